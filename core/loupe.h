@@ -1,0 +1,25 @@
+// The application's one state object: the measuring state, the window model, the line-plot
+// record and the measurement log. Every handler and every step of the sampling pass works on it.
+#pragma once
+
+#include <string>
+
+#include "core/plot/plot_line.h"
+#include "core/sampling/measurement_log.h"
+#include "core/sampling/measuring_state.h"
+#include "core/shell/window_model.h"
+
+namespace hueloupe {
+
+// The help page opened from the "Help" label; the one default lives here.
+inline constexpr const char* kDefaultHelpUrl = "help.html";
+
+struct Loupe {
+    MeasuringState st;
+    WindowModel ui;
+    TPlotLine PLOTLINE;
+    MeasurementLog log;
+    std::string helpUrl = kDefaultHelpUrl;
+};
+
+}  // namespace hueloupe

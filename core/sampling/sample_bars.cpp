@@ -1,0 +1,8 @@
+// STUB
+#include "core/sampling/sample_bars.h"
+
+#include "core/loupe.h"
+
+namespace hueloupe {
+void drawSampleBarFrame(Loupe&) {}
+}  // namespace hueloupe

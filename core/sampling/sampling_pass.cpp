@@ -1,0 +1,154 @@
+// The sampling pass, step by step. Everything visible is rebuilt here from the shared state.
+#include "core/sampling/sampling_pass.h"
+
+#include <algorithm>
+
+#include "core/loupe.h"
+#include "core/sampling/averaging_set.h"
+#include "core/sampling/magnifier.h"
+#include "core/sampling/patch_sampling.h"
+#include "core/sampling/sample_bars.h"
+#include "core/scope/traces.h"
+
+namespace hueloupe {
+
+namespace {
+
+// Index 0 of the points follows the pointer; only strictly inside counts (column 0 and row 0
+// are outside), otherwise the position is (-100, -100).
+void readPointer(Loupe& L, int x, int y) {
+    auto& s = L.st;
+    const bool inside = x > 0 && x < s.capture.SCREENBITMAPWIDTH && y > 0 &&
+                        y < s.capture.SCREENBITMAPHEIGHT;
+    s.sample.MOUSEPOSX = inside ? x : -100;
+    s.sample.MOUSEPOSY = inside ? y : -100;
+    s.points.ARRPX[0] = s.sample.MOUSEPOSX;
+    s.points.ARRPY[0] = s.sample.MOUSEPOSY;
+}
+
+void computeScales(Loupe& L) {
+    auto& sc = L.st.scales;
+    sc.IHF8 = static_cast<double>(L.ui.form3.height) / 258.0;
+    sc.IHF = (static_cast<double>(L.ui.Image2.height) - 25.0) / 258.0;
+    sc.IH = L.ui.Image2.height;
+}
+
+void startVectorscopeBitmap(Loupe& L) {
+    auto& s = L.st;
+    s.bmp.BMP8.recreate(s.form.IMAGE8W, s.form.IMAGE8H, BGRA(0, 0, 0));
+    s.bmp.BMP8.Assign(s.bmp.BMP9);
+    L.ui.Image8.width = s.form.IMAGE8W;
+    L.ui.Image8.height = s.form.IMAGE8H;
+}
+
+// The two highlighted points of the scope: the selected patch against its averaging-set mean.
+void drawHighlightedPoints(Loupe& L) {
+    const auto& s = L.st;
+    const int i = s.points.NUMSELECT;
+    if (i < 0 || i > kMaxPointIndex) {
+        return;
+    }
+    const auto& st = s.stats;
+    if (s.avg.NUMAVERAGE > 0 && i > 0) {
+        const double n = s.avg.NUMAVERAGE;
+        DrawVScope2(L, st.ARRCH2AV[i], st.ARRCH3AV[i], st.ARRCH4AV[i],
+                    static_cast<int>(s.avg.ARRAVERAGECB[i] / n),
+                    static_cast<int>(s.avg.ARRAVERAGECR[i] / n),
+                    static_cast<int>(s.avg.ARRAVERAGESAT[i]));
+    } else {
+        DrawVScope2(L, st.ARRCH2AV[i], st.ARRCH3AV[i], st.ARRCH4AV[i], st.ARRCH2AV[i],
+                    st.ARRCH3AV[i], st.ARRCH4AV[i]);
+    }
+}
+
+}  // namespace
+
+void drawOnImage(ImageControl& image, const BGRABitmap& bmp) {
+    if (image.canvas.width() != image.width || image.canvas.height() != image.height) {
+        image.canvas.recreate(image.width, image.height, BGRA(0, 0, 0));
+    }
+    const int w = std::min(image.canvas.width(), bmp.width());
+    const int h = std::min(image.canvas.height(), bmp.height());
+    for (int y = 0; y < h; ++y) {
+        const TBGRAPixel* src = bmp.scanline(y);
+        TBGRAPixel* dst = image.canvas.scanline(y);
+        for (int x = 0; x < w; ++x) {
+            const TBGRAPixel c = src[x];
+            if (c.alpha == 255) {
+                dst[x] = c;
+            } else if (c.alpha != 0) {
+                const int a = c.alpha;
+                auto mix = [a](int s, int d) {
+                    return static_cast<std::uint8_t>((s * a + d * (255 - a) + 127) / 255);
+                };
+                dst[x] = TBGRAPixel{mix(c.blue, dst[x].blue), mix(c.green, dst[x].green),
+                                    mix(c.red, dst[x].red), 255};
+            }
+        }
+    }
+    ++image.generation;
+}
+
+bool getFromScreen(Loupe& L, const ScreenImage& screen, int pointerX, int pointerY) {
+    auto& s = L.st;
+    // 1. Capture: the caller captured the screen; the picture is valid for this pass only.
+    if (!screen.valid()) {
+        return false;
+    }
+    s.capture.SCREENIMAGE = screen;
+    s.capture.SCREENBITMAPWIDTH = screen.width;
+    s.capture.SCREENBITMAPHEIGHT = screen.height;
+    // 2. Scales of the sample bar view and of the level strip.
+    computeScales(L);
+    // 3. Pointer, and index 0 of the measuring points.
+    readPointer(L, pointerX, pointerY);
+    // 4. The sample bar view's bitmap and frame.
+    s.bmp.BMP2.recreate(L.ui.Image2.width, L.ui.Image2.height, BGRA(0, 0, 0));
+    drawSampleBarFrame(L);
+    // 5. The vectorscope bitmap, a fresh copy of the graticule.
+    startVectorscopeBitmap(L);
+    // 6. Clear the patch statistics.
+    clearPatchStatistics(L);
+    // 7. Magnifier grid.
+    if (s.views.IMG12VIEW == 1) {
+        drawMagnifierGrid(L);
+    }
+    // 8. Patch loop: sample, convert, accumulate and draw every patch.
+    runPatchLoop(L);
+    // 9. Skin-tone lines of the scope in multi-patch mode.
+    if (!lineMode(L.ui)) {
+        DrawVScope4(L, s.colours.COLORSPACEAV);
+    }
+    // 10. Level strip of the selected patch, with its second sampling.
+    sampleSelectedPatchAgain(L);
+    // 11. The two highlighted points of the scope in multi-patch mode.
+    if (!lineMode(L.ui)) {
+        drawHighlightedPoints(L);
+    }
+    // 12. A pending averaging-set addition.
+    if (s.avg.BOOLAVERAGEADD) {
+        addToAveragingSet(L);
+    }
+    // 13. Show the vectorscope in multi-patch mode.
+    if (!lineMode(L.ui)) {
+        drawOnImage(L.ui.Image8, s.bmp.BMP8);
+    }
+    // 14. A pending log row.
+    if (s.log.BOOLSAVE) {
+        writeLogRow(L);
+    }
+    // 15. The line plot, which samples the picture itself.
+    if (s.points.NUMSELECT1 != s.points.NUMSELECT2 && s.points.NUMPOINTS > 0 && lineMode(L.ui)) {
+        L.PLOTLINE.PLOTLINEYRGB(L);
+    }
+    // 16. Release the picture.
+    s.capture.SCREENIMAGE = ScreenImage{};
+    // 17. One row per log request.
+    s.log.BOOLSAVE = false;
+    // 18. Show the sample bar view. (Its bitmap keeps its memory for the next pass, which
+    //     refills it; nothing of this pass's picture carries over.)
+    drawOnImage(L.ui.Image2, s.bmp.BMP2);
+    return true;
+}
+
+}  // namespace hueloupe

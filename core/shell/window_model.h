@@ -1,0 +1,101 @@
+// A plain model of the two windows and their controls: geometry, visibility, enabled and
+// checked states, captions, font colours and the picture each image shows.
+//
+// Event handlers and the sampling pass change this model only; the ui layer mirrors it onto
+// the Qt widgets after every event and every tick, and feeds real geometry changes (resizes,
+// moves) back through the layout handlers. This keeps every rule testable without a GUI.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/raster/bgra_bitmap.h"
+
+namespace hueloupe {
+
+constexpr std::uint32_t kOrange = 0x000080FFu;  // 255, 128, 0 as 0x00BBGGRR
+
+struct Control {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool visible = true;
+    bool enabled = true;
+    bool checked = false;
+    std::string caption;
+    std::uint32_t fontColor = kOrange;  // 0x00BBGGRR
+    int position = 0;                   // track bars, up-down
+    int minPosition = 0;
+    int maxPosition = 0;
+};
+
+// An image control: a control plus the picture on its canvas. The picture persists between
+// passes; a pass draws its bitmap onto it at (0, 0).
+struct ImageControl : Control {
+    BGRABitmap canvas;
+    std::uint64_t generation = 0;  // bumped whenever the canvas changes, so the ui can skip copies
+};
+
+struct FormModel {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int minWidth = 0;
+    int maxWidth = 1 << 24;
+    int minHeight = 0;
+    bool visible = false;
+    std::string caption;
+    bool alphaBlend = true;
+    int alphaBlendValue = 255;
+};
+
+struct WindowModel {
+    FormModel form1;  // TForm1, the main window
+    FormModel form3;  // TForm3, the overlay window holding the vectorscope
+
+    ImageControl Image1;  // splash picture
+    ImageControl Image2;  // sample bar view
+    ImageControl Image3;  // line plot
+    ImageControl Image4;  // noise view
+    ImageControl Image5;  // hue strip
+    ImageControl Image5a; // hue strip beside the sample view
+    ImageControl Image6;  // saturation strip (no picture of its own)
+    ImageControl Image7;  // zone strip
+    ImageControl Image8;  // vectorscope
+    ImageControl Image12; // magnifier
+    Control Chart1;
+
+    Control cbLumNoise, cbRNoise, cbGNoise, cbBNoise, cbSATNoise, cbHUENoise, cbCbNoise, cbCrNoise;
+
+    Control Panel1;  // magnifier and readouts
+    Control Label4, Label5, Label6, lbNum;
+    Control Panel2;  // main readouts and buttons
+    Control Label1, Label2, Label3;
+    Control btAverageAdd, btAverageDelete, btAppend, btSave;
+    Control cbY, cbHUE, cbLumRes, cbRGB;
+    Control Panel3;  // noise readouts
+    Control TrackBar1, TrackBar2;
+    Control lbNoiseY, lbNoiseR, lbNoiseG, lbNoiseB, lbNoiseCb, lbNoiseCr, lbNoiseSat, lbNoiseHUE;
+    Control UpDown1;
+    Control lbTime;
+    Control Panel_Minimize;
+
+    bool Timer1Enabled = true;
+    bool Timer2Enabled = true;
+    bool Timer3Enabled = false;
+
+    // Image8 and UpDown1 become children of the overlay once it is first opened.
+    bool scopeInOverlay = false;
+
+    // One-shot requests to the ui, cleared by it when served.
+    bool focusMainRequested = false;
+    bool repaintMainRequested = false;
+    bool showMainRequested = false;
+};
+
+// Line mode is on while the line plot is visible; every rule tests this.
+inline bool lineMode(const WindowModel& w) { return w.Image3.visible; }
+
+}  // namespace hueloupe

@@ -1,0 +1,4 @@
+// STUB
+namespace hueloupe {
+int platformPlaceholder() { return 0; }
+}  // namespace hueloupe

@@ -1,0 +1,8 @@
+#include <gtest/gtest.h>
+
+#include "core/loupe.h"
+
+TEST(Smoke, LoupeConstructs) {
+    hueloupe::Loupe L;
+    EXPECT_EQ(L.st.points.NUMPOINTS, 0);
+}

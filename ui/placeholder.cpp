@@ -1,0 +1,4 @@
+// STUB
+namespace hueloupe {
+int uiPlaceholder() { return 0; }
+}  // namespace hueloupe
