@@ -1,4 +1,0 @@
-// STUB
-namespace hueloupe {
-int platformPlaceholder() { return 0; }
-}  // namespace hueloupe

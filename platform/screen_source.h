@@ -1,0 +1,51 @@
+// Screen sources: where the sampling pass gets its picture, the pointer and the polled keys.
+//
+// One small interface with final backends (X11 with MIT-SHM, a still image) created by one
+// factory. X11 headers appear only in the X11 backend's .cpp.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/sampling/screen_image.h"
+#include "core/shell/start_up.h"  // KeyState
+
+namespace hueloupe {
+
+enum class PolledKey { Q, W };
+
+class ScreenSource {
+public:
+    virtual ~ScreenSource() = default;
+
+    // Captures the whole screen into the buffer allocated once (reallocated only when the
+    // screen changed size). Returns false when this capture failed; the next call retries.
+    virtual bool capture() = 0;
+    // The last captured picture; valid until the next capture().
+    virtual ScreenImage image() const = 0;
+    // Screen size in pixels (the capture size).
+    virtual int screenWidth() const = 0;
+    virtual int screenHeight() const = 0;
+    // Pointer position in screen pixels. Returns false when it cannot be read.
+    virtual bool pointer(int& x, int& y) = 0;
+    // Down/up state of a physical key: -128 down, 0 up (the poll's contract).
+    virtual KeyState keyState(PolledKey key) = 0;
+    // A short name for diagnostics ("x11-shm", "x11", "image").
+    virtual std::string name() const = 0;
+};
+
+struct ScreenSourceOptions {
+    std::string imagePath;       // a PNG or JPEG that stands in for the screen
+    bool fixedPointer = false;   // use pointerX/pointerY instead of the real pointer
+    int pointerX = 0;
+    int pointerY = 0;
+    std::string display;         // X display name; empty means $DISPLAY
+    bool forceNoShm = false;     // X11 without MIT-SHM (also HUELOUPE_NO_SHM=1)
+};
+
+// Creates the source: a still image when imagePath is set, otherwise X11. Returns null and
+// fills error when no source can be opened (e.g. no X display).
+std::unique_ptr<ScreenSource> createScreenSource(const ScreenSourceOptions& options,
+                                                 std::string& error);
+
+}  // namespace hueloupe
