@@ -1,13 +1,25 @@
-// The averaging set: per-point sums of patch means over the "+" presses.
+// The averaging set: per-point sums of patch means over the "+" presses, and the window
+// snapshots taken with each press.
 #pragma once
+
+#include "core/shell/input.h"
 
 namespace hueloupe {
 
 struct Loupe;
 
+// "+": in multi-patch mode count an addition and mark it pending; mark a snapshot pass.
+// The ui then runs one pass at once, takes the window snapshots, fills the clipboard and
+// calls finishAverageAdd().
+void btAverageAddClick(Loupe& L);
+void finishAverageAdd(Loupe& L);
 // Pass step: perform a pending addition (BOOLAVERAGEADD).
 void addToAveragingSet(Loupe& L);
-// Right button on "X": clear entries 1..100 (entry 0 untouched).
+// "X" pressed: left button shows the snapshots and stops Timer1; right button clears the set.
+void btAverageDeleteMouseDown(Loupe& L, const MouseInput& m);
+// "X" released: hide the snapshots and start Timer1 again.
+void btAverageDeleteMouseUp(Loupe& L);
+// Clear entries 1..100 (entry 0 untouched) and the count.
 void clearAveragingSet(Loupe& L);
 
 }  // namespace hueloupe
