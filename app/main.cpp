@@ -1,2 +1,181 @@
-// STUB entry point.
-int main() { return 0; }
+// Program entry: reads the command line, picks the screen source and the window-system
+// platform, creates the windows and runs the event loop until the main window closes.
+#include <QApplication>
+#include <QIcon>
+#include <QStringList>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "core/loupe.h"
+#include "platform/screen_source.h"
+#include "platform/x11_screen_source.h"
+#include "ui/command_line.h"
+#include "ui/help_url.h"
+#include "ui/main_window.h"
+#include "ui/resources_init.h"
+#include "ui/scope_window.h"
+#include "ui/snapshot_run.h"
+#include "ui/state_dump.h"
+
+namespace {
+
+bool envSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0';
+}
+
+// The offscreen platform of a headless run reports every window feature it lacks (opacity,
+// size hints); those notes are noise for the user.
+QtMessageHandler previousHandler = nullptr;
+
+void quietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& msg) {
+    if (type == QtWarningMsg && msg.startsWith(QLatin1String("This plugin does not support"))) {
+        return;
+    }
+    if (previousHandler != nullptr) {
+        previousHandler(type, context, msg);
+    }
+}
+
+int fail(const QString& text, int code) {
+    std::fprintf(stderr, "hueloupe: %s\n", qPrintable(text));
+    return code;
+}
+
+// Chooses the Qt platform before the application object exists. Returns false with a reason
+// when no window system can be reached.
+bool choosePlatform(bool headless, QString* reason) {
+    if (headless) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        previousHandler = qInstallMessageHandler(quietOffscreenNotes);
+        return true;
+    }
+    const bool wayland = envSet("WAYLAND_DISPLAY");
+    if (wayland && !envSet("QT_QPA_PLATFORM")) {
+        // Screen capture and the global key poll need X11; XWayland provides it.
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const bool xcb = platform.isEmpty() || platform.startsWith("xcb");
+    if (xcb && !envSet("DISPLAY")) {
+        *reason = wayland ? QStringLiteral("no X11 display: this Wayland session has no XWayland "
+                                           "(DISPLAY is not set)")
+                          : QStringLiteral("no X11 display (DISPLAY is not set)");
+        return false;
+    }
+    if (wayland && xcb) {
+        std::fprintf(stderr,
+                     "hueloupe: Wayland session: running through XWayland; only X11 windows "
+                     "can be measured\n");
+    }
+    return true;
+}
+
+std::unique_ptr<hueloupe::ScreenSource> openSource(const hueloupe::CommandLine& cl,
+                                                   bool imageSource, QString* error) {
+    hueloupe::ScreenSourceOptions options;
+    if (imageSource) {
+        options.imagePath = cl.screenImage.toStdString();
+    }
+    if (cl.pointer) {
+        options.fixedPointer = true;
+        options.pointerX = cl.pointer->x();
+        options.pointerY = cl.pointer->y();
+    }
+    std::string message;
+    auto source = hueloupe::createScreenSource(options, message);
+    if (!source) {
+        *error = QString::fromStdString(message);
+    }
+    return source;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    QString error;
+    const auto cl = hueloupe::parseCommandLine(arguments, &error);
+    if (!cl) {
+        return fail(error + QStringLiteral(" (see --help)"), 2);
+    }
+    if (cl->help) {
+        std::fputs(qPrintable(hueloupe::usageText()), stdout);
+        return 0;
+    }
+
+    const bool headless = !cl->snapshotDir.isEmpty();
+    const bool imageSource = !cl->screenImage.isEmpty();
+    if (!choosePlatform(headless, &error)) {
+        return fail(error, 2);
+    }
+    // The X11 display is opened before the toolkit connects to it, so a display that cannot be
+    // reached gives one clear line instead of the toolkit's abort.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const bool xcb = platform.isEmpty() || platform.startsWith("xcb");
+    std::unique_ptr<hueloupe::ScreenSource> source;
+    if (!imageSource) {
+        source = openSource(*cl, /*imageSource=*/false, &error);
+        if (!source) {
+            return fail(error, 2);
+        }
+    } else if (xcb) {
+        std::string why;
+        hueloupe::ScreenSourceOptions probe;
+        probe.forceNoShm = true;
+        if (!hueloupe::openX11ScreenSource(probe, why)) {
+            return fail(QString::fromStdString(why), 2);
+        }
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("hueLOUPE"));
+    hueloupe::initUiResources();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/hueloupe/hueloupe.png")));
+
+    if (imageSource) {
+        source = openSource(*cl, /*imageSource=*/true, &error);
+        if (!source) {
+            return fail(error, 2);
+        }
+    }
+
+    hueloupe::Loupe L;
+    L.helpUrl = hueloupe::helpSettingFromEnvironment(L.helpUrl);
+
+    if (headless) {
+        hueloupe::SnapshotRequest request;
+        request.directory = cl->snapshotDir;
+        request.passes = cl->passes;
+        request.multiPatch = cl->multiPatch;
+        request.picks = cl->picks;
+        request.dumpStatePath = cl->dumpState;
+        const int code = hueloupe::runSnapshot(L, *source, request, &error);
+        return code == 0 ? 0 : fail(error, code);
+    }
+
+    hueloupe::MainWindow window(L, *source);
+    if (!cl->dumpState.isEmpty()) {
+        const QString path = cl->dumpState;
+        QObject::connect(&window, &hueloupe::MainWindow::ticked, &window, [&window, path] {
+            static bool reported = false;
+            QString why;
+            if (!hueloupe::writeStateFile(path, window.loupe(), window.message(), &why) &&
+                !reported) {
+                reported = true;
+                std::fprintf(stderr, "hueloupe: cannot write %s: %s\n", qPrintable(path),
+                             qPrintable(why));
+            }
+        });
+    }
+    QObject::connect(&window, &hueloupe::MainWindow::closed, &app, &QApplication::quit,
+                     Qt::QueuedConnection);
+    window.show();
+    window.sync();
+    return QApplication::exec();
+}

@@ -1,10 +1,55 @@
-// STUB
+// Colour helpers for plotting: model dispatch, the hue scale of the strips, the clipping
+// truncation of the line plot and the chroma rotation of the vectorscope graticule.
 #include "core/colour/colour_helpers.h"
 
+#include <climits>
+#include <cmath>
+#include <numbers>
+
 namespace hueloupe {
-void convertRgb(TColorSpace&, int) {}
-double HUE709(int, int, int, int) { return 0; }
-int MaxValY(double, double) { return 0; }
-double CH2Tr(double, double, double) { return 0; }
-double CH3Tr(double, double, double) { return 0; }
+
+void convertRgb(TColorSpace& cs, int indColorSpace) {
+    if (indColorSpace == 0) {
+        cs.CALCRGBTOYCH();
+    } else if (indColorSpace == 1) {
+        cs.CALCRGBTOLCH();
+    } else {
+        cs.CALCRGBTOLSH();
+    }
+}
+
+double HUE709(int indColorSpace, int r, int g, int b) {
+    // A scratch record of its own, so no other record's values are disturbed.
+    TColorSpace scratch;
+    scratch.R = r;
+    scratch.G = g;
+    scratch.B = b;
+    convertRgb(scratch, indColorSpace);
+    return 255.0 - 255.0 * scratch.CH5 / 360.0;
+}
+
+int MaxValY(double a, double b) {
+    if (a > b) {
+        a = b;
+    }
+    // Written as "not at least 0" so a NaN also ends at 0 instead of an undefined conversion.
+    if (!(a >= 0)) {
+        a = 0;
+    }
+    if (a >= static_cast<double>(INT_MAX)) {
+        return INT_MAX;
+    }
+    return static_cast<int>(a);
+}
+
+double CH2Tr(double alphaDeg, double cbCur, double crCur) {
+    const double a = alphaDeg * std::numbers::pi / 180.0;
+    return std::cos(a) * cbCur + std::sin(a) * crCur;
+}
+
+double CH3Tr(double alphaDeg, double cbCur, double crCur) {
+    const double a = alphaDeg * std::numbers::pi / 180.0;
+    return -std::sin(a) * cbCur + std::cos(a) * crCur;
+}
+
 }  // namespace hueloupe

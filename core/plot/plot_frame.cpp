@@ -1,9 +1,20 @@
-// STUB
+// The fine grid of the line plot. (The cursor markers of plot_frame.h live with the other
+// cursor drawing in plot_cursors.cpp.)
 #include "core/plot/plot_frame.h"
 
 #include "core/loupe.h"
+#include "core/plot/plot_geometry.h"
 
 namespace hueloupe {
-void BuildFrame3(Loupe&, int) {}
-void DisplaSmallCursorLine(Loupe&, int, int, int, int, int, int, double, double) {}
+
+void BuildFrame3(Loupe& L, int IW) {
+    const double f = L.ui.Image3.height / 280.0;
+    BGRABitmap& bmp = L.st.bmp.BMP3;
+    // Levels 255, 223, ... in steps of 32; the mid level 127 stands out in opaque cyan.
+    for (int k = 0; k <= 256; k += 32) {
+        const TBGRAPixel c = k == 128 ? BGRA(0, 255, 255, 255) : BGRA(0, 255, 255, 96);
+        bmp.DrawHorizLine(0, plot::truncPixel(k * f) + 3, IW, c);
+    }
+}
+
 }  // namespace hueloupe

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/plot/polynomial_fit.h"
+
 namespace hueloupe {
 
 struct Loupe;
@@ -45,6 +47,11 @@ struct TPlotLine {
     std::array<double, 101> SUMLUM{};
     double RMDNOISE = 0;
     double IHF = 0;
+
+    // The fit series of the main window's hidden chart (Chart1FitSeries1): the contrast points
+    // of the last frame whose line was shorter than the plot, and their degree-7 fit. It lives
+    // with the one plot record so the point list carries over between frames.
+    PolynomialFitSeries Chart1FitSeries1;
 
     // Prepares one frame: geometry, bitmaps, coarse grid, line map, cleared statistics.
     void INIT(Loupe& L);

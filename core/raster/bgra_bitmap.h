@@ -2,16 +2,22 @@
 //
 // Memory layout: rows top to bottom, each row width * 4 bytes, pixel bytes B, G, R, A — the
 // same byte order as a little-endian QImage::Format_ARGB32, so the ui can wrap data() without
-// converting pixels. Pixel (0, 0) is the top-left corner. Every operation clips at the edges;
-// coordinates far outside (e.g. +-1e6) are clipped without overflow.
+// converting pixels. Pixel (0, 0) is the top-left corner; pixel (x, y) covers the unit square
+// centred on (x, y). Every operation clips at the edges; coordinates far outside (e.g. +-1e6,
+// INT_MIN, INT_MAX) are clipped without overflow and without walking the invisible part.
 //
 // Blend modes (colour c with alpha a over destination d, per channel, a in 0..255):
-//   dmLinearBlend:           out = (c * a + d * (255 - a) + 127) / 255 in plain sRGB values;
-//                            destination alpha becomes a + da * (255 - a) / 255 (rounded).
-//   dmDrawWithTransparency:  the same blend, done on linear light: both values are decoded from
-//                            sRGB, mixed by a / 255, and encoded back (gamma-correct blending).
-// With a = 255 both modes store the colour exactly; with a = 0 both leave the pixel unchanged.
-// Lines, horizontal/vertical lines, ellipses and text blend with dmLinearBlend.
+//   dmLinearBlend:           out = (c * a + d * (255 - a) + 127) / 255 (integer division) in
+//                            plain sRGB code values.
+//   dmDrawWithTransparency:  the same mix done on linear light (gamma-correct): c and d are
+//                            decoded with the sRGB curve (IEC 61966-2-1), mixed as
+//                            lin(c) * a / 255 + lin(d) * (255 - a) / 255, and encoded back to
+//                            the nearest 8-bit code value.
+//   Destination alpha, both modes: out = (255 * a + da * (255 - a) + 127) / 255.
+// With a = 255 both modes store the colour exactly (alpha included); with a = 0 both leave the
+// pixel unchanged. Lines, horizontal/vertical lines, ellipses and text blend with dmLinearBlend;
+// antialiased ink (ellipse, text) blends c with its alpha scaled by the pixel's coverage,
+// Round(c.alpha * coverage) with halves up.
 #pragma once
 
 #include <cstdint>
@@ -73,38 +79,55 @@ public:
     TBGRAPixel getPixel(int x, int y) const;
     void setPixel(int x, int y, TBGRAPixel c);
 
-    // Re-creates the bitmap at a new size, every pixel set to fill.
+    // Re-creates the bitmap at a new size, every pixel set to fill (negative sizes give 0).
     void recreate(int width, int height, TBGRAPixel fill);
     // Becomes a copy of the source (size and pixels); keeps allocated memory where it can.
+    // The font settings stay as they were.
     void Assign(const BGRABitmap& source);
     void Fill(TBGRAPixel c);
 
-    // Blends c into columns x..x2-1 and rows y..y2-1 (corners in either order).
+    // Blends c into columns min(x, x2)..max(x, x2)-1 and rows min(y, y2)..max(y, y2)-1;
+    // nothing when x == x2 or y == y2.
     void FillRect(int x, int y, int x2, int y2, TBGRAPixel c, DrawMode mode = dmLinearBlend);
-    // One-pixel outline of the area FillRect(x, y, x2, y2) would fill.
+    // One-pixel outline of the area FillRect(x, y, x2, y2) would fill, each pixel blended once
+    // (an area one or two pixels wide or high is filled whole).
     void Rectangle(int x, int y, int x2, int y2, TBGRAPixel c, DrawMode mode = dmLinearBlend);
-    // One-pixel line (Bresenham), both end pixels set when drawLastPixel, each pixel once.
+    // One-pixel line (Bresenham), each pixel blended once. It steps along the longer axis from
+    // the end with the smaller coordinate on that axis and takes the pixel nearest the exact
+    // line, a half-way point going away from that end (pixel set: core/raster/line_raster.h).
+    // Hence the same pixels whichever end comes first, both end pixels included, and a line
+    // with equal ends is one pixel. Without drawLastPixel only (x2, y2) is left out.
     void DrawLine(int x1, int y1, int x2, int y2, TBGRAPixel c, bool drawLastPixel = true);
     // Pixels x..x2 of row y (ends in either order, both included).
     void DrawHorizLine(int x, int y, int x2, TBGRAPixel c);
     // Pixels y..y2 of column x (ends in either order, both included).
     void DrawVertLine(int x, int y, int y2, TBGRAPixel c);
-    // Antialiased ellipse outline centred on (cx, cy) with radii rx, ry and pen width w.
-    // A radius of 0 draws at most a small dot at the centre and never fails.
+    // Antialiased ellipse outline centred on (cx, cy) with radii rx, ry and pen width w: the
+    // pen covers the ring between the ellipses with radii r - w/2 and r + w/2, and a pixel's
+    // coverage is the share of its 8 x 8 sample points inside that ring. The result is
+    // mirror-symmetric about the centre when cx and cy are whole or half pixels. Radii of 0
+    // draw at most a small dot (a short stroke when only one is 0); w <= 0 or non-finite
+    // arguments draw nothing; only rows and columns near the outline inside the bitmap are
+    // visited, so huge radii cost no more than the bitmap.
     void EllipseAntialias(double cx, double cy, double rx, double ry, TBGRAPixel c, double w);
 
-    // Text: the font is looked up through Fontconfig ("Arial" resolves to Liberation Sans).
+    // Text: the family is looked up through Fontconfig ("Arial" resolves to Liberation Sans,
+    // "Courier" to a monospaced face); see core/raster/font_renderer.h.
     void setFontName(const std::string& name);
     const std::string& fontName() const { return fontName_; }
-    // Full height in pixels: the distance from the top of the ascent to the bottom of the
-    // descent of the font's line box.
+    // Full height in pixels: the height of the font's line box, from the top of the ascent to
+    // the bottom of the descent (ascender - descender of the face, scaled to this many pixels).
+    // Heights outside 1..FontRenderer::kMaxFullHeight draw no text.
     void SetFontFullHeight(int pixels);
     int fontFullHeight() const { return fontHeight_; }
-    // Text with the top-left corner of its line box at (x, y), antialiased, blended in c.
+    // UTF-8 text on one line with the top-left corner of its line box at (x, y), antialiased,
+    // each glyph pixel blended in c by its coverage. Draws nothing when no font is available.
     void TextOut(int x, int y, const std::string& text, TBGRAPixel c);
 
 private:
-    void blendPixel(TBGRAPixel& d, TBGRAPixel c, DrawMode mode);
+    // Blends c into the half-open area [x0, x1) x [y0, y1), clipped to the bitmap.
+    void blendArea(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, TBGRAPixel c,
+                   DrawMode mode);
 
     int width_ = 0;
     int height_ = 0;

@@ -13,7 +13,10 @@ struct Loupe;
 // calls finishAverageAdd().
 void btAverageAddClick(Loupe& L);
 void finishAverageAdd(Loupe& L);
-// Pass step: perform a pending addition (BOOLAVERAGEADD).
+// Pass step: perform a pending addition (BOOLAVERAGEADD): add this pass's patch means and
+// positions of points 1..NUMPOINTS to the sums, and derive chroma, relative chroma and hue of
+// each point's averaged chroma pair with the polar step of the active model (in the saturation
+// model both chroma readings are the length of the mean saturation vector).
 void addToAveragingSet(Loupe& L);
 // "X" pressed: left button shows the snapshots and stops Timer1; right button clears the set.
 void btAverageDeleteMouseDown(Loupe& L, const MouseInput& m);

@@ -1,10 +1,122 @@
-// STUB
+// The magnifier: pixel grid with the patch frame or the cross hair, and the mean-colour swatch.
 #include "core/sampling/magnifier.h"
 
 #include "core/loupe.h"
+#include "core/sampling/sampling_pass.h"
 
 namespace hueloupe {
-void drawMagnifierGrid(Loupe&) {}
-void Image12DblClick(Loupe&) {}
-void Image12MouseDown(Loupe&, const MouseInput&) {}
+
+namespace {
+
+constexpr int kCell = 4;    // magnifier pixels per screen pixel
+constexpr int kCells = 20;  // screen pixels per side
+
+bool validIndex(int i) { return i >= 0 && i <= kMaxPointIndex; }
+
+}  // namespace
+
+void drawMagnifierGrid(Loupe& L) {
+    auto& s = L.st;
+    const int sel = s.points.NUMSELECT;
+    if (!validIndex(sel)) {
+        return;
+    }
+    const int px = s.points.ARRPX[sel];
+    const int py = s.points.ARRPY[sel];
+    BGRABitmap& bmp = s.bmp.BMP12;
+    bmp.recreate(L.ui.Image12.width, L.ui.Image12.height, BGRA(127, 127, 127));
+    const auto& c = s.capture;
+    // The measuring point itself is cell (10, 10); cells beyond the capture stay grey.
+    for (int j = 0; j < kCells; ++j) {
+        for (int k = 0; k < kCells; ++k) {
+            const int x = px - 10 + j;
+            const int y = py - 10 + k;
+            if (x < 0 || x >= c.SCREENBITMAPWIDTH || y < 0 || y >= c.SCREENBITMAPHEIGHT ||
+                !c.SCREENIMAGE.contains(x, y)) {
+                continue;
+            }
+            auto& v = s.sample;
+            v.TGCOLOR = c.SCREENIMAGE.colorAt(x, y);
+            v.MOUSERED = colorRed(v.TGCOLOR);
+            v.MOUSEGREEN = colorGreen(v.TGCOLOR);
+            v.MOUSEBLUE = colorBlue(v.TGCOLOR);
+            bmp.FillRect(j * kCell, k * kCell, j * kCell + kCell, k * kCell + kCell,
+                         BGRA(v.MOUSERED, v.MOUSEGREEN, v.MOUSEBLUE));
+        }
+    }
+    if (lineMode(L.ui)) {
+        // Cross hair of translucent double lines.
+        bmp.FillRect(29, 38, 49, 39, BGRA(255, 255, 255, 127));
+        bmp.FillRect(29, 39, 49, 40, BGRA(0, 0, 0, 127));
+        bmp.FillRect(38, 29, 39, 49, BGRA(255, 255, 255, 127));
+        bmp.FillRect(39, 29, 40, 49, BGRA(0, 0, 0, 127));
+    } else {
+        // Double frame around the patch; at ZOOM12 = 1 it lies outside and is clipped away.
+        const double f = 40.0 / (s.views.ZOOM12 < 1 ? 1 : s.views.ZOOM12);
+        const int inner0 = static_cast<int>(39 - f);
+        const int inner1 = static_cast<int>(f + 41);
+        const int outer0 = static_cast<int>(38 - f);
+        const int outer1 = static_cast<int>(f + 42);
+        bmp.Rectangle(inner0, inner0, inner1, inner1, BGRA(255, 255, 255, 127));
+        bmp.Rectangle(outer0, outer0, outer1, outer1, BGRA(0, 0, 0, 127));
+    }
+    drawOnImage(L.ui.Image12, bmp);
+}
+
+void drawMagnifierSwatch(Loupe& L, int I) {
+    auto& s = L.st;
+    if (!validIndex(I)) {
+        return;
+    }
+    const auto& st = s.stats;
+    const TBGRAPixel mean = BGRA(static_cast<int>(st.ARRRAV[I]), static_cast<int>(st.ARRGAV[I]),
+                                 static_cast<int>(st.ARRBAV[I]));
+    const int w = L.ui.Image12.width;
+    const int h = L.ui.Image12.height;
+    BGRABitmap& bmp = s.bmp.BMP12;
+    bmp.recreate(w, h, mean);
+    const auto& a = s.avg;
+    if (a.NUMAVERAGE > 0) {
+        const double n = a.NUMAVERAGE;
+        bmp.Fill(BGRA(static_cast<int>(a.ARRAVERAGER[I] / n), static_cast<int>(a.ARRAVERAGEG[I] / n),
+                      static_cast<int>(a.ARRAVERAGEB[I] / n)));
+    }
+    // The inner square in the patch colour; the band around it shows the averaging set.
+    const int bx = static_cast<int>(w / 6.0);
+    const int by = static_cast<int>(h / 6.0);
+    bmp.FillRect(bx, by, w - bx, h - by, mean);
+    drawOnImage(L.ui.Image12, bmp);
+}
+
+void Image12DblClick(Loupe& L) {
+    int& zoom = L.st.views.ZOOM12;
+    switch (zoom) {
+        case 1:
+            zoom = 2;
+            break;
+        case 2:
+            zoom = 4;
+            break;
+        case 4:
+            zoom = 10;
+            break;
+        case 10:
+            zoom = 1;
+            break;
+        default:
+            break;
+    }
+    if (lineMode(L.ui)) {
+        zoom = 10;
+    }
+}
+
+void Image12MouseDown(Loupe& L, const MouseInput& m) {
+    if (!m.right) {
+        return;
+    }
+    int& view = L.st.views.IMG12VIEW;
+    view = view == 1 ? 2 : 1;
+}
+
 }  // namespace hueloupe

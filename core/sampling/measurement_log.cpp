@@ -1,18 +1,354 @@
-// STUB
+// The measurement log: file handling ("Add", "Save", one row per pass request) and the line
+// format (fields each followed by ";", line feed line ends, plain decimal integers).
 #include "core/sampling/measurement_log.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "core/loupe.h"
 
 namespace hueloupe {
+
+namespace {
+
+// A decimal integer with "-" when negative, no padding. Values come from levels, percents,
+// degrees and pixel positions; a non-finite value is written as 0 rather than left undefined.
+void appendInteger(std::string& out, double wholeNumber) {
+    long long v = 0;
+    if (std::isfinite(wholeNumber) && std::fabs(wholeNumber) < 9.0e18) {
+        v = static_cast<long long>(wholeNumber);
+    }
+    out += std::to_string(v);
+    out += ';';
+}
+
+void appendTruncated(std::string& out, double x) {
+    appendInteger(out, std::trunc(x));
+}
+
+// Nearest integer, halves to even (the default rounding mode).
+void appendRounded(std::string& out, double x) {
+    appendInteger(out, std::nearbyint(x));
+}
+
+void appendName(std::string& out, const std::string& name, int point) {
+    out += name;
+    out += std::to_string(point);
+    out += ';';
+}
+
+int lastLoggedPoint(const Loupe& L) {
+    return std::min(L.st.points.NUMPOINTS, kMaxPointIndex);
+}
+
+std::string fullPath(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::path base =
+        dir.empty() ? std::filesystem::current_path(ec) : std::filesystem::absolute(dir, ec);
+    if (ec) {
+        base = dir.empty() ? std::filesystem::path(".") : std::filesystem::path(dir);
+    }
+    return (base / kLogFileName).lexically_normal().string();
+}
+
+std::string homeDirectory() {
+    const char* home = std::getenv("HOME");
+    return home != nullptr ? std::string(home) : std::string();
+}
+
+}  // namespace
+
+std::string logHeaderLine(const Loupe& L) {
+    const TColorSpace& cs = L.st.colours.COLORSPACE;
+    std::string line;
+    for (int i = 1; i <= lastLoggedPoint(L); ++i) {
+        if (L.ui.cbY.checked) {
+            appendName(line, cs.NAME_LUMINANCE, i);
+        }
+        if (L.ui.cbRGB.checked) {
+            appendName(line, "R", i);
+            appendName(line, "G", i);
+            appendName(line, "B", i);
+        }
+        if (L.ui.cbHUE.checked) {
+            // The header names the hue first; the data give the saturation first.
+            appendName(line, cs.NAME_HUE, i);
+            appendName(line, cs.NAME_SATURATION, i);
+        }
+        appendName(line, "X", i);
+        appendName(line, "Y", i);
+    }
+    line += '\n';
+    return line;
+}
+
+std::string logDataRow(const Loupe& L) {
+    const auto& st = L.st.stats;
+    const auto& pts = L.st.points;
+    std::string line;
+    for (int i = 1; i <= lastLoggedPoint(L); ++i) {
+        if (L.ui.cbY.checked) {
+            appendRounded(line, st.ARRCH1AV[i]);
+        }
+        if (L.ui.cbRGB.checked) {
+            appendTruncated(line, st.ARRRAV[i]);
+            appendTruncated(line, st.ARRGAV[i]);
+            appendTruncated(line, st.ARRBAV[i]);
+        }
+        if (L.ui.cbHUE.checked) {
+            appendTruncated(line, st.ARRCH4RELAV[i]);
+            appendTruncated(line, st.ARRCH5AV[i]);
+        }
+        appendInteger(line, pts.ARRPX[i]);
+        appendInteger(line, pts.ARRPY[i]);
+    }
+    line += '\n';
+    return line;
+}
+
 MeasurementLog::MeasurementLog() = default;
-MeasurementLog::~MeasurementLog() { close(); }
+
+MeasurementLog::~MeasurementLog() {
+    close();
+}
+
 void MeasurementLog::close() {
-    if (file_ != nullptr) {
-        std::fclose(file_);
-        file_ = nullptr;
+    if (!pending_.empty()) {
+        if (sessionActive_) {
+            flushPending();
+        } else {
+            // Lines kept after "Save": a last attempt adds them to the file they belong to.
+            sessionActive_ = true;
+            truncateOnOpen_ = false;
+            flushPending();
+            sessionActive_ = false;
+        }
+    }
+    closeDescriptor();
+}
+
+std::string MeasurementLog::takeMessage() {
+    std::string m;
+    m.swap(message_);
+    return m;
+}
+
+void MeasurementLog::addMessage(const std::string& text) {
+    // One failure is often met by several writes of the same click; say it once.
+    if (message_.find(text) != std::string::npos) {
+        return;
+    }
+    if (!message_.empty()) {
+        message_ += '\n';
+    }
+    message_ += text;
+}
+
+void MeasurementLog::closeDescriptor() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    openPath_.clear();
+}
+
+void MeasurementLog::startFile() {
+    closeDescriptor();
+    sessionActive_ = true;
+    truncateOnOpen_ = true;
+    needHeaderBlock_ = false;
+    // Lines of the previous file that never reached it go first into the new one; they keep
+    // their header so the new file still reads as blocks of an empty line, a header and rows.
+    if (!pending_.empty() && !pendingStartsBlock_ && !currentHeader_.empty()) {
+        pending_.insert(0, "\n" + currentHeader_);
+        pendingStartsBlock_ = true;
+    }
+    currentHeader_.clear();
+    if (pending_.empty()) {
+        ensureOpen();
+    } else {
+        flushPending();
     }
 }
-void btAppendClick(Loupe&) {}
-void btSaveClick(Loupe&) {}
-void writeLogRow(Loupe&) {}
+
+void MeasurementLog::writeHeaderBlock(const std::string& header) {
+    currentHeader_ = header;
+    append("\n" + header, true);
+}
+
+void MeasurementLog::writeRow(const std::string& row) {
+    append(row, false);
+}
+
+void MeasurementLog::retry() {
+    if (!pending_.empty()) {
+        flushPending();
+    } else if (sessionActive_) {
+        ensureOpen();
+    }
+}
+
+void MeasurementLog::finishFile() {
+    flushPending();
+    closeDescriptor();
+    sessionActive_ = false;
+    if (!pending_.empty()) {
+        addMessage("The measurement log could not be completed (" + lastError_ +
+                   "); its last lines are kept and will be written with the next \"Add\".");
+    }
+}
+
+void MeasurementLog::append(const std::string& text, bool startsBlock) {
+    if (pending_.empty()) {
+        pendingStartsBlock_ = startsBlock;
+    }
+    pending_ += text;
+    flushPending();
+}
+
+bool MeasurementLog::flushPending() {
+    if (pending_.empty()) {
+        return true;
+    }
+    if (!ensureOpen()) {
+        return false;
+    }
+    if (needHeaderBlock_) {
+        needHeaderBlock_ = false;
+        if (!pendingStartsBlock_ && !currentHeader_.empty()) {
+            pending_.insert(0, "\n" + currentHeader_);
+            pendingStartsBlock_ = true;
+        }
+    }
+    const bool hadError = !lastError_.empty();
+    std::size_t written = 0;
+    while (written < pending_.size()) {
+        const ssize_t n = ::write(fd_, pending_.data() + written, pending_.size() - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            const int err = n < 0 ? errno : ENOSPC;
+            lastError_ = openPath_ + ": " + std::strerror(err);
+            pending_.erase(0, written);
+            if (written > 0) {
+                pendingStartsBlock_ = false;
+            }
+            addMessage("The measurement log could not be written (" + lastError_ +
+                       "); its lines are kept and will be written with the next \"Add\" or "
+                       "\"Save\".");
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    pending_.clear();
+    pendingStartsBlock_ = false;
+    if (hadError) {
+        lastError_.clear();
+        addMessage("The measurement log is written again: " + openPath_);
+    }
+    return true;
+}
+
+bool MeasurementLog::ensureOpen() {
+    if (!sessionActive_) {
+        return false;
+    }
+    if (fd_ >= 0) {
+        struct stat onDisk {};
+        if (::stat(openPath_.c_str(), &onDisk) == 0 && onDisk.st_dev == device_ &&
+            onDisk.st_ino == inode_) {
+            return true;
+        }
+        // Removed or replaced while open: rows written to the old descriptor would vanish
+        // with it. Open the path again, adding to whatever is there now.
+        addMessage("The measurement log " + openPath_ +
+                   " was removed or replaced while open; its rows continue in a file of that "
+                   "name.");
+        closeDescriptor();
+        needHeaderBlock_ = true;
+        truncateOnOpen_ = false;
+    }
+    std::string primaryError;
+    if (openIn(directory_, primaryError)) {
+        return true;
+    }
+    const std::string home = homeDirectory();
+    std::string homeError;
+    if (!home.empty() && fullPath(home) != fullPath(directory_) && openIn(home, homeError)) {
+        if (reportedFallback_ != openPath_) {
+            reportedFallback_ = openPath_;
+            addMessage("The measurement log cannot be written in its folder (" + primaryError +
+                       "); it is written to " + openPath_ + " instead.");
+        }
+        return true;
+    }
+    lastError_ = homeError.empty() ? primaryError : primaryError + "; " + homeError;
+    addMessage("The measurement log cannot be created (" + lastError_ +
+               "); its lines are kept and will be written with the next \"Add\" or \"Save\".");
+    return false;
+}
+
+bool MeasurementLog::openIn(const std::string& dir, std::string& error) {
+    const std::string path = fullPath(dir);
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (truncateOnOpen_ ? O_TRUNC : O_APPEND);
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0) {
+        error = path + ": " + std::strerror(errno);
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    device_ = opened.st_dev;
+    inode_ = opened.st_ino;
+    openPath_ = path;
+    truncateOnOpen_ = false;
+    return true;
+}
+
+void btAppendClick(Loupe& L) {
+    auto& lg = L.st.log;
+    lg.BOOLSAVE = true;
+    L.ui.btSave.enabled = true;
+    if (lg.BOOLSTARTFILE) {
+        L.log.startFile();
+    }
+    if (lg.BOOLWRITEHEAD) {
+        L.log.writeHeaderBlock(logHeaderLine(L));
+    } else {
+        L.log.retry();
+    }
+    lg.BOOLWRITEHEAD = false;
+    lg.BOOLSTARTFILE = false;
+}
+
+void btSaveClick(Loupe& L) {
+    auto& lg = L.st.log;
+    L.ui.btSave.enabled = false;
+    L.log.finishFile();
+    lg.BOOLSTARTFILE = true;
+    lg.BOOLSAVE = false;
+    lg.BOOLWRITEHEAD = true;
+}
+
+void writeLogRow(Loupe& L) {
+    L.log.writeRow(logDataRow(L));
+}
+
 }  // namespace hueloupe

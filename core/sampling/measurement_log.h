@@ -1,13 +1,25 @@
 // The measurement log: the semicolon-separated file "Data_MultPatchMode.txt" written by
 // "Add" (one row per press, from the next sampling pass) and closed by "Save".
+//
+// Writing never stops the program. Every line goes straight to the operating system when it is
+// written (no buffering in the program), so killing the program loses nothing written. A line
+// that cannot be written (directory not writable, disk full, file gone) is kept in memory and
+// retried, in order, on the next "Add", row or "Save"; the user is told through takeMessage().
+// When the log's directory is not writable the file is created in $HOME instead. When the file
+// is removed (or replaced) while open, the next write creates it again, in append mode, and
+// starts it with an empty line and the current header so the rows that follow are labelled.
 #pragma once
 
-#include <cstdio>
+#include <sys/types.h>
+
+#include <cstddef>
 #include <string>
 
 namespace hueloupe {
 
 struct Loupe;
+
+inline constexpr const char* kLogFileName = "Data_MultPatchMode.txt";
 
 class MeasurementLog {
 public:
@@ -18,17 +30,59 @@ public:
 
     // Directory the file is created in; empty means the current working directory.
     void setDirectory(const std::string& dir) { directory_ = dir; }
-    bool isOpen() const { return file_ != nullptr; }
-    // Flushes and closes an open log (also done by the destructor).
+    bool isOpen() const { return fd_ >= 0; }
+    // Writes what is still kept, then closes an open log (also done by the destructor).
     void close();
+
+    // Full path of the file being written, empty while none is open.
+    const std::string& filePath() const { return openPath_; }
+    // Bytes of lines not yet written to the file.
+    std::size_t pendingBytes() const { return pending_.size(); }
+    // Why the last write or open failed; empty once everything kept has been written.
+    const std::string& lastError() const { return lastError_; }
+    // A message for the user (empty when there is none); taking it clears it. The ui shows it
+    // without blocking, e.g. in the window caption or a status line.
+    std::string takeMessage();
 
 private:
     friend void btAppendClick(Loupe& L);
     friend void btSaveClick(Loupe& L);
     friend void writeLogRow(Loupe& L);
 
-    std::FILE* file_ = nullptr;
+    // A new file (created or truncated at the first successful open).
+    void startFile();
+    // An empty line and the header line (with its line feed).
+    void writeHeaderBlock(const std::string& header);
+    // One data row (with its line feed).
+    void writeRow(const std::string& row);
+    // Writes what is kept, if a file can be opened.
+    void retry();
+    // Writes what is kept and closes the file; the next file starts with startFile().
+    void finishFile();
+
+    void append(const std::string& text, bool startsBlock);
+    bool flushPending();
+    bool ensureOpen();
+    bool openIn(const std::string& dir, std::string& error);
+    void closeDescriptor();
+    void addMessage(const std::string& text);
+
+    int fd_ = -1;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    std::string openPath_;
     std::string directory_;
+
+    bool sessionActive_ = false;       // between the first "Add" and "Save"
+    bool truncateOnOpen_ = false;      // the next open starts the file afresh
+    bool needHeaderBlock_ = false;     // the file was created again and needs its header first
+    std::string currentHeader_;        // header line of the rows being written
+    std::string pending_;              // lines (or their tails) not yet written, in order
+    bool pendingStartsBlock_ = false;  // pending_ begins with an empty line and a header
+    std::string reportedFallback_;     // fallback path the user has been told about
+
+    std::string message_;
+    std::string lastError_;
 };
 
 // "Add": start or continue the log; the row itself is written by the next pass.
@@ -37,5 +91,9 @@ void btAppendClick(Loupe& L);
 void btSaveClick(Loupe& L);
 // Sampling pass step: write one data row when BOOLSAVE is set.
 void writeLogRow(Loupe& L);
+// The header line and the data row for the current check boxes, model names and statistics
+// (each with its line feed).
+std::string logHeaderLine(const Loupe& L);
+std::string logDataRow(const Loupe& L);
 
 }  // namespace hueloupe

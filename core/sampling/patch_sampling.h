@@ -1,9 +1,29 @@
 // Patch sampling and statistics: every measuring point measured as a small square patch.
+//
+// With Z = ZOOM12 a patch has 20 / Z pixels per side. Sample column J (row K likewise) reads the
+// screen column Trunc(px - 10 / Z + J), the sum formed in floating point and truncated toward
+// zero, so for Z = 4 at px = 1 the columns are -1, 0, 0, 1, 2. A sample outside the capture
+// counts as black and is still counted in N = (400 / Z) / Z.
 #pragma once
 
 namespace hueloupe {
 
 struct Loupe;
+
+// The patch size that follows from ZOOM12.
+struct PatchGeometry {
+    int zoom = 10;       // Z, at least 1
+    double half = 1.0;   // 10 / Z, the offset of the first sample from the point
+    int last = 1;        // Trunc(20 / Z - 1), the last sample column and row
+    double count = 4.0;  // N = (400 / Z) / Z, the divisor of the patch means
+
+    // The screen column (or row) of sample J around point coordinate p.
+    int at(int p, int j) const { return static_cast<int>(p - half + j); }
+};
+
+// ZOOM12 is 1, 2, 4 or 10; a value below 1 (never set by the program) is read as 1 so the
+// geometry stays finite.
+PatchGeometry patchGeometry(int zoom12);
 
 // Pass step: clear the patch statistics for indexes 0..NUMPOINTS.
 void clearPatchStatistics(Loupe& L);

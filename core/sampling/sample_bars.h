@@ -1,4 +1,9 @@
-// The sample bar view: one 24-pixel column of level bars per patch, and the level strip.
+// The sample bar view: one 24-pixel column of level bars per patch in Image2 (BMP2), and the
+// level strip of the selected patch at the left edge of the vectorscope bitmap (BMP8).
+//
+// A level v is drawn on row Trunc((258 - v) * IHF) of BMP2 and Trunc((258 - v) * IHF8) of the
+// level strip. Patch I owns columns I * 24 to I * 24 + 24; its bars span I * 24 + 3 to + 23 and
+// sample column J of the patch occupies ZOOM12 pixels from I * 24 + 3 + J * ZOOM12.
 #pragma once
 
 namespace hueloupe {
@@ -7,5 +12,29 @@ struct Loupe;
 
 // Pass step: the frame of the sample bar view (scale lines, grid, bracket of column 0).
 void drawSampleBarFrame(Loupe& L);
+
+// Per sample (J, K) of patch I, from the sample values MOUSERED..HUE_709: the sample marks
+// (IMG2VIEW 1 only) and the thumbnail pixel (always).
+void drawSampleBarSample(Loupe& L, int I, int J, int K);
+
+// Per patch, after its statistics: mean bars (IMG2VIEW 2 and 3) and averaging-set markers.
+void drawPatchMeanBars(Loupe& L, int I);
+// For the selected patch: the full-width level lines across the view.
+void drawSelectedLevelLines(Loupe& L, int I);
+// Per patch: deviation bars (cbLumRes), the column separator and the averaging-set swatch.
+void drawPatchDeviationsAndSwatch(Loupe& L, int I);
+// For the selected patch: the orange bracket around its column.
+void drawSelectionBracket(Loupe& L, int I);
+
+// Level strip on BMP8: the background and averaging-set markers of patch I, drawn once before
+// the second sampling of the selected patch.
+void drawLevelStripBackground(Loupe& L, int I);
+// Level strip on BMP8: one sample (in sample column J) of the second sampling of patch I, in
+// full: orange bars, mean bars, the sample's marks, grid.
+void drawLevelStripSample(Loupe& L, int I, int J);
+// The same sample's marks alone. The opaque parts are identical for every sample and cover the
+// marks of earlier samples wherever they overlap, so drawing the marks of every sample and the
+// full sequence for the last one gives the very picture of the full sequence for each.
+void drawLevelStripMarks(Loupe& L, int I, int J);
 
 }  // namespace hueloupe

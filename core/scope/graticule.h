@@ -1,16 +1,87 @@
-// The vectorscope graticule (BMP9) and the mouse gestures on the scope image.
+// The vectorscope graticule (BMP9) and the mouse gestures on the scope image, together with the
+// scope geometry the traces share: the centre pixel, the model factors and the rotation.
+//
+// A rotated chroma point (u, v) is drawn at (cx + Trunc(k * u), cy - Trunc(k * v)): CH2 to the
+// right, CH3 upwards. The graticule uses k = F * RESIZEF2 with F = 1.02 / 1.12 / 1.47 by model;
+// the traces use their own factors (traces.h).
 #pragma once
+
+#include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "core/shell/input.h"
 
 namespace hueloupe {
 
 struct Loupe;
+struct TColorSpace;
 
+// Range of the rotation control UpDown1, in degrees (no wrap).
+inline constexpr int kRotationMin = 0;
+inline constexpr int kRotationMax = 360;
+// Right click in the CIE models toggles the rotation between 0 and this angle, which puts CIE
+// red and skin tones near their Rec. 709 angles.
+inline constexpr int kCieRotation = 281;
+
+// A pixel of the scope bitmaps BMP8 / BMP9.
+struct ScopePixel {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const ScopePixel&, const ScopePixel&) = default;
+};
+
+// An 8-bit colour given by its components.
+struct Rgb8 {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+};
+
+// Step i (0..255) along the six edges of the RGB cube that form the gamut hexagon, in drawing
+// order: blue-magenta, blue-cyan, red-magenta, red-yellow, green-cyan, green-yellow.
+constexpr std::array<Rgb8, 6> cubeEdgeColours(int i) {
+    return {{{i, 0, 255}, {0, i, 255}, {255, 0, i}, {255, i, 0}, {0, 255, i}, {i, 255, 0}}};
+}
+
+// Trunc toward zero of a pixel offset or gesture value. Values beyond +-1e6 (only absurd inputs
+// reach them) saturate there, far outside any bitmap, where the drawing surface clips them,
+// instead of overflowing an int; NaN gives 0.
+inline int truncSaturated(double v) {
+    constexpr double kFar = 1.0e6;
+    if (std::isnan(v)) {
+        return 0;
+    }
+    return static_cast<int>(std::clamp(v, -kFar, kFar));
+}
+
+// Centre pixel of the scope: (VSCOPEMIDPOS + 26, VSCOPEMIDPOS).
+ScopePixel scopeCentre(const Loupe& L);
+// Rotation of graticule and traces in degrees: the UpDown1 position as stored.
+double scopeRotation(const Loupe& L);
+// Graticule factor of a model index: 1.02 (0), 1.12 (1), 1.47 (any other).
+double graticuleFactor(int indColorSpace);
+// Lower-right pixel of the 2 x 2 outline dot of an 8-bit colour at the current model, rotation
+// and scale; the colour is converted in the scratch record.
+ScopePixel gamutDotCorner(const Loupe& L, TColorSpace& scratch, Rgb8 c);
+
+// Rebuilds BMP9 (IMAGE8W x IMAGE8H) from the current model, rotation, scale and background grey.
+// Does not touch Image8: the next pass copies BMP9 into BMP8 and shows that.
 void ShowBackground_VecScope(Loupe& L);
+// The rotation control was stepped: the position becomes newPosition limited to 0..360 and the
+// graticule is rebuilt at the new angle at once.
 void UpDown1ChangingEx(Loupe& L, int newPosition);
+// Double click: the trace zoom RESIZEF steps 1 -> 2 -> 3 -> 4 -> 1.
 void Image8DblClick(Loupe& L);
+// Left click near the centre fades the overlay for Timer3's interval; in the upper half it makes
+// the overlay opaque. Right click resets (Rec. 709) or toggles (CIE) the rotation.
 void Image8MouseDown(Loupe& L, const MouseInput& m);
+// Left-button drags, scaled by the overlay height: Shift turns the scope (Trunc(360 * y / H)
+// degrees), Ctrl sets the overlay opacity, Alt the background grey. The Shift rotation is stored
+// as computed, even beyond the control's 0..360 range (a drag below the overlay's bottom edge or
+// above its top): drawing uses the stored angle, and the ui shows the control's value limited
+// to its range; the next arrow step starts from that shown value and is limited again. Without
+// an overlay height (H <= 0) a drag has no scale and changes nothing.
 void Image8MouseMove(Loupe& L, const MouseInput& m);
 
 }  // namespace hueloupe

@@ -12,10 +12,38 @@ struct ScreenGeometry {
     int workAreaHeight = 0;
 };
 
+// Snap distances in pixels.
+inline constexpr int kSnapCatch = 30;
+inline constexpr int kSnapGapVertical = 32;
+inline constexpr int kSnapGapHorizontal = 16;
+
+// Re-lays the main window for its current height: panels on the bottom edge, images and
+// strips above them. Run after every resize of the main window.
 void FormResize(Loupe& L);
-// Snap rules after a move of window m, o being the other window.
+
+// Snap rules after a move of window m, o being the other window (whether shown or not).
+// The first of the four docking rules that matches ends the snap; otherwise the six screen
+// edge rules run one after the other. A window that comes within 30 pixels of the screen's
+// bottom or right edge is kept on the screen, flush with that edge.
+//
+// Avoiding an endless move loop: a snapped position snaps to itself (the docking rules and
+// the edge rules each place the window where their own test holds again with the same
+// result), so a move handler moves the window only when snapWindow changed the reported
+// position, and ignores the move notifications its own move causes (a guard flag set around
+// the move). The guard matters only for windows about as large as the screen, where an edge
+// rule can hand the window to another rule on a second pass.
 void snapWindow(FormModel& m, const FormModel& o, const ScreenGeometry& screen);
+// The move handlers of the two windows (the model holds the position the platform reported).
+void Form1WMMove(Loupe& L, const ScreenGeometry& screen);
+void Form3WMMove(Loupe& L, const ScreenGeometry& screen);
+
+// Unfold the folded main window; the overlay comes back if it is open.
 void Panel_MinimizeClick(Loupe& L);
+// Right button on the folded bar: narrow it to 100 pixels.
 void Panel_MinimizeRightDown(Loupe& L);
+
+// Size changes of a window within its constraints, as the toolkit applies them.
+void setFormWidth(FormModel& f, int width);
+void setFormHeight(FormModel& f, int height);
 
 }  // namespace hueloupe

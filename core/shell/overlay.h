@@ -5,9 +5,11 @@ namespace hueloupe {
 
 struct Loupe;
 
-// Middle button on the readouts: open the overlay.
+// Middle button on the readouts: open the overlay as a square of the main window's height.
 void openOverlay(Loupe& L);
-// Resize rule: width = height + 26, scope geometry follows.
+// Overlay activated: the vectorscope at its top-left corner, shown.
+void Form3Activate(Loupe& L);
+// Resize rule: width = height + 26, the scope geometry follows.
 void Form3Resize(Loupe& L);
 void Form3Close(Loupe& L);
 

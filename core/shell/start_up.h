@@ -7,11 +7,23 @@ namespace hueloupe {
 
 struct Loupe;
 
-// Key state as the poll sees it: -128 / -127 down (untoggled / toggled), 0 / 1 up.
+// Key state as the poll sees it: -128 / -127 down (untoggled / toggled), 0 / 1 up. The platform
+// maps its own key query onto these four values; any other value counts as neither.
 using KeyState = std::int16_t;
 
-// Builds the initial state for a screen of the given size (the capture size) and a work area
-// whose right/bottom edges are given.
+// Main window constraints and start geometry.
+inline constexpr int kMainMaxWidth = 1920;
+inline constexpr int kMainMinWidth = 200;
+inline constexpr int kMainStartWidth = 285;
+inline constexpr int kMainStartHeight = 365;
+inline constexpr int kMainStartLeft = 880;
+inline constexpr int kMainStartTop = 300;
+// Height of the folded main window.
+inline constexpr int kFoldedHeight = 23;
+
+// Builds the initial state of both windows and every control for a screen of the given size,
+// which is also the capture size. The main window opens at (880, 300), moved left and up as
+// far as needed to keep it on a smaller screen.
 void FormCreate(Loupe& L, int screenWidth, int screenHeight);
 // The key poll that follows every sampling pass of Timer1.
 void pollKeys(Loupe& L, KeyState q, KeyState w);
@@ -19,7 +31,7 @@ void pollKeys(Loupe& L, KeyState q, KeyState w);
 void Timer2Timer(Loupe& L);
 // Overlay fade tick: restore the overlay's opacity.
 void Timer3Timer(Loupe& L);
-// Close request: returns whether the window may close (otherwise it folds).
+// Close request: returns whether the window may close (otherwise it is refused or folds).
 bool FormCloseQuery(Loupe& L);
 void FormClose(Loupe& L);
 

@@ -1,0 +1,65 @@
+// Cost of one colour conversion of an 8-bit sample in each of the three models, measured over a
+// large fixed sample of colours so that branches and table look-ups see realistic inputs.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "core/colour/color_space.h"
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+const std::vector<Rgb>& sampleColours() {
+    static const std::vector<Rgb> colours = [] {
+        std::mt19937 rng(20240611u);
+        std::uniform_int_distribution<int> level(0, 255);
+        std::vector<Rgb> v(1 << 16);
+        for (Rgb& c : v) {
+            c = {level(rng), level(rng), level(rng)};
+        }
+        return v;
+    }();
+    return colours;
+}
+
+template <void (hueloupe::TColorSpace::*Convert)()>
+void convertSample(benchmark::State& state) {
+    const std::vector<Rgb>& colours = sampleColours();
+    hueloupe::TColorSpace cs;
+    cs.INIT();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Rgb& c = colours[i];
+        i = (i + 1) & (colours.size() - 1);
+        cs.R = c.r;
+        cs.G = c.g;
+        cs.B = c.b;
+        (cs.*Convert)();
+        benchmark::DoNotOptimize(cs.CH1);
+        benchmark::DoNotOptimize(cs.CH4);
+        benchmark::DoNotOptimize(cs.CH5);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_RgbToYch(benchmark::State& state) {
+    convertSample<&hueloupe::TColorSpace::CALCRGBTOYCH>(state);
+}
+void BM_RgbToLch(benchmark::State& state) {
+    convertSample<&hueloupe::TColorSpace::CALCRGBTOLCH>(state);
+}
+void BM_RgbToLsh(benchmark::State& state) {
+    convertSample<&hueloupe::TColorSpace::CALCRGBTOLSH>(state);
+}
+
+BENCHMARK(BM_RgbToYch);
+BENCHMARK(BM_RgbToLch);
+BENCHMARK(BM_RgbToLsh);
+
+}  // namespace

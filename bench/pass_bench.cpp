@@ -1,0 +1,113 @@
+// Cost of one sampling pass on a synthetic 1080p screen, set up like the program after start in
+// multi-patch mode: the pass with no placed points (only the 2 x 2 pointer patch) against the
+// pass with 51 points at ZOOM12 = 1 (400 samples per patch, each with its diagonal neighbour),
+// beside one memcpy of the capture buffer as the reference for the ratios.
+//
+// Arg 0: vectorscope bitmap at its start-up size, 1200 x 1200.
+// Arg 1: vectorscope bitmap after the overlay opened at its design height, 315 x 289.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "core/loupe.h"
+#include "core/sampling/sampling_pass.h"
+#include "core/sampling/screen_image.h"
+#include "core/scope/graticule.h"
+
+namespace {
+
+using hueloupe::Loupe;
+
+constexpr int kScreenW = 1920;
+constexpr int kScreenH = 1080;
+
+// A screen with smooth gradients and a fine pattern, so neighbouring samples differ.
+const std::vector<std::uint32_t>& screenWords() {
+    static const std::vector<std::uint32_t> words = [] {
+        std::vector<std::uint32_t> w(static_cast<std::size_t>(kScreenW) * kScreenH);
+        for (int y = 0; y < kScreenH; ++y) {
+            for (int x = 0; x < kScreenW; ++x) {
+                const std::uint32_t r = static_cast<std::uint32_t>(x * 255 / kScreenW);
+                const std::uint32_t g = static_cast<std::uint32_t>(y * 255 / kScreenH);
+                const std::uint32_t b = static_cast<std::uint32_t>((x * 7 + y * 13) & 255);
+                w[static_cast<std::size_t>(y) * kScreenW + x] = (r << 16) | (g << 8) | b;
+            }
+        }
+        return w;
+    }();
+    return words;
+}
+
+hueloupe::ScreenImage screen() {
+    return hueloupe::ScreenImage{screenWords().data(), kScreenW, kScreenH, kScreenW};
+}
+
+// The fields FormCreate and the switch to multi-patch mode leave for the pass.
+std::unique_ptr<Loupe> makeLoupe(bool overlayOpened) {
+    auto L = std::make_unique<Loupe>();
+    auto& ui = L->ui;
+    ui.Image2.width = 1920;  // FormCreate widens Image2 to the maximum window width
+    ui.Image2.height = 281;
+    ui.Image12.width = 80;
+    ui.Image12.height = 80;
+    ui.Image3.visible = false;  // multi-patch mode
+    ui.cbRGB.checked = true;
+    auto& form = L->st.form;
+    const int h = 289;  // the overlay's design height
+    ui.form3.height = h;
+    if (overlayOpened) {
+        ui.form3.width = h + 26;
+        form.IMAGE8W = h + 26;
+        form.IMAGE8H = h;
+        form.VSCOPEMIDPOS = h / 2;
+        form.RESIZEF2 = h / 300.0;
+    }
+    L->st.colours.COLORSPACE.INIT();
+    L->st.colours.COLORSPACENEIGHBOUR.INIT();
+    L->st.colours.COLORSPACE1.INIT();
+    hueloupe::ShowBackground_VecScope(*L);
+    return L;
+}
+
+void BM_PassNoPoints(benchmark::State& state) {
+    auto L = makeLoupe(state.range(0) == 1);
+    const hueloupe::ScreenImage s = screen();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(hueloupe::getFromScreen(*L, s, 960, 540));
+    }
+}
+BENCHMARK(BM_PassNoPoints)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_Pass51PointsZoom1(benchmark::State& state) {
+    auto L = makeLoupe(state.range(0) == 1);
+    L->st.views.ZOOM12 = 1;
+    auto& p = L->st.points;
+    for (int i = 1; i <= 51; ++i) {
+        p.ARRPX[i] = 40 + (i % 17) * 110;
+        p.ARRPY[i] = 60 + (i / 17) * 300;
+    }
+    p.NUMPOINTS = 51;
+    p.NUMSELECT = 1;
+    const hueloupe::ScreenImage s = screen();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(hueloupe::getFromScreen(*L, s, 960, 540));
+    }
+    state.counters["samples"] = 52 * 400;
+}
+BENCHMARK(BM_Pass51PointsZoom1)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_MemcpyScreen(benchmark::State& state) {
+    const auto& src = screenWords();
+    std::vector<std::uint32_t> dst(src.size());
+    for (auto _ : state) {
+        std::memcpy(dst.data(), src.data(), src.size() * sizeof(std::uint32_t));
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_MemcpyScreen)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

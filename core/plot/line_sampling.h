@@ -1,0 +1,24 @@
+// The sampling walk along the segment and the sample step, shared by the column pass and the
+// pixel pass of the line plot.
+#pragma once
+
+namespace hueloupe {
+
+struct Loupe;
+struct TPlotLine;
+
+namespace plot {
+
+// Moves the walk to distance cn from point 1: XN = X1 + cn sin(ALPHA), YN = Y1 + cn cos(ALPHA).
+// Returns false when the position lies left of column 1 or above row 1: the pass ends there,
+// before the sample is used. Positions right of or below the picture are still walked.
+bool walkTo(TPlotLine& P, double cn);
+
+// Samples the picture at the walk position as line sample n (1..kMaxLineIndex): reads the
+// pixel at the rounded position (black outside the picture), converts it in the active model
+// into COLORSPACE, sets the current-sample values (MOUSERED.., LUMY, CB_709, CR_709, SAT_709,
+// HUE_709, the hue forced to 0 below 4 % saturation) and writes entry n of the line arrays.
+void sampleStep(Loupe& L, int n);
+
+}  // namespace plot
+}  // namespace hueloupe

@@ -1,0 +1,25 @@
+// The cursors of the line plot: the two column cursors with their level readouts, the
+// texts of the cursor distances and of the segment size.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace hueloupe {
+
+struct Loupe;
+
+namespace plot {
+
+// Column-cursor step of the column pass at column n, with the current sample.
+void columnCursorStep(Loupe& L, int n);
+
+// "za:… zb:… diff:…": the distances of the two cursors from point 1 along a segment of
+// length c and their signed difference, in screen pixels, truncated toward zero.
+std::string cursorDistanceText(double c, double cursor1, double cursor2);
+
+// "dx:… dy:… dz:…": the extent and the rounded length of the segment.
+std::string segmentSizeText(std::int32_t a, std::int32_t b, double c);
+
+}  // namespace plot
+}  // namespace hueloupe

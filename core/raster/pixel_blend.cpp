@@ -1,0 +1,93 @@
+// The blend formulas of the drawing surface. The sRGB transfer curve is the piecewise one of
+// IEC 61966-2-1: linear below 0.04045 (code values) / 0.0031308 (light), a 2.4 power above.
+#include "core/raster/pixel_blend.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hueloupe::raster {
+
+namespace {
+
+double decode(double s) {
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+}
+
+const std::array<double, 256>& decodeTable() {
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> t{};
+        for (int v = 0; v < 256; ++v) {
+            t[v] = decode(v / 255.0);
+        }
+        return t;
+    }();
+    return table;
+}
+
+// bounds[v]: the light half-way between code values v and v + 1 on the sRGB curve.
+const std::array<double, 255>& encodeBounds() {
+    static const std::array<double, 255> bounds = [] {
+        std::array<double, 255> b{};
+        for (int v = 0; v < 255; ++v) {
+            b[v] = decode((v + 0.5) / 255.0);
+        }
+        return b;
+    }();
+    return bounds;
+}
+
+}  // namespace
+
+double srgbToLinear(std::uint8_t v) {
+    return decodeTable()[v];
+}
+
+std::uint8_t linearToSrgb(double linear) {
+    if (!(linear > 0.0)) {
+        return 0;
+    }
+    const std::array<double, 255>& bounds = encodeBounds();
+    return static_cast<std::uint8_t>(std::upper_bound(bounds.begin(), bounds.end(), linear) -
+                                     bounds.begin());
+}
+
+std::uint8_t mixGammaCorrect(std::uint8_t c, std::uint8_t d, std::uint8_t a) {
+    if (a == 255) {
+        return c;
+    }
+    if (a == 0) {
+        return d;
+    }
+    const double t = a / 255.0;
+    return linearToSrgb(srgbToLinear(c) * t + srgbToLinear(d) * (1.0 - t));
+}
+
+PixelBlender::PixelBlender(TBGRAPixel c, DrawMode mode, std::int64_t pixelCount)
+    : c_(c), mode_(mode) {
+    // Filling the tables costs about as much as blending this many pixels directly.
+    const std::int64_t tabulateFrom = mode_ == dmLinearBlend ? 512 : 192;
+    if (c_.alpha == 0 || c_.alpha == 255 || pixelCount < tabulateFrom) {
+        return;
+    }
+    const std::uint8_t src[4] = {c_.blue, c_.green, c_.red, 255};
+    for (int ch = 0; ch < 4; ++ch) {
+        const bool gamma = mode_ == dmDrawWithTransparency && ch < 3;
+        for (int d = 0; d < 256; ++d) {
+            const auto dv = static_cast<std::uint8_t>(d);
+            table_[ch][d] =
+                gamma ? mixGammaCorrect(src[ch], dv, c_.alpha) : mixLinear(src[ch], dv, c_.alpha);
+        }
+    }
+    tabulated_ = true;
+}
+
+void PixelBlender::blendGammaCorrect(TBGRAPixel& d) const {
+    const std::uint8_t a = c_.alpha;
+    d.blue = mixGammaCorrect(c_.blue, d.blue, a);
+    d.green = mixGammaCorrect(c_.green, d.green, a);
+    d.red = mixGammaCorrect(c_.red, d.red, a);
+    // Alpha is coverage, not a light value: the same rounded mix in both modes.
+    d.alpha = mixLinear(255, d.alpha, a);
+}
+
+}  // namespace hueloupe::raster

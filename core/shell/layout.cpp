@@ -1,0 +1,170 @@
+// Layout of the main window for its height, snapping of the two windows to each other and to
+// the screen edges, and unfolding of the folded main window.
+#include "core/shell/layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/loupe.h"
+#include "core/scope/strips.h"
+#include "core/shell/start_up.h"
+
+namespace hueloupe {
+
+namespace {
+
+// The line plot's vertical scale: 280 design rows.
+constexpr double kPlotDesignRows = 280.0;
+// Width of the folded bar after a right click on it.
+constexpr int kNarrowFoldedWidth = 100;
+
+// Resizes an image's picture to the control's size, keeping what it shows at the top left; new
+// area is black. (A control never has a negative size: the window may be shorter than its
+// panels while folded.)
+void fitCanvas(ImageControl& image) {
+    image.width = std::max(0, image.width);
+    image.height = std::max(0, image.height);
+    BGRABitmap& old = image.canvas;
+    if (old.width() == image.width && old.height() == image.height) {
+        return;
+    }
+    BGRABitmap resized(image.width, image.height, BGRA(0, 0, 0));
+    const int w = std::min(old.width(), image.width);
+    const int h = std::min(old.height(), image.height);
+    for (int y = 0; y < h; ++y) {
+        std::copy_n(old.scanline(y), w, resized.scanline(y));
+    }
+    image.canvas = std::move(resized);
+    ++image.generation;
+}
+
+void layStrips(WindowModel& ui, double scale) {
+    if (lineMode(ui)) {
+        ui.Image5a.height = static_cast<int>(255.0 * scale);
+        ui.Image6.height = static_cast<int>(255.0 * scale);
+        ui.Image7.height = static_cast<int>(ui.Image3.height - 23.0 * scale);
+    } else {
+        ui.Image5a.height = ui.Image2.height - 23;
+        ui.Image6.height = ui.Image2.height - 23;
+        ui.Image7.height = ui.Image2.height - 23;
+    }
+    fitCanvas(ui.Image5a);
+    fitCanvas(ui.Image6);
+    fitCanvas(ui.Image7);
+}
+
+// Rules 1 to 4: dock below, above, right of or left of the other window. Returns whether one
+// applied.
+bool dockToOther(FormModel& m, const FormModel& o) {
+    const auto near = [](int a, int b) { return std::abs(a - b) < kSnapCatch; };
+    if (near(m.top, o.top + o.height + kSnapGapVertical) && near(m.left, o.left)) {
+        m.left = o.left;
+        m.top = o.top + o.height + kSnapGapVertical;
+        return true;
+    }
+    if (near(o.top, m.top + m.height + kSnapGapVertical) && near(m.left, o.left)) {
+        m.left = o.left;
+        m.top = o.top - (m.height + kSnapGapVertical);
+        return true;
+    }
+    if (near(m.left, o.left + o.width + kSnapGapHorizontal) && near(m.top, o.top)) {
+        m.top = o.top;
+        m.left = o.left + o.width + kSnapGapHorizontal;
+        return true;
+    }
+    if (near(o.left, m.left + m.width + kSnapGapHorizontal) && near(m.top, o.top)) {
+        m.top = o.top;
+        m.left = o.left - (m.width + kSnapGapHorizontal);
+        return true;
+    }
+    return false;
+}
+
+// Rules 5 to 10, each on the position the rules before it left. Near the bottom and the right
+// screen edge the window stays on the screen, flush with the edge (it is not moved past it).
+void snapToScreenEdges(FormModel& m, const ScreenGeometry& s) {
+    const auto near = [](int a, int b) { return std::abs(a - b) < kSnapCatch; };
+    if (m.top < kSnapCatch) {
+        m.top = 1;
+    }
+    if (near(m.top + m.height + kSnapGapVertical, s.workAreaHeight)) {
+        m.top = s.workAreaHeight - (m.height + kSnapGapVertical);
+    }
+    if (near(m.top, s.height)) {
+        m.top = s.height - m.height;
+    }
+    if (m.left < kSnapCatch) {
+        m.left = 1;
+    }
+    // The right-edge test measures with the 32-pixel gap but leaves the 16-pixel one.
+    if (near(m.left + m.width + kSnapGapVertical, s.width)) {
+        m.left = s.width - (m.width + kSnapGapHorizontal);
+    }
+    if (near(m.left, s.width)) {
+        m.left = s.width - m.width;
+    }
+}
+
+}  // namespace
+
+void setFormWidth(FormModel& f, int width) {
+    f.width = std::max(f.minWidth, std::min(width, f.maxWidth));
+}
+
+void setFormHeight(FormModel& f, int height) {
+    f.height = std::max(f.minHeight, height);
+}
+
+void FormResize(Loupe& L) {
+    auto& ui = L.ui;
+    const int h = ui.form1.height;
+    ui.Panel1.top = h - ui.Panel1.height;
+    ui.Panel2.top = h - ui.Panel2.height;
+    ui.Panel3.top = h - ui.Panel3.height;
+    ui.Image2.height = h - ui.Panel2.height;
+    ui.Image3.height = h - ui.Panel2.height;
+    fitCanvas(ui.Image2);
+    fitCanvas(ui.Image3);
+    const double scale = ui.Image3.height / kPlotDesignRows;
+    layStrips(ui, scale);
+    ShowZoneSpec(L, static_cast<int>(ui.Image3.height - 23.0 * scale));
+    ShowHUESpec(L, ui.Image5a.height);
+    ui.Chart1.width = 1;
+    ui.Chart1.height = 1;
+}
+
+void snapWindow(FormModel& m, const FormModel& o, const ScreenGeometry& screen) {
+    if (!dockToOther(m, o)) {
+        snapToScreenEdges(m, screen);
+    }
+}
+
+void Form1WMMove(Loupe& L, const ScreenGeometry& screen) {
+    snapWindow(L.ui.form1, L.ui.form3, screen);
+}
+
+void Form3WMMove(Loupe& L, const ScreenGeometry& screen) {
+    snapWindow(L.ui.form3, L.ui.form1, screen);
+}
+
+void Panel_MinimizeClick(Loupe& L) {
+    auto& ui = L.ui;
+    ui.Panel_Minimize.visible = false;
+    ui.form1.minWidth = kMainMinWidth;
+    setFormHeight(ui.form1, L.st.views.FORM1H);
+    setFormWidth(ui.form1, L.st.views.FORM1W);
+    if (L.st.form.BOOLFORM3ACTIVE) {
+        ui.form3.visible = true;
+    }
+}
+
+// The folded bar may be narrower than the unfolded window's minimum width; unfolding restores
+// the minimum.
+void Panel_MinimizeRightDown(Loupe& L) {
+    auto& f = L.ui.form1;
+    f.minWidth = std::min(f.minWidth, kNarrowFoldedWidth);
+    setFormWidth(f, kNarrowFoldedWidth);
+}
+
+}  // namespace hueloupe

@@ -1,0 +1,653 @@
+// The X11 screen source: the root window (every monitor) captured at its native size.
+//
+// Capture uses MIT-SHM: one shared segment, created for the current screen size and reused
+// for every capture, into which the server copies the root window (close to the cost of one
+// memcpy of the screen, see bench/capture_bench.cpp). Where shared memory is missing or refused (a remote display), or
+// when it is switched off, XGetImage copies the picture over the connection instead.
+//
+// Faults never end the program:
+// - X protocol errors go to a handler that records them per display; the request that
+//   caused one reports failure and the next capture tries again.
+// - A lost connection (server gone) is recorded by a per-display exit handler instead of
+//   Xlib's default exit; SIGPIPE from writing to the dead socket is blocked while we talk to
+//   the server. The next capture drops the connection and tries to open the display again.
+// - Screen size: the root's StructureNotify events are selected, so a screen resized through
+//   RandR announces itself with a ConfigureNotify of the root, read from the queue before
+//   each capture without a round trip; the buffers are then reallocated once at the new size.
+//   Should a capture fail before the notification arrived (the screen shrank), the root's
+//   geometry is read (XGetGeometry) and the capture retried at once at the new size.
+//
+// This is the only file that includes X11 headers.
+#include "platform/x11_screen_source.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <X11/keysym.h>
+#include <pthread.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <bit>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+#include "platform/pixel_conversion.h"
+
+namespace hueloupe {
+namespace {
+
+// Records the protocol errors and the loss of one display's connection. Xlib's default
+// handlers print and exit; ours (installed by XCallScope) count errors of trapped displays
+// and pass every other display's errors to the handler they replaced.
+class ErrorTrap {
+public:
+    ErrorTrap() = default;
+    ErrorTrap(const ErrorTrap&) = delete;
+    ErrorTrap& operator=(const ErrorTrap&) = delete;
+    ~ErrorTrap() {
+        auto& all = traps();
+        all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    }
+
+    void watch(Display* display) {
+        display_ = display;
+        traps().push_back(this);
+        // Replaces the exit() Xlib would otherwise call once the connection is lost.
+        XSetIOErrorExitHandler(display, &ErrorTrap::onConnectionLost, this);
+    }
+
+    unsigned long errors() const { return errors_; }
+    bool connectionLost() const { return connectionLost_; }
+
+    static int onError(Display* display, XErrorEvent* event) {
+        if (ErrorTrap* trap = find(display)) {
+            ++trap->errors_;
+            return 0;
+        }
+        return forwardError != nullptr ? forwardError(display, event) : 0;
+    }
+    // Called first on a lost connection; quiet for ours (the caller reports the failure).
+    static int onIoError(Display* display) {
+        if (find(display) != nullptr) {
+            return 0;
+        }
+        return forwardIoError != nullptr ? forwardIoError(display) : 0;
+    }
+
+    static inline XErrorHandler forwardError = nullptr;
+    static inline XIOErrorHandler forwardIoError = nullptr;
+
+private:
+    static std::vector<ErrorTrap*>& traps() {
+        static std::vector<ErrorTrap*> all;
+        return all;
+    }
+    static ErrorTrap* find(Display* display) {
+        for (ErrorTrap* trap : traps()) {
+            if (trap->display_ == display) {
+                return trap;
+            }
+        }
+        return nullptr;
+    }
+    static void onConnectionLost(Display*, void* trap) {
+        static_cast<ErrorTrap*>(trap)->connectionLost_ = true;
+    }
+
+    Display* display_ = nullptr;
+    unsigned long errors_ = 0;
+    bool connectionLost_ = false;
+};
+
+// Wraps every stretch of Xlib calls on our displays. Xlib's error handlers are process-wide
+// and the toolkit may install its own, so ours are installed for the stretch and the previous
+// ones put back after it; a display is only read inside such a stretch, so every error of
+// ours arrives while ours are in place.
+// Writing to a server that went away raises SIGPIPE, whose default action ends the process:
+// the signal is blocked for the stretch, and one raised meanwhile is taken off the pending set
+// before the old mask returns.
+class XCallScope {
+public:
+    XCallScope() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe_, &previousMask_);
+        pipeAlreadyPending_ = pipePending();
+        previousError_ = XSetErrorHandler(&ErrorTrap::onError);
+        previousIoError_ = XSetIOErrorHandler(&ErrorTrap::onIoError);
+        savedForwardError_ = ErrorTrap::forwardError;
+        savedForwardIoError_ = ErrorTrap::forwardIoError;
+        if (previousError_ != &ErrorTrap::onError) {
+            ErrorTrap::forwardError = previousError_;
+        }
+        if (previousIoError_ != &ErrorTrap::onIoError) {
+            ErrorTrap::forwardIoError = previousIoError_;
+        }
+    }
+    XCallScope(const XCallScope&) = delete;
+    XCallScope& operator=(const XCallScope&) = delete;
+    ~XCallScope() {
+        XSetErrorHandler(previousError_);
+        XSetIOErrorHandler(previousIoError_);
+        ErrorTrap::forwardError = savedForwardError_;
+        ErrorTrap::forwardIoError = savedForwardIoError_;
+        if (!pipeAlreadyPending_ && pipePending()) {
+            const timespec noWait{};
+            sigtimedwait(&pipe_, nullptr, &noWait);
+        }
+        pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
+    }
+
+private:
+    static bool pipePending() {
+        sigset_t pending;
+        sigemptyset(&pending);
+        return sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+    }
+
+    sigset_t pipe_{};
+    sigset_t previousMask_{};
+    bool pipeAlreadyPending_ = false;
+    XErrorHandler previousError_ = nullptr;
+    XIOErrorHandler previousIoError_ = nullptr;
+    XErrorHandler savedForwardError_ = nullptr;
+    XIOErrorHandler savedForwardIoError_ = nullptr;
+};
+
+struct DisplayCloser {
+    void operator()(Display* display) const { XCloseDisplay(display); }
+};
+using DisplayHandle = std::unique_ptr<Display, DisplayCloser>;
+
+// A System V segment mapped here and, once attached, in the server. Marked for removal as
+// soon as both sides are attached, so the kernel frees it even if this process is killed.
+struct SharedSegment {
+    Display* display = nullptr;
+    XShmSegmentInfo info{};
+    bool mapped = false;
+    bool attachedInServer = false;
+    bool removed = false;
+};
+struct SharedSegmentDeleter {
+    void operator()(SharedSegment* segment) const {
+        if (segment->attachedInServer) {
+            XShmDetach(segment->display, &segment->info);
+        }
+        if (segment->mapped) {
+            shmdt(segment->info.shmaddr);
+        }
+        if (!segment->removed) {
+            shmctl(segment->info.shmid, IPC_RMID, nullptr);
+        }
+        delete segment;
+    }
+};
+using SharedSegmentHandle = std::unique_ptr<SharedSegment, SharedSegmentDeleter>;
+
+// An XImage whose pixel memory is the shared segment: only the header is freed here.
+struct SharedImageDeleter {
+    void operator()(XImage* image) const {
+        image->data = nullptr;
+        XDestroyImage(image);
+    }
+};
+using SharedImage = std::unique_ptr<XImage, SharedImageDeleter>;
+
+struct ImageDeleter {
+    void operator()(XImage* image) const { XDestroyImage(image); }
+};
+using OwnedImage = std::unique_ptr<XImage, ImageDeleter>;
+
+// One connection to the server and what lives on it. Members are destroyed bottom-up: the
+// image and the segment (detached while the display is open), then the display, then the
+// trap, so errors raised while closing still reach it.
+struct Connection {
+    ErrorTrap trap;
+    DisplayHandle display;
+    Window root = 0;
+    Visual* visual = nullptr;
+    int depth = 0;
+    Colormap colormap = 0;
+    bool useShm = false;
+    SharedSegmentHandle segment;
+    SharedImage sharedImage;
+    SourcePixelFormat format;
+    bool formatKnown = false;
+};
+
+std::string displayLabel(const std::string& name) {
+    const char* resolved = XDisplayName(name.empty() ? nullptr : name.c_str());
+    return resolved != nullptr ? resolved : "";
+}
+
+bool environmentFlag(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && std::string(value) == "1";
+}
+
+// 16-bit colour value of the colormap to an 8-bit level.
+std::uint32_t level8(unsigned short value) {
+    return value >> 8;
+}
+
+class X11ScreenSource final : public ScreenSource {
+public:
+    explicit X11ScreenSource(const ScreenSourceOptions& options)
+        : displayName_(options.display),
+          allowShm_(!options.forceNoShm && !environmentFlag("HUELOUPE_NO_SHM")),
+          fixedPointer_(options.fixedPointer),
+          fixedX_(options.pointerX),
+          fixedY_(options.pointerY) {}
+
+    X11ScreenSource(const X11ScreenSource&) = delete;
+    X11ScreenSource& operator=(const X11ScreenSource&) = delete;
+    ~X11ScreenSource() override {
+        XCallScope scope;
+        connection_.reset();
+    }
+
+    bool open(std::string& error) {
+        XCallScope scope;
+        if (!connect()) {
+            const std::string label = displayLabel(displayName_);
+            error = label.empty() ? "cannot open X display: DISPLAY is not set"
+                                  : "cannot open X display '" + label + "'";
+            return false;
+        }
+        return true;
+    }
+
+    bool capture() override {
+        XCallScope scope;
+        if (connection_ && connection_->trap.connectionLost()) {
+            disconnect();
+        }
+        if (!connection_ && !connect()) {
+            return false;
+        }
+        Connection& c = *connection_;
+        int width = width_;
+        int height = height_;
+        readEvents(c, width, height);
+        if (c.trap.connectionLost()) {
+            return false;
+        }
+        if (width != width_ || height != height_) {
+            allocate(c, width, height);
+        }
+        if (captureOnce(c)) {
+            return true;
+        }
+        // A screen that shrank before its notification arrived refuses the old size.
+        if (c.trap.connectionLost() || !rootSize(c, width, height) ||
+            (width == width_ && height == height_)) {
+            return false;
+        }
+        allocate(c, width, height);
+        return captureOnce(c);
+    }
+
+    ScreenImage image() const override { return frame_; }
+    int screenWidth() const override { return width_; }
+    int screenHeight() const override { return height_; }
+
+    bool pointer(int& x, int& y) override {
+        if (fixedPointer_) {
+            x = fixedX_;
+            y = fixedY_;
+            return true;
+        }
+        XCallScope scope;
+        if (!usable()) {
+            return false;
+        }
+        Connection& c = *connection_;
+        Window rootReturn = 0;
+        Window child = 0;
+        int rootX = 0;
+        int rootY = 0;
+        int windowX = 0;
+        int windowY = 0;
+        unsigned int buttons = 0;
+        const unsigned long errorsBefore = c.trap.errors();
+        const Bool onThisScreen = XQueryPointer(c.display.get(), c.root, &rootReturn, &child,
+                                                &rootX, &rootY, &windowX, &windowY, &buttons);
+        if (!onThisScreen || c.trap.errors() != errorsBefore || c.trap.connectionLost()) {
+            return false;
+        }
+        x = rootX;
+        y = rootY;
+        return true;
+    }
+
+    KeyState keyState(PolledKey key) override {
+        constexpr KeyState kUp = 0;
+        constexpr KeyState kDown = -128;
+        XCallScope scope;
+        if (!usable()) {
+            return kUp;
+        }
+        Connection& c = *connection_;
+        const KeyCode code = XKeysymToKeycode(c.display.get(), key == PolledKey::Q ? XK_q : XK_w);
+        if (code == 0) {
+            return kUp;
+        }
+        char keys[32] = {};
+        const unsigned long errorsBefore = c.trap.errors();
+        XQueryKeymap(c.display.get(), keys);
+        if (c.trap.errors() != errorsBefore || c.trap.connectionLost()) {
+            return kUp;
+        }
+        const bool down = (static_cast<unsigned char>(keys[code / 8]) >> (code % 8)) & 1u;
+        return down ? kDown : kUp;
+    }
+
+    std::string name() const override {
+        return connection_ && connection_->useShm ? "x11-shm" : "x11";
+    }
+
+private:
+    bool usable() const { return connection_ && !connection_->trap.connectionLost(); }
+
+    bool connect() {
+        auto c = std::make_unique<Connection>();
+        c->display.reset(XOpenDisplay(displayName_.empty() ? nullptr : displayName_.c_str()));
+        if (!c->display) {
+            return false;
+        }
+        Display* display = c->display.get();
+        c->trap.watch(display);
+        const int screen = DefaultScreen(display);
+        c->root = RootWindow(display, screen);
+        c->visual = DefaultVisual(display, screen);
+        c->depth = DefaultDepth(display, screen);
+        c->colormap = DefaultColormap(display, screen);
+        c->useShm = allowShm_ && XShmQueryExtension(display);
+        // Size changes (RandR) arrive as ConfigureNotify of the root.
+        XSelectInput(display, c->root, StructureNotifyMask);
+        int width = 0;
+        int height = 0;
+        if (!rootSize(*c, width, height)) {
+            return false;
+        }
+        connection_ = std::move(c);
+        allocate(*connection_, width, height);
+        return true;
+    }
+
+    // The last known size stays until a new connection reads the screen again.
+    void disconnect() {
+        frame_ = {};
+        connection_.reset();
+    }
+
+    // Reads the events waiting on the connection without a round trip: the root's
+    // ConfigureNotify gives its new size, keyboard mapping changes keep the keycode lookup
+    // current, and nothing piles up in the queue.
+    static void readEvents(Connection& c, int& width, int& height) {
+        Display* display = c.display.get();
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == ConfigureNotify && event.xconfigure.window == c.root) {
+                width = event.xconfigure.width;
+                height = event.xconfigure.height;
+            } else if (event.type == MappingNotify) {
+                XRefreshKeyboardMapping(&event.xmapping);
+            }
+        }
+    }
+
+    bool captureOnce(Connection& c) {
+        if (!c.useShm) {
+            return captureCopy(c);
+        }
+        if (captureShared(c)) {
+            return true;
+        }
+        // Shared memory can fail where copying works; keep copying on this connection when it
+        // does. When copying fails too, shared memory is not at fault.
+        if (c.trap.connectionLost() || !captureCopy(c)) {
+            return false;
+        }
+        c.sharedImage.reset();
+        c.segment.reset();
+        c.useShm = false;
+        return true;
+    }
+
+    static bool rootSize(Connection& c, int& width, int& height) {
+        Window root = 0;
+        int x = 0;
+        int y = 0;
+        unsigned int w = 0;
+        unsigned int h = 0;
+        unsigned int border = 0;
+        unsigned int depth = 0;
+        const unsigned long errorsBefore = c.trap.errors();
+        const Status ok =
+            XGetGeometry(c.display.get(), c.root, &root, &x, &y, &w, &h, &border, &depth);
+        if (ok == 0 || c.trap.errors() != errorsBefore || c.trap.connectionLost() || w == 0 ||
+            h == 0) {
+            return false;
+        }
+        width = static_cast<int>(w);
+        height = static_cast<int>(h);
+        return true;
+    }
+
+    // Buffers for a new screen size; the last picture is gone with them.
+    void allocate(Connection& c, int width, int height) {
+        frame_ = {};
+        width_ = width;
+        height_ = height;
+        c.sharedImage.reset();
+        c.segment.reset();
+        if (c.useShm && !createShared(c)) {
+            c.useShm = false;
+        }
+        buffer_.clear();
+    }
+
+    bool createShared(Connection& c) {
+        Display* display = c.display.get();
+        SharedSegmentHandle segment(new SharedSegment);
+        segment->display = display;
+        segment->info.shmid = -1;
+        SharedImage image(XShmCreateImage(
+            display, c.visual, static_cast<unsigned>(c.depth), ZPixmap, nullptr, &segment->info,
+            static_cast<unsigned>(width_), static_cast<unsigned>(height_)));
+        if (!image) {
+            return false;
+        }
+        const auto bytes = static_cast<std::size_t>(image->bytes_per_line) * image->height;
+        segment->info.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+        if (segment->info.shmid < 0) {
+            segment->removed = true;
+            return false;
+        }
+        void* address = shmat(segment->info.shmid, nullptr, 0);
+        if (address == reinterpret_cast<void*>(-1)) {
+            return false;
+        }
+        segment->mapped = true;
+        segment->info.shmaddr = static_cast<char*>(address);
+        segment->info.readOnly = False;
+        image->data = segment->info.shmaddr;
+
+        const unsigned long errorsBefore = c.trap.errors();
+        const Bool sent = XShmAttach(display, &segment->info);
+        XSync(display, False);
+        if (!sent || c.trap.errors() != errorsBefore || c.trap.connectionLost()) {
+            // A remote server cannot reach the segment and refuses it (BadAccess).
+            return false;
+        }
+        segment->attachedInServer = true;
+        shmctl(segment->info.shmid, IPC_RMID, nullptr);
+        segment->removed = true;
+        c.segment = std::move(segment);
+        c.sharedImage = std::move(image);
+        c.formatKnown = false;
+        return true;
+    }
+
+    bool captureShared(Connection& c) {
+        XImage* image = c.sharedImage.get();
+        const unsigned long errorsBefore = c.trap.errors();
+        const Bool ok = XShmGetImage(c.display.get(), c.root, image, 0, 0, AllPlanes);
+        if (!ok || c.trap.errors() != errorsBefore || c.trap.connectionLost()) {
+            return false;
+        }
+        if (!updateFormat(c, *image)) {
+            return false;
+        }
+        if (c.format.isBufferLayout()) {
+            // Read the segment in place: the server already wrote the buffer layout.
+            frame_ = ScreenImage{reinterpret_cast<const std::uint32_t*>(image->data), width_,
+                                 height_, image->bytes_per_line / 4};
+            return true;
+        }
+        return convertIntoBuffer(c, *image);
+    }
+
+    bool captureCopy(Connection& c) {
+        const unsigned long errorsBefore = c.trap.errors();
+        OwnedImage image(XGetImage(c.display.get(), c.root, 0, 0, static_cast<unsigned>(width_),
+                                   static_cast<unsigned>(height_), AllPlanes, ZPixmap));
+        if (!image || c.trap.errors() != errorsBefore || c.trap.connectionLost() ||
+            image->width != width_ || image->height != height_) {
+            return false;
+        }
+        if (!updateFormat(c, *image)) {
+            return false;
+        }
+        return convertIntoBuffer(c, *image);
+    }
+
+    bool convertIntoBuffer(const Connection& c, const XImage& image) {
+        const auto size = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+        if (buffer_.size() != size) {
+            buffer_.assign(size, 0);
+        }
+        convertPixels(c.format, reinterpret_cast<const unsigned char*>(image.data),
+                      image.bytes_per_line, width_, height_, buffer_.data(), width_);
+        frame_ = ScreenImage{buffer_.data(), width_, height_, width_};
+        return true;
+    }
+
+    // The layout of the captured pixels. TrueColor is fixed for the connection; the colour
+    // tables of other visuals are read again for every capture, as programs may change them.
+    bool updateFormat(Connection& c, const XImage& image) {
+        const int visualClass = c.visual->c_class;
+        if (c.formatKnown && visualClass == TrueColor) {
+            return true;
+        }
+        const bool msbFirst = image.byte_order == MSBFirst;
+        if (visualClass == TrueColor) {
+            c.format =
+                SourcePixelFormat::decomposed(image.bits_per_pixel, msbFirst, c.visual->red_mask,
+                                              c.visual->green_mask, c.visual->blue_mask);
+        } else if (visualClass == DirectColor) {
+            c.format =
+                SourcePixelFormat::decomposed(image.bits_per_pixel, msbFirst, c.visual->red_mask,
+                                              c.visual->green_mask, c.visual->blue_mask);
+            if (!readDirectColourLevels(c)) {
+                return false;
+            }
+        } else {
+            std::vector<std::uint32_t> palette;
+            if (!readPalette(c, palette)) {
+                return false;
+            }
+            c.format = SourcePixelFormat::indexedColour(image.bits_per_pixel, msbFirst,
+                                                        std::move(palette));
+        }
+        c.formatKnown = c.format.supported();
+        return c.formatKnown;
+    }
+
+    bool queryColours(Connection& c, std::vector<XColor>& colours) {
+        const unsigned long errorsBefore = c.trap.errors();
+        XQueryColors(c.display.get(), c.colormap, colours.data(), static_cast<int>(colours.size()));
+        return c.trap.errors() == errorsBefore && !c.trap.connectionLost();
+    }
+
+    bool readPalette(Connection& c, std::vector<std::uint32_t>& palette) {
+        const int entries = std::clamp(c.visual->map_entries, 1, 1 << 16);
+        std::vector<XColor> colours(static_cast<std::size_t>(entries));
+        for (int i = 0; i < entries; ++i) {
+            colours[static_cast<std::size_t>(i)].pixel = static_cast<unsigned long>(i);
+        }
+        if (!queryColours(c, colours)) {
+            return false;
+        }
+        palette.resize(colours.size());
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            palette[i] = (level8(colours[i].red) << 16) | (level8(colours[i].green) << 8) |
+                         level8(colours[i].blue);
+        }
+        return true;
+    }
+
+    // DirectColor: each field of a pixel indexes its own channel of the colormap.
+    bool readDirectColourLevels(Connection& c) {
+        struct Channel {
+            unsigned long mask;
+            std::vector<std::uint8_t>* levels;
+            unsigned short XColor::*component;
+        };
+        const Channel channels[] = {
+            {c.visual->red_mask, &c.format.redLevels, &XColor::red},
+            {c.visual->green_mask, &c.format.greenLevels, &XColor::green},
+            {c.visual->blue_mask, &c.format.blueLevels, &XColor::blue},
+        };
+        for (const Channel& channel : channels) {
+            const auto mask = static_cast<std::uint32_t>(channel.mask);
+            const std::uint32_t size = channelFieldSize(mask);
+            if (size == 0 || size > (1u << 16)) {
+                return false;
+            }
+            const int shift = std::countr_zero(mask);
+            std::vector<XColor> colours(size);
+            for (std::uint32_t v = 0; v < size; ++v) {
+                colours[v].pixel = static_cast<unsigned long>(v) << shift;
+            }
+            if (!queryColours(c, colours)) {
+                return false;
+            }
+            for (std::uint32_t v = 0; v < size; ++v) {
+                (*channel.levels)[v] =
+                    static_cast<std::uint8_t>(level8(colours[v].*channel.component));
+            }
+        }
+        return true;
+    }
+
+    std::string displayName_;
+    bool allowShm_ = true;
+    bool fixedPointer_ = false;
+    int fixedX_ = 0;
+    int fixedY_ = 0;
+    std::unique_ptr<Connection> connection_;
+    std::vector<std::uint32_t> buffer_;  // the picture when it cannot be read in place
+    ScreenImage frame_;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<ScreenSource> openX11ScreenSource(const ScreenSourceOptions& options,
+                                                  std::string& error) {
+    auto source = std::make_unique<X11ScreenSource>(options);
+    if (!source->open(error)) {
+        return nullptr;
+    }
+    return source;
+}
+
+}  // namespace hueloupe

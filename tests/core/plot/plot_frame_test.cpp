@@ -1,0 +1,61 @@
+// One whole frame of the line plot: the order of its steps and what it leaves on the images.
+#include <gtest/gtest.h>
+
+#include "plot_test_support.h"
+
+namespace hueloupe {
+namespace {
+
+using plot_test::attach;
+using plot_test::makePlotLoupe;
+using plot_test::setPointer;
+using plot_test::setSegment;
+using plot_test::SyntheticScreen;
+
+TEST(PlotFrame, EndMarkerOfPointTwoLiesOverTheCursorMarker) {
+    auto L = makePlotLoupe(400);
+    SyntheticScreen screen(400, 280, 60, 60, 60);
+    attach(*L, screen);
+    setSegment(*L, 50, 200, 350, 200);
+    // Cursor 2 at the far end puts its marker on point 2; cursor 1 on point 1.
+    L->st.line.IMAGE3CURSORX2 = 1.0;
+    L->PLOTLINE.PLOTLINEYRGB(*L);
+    const BGRABitmap& bmp = L->st.bmp.BMP3;
+    // Point 2 maps to itself: a white frame (columns 347..352) round a grey centre.
+    EXPECT_EQ(bmp.getPixel(350, 200), BGRA(127, 127, 127, 255));
+    EXPECT_EQ(bmp.getPixel(347, 197), BGRA(255, 255, 255, 255));
+    EXPECT_EQ(bmp.getPixel(352, 202), BGRA(255, 255, 255, 255));
+    // Cleared cursor 1 stays on point 1, in orange.
+    EXPECT_EQ(bmp.getPixel(50, 200), BGRA(255, 128, 0, 255));
+    EXPECT_EQ(bmp.getPixel(47, 197), BGRA(127, 64, 0, 255));
+}
+
+TEST(PlotFrame, BitmapsAreShownOnTheirImages) {
+    auto L = makePlotLoupe(400);
+    L->st.views.INDVIS1 = 1;
+    SyntheticScreen screen(400, 280, 200, 30, 30);
+    attach(*L, screen);
+    setSegment(*L, 10, 100, 390, 100);
+    setPointer(*L, 200, 150);
+    const auto g3 = L->ui.Image3.generation;
+    const auto g4 = L->ui.Image4.generation;
+    const auto g8 = L->ui.Image8.generation;
+    L->PLOTLINE.PLOTLINEYRGB(*L);
+    EXPECT_GT(L->ui.Image3.generation, g3);
+    EXPECT_GT(L->ui.Image4.generation, g4);
+    EXPECT_GT(L->ui.Image8.generation, g8);
+    // The plot is opaque, so the image shows it exactly.
+    const BGRABitmap& plot = L->st.bmp.BMP3;
+    const BGRABitmap& shown = L->ui.Image3.canvas;
+    ASSERT_EQ(shown.width(), 400);
+    for (const auto& [x, y] : {std::pair{0, 0}, {100, 67}, {200, 150}, {300, 270}, {399, 279}}) {
+        EXPECT_EQ(shown.getPixel(x, y), plot.getPixel(x, y)) << x << "," << y;
+    }
+    // The pointer swatch of (200, 30, 30) was drawn after the passes.
+    EXPECT_EQ(plot.getPixel(200, 150), BGRA(200, 30, 30, 255));
+    // The noise panel ran: the flat segment reads "none/none" with zero figures.
+    EXPECT_EQ(L->ui.lbNoiseR.caption, "R:0.0");
+}
+
+}  // namespace
+}  // namespace hueloupe

@@ -1,0 +1,122 @@
+// Shared set-up of the line-plot tests: a Loupe laid out like the main window in line mode,
+// synthetic screen pictures, and small oracles for levels and blended colours.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/colour/colour_helpers.h"
+#include "core/loupe.h"
+#include "core/plot/plot_geometry.h"
+
+namespace hueloupe::plot_test {
+
+// A synthetic screen: words 0xXXRRGGBB as the capture stores them.
+struct SyntheticScreen {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> words;
+
+    SyntheticScreen(int w, int h, int r = 0, int g = 0, int b = 0)
+        : width(w), height(h), words(static_cast<std::size_t>(w) * h, pack(r, g, b)) {}
+
+    static std::uint32_t pack(int r, int g, int b) {
+        return (static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(g) << 8) |
+               static_cast<std::uint32_t>(b);
+    }
+    void set(int x, int y, int r, int g, int b) {
+        words[static_cast<std::size_t>(y) * width + x] = pack(r, g, b);
+    }
+    void setGrey(int x, int y, int v) { set(x, y, v, v, v); }
+    ScreenImage image() const { return ScreenImage{words.data(), width, height, width}; }
+};
+
+// A Loupe in line mode, as the window lays it out: the plot 280 pixels tall (scale 1) and
+// `plotWidth` wide, the noise image 400 x 69, Image6 16 wide and hidden, a small vectorscope.
+// The pointer is off the picture so no swatch is drawn unless a test places it.
+inline std::unique_ptr<Loupe> makePlotLoupe(int plotWidth = 1920) {
+    auto L = std::make_unique<Loupe>();
+    auto& ui = L->ui;
+    ui.form1.width = plotWidth;
+    ui.Image3.width = plotWidth;
+    ui.Image3.height = 280;
+    ui.Image3.visible = true;
+    ui.Image4.width = 400;
+    ui.Image4.height = 69;
+    ui.Image5.visible = false;
+    ui.Image6.width = 16;
+    ui.Image6.visible = false;
+    ui.cbRGB.checked = true;
+    auto& s = L->st;
+    s.form.IMAGE8W = 300;
+    s.form.IMAGE8H = 300;
+    s.form.RESIZEF2 = 1.0;
+    s.bmp.BMP9.recreate(300, 300, BGRA(0, 0, 0, 255));
+    s.colours.COLORSPACE.INIT();
+    s.colours.COLORSPACE3.INIT();
+    s.points.NUMPOINTS = 2;
+    s.points.NUMSELECT1 = 1;
+    s.points.NUMSELECT2 = 2;
+    s.sample.MOUSEPOSX = -100;
+    s.sample.MOUSEPOSY = -100;
+    s.points.ARRPX[0] = -100;
+    s.points.ARRPY[0] = -100;
+    return L;
+}
+
+// Puts the picture in place as the sampling pass does for the length of a pass.
+inline void attach(Loupe& L, const SyntheticScreen& screen) {
+    L.st.capture.SCREENIMAGE = screen.image();
+    L.st.capture.SCREENBITMAPWIDTH = screen.width;
+    L.st.capture.SCREENBITMAPHEIGHT = screen.height;
+}
+
+inline void setSegment(Loupe& L, int x1, int y1, int x2, int y2) {
+    auto& p = L.st.points;
+    p.ARRPX[1] = x1;
+    p.ARRPY[1] = y1;
+    p.ARRPX[2] = x2;
+    p.ARRPY[2] = y2;
+}
+
+inline void setPointer(Loupe& L, int x, int y) {
+    L.st.sample.MOUSEPOSX = x;
+    L.st.sample.MOUSEPOSY = y;
+    L.st.points.ARRPX[0] = x;
+    L.st.points.ARRPY[0] = y;
+}
+
+// The luminance level of a colour as the line samples store it (model 0).
+inline int lumLevel(int r, int g, int b) {
+    TColorSpace cs;
+    cs.INIT();
+    cs.R = r;
+    cs.G = g;
+    cs.B = b;
+    convertRgb(cs, 0);
+    return static_cast<int>(255.0 * cs.CH1 / 100.0);
+}
+
+// The grey value whose luminance level is `level`, or -1 when no grey has it.
+inline int greyForLevel(int level) {
+    for (int v = 0; v <= 255; ++v) {
+        if (lumLevel(v, v, v) == level) {
+            return v;
+        }
+    }
+    return -1;
+}
+
+// Colour c blended once onto opaque black, as the drawing surface documents it.
+inline TBGRAPixel overBlack(TBGRAPixel c) {
+    auto mix = [&](int v) { return static_cast<std::uint8_t>((v * c.alpha + 127) / 255); };
+    return TBGRAPixel{mix(c.blue), mix(c.green), mix(c.red), 255};
+}
+
+inline bool isBlack(TBGRAPixel p) { return p.red == 0 && p.green == 0 && p.blue == 0; }
+
+// Row of level v in a plot of scale 1.
+inline int row(double v) { return plot::levelRow(v, 1.0); }
+
+}  // namespace hueloupe::plot_test

@@ -1,0 +1,122 @@
+// Blend arithmetic of the two draw modes, checked against values worked out by hand from the
+// documented formulas:
+//   dmLinearBlend           (c * a + d * (255 - a) + 127) / 255
+//   dmDrawWithTransparency  sRGB-encode(lin(c) * a / 255 + lin(d) * (1 - a / 255)), rounded
+//   alpha (both)            (255 * a + da * (255 - a) + 127) / 255
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/raster/bgra_bitmap.h"
+#include "core/raster/pixel_blend.h"
+#include "raster_pixels.h"
+
+namespace hueloupe {
+namespace {
+
+struct BlendCase {
+    int c, d, a;
+    int linear;  // expected in dmLinearBlend
+    int gamma;   // expected in dmDrawWithTransparency
+};
+
+const std::vector<BlendCase> kBlendCases = {
+    {200, 50, 0, 50, 50},      // alpha 0 leaves the pixel
+    {200, 50, 255, 200, 200},  // alpha 255 stores the colour
+    {255, 0, 127, 127, 187},   // half over black: linear light is brighter than the code mean
+    {0, 255, 127, 128, 188},
+    {200, 50, 127, 125, 150},
+    {10, 240, 127, 125, 177},
+    {255, 0, 1, 1, 13},
+    {128, 64, 200, 114, 118},
+    {10, 0, 127, 5, 5},  // dark values sit on the linear toe of the sRGB curve
+    {60, 20, 127, 40, 45},
+    {0, 30, 200, 6, 9},
+};
+
+// Blends one colour over one pixel of value d in every channel with FillRect.
+TBGRAPixel blendOnce(int c, int d, int a, DrawMode mode, int destAlpha = 255) {
+    BGRABitmap bmp(1, 1, BGRA(d, d, d, destAlpha));
+    bmp.FillRect(0, 0, 1, 1, BGRA(c, c, c, a), mode);
+    return bmp.getPixel(0, 0);
+}
+
+TEST(Blend, LinearBlendMatchesTheRoundedMix) {
+    for (const BlendCase& k : kBlendCases) {
+        const TBGRAPixel p = blendOnce(k.c, k.d, k.a, dmLinearBlend);
+        EXPECT_EQ(p.red, k.linear) << k.c << " over " << k.d << " at " << k.a;
+        EXPECT_EQ(p.green, k.linear);
+        EXPECT_EQ(p.blue, k.linear);
+    }
+}
+
+TEST(Blend, DrawWithTransparencyMixesInLinearLight) {
+    for (const BlendCase& k : kBlendCases) {
+        const TBGRAPixel p = blendOnce(k.c, k.d, k.a, dmDrawWithTransparency);
+        EXPECT_EQ(p.red, k.gamma) << k.c << " over " << k.d << " at " << k.a;
+        EXPECT_EQ(p.green, k.gamma);
+        EXPECT_EQ(p.blue, k.gamma);
+    }
+}
+
+TEST(Blend, ChannelsBlendSeparately) {
+    BGRABitmap bmp(1, 1, BGRA(0, 100, 200, 255));
+    bmp.FillRect(0, 0, 1, 1, BGRA(255, 0, 100, 127), dmLinearBlend);
+    const TBGRAPixel p = bmp.getPixel(0, 0);
+    EXPECT_EQ(p.red, (255 * 127 + 0 * 128 + 127) / 255);
+    EXPECT_EQ(p.green, (0 * 127 + 100 * 128 + 127) / 255);
+    EXPECT_EQ(p.blue, (100 * 127 + 200 * 128 + 127) / 255);
+}
+
+TEST(Blend, DestinationAlphaAccumulatesCoverage) {
+    struct AlphaCase {
+        int destAlpha, a, expected;
+    };
+    const std::vector<AlphaCase> cases = {
+        {255, 127, 255}, {0, 127, 127}, {0, 255, 255}, {100, 0, 100}, {100, 127, 177},
+    };
+    for (const DrawMode mode : {dmLinearBlend, dmDrawWithTransparency}) {
+        for (const AlphaCase& k : cases) {
+            EXPECT_EQ(blendOnce(90, 30, k.a, mode, k.destAlpha).alpha, k.expected)
+                << "dest " << k.destAlpha << " a " << k.a;
+        }
+    }
+}
+
+TEST(Blend, LargeAreasBlendExactlyLikeSinglePixels) {
+    // Over many pixels the gamma-correct mix is tabulated; every destination value must come
+    // out as it does for a lone pixel, channel by channel.
+    BGRABitmap big(16, 16, rastertest::kBlack);
+    for (int i = 0; i < 256; ++i) {
+        big.setPixel(i % 16, i / 16, BGRA(i, 255 - i, (i * 7) % 256, 255));
+    }
+    const TBGRAPixel colour = BGRA(30, 160, 250, 77);
+    for (const DrawMode mode : {dmLinearBlend, dmDrawWithTransparency}) {
+        BGRABitmap bmp = big;
+        bmp.FillRect(0, 0, 16, 16, colour, mode);
+        for (int i = 0; i < 256; ++i) {
+            BGRABitmap one(1, 1, big.getPixel(i % 16, i / 16));
+            one.FillRect(0, 0, 1, 1, colour, mode);
+            EXPECT_EQ(bmp.getPixel(i % 16, i / 16), one.getPixel(0, 0)) << "pixel " << i;
+        }
+    }
+}
+
+TEST(Blend, SrgbTransferRoundTripsEveryCodeValue) {
+    EXPECT_EQ(raster::srgbToLinear(0), 0.0);
+    EXPECT_EQ(raster::srgbToLinear(255), 1.0);
+    for (int v = 0; v < 256; ++v) {
+        const auto code = static_cast<std::uint8_t>(v);
+        EXPECT_EQ(raster::linearToSrgb(raster::srgbToLinear(code)), code) << v;
+        if (v > 0) {
+            EXPECT_GT(raster::srgbToLinear(code), raster::srgbToLinear(code - 1));
+        }
+    }
+    // Mid grey in linear light (0.5) is code 188 (0.7354 * 255 = 187.5, nearest 188).
+    EXPECT_EQ(raster::linearToSrgb(0.5), 188);
+    EXPECT_EQ(raster::linearToSrgb(-0.1), 0);
+    EXPECT_EQ(raster::linearToSrgb(1.5), 255);
+}
+
+}  // namespace
+}  // namespace hueloupe

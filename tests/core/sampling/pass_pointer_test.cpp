@@ -1,0 +1,109 @@
+// The sampling pass as a whole: the pointer sample, a failed capture, and a pass repeated
+// many times without its memory growing.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/loupe.h"
+#include "core/sampling/pass_test_support.h"
+#include "core/sampling/sampling_pass.h"
+
+namespace hueloupe {
+namespace {
+
+using testsupport::placePoint;
+using testsupport::setUpWindows;
+using testsupport::TestScreen;
+
+TEST(PassPointer, OnlyStrictlyInsideCountsAndIndexZeroFollows) {
+    struct Row {
+        int x, y;
+        bool inside;
+    };
+    // Capture 40 x 30: column 0 and row 0 are outside, the last column and row inside.
+    for (const Row r : {Row{0, 10, false}, Row{10, 0, false}, Row{39, 29, true},
+                        Row{1, 1, true}, Row{40, 10, false}, Row{10, 30, false},
+                        Row{-3, 10, false}, Row{10, -1, false}}) {
+        Loupe L;
+        setUpWindows(L);
+        TestScreen screen(40, 30, 100, 100, 100);
+        ASSERT_TRUE(getFromScreen(L, screen.image(), r.x, r.y));
+        const auto& s = L.st;
+        const int ex = r.inside ? r.x : -100;
+        const int ey = r.inside ? r.y : -100;
+        EXPECT_EQ(s.sample.MOUSEPOSX, ex) << r.x << "," << r.y;
+        EXPECT_EQ(s.sample.MOUSEPOSY, ey) << r.x << "," << r.y;
+        EXPECT_EQ(s.points.ARRPX[0], ex);
+        EXPECT_EQ(s.points.ARRPY[0], ey);
+        // Inside, the pointer patch has at least its own pixel; outside it reads only black.
+        EXPECT_EQ(s.stats.ARRRAV[0] > 0, r.inside) << r.x << "," << r.y;
+    }
+}
+
+TEST(PassPointer, FailedCaptureSkipsThePass) {
+    Loupe L;
+    setUpWindows(L);
+    L.ui.Label1.caption = "last";
+    EXPECT_FALSE(getFromScreen(L, ScreenImage{}, 5, 5));
+    EXPECT_EQ(L.ui.Label1.caption, "last");
+    EXPECT_EQ(L.ui.Image2.generation, 0u);
+}
+
+long residentPages() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0;
+    long resident = 0;
+    statm >> size >> resident;
+    return resident;
+}
+
+// A thousand passes in multi-patch mode with points, the averaging set and every check box:
+// the bitmaps keep their memory and the resident size stays put.
+TEST(PassMemory, RepeatedPassesDoNotGrow) {
+    Loupe L;
+    setUpWindows(L);
+    L.ui.cbY.checked = true;
+    L.ui.cbRGB.checked = true;
+    L.ui.cbHUE.checked = true;
+    L.ui.cbLumRes.checked = true;
+    L.st.views.IMG2VIEW = 3;
+    L.st.views.ZOOM12 = 2;
+    TestScreen screen(200, 150);
+    for (int y = 0; y < 150; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            screen.set(x, y, x % 256, y % 256, (x * y) % 256);
+        }
+    }
+    placePoint(L, 1, 50, 50);
+    placePoint(L, 2, 120, 90);
+    placePoint(L, 3, 2, 148);
+    L.st.points.NUMSELECT = 2;
+    L.st.avg.NUMAVERAGE = 1;
+    L.st.avg.ARRAVERAGER[2] = 100;
+
+    auto passOnce = [&](int i) {
+        ASSERT_TRUE(getFromScreen(L, screen.image(), 10 + i % 150, 10 + i % 120));
+    };
+    for (int i = 0; i < 10; ++i) {
+        passOnce(i);
+    }
+    const auto* bmp2 = L.st.bmp.BMP2.data();
+    const auto* bmp8 = L.st.bmp.BMP8.data();
+    const auto* image2 = L.ui.Image2.canvas.data();
+    const auto* image8 = L.ui.Image8.canvas.data();
+    const auto* bmp12 = L.st.bmp.BMP12.data();
+    const long before = residentPages();
+    for (int i = 0; i < 1000; ++i) {
+        passOnce(i);
+    }
+    EXPECT_EQ(L.st.bmp.BMP2.data(), bmp2);
+    EXPECT_EQ(L.st.bmp.BMP8.data(), bmp8);
+    EXPECT_EQ(L.ui.Image2.canvas.data(), image2);
+    EXPECT_EQ(L.ui.Image8.canvas.data(), image8);
+    EXPECT_EQ(L.st.bmp.BMP12.data(), bmp12);
+    // One leaked sample bar bitmap per pass would add 80 KB each, 80 MB in all.
+    EXPECT_LT(residentPages() - before, 1024) << "pages of 4 KB";
+}
+
+}  // namespace
+}  // namespace hueloupe

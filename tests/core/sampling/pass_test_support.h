@@ -1,0 +1,93 @@
+// Small synthetic screens and a Loupe set up like the program's windows, for the tests of the
+// sampling pass and its views.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/loupe.h"
+#include "core/sampling/sampling_pass.h"
+#include "core/sampling/screen_image.h"
+
+namespace hueloupe::testsupport {
+
+// A captured screen: words 0xXXRRGGBB, one per pixel, rows top to bottom.
+struct TestScreen {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> words;
+
+    TestScreen(int w, int h, int r = 0, int g = 0, int b = 0)
+        : width(w), height(h), words(static_cast<std::size_t>(w) * h, pack(r, g, b)) {}
+
+    static std::uint32_t pack(int r, int g, int b) {
+        return 0xFF000000u | (static_cast<std::uint32_t>(r) << 16) |
+               (static_cast<std::uint32_t>(g) << 8) | static_cast<std::uint32_t>(b);
+    }
+    void set(int x, int y, int r, int g, int b) {
+        words[static_cast<std::size_t>(y) * width + x] = pack(r, g, b);
+    }
+    void fillRect(int x0, int y0, int x1, int y1, int r, int g, int b) {
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                set(x, y, r, g, b);
+            }
+        }
+    }
+    ScreenImage image() const { return ScreenImage{words.data(), width, height, width}; }
+};
+
+// Image2 is 3 columns wide and 283 rows high, so IHF = 1 and a level v sits on row 258 - v;
+// the overlay is 258 rows high, so IHF8 = 1 as well. Multi-patch mode, no check box checked.
+inline void setUpWindows(Loupe& L) {
+    L.ui.Image2.width = 72;
+    L.ui.Image2.height = 283;
+    L.ui.Image12.width = 80;
+    L.ui.Image12.height = 80;
+    L.ui.form3.height = 258;
+    L.ui.Image3.visible = false;
+    L.ui.cbY.checked = false;
+    L.ui.cbRGB.checked = false;
+    L.ui.cbHUE.checked = false;
+    L.ui.cbLumRes.checked = false;
+    // A small scope at the right of a 100-pixel bitmap, clear of the level strip (x 0..29).
+    L.st.form.VSCOPEMIDPOS = 60;
+    L.st.form.RESIZEF2 = 0.1;
+    L.st.form.IMAGE8W = 100;
+    L.st.form.IMAGE8H = 258;
+    L.st.bmp.BMP9.recreate(100, 258, BGRA(0, 0, 0));
+    L.st.colours.COLORSPACE.INIT();
+    L.st.colours.COLORSPACENEIGHBOUR.INIT();
+    L.st.colours.COLORSPACE1.INIT();
+}
+
+// Places point n (1 up) at (x, y), like the point key.
+inline void placePoint(Loupe& L, int n, int x, int y) {
+    L.st.points.ARRPX[n] = x;
+    L.st.points.ARRPY[n] = y;
+    if (L.st.points.NUMPOINTS < n) {
+        L.st.points.NUMPOINTS = n;
+    }
+}
+
+inline TBGRAPixel px(const BGRABitmap& b, int x, int y) { return b.getPixel(x, y); }
+
+}  // namespace hueloupe::testsupport
+
+namespace hueloupe::testsupport {
+
+// Pass steps 1 to 5 without the views the tests do not look at: the picture, the scales, a
+// fresh sample bar bitmap and a fresh vectorscope bitmap. The pointer is left as set.
+inline void beginPass(Loupe& L, const TestScreen& screen) {
+    auto& s = L.st;
+    s.capture.SCREENIMAGE = screen.image();
+    s.capture.SCREENBITMAPWIDTH = screen.width;
+    s.capture.SCREENBITMAPHEIGHT = screen.height;
+    s.scales.IHF = (L.ui.Image2.height - 25.0) / 258.0;
+    s.scales.IHF8 = L.ui.form3.height / 258.0;
+    s.scales.IH = L.ui.Image2.height;
+    s.bmp.BMP2.recreate(L.ui.Image2.width, L.ui.Image2.height, BGRA(0, 0, 0));
+    s.bmp.BMP8.Assign(s.bmp.BMP9);
+}
+
+}  // namespace hueloupe::testsupport

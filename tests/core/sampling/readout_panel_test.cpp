@@ -1,0 +1,116 @@
+// The value readout panel: Label1 and Label2 texts, byte for byte.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/loupe.h"
+#include "core/sampling/pass_test_support.h"
+#include "core/sampling/readouts.h"
+#include "core/sampling/sampling_pass.h"
+
+namespace hueloupe {
+namespace {
+
+using testsupport::setUpWindows;
+using testsupport::TestScreen;
+
+// The shared record as the pass leaves it: converted in the given model, names fresh.
+void convertShared(Loupe& L, int model) {
+    TColorSpace& cs = L.st.colours.COLORSPACE;
+    cs.R = 1;
+    cs.G = 2;
+    cs.B = 3;
+    if (model == 0) {
+        cs.CALCRGBTOYCH();
+    } else if (model == 1) {
+        cs.CALCRGBTOLCH();
+    } else {
+        cs.CALCRGBTOLSH();
+    }
+}
+
+struct ReadoutCase {
+    int model;
+    int r, g, b;
+    const char* label2;
+};
+
+class ReadoutTextTest : public ::testing::TestWithParam<ReadoutCase> {};
+
+TEST_P(ReadoutTextTest, Label2ShowsTheModelValues) {
+    const ReadoutCase c = GetParam();
+    Loupe L;
+    L.st.views.INDCOLORSPACE = c.model;
+    convertShared(L, c.model);
+    DisplayValues(L, c.r, c.g, c.b);
+    EXPECT_EQ(L.ui.Label2.caption, c.label2);
+    EXPECT_EQ(L.ui.Label1.caption, "R " + std::to_string(c.r) + "\nG " + std::to_string(c.g) +
+                                       "\nB " + std::to_string(c.b));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colours, ReadoutTextTest,
+    ::testing::Values(
+        // Y 46.14, C 41.97, H 124.87, Cb -37.25, Cr 53.45
+        ReadoutCase{0, 200, 100, 50, "Y: 46%\nC: 42%\nH: 125deg\nCb:-37\nCr: 53"},
+        // Red: Y 21.26, C 86.1, H 103, Cb -29.8, Cr 130.3
+        ReadoutCase{0, 255, 0, 0, "Y: 21%\nC: 86%\nH: 103deg\nCb:-30\nCr: 130"},
+        // Black: the undefined hue -1; Cb = Cr = 0 count as non-negative.
+        ReadoutCase{0, 0, 0, 0, "Y: 0%\nC: 0%\nH: -1deg\nCb: 0\nCr: 0"},
+        // Cb = -0.117 rounds to 0 and takes the blank; Cr = 0.511 rounds to 1.
+        ReadoutCase{0, 1, 0, 0, "Y: 0%\nC: 0%\nH: 103deg\nCb: 0\nCr: 1"},
+        // L* 53.63, C* 58.12, h 51.34, a* 36.31, b* 45.38
+        ReadoutCase{1, 200, 100, 50, "L: 54%\nC: 58%\nH: 51deg\na: 36\nb: 45"},
+        // Blue: L* 32.3, C* 133.8, h 306.3, a* 79.2, b* -107.9
+        ReadoutCase{1, 0, 0, 255, "L: 32%\nC: 134%\nH: 306deg\na: 79\nb:-108"},
+        // L* 53.63, S 73.49, h 51.34, S cos h 45.91, S sin h 57.38
+        ReadoutCase{2, 200, 100, 50, "L: 54%\nS: 73%\nH: 51deg\nas 46\nbs 57"},
+        // Any index past 2 is the L*S*h model.
+        ReadoutCase{7, 200, 100, 50, "L: 54%\nS: 73%\nH: 51deg\nas 46\nbs 57"}));
+
+TEST(ReadoutText, FiguresRoundHalvesToEven) {
+    struct Row {
+        double value;
+        const char* text;
+    };
+    for (const Row r : {Row{0.5, "0"}, Row{1.5, "2"}, Row{2.5, "2"}, Row{-2.5, "-2"},
+                        Row{-3.5, "-4"}, Row{124.873, "125"}, Row{-0.4, "0"}, Row{-0.6, "-1"},
+                        Row{-1, "-1"}, Row{1234567.5, "1234568"}}) {
+        EXPECT_EQ(readoutFigure(r.value), r.text) << r.value;
+    }
+}
+
+// The blank goes into the shared record and stays until the record is converted again, which
+// the pass does for every sample: the readout never shows two blanks.
+TEST(ReadoutText, SharedNameGetsOneBlankPerConversion) {
+    Loupe L;
+    convertShared(L, 0);
+    DisplayValues(L, 200, 100, 50);
+    EXPECT_EQ(L.st.colours.COLORSPACE.NAME_CH2, "Cb:");
+    EXPECT_EQ(L.st.colours.COLORSPACE.NAME_CH3, "Cr: ");
+
+    setUpWindows(L);
+    const TestScreen screen(16, 16, 200, 100, 50);
+    for (int run = 0; run < 3; ++run) {
+        ASSERT_TRUE(getFromScreen(L, screen.image(), 8, 8));
+        EXPECT_EQ(L.ui.Label2.caption, "Y: 46%\nC: 42%\nH: 125deg\nCb:-37\nCr: 53");
+    }
+}
+
+// The chroma names come from the shared record: until a pass converts it in the new model,
+// lines 4 and 5 keep the old names while the figures already follow the new model.
+TEST(ReadoutText, ChromaNamesFollowTheSharedRecord) {
+    Loupe L;
+    convertShared(L, 0);
+    L.st.views.INDCOLORSPACE = 1;
+    DisplayValues(L, 200, 100, 50);
+    EXPECT_EQ(L.ui.Label2.caption, "L: 54%\nC: 58%\nH: 51deg\nCb: 36\nCr: 45");
+
+    setUpWindows(L);
+    L.st.views.INDCOLORSPACE = 1;
+    ASSERT_TRUE(getFromScreen(L, TestScreen(16, 16, 200, 100, 50).image(), 8, 8));
+    EXPECT_EQ(L.ui.Label2.caption, "L: 54%\nC: 58%\nH: 51deg\na: 36\nb: 45");
+}
+
+}  // namespace
+}  // namespace hueloupe

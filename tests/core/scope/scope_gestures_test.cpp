@@ -1,0 +1,267 @@
+// Mouse gestures on the vectorscope image: trace zoom, fading and opacity of the overlay,
+// rotation by right click and by Shift-drag, background grey by Alt-drag.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/scope/graticule.h"
+#include "scope_test_support.h"
+
+namespace hueloupe {
+namespace {
+
+using scope_test::makeScope300;
+
+// A 300-pixel scope (centre (176, 150)) in a resting overlay: opacity 180, Timer3 off.
+std::unique_ptr<Loupe> restingScope() {
+    auto L = makeScope300();
+    L->st.views.FORM3ALPHABLENDVALUE = 180;
+    L->ui.form3.alphaBlend = false;
+    L->ui.form3.alphaBlendValue = 180;
+    L->ui.Timer3Enabled = false;
+    return L;
+}
+
+MouseInput leftAt(int x, int y) {
+    MouseInput m;
+    m.left = true;
+    m.x = x;
+    m.y = y;
+    return m;
+}
+
+MouseInput rightAt(int x, int y) {
+    MouseInput m;
+    m.right = true;
+    m.x = x;
+    m.y = y;
+    return m;
+}
+
+bool graticuleMatchesState(Loupe& L) {
+    const BGRABitmap shown = L.st.bmp.BMP9;
+    ShowBackground_VecScope(L);
+    const BGRABitmap& fresh = L.st.bmp.BMP9;
+    if (shown.width() != fresh.width() || shown.height() != fresh.height() || shown.empty()) {
+        return false;
+    }
+    const auto bytes = static_cast<std::size_t>(shown.bytesPerLine()) * shown.height();
+    return std::memcmp(shown.data(), fresh.data(), bytes) == 0;
+}
+
+TEST(ScopeZoom, DoubleClickCyclesOneToFour) {
+    auto L = makeScope300();
+    for (const int expected : {2, 3, 4, 1, 2}) {
+        Image8DblClick(*L);
+        EXPECT_EQ(L->st.views.RESIZEF, expected);
+    }
+}
+
+struct ClickCase {
+    int dx;  // from the centre
+    int dy;
+    bool fades;
+    bool opaque;
+};
+
+class ScopeLeftClick : public ::testing::TestWithParam<ClickCase> {};
+
+TEST_P(ScopeLeftClick, FadesNearTheCentreAndMakesOpaqueInTheUpperHalf) {
+    const ClickCase c = GetParam();
+    auto L = restingScope();
+    Image8MouseDown(*L, leftAt(176 + c.dx, 150 + c.dy));
+    if (c.fades) {
+        EXPECT_TRUE(L->ui.form3.alphaBlend);
+        EXPECT_EQ(L->ui.form3.alphaBlendValue, 0);
+        EXPECT_TRUE(L->ui.Timer3Enabled);
+        EXPECT_EQ(L->st.views.FORM3ALPHABLENDVALUE, 180);  // what Timer3 restores
+    } else if (c.opaque) {
+        EXPECT_EQ(L->ui.form3.alphaBlendValue, 255);
+        EXPECT_EQ(L->st.views.FORM3ALPHABLENDVALUE, 255);
+        EXPECT_FALSE(L->ui.Timer3Enabled);
+    } else {
+        EXPECT_EQ(L->ui.form3.alphaBlendValue, 180);
+        EXPECT_EQ(L->st.views.FORM3ALPHABLENDVALUE, 180);
+        EXPECT_FALSE(L->ui.Timer3Enabled);
+    }
+    EXPECT_EQ(L->ui.UpDown1.position, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, ScopeLeftClick,
+    ::testing::Values(ClickCase{0, 0, true, false}, ClickCase{19, -19, true, false},
+                      ClickCase{-19, 19, true, false}, ClickCase{20, 0, false, false},
+                      ClickCase{0, -20, false, true}, ClickCase{-20, -1, false, true},
+                      ClickCase{0, 20, false, false}, ClickCase{-100, 100, false, false},
+                      ClickCase{150, -149, false, true}));
+
+struct RightClickCase {
+    int model;
+    int before;
+    int after;
+};
+
+class ScopeRightClick : public ::testing::TestWithParam<RightClickCase> {};
+
+TEST_P(ScopeRightClick, ResetsOrTogglesTheRotationAndRedraws) {
+    const RightClickCase c = GetParam();
+    auto L = restingScope();
+    L->st.views.INDCOLORSPACE = c.model;
+    L->ui.UpDown1.position = c.before;
+    Image8MouseDown(*L, rightAt(10, 10));
+    EXPECT_EQ(L->ui.UpDown1.position, c.after);
+    EXPECT_TRUE(graticuleMatchesState(*L));
+    // A right click leaves the opacity alone.
+    EXPECT_EQ(L->ui.form3.alphaBlendValue, 180);
+    EXPECT_FALSE(L->ui.Timer3Enabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ScopeRightClick,
+                         ::testing::Values(RightClickCase{0, 200, 0}, RightClickCase{0, 0, 0},
+                                           RightClickCase{0, 281, 0}, RightClickCase{1, 0, 281},
+                                           RightClickCase{1, 281, 0}, RightClickCase{1, 200, 0},
+                                           RightClickCase{2, 0, 281}, RightClickCase{2, 15, 0}));
+
+TEST(ScopeRightClick, ResetsAShiftDragRotationInRec709) {
+    auto L = restingScope();
+    L->ui.form3.height = 360;
+    MouseInput drag = leftAt(100, 200);
+    drag.shift = true;
+    Image8MouseMove(*L, drag);
+    ASSERT_EQ(L->ui.UpDown1.position, 200);
+    Image8MouseDown(*L, rightAt(100, 200));
+    EXPECT_EQ(L->ui.UpDown1.position, 0);
+}
+
+TEST(ScopeLeftClick, LeftAndRightTogetherDoBoth) {
+    auto L = restingScope();
+    L->st.views.INDCOLORSPACE = 1;
+    MouseInput m = leftAt(176, 150);
+    m.right = true;
+    Image8MouseDown(*L, m);
+    EXPECT_EQ(L->ui.form3.alphaBlendValue, 0);
+    EXPECT_EQ(L->ui.UpDown1.position, 281);
+}
+
+struct DragCase {
+    int height;  // overlay height H
+    int y;
+    int expected;
+};
+
+class ScopeShiftDrag : public ::testing::TestWithParam<DragCase> {};
+
+TEST_P(ScopeShiftDrag, TurnsTheScopeByTruncatedAngleWithoutClamping) {
+    const DragCase c = GetParam();
+    auto L = restingScope();
+    L->ui.form3.height = c.height;
+    MouseInput m = leftAt(50, c.y);
+    m.shift = true;
+    Image8MouseMove(*L, m);
+    EXPECT_EQ(L->ui.UpDown1.position, c.expected);
+    EXPECT_TRUE(graticuleMatchesState(*L));
+}
+
+// 360 * y / H, truncated toward zero: -1.2 gives -1, 358.8 gives 358, below the bottom 540.
+INSTANTIATE_TEST_SUITE_P(Heights, ScopeShiftDrag,
+                         ::testing::Values(DragCase{300, 0, 0}, DragCase{300, 150, 180},
+                                           DragCase{300, 299, 358}, DragCase{300, 450, 540},
+                                           DragCase{300, -1, -1}, DragCase{700, 10, 5}));
+
+class ScopeCtrlDrag : public ::testing::TestWithParam<DragCase> {};
+
+TEST_P(ScopeCtrlDrag, SetsOpacityOnlyAbove50UpTo255) {
+    const DragCase c = GetParam();
+    auto L = restingScope();
+    L->ui.form3.height = c.height;
+    MouseInput m = leftAt(50, c.y);
+    m.ctrl = true;
+    Image8MouseMove(*L, m);
+    EXPECT_TRUE(L->ui.form3.alphaBlend);
+    EXPECT_EQ(L->ui.form3.alphaBlendValue, c.expected);
+    EXPECT_EQ(L->st.views.FORM3ALPHABLENDVALUE, c.expected);
+    EXPECT_EQ(L->ui.UpDown1.position, 0);
+}
+
+// With H = 360, v = y. The resting opacity is 180.
+INSTANTIATE_TEST_SUITE_P(Heights, ScopeCtrlDrag,
+                         ::testing::Values(DragCase{360, 40, 180}, DragCase{360, 50, 180},
+                                           DragCase{360, 51, 51}, DragCase{360, 255, 255},
+                                           DragCase{360, 256, 180}, DragCase{360, -100, 180},
+                                           DragCase{720, 103, 51}));
+
+class ScopeAltDrag : public ::testing::TestWithParam<DragCase> {};
+
+TEST_P(ScopeAltDrag, SetsBackgroundGreyFromTopWhiteToBottomBlack) {
+    const DragCase c = GetParam();
+    auto L = restingScope();
+    L->st.views.BACKCOLORVSCOPE = 77;
+    L->ui.form3.height = c.height;
+    MouseInput m = leftAt(50, c.y);
+    m.alt = true;
+    Image8MouseMove(*L, m);
+    EXPECT_EQ(L->st.views.BACKCOLORVSCOPE, c.expected);
+    if (c.expected != 77) {
+        const int g = c.expected;
+        EXPECT_EQ(L->st.bmp.BMP9.getPixel(0, 0), BGRA(g, g, g, 255));
+    }
+}
+
+// g = Trunc(255 - 260 * y / H). At H = 520, y = 511 the value -0.5 truncates to grey 0 (floor
+// would refuse it); y = -1 gives 260 * y / H = -0.5, which truncates to 0 and still counts.
+INSTANTIATE_TEST_SUITE_P(Heights, ScopeAltDrag,
+                         ::testing::Values(DragCase{300, 0, 255}, DragCase{300, 150, 125},
+                                           DragCase{300, 299, 77}, DragCase{520, 511, 0},
+                                           DragCase{520, 512, 77}, DragCase{520, -1, 255},
+                                           DragCase{520, -2, 77}));
+
+TEST(ScopeDrag, NeedsTheLeftButton) {
+    auto L = restingScope();
+    MouseInput m;
+    m.shift = m.ctrl = m.alt = true;
+    m.right = true;
+    m.y = 150;
+    Image8MouseMove(*L, m);
+    EXPECT_EQ(L->ui.UpDown1.position, 0);
+    EXPECT_EQ(L->ui.form3.alphaBlendValue, 180);
+    EXPECT_FALSE(L->ui.form3.alphaBlend);
+    EXPECT_EQ(L->st.views.BACKCOLORVSCOPE, 0);
+    EXPECT_TRUE(L->st.bmp.BMP9.empty());
+}
+
+TEST(ScopeDrag, AllModifiersActIndependently) {
+    auto L = restingScope();
+    L->ui.form3.height = 360;
+    MouseInput m = leftAt(0, 90);
+    m.shift = m.ctrl = m.alt = true;
+    Image8MouseMove(*L, m);
+    EXPECT_EQ(L->ui.UpDown1.position, 90);
+    EXPECT_EQ(L->ui.form3.alphaBlendValue, 90);
+    EXPECT_EQ(L->st.views.BACKCOLORVSCOPE, 190);  // Trunc(255 - 65)
+    EXPECT_TRUE(graticuleMatchesState(*L));
+}
+
+TEST(ScopeDrag, WithoutOverlayHeightChangesNothing) {
+    auto L = restingScope();
+    L->ui.form3.height = 0;
+    MouseInput m = leftAt(0, 90);
+    m.shift = m.ctrl = m.alt = true;
+    Image8MouseMove(*L, m);
+    EXPECT_EQ(L->ui.UpDown1.position, 0);
+    EXPECT_EQ(L->ui.form3.alphaBlendValue, 180);
+    EXPECT_EQ(L->st.views.BACKCOLORVSCOPE, 0);
+}
+
+TEST(ScopeDrag, FarOutsideDragDoesNotOverflow) {
+    auto L = restingScope();
+    L->ui.form3.height = 1;
+    MouseInput m = leftAt(0, 2000000000);
+    m.shift = true;
+    Image8MouseMove(*L, m);
+    // Far beyond any real drag; stored saturated, still a valid angle to draw with.
+    EXPECT_GT(L->ui.UpDown1.position, 360);
+    EXPECT_FALSE(L->st.bmp.BMP9.empty());
+}
+
+}  // namespace
+}  // namespace hueloupe

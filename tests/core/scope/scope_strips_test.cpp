@@ -1,0 +1,241 @@
+// The hue strips and the zone strip: row by row contents, sizes, display and placement.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "core/colour/colour_helpers.h"
+#include "core/scope/strips.h"
+#include "scope_test_support.h"
+
+namespace hueloupe {
+namespace {
+
+using scope_test::isBlack;
+using scope_test::isCubeEdgeColour;
+
+struct RowRun {
+    int first;
+    int last;
+    int grey;
+};
+
+std::unique_ptr<Loupe> zoneLoupe(int height) {
+    auto L = std::make_unique<Loupe>();
+    L->ui.Image7.width = 8;
+    L->ui.Image7.height = height;
+    L->ui.Image7.left = 50;
+    L->ui.Image7.top = 50;
+    return L;
+}
+
+void expectRows(const BGRABitmap& bmp, const std::vector<RowRun>& runs) {
+    int next = 0;
+    for (const RowRun& run : runs) {
+        ASSERT_EQ(run.first, next) << "the table must cover every row";
+        for (int y = run.first; y <= run.last; ++y) {
+            for (int x = 0; x < bmp.width(); ++x) {
+                EXPECT_EQ(bmp.getPixel(x, y), BGRA(run.grey, run.grey, run.grey, 255))
+                    << "row " << y << " column " << x;
+            }
+        }
+        next = run.last + 1;
+    }
+    EXPECT_EQ(next, bmp.height());
+}
+
+bool sameBitmap(const BGRABitmap& a, const BGRABitmap& b) {
+    if (a.width() != b.width() || a.height() != b.height()) {
+        return false;
+    }
+    const auto bytes = static_cast<std::size_t>(a.bytesPerLine()) * a.height();
+    return bytes == 0 || std::memcmp(a.data(), b.data(), bytes) == 0;
+}
+
+TEST(ZoneStrip, FullScaleBandsGapsAndSeparators) {
+    auto L = zoneLoupe(258);
+    ShowZoneSpec(*L, 258);
+    const BGRABitmap& bmp = L->st.bmp.BMP7;
+    ASSERT_EQ(bmp.width(), 8);
+    ASSERT_EQ(bmp.height(), 258);
+    expectRows(bmp,
+               {{0, 9, 255},     {10, 10, 0},     {11, 28, 240},   {29, 29, 0},     {30, 54, 217},
+                {55, 55, 0},     {56, 82, 189},   {83, 83, 0},     {84, 113, 161},  {114, 114, 0},
+                {115, 145, 127}, {146, 146, 255}, {147, 175, 97},  {176, 176, 255}, {177, 199, 67},
+                {200, 200, 255}, {201, 224, 49},  {225, 225, 255}, {226, 248, 17},  {249, 249, 255},
+                {250, 257, 0}});
+}
+
+TEST(ZoneStrip, HalfScaleTruncatesEveryBound) {
+    auto L = zoneLoupe(129);
+    ShowZoneSpec(*L, 129);
+    // Bounds Trunc(129 n / 258) = Trunc(n / 2): neighbouring bands may now touch (no gap), and
+    // the white separators at rows 124, 112, 100, 88, 73 overwrite band rows.
+    expectRows(L->st.bmp.BMP7, {{0, 4, 255},
+                                {5, 13, 240},
+                                {14, 14, 0},
+                                {15, 26, 217},
+                                {27, 27, 0},
+                                {28, 40, 189},
+                                {41, 41, 0},
+                                {42, 56, 161},
+                                {57, 72, 127},
+                                {73, 73, 255},
+                                {74, 87, 97},
+                                {88, 88, 255},
+                                {89, 99, 67},
+                                {100, 100, 255},
+                                {101, 111, 49},
+                                {112, 112, 255},
+                                {113, 123, 17},
+                                {124, 124, 255},
+                                {125, 128, 0}});
+}
+
+TEST(ZoneStrip, ScaleShorterThanTheImageLeavesTheRestBlack) {
+    auto L = zoneLoupe(300);
+    ShowZoneSpec(*L, 258);
+    const BGRABitmap& bmp = L->st.bmp.BMP7;
+    ASSERT_EQ(bmp.height(), 300);
+    EXPECT_EQ(bmp.getPixel(0, 5), BGRA(255, 255, 255, 255));
+    for (int y = 250; y < 300; ++y) {
+        EXPECT_TRUE(isBlack(bmp.getPixel(7, y))) << "row " << y;
+    }
+}
+
+TEST(ZoneStrip, IsShownOnImage7AtTheTopLeft) {
+    auto L = zoneLoupe(258);
+    ShowZoneSpec(*L, 258);
+    EXPECT_TRUE(sameBitmap(L->ui.Image7.canvas, L->st.bmp.BMP7));
+    EXPECT_EQ(L->ui.Image7.left, 0);
+    EXPECT_EQ(L->ui.Image7.top, 2);
+}
+
+std::unique_ptr<Loupe> hueLoupe(int model, int image5aHeight) {
+    auto L = std::make_unique<Loupe>();
+    L->st.views.INDCOLORSPACE = model;
+    L->ui.Image5.width = 8;
+    L->ui.Image5.height = 280;
+    L->ui.Image5a.width = 8;
+    L->ui.Image5a.height = image5aHeight;
+    return L;
+}
+
+TEST(HueStrip, BitmapSizesFollowImage5AndTheSecondHeight) {
+    for (const int hgt : {255, 128, 300}) {
+        auto L = hueLoupe(0, 280);
+        ShowHUESpec(*L, hgt);
+        EXPECT_EQ(L->st.bmp.BMP5.width(), 8);
+        EXPECT_EQ(L->st.bmp.BMP5.height(), 280);
+        EXPECT_EQ(L->st.bmp.BMP5A.width(), 8);
+        EXPECT_EQ(L->st.bmp.BMP5A.height(), hgt);
+    }
+}
+
+struct HueCase {
+    int model;
+    int hgt;
+};
+
+class HueStripRows : public ::testing::TestWithParam<HueCase> {};
+
+// Each painted row holds one cube-edge colour across its width, and that colour's hue on the
+// strip's scale lands on exactly that row.
+TEST_P(HueStripRows, EveryPaintedRowShowsAColourWhoseHueMapsThere) {
+    const HueCase c = GetParam();
+    auto L = hueLoupe(c.model, c.hgt);
+    ShowHUESpec(*L, c.hgt);
+    struct Strip {
+        const BGRABitmap* bmp;
+        int rows;  // rows of the scale: 255 for the first strip, HGT for the second
+    };
+    for (const Strip s : {Strip{&L->st.bmp.BMP5, 255}, Strip{&L->st.bmp.BMP5A, c.hgt}}) {
+        int painted = 0;
+        for (int y = 0; y < s.bmp->height(); ++y) {
+            const TBGRAPixel p = s.bmp->getPixel(0, y);
+            if (isBlack(p)) {
+                continue;
+            }
+            ++painted;
+            ASSERT_TRUE(isCubeEdgeColour(p)) << "row " << y;
+            EXPECT_EQ(s.bmp->getPixel(7, y), p) << "row " << y;
+            // Hue level 255 - 255 h / 360 on the first strip, stretched to HGT on the second.
+            const double level = HUE709(c.model, p.red, p.green, p.blue);
+            const int row = s.bmp == &L->st.bmp.BMP5 ? static_cast<int>(level)
+                                                     : static_cast<int>(level * c.hgt / 255.0);
+            EXPECT_EQ(row, y) << "colour " << int(p.red) << "," << int(p.green) << ","
+                              << int(p.blue);
+        }
+        // The six edges run once around the hue circle and paint most rows of the scale.
+        EXPECT_GE(painted, s.rows * 3 / 4);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ModelsAndHeights, HueStripRows,
+                         ::testing::Values(HueCase{0, 255}, HueCase{1, 255}, HueCase{2, 255},
+                                           HueCase{0, 128}, HueCase{1, 400}));
+
+TEST(HueStrip, BlueEdgeAtRow3AndRedRowDependsOnTheModel) {
+    auto rec709 = hueLoupe(0, 255);
+    ShowHUESpec(*rec709, 255);
+    // Blue (hue just under 355 degrees) maps to row 3; the blue-magenta edge colours after it
+    // that map to the same row overwrite it, the last being (4, 0, 255).
+    EXPECT_EQ(rec709->st.bmp.BMP5.getPixel(0, 3), BGRA(4, 0, 255));
+    EXPECT_EQ(rec709->st.bmp.BMP5A.getPixel(0, 3), BGRA(4, 0, 255));
+    // Red (hue 103) maps to row 182, where the red-magenta edge ends with (255, 0, 5).
+    EXPECT_EQ(rec709->st.bmp.BMP5.getPixel(0, 182), BGRA(255, 0, 5));
+    EXPECT_EQ(rec709->st.bmp.BMP5.getPixel(0, 226), BGRA(204, 0, 255));
+
+    auto cie = hueLoupe(1, 255);
+    ShowHUESpec(*cie, 255);
+    // CIE red (h 40) maps to row 226, the red-yellow edge ending there with (255, 26, 0).
+    EXPECT_EQ(cie->st.bmp.BMP5.getPixel(0, 226), BGRA(255, 26, 0));
+    EXPECT_EQ(cie->st.bmp.BMP5.getPixel(0, 182), BGRA(255, 255, 0));
+}
+
+TEST(HueStrip, NothingBelowTheScale) {
+    auto L = hueLoupe(0, 255);
+    ShowHUESpec(*L, 255);
+    for (int y = 256; y < 280; ++y) {
+        EXPECT_TRUE(isBlack(L->st.bmp.BMP5.getPixel(0, y))) << "row " << y;
+    }
+}
+
+TEST(HueStrip, IsShownOnBothImagesAndPlacedBesideTheZoneStrip) {
+    for (const bool zoneVisible : {true, false}) {
+        auto L = hueLoupe(0, 255);
+        L->ui.Image7.visible = zoneVisible;
+        L->ui.Image5a.top = 40;
+        ShowHUESpec(*L, 255);
+        EXPECT_TRUE(sameBitmap(L->ui.Image5.canvas, L->st.bmp.BMP5));
+        EXPECT_TRUE(sameBitmap(L->ui.Image5a.canvas, L->st.bmp.BMP5A));
+        EXPECT_EQ(L->ui.Image5a.left, zoneVisible ? 9 : 0);
+        EXPECT_EQ(L->ui.Image5a.top, 2);
+    }
+}
+
+TEST(HueStrip, ShorterSecondStripLeavesTheRestOfItsImage) {
+    // Start-up passes 255 while the image may be taller: the bitmap stays 255 rows and the image
+    // rows below keep what they showed (black on a new image).
+    auto L = hueLoupe(0, 280);
+    ShowHUESpec(*L, 255);
+    const BGRABitmap& canvas = L->ui.Image5a.canvas;
+    ASSERT_EQ(canvas.height(), 280);
+    EXPECT_EQ(canvas.getPixel(0, 3), L->st.bmp.BMP5A.getPixel(0, 3));
+    for (int y = 255; y < 280; ++y) {
+        EXPECT_TRUE(isBlack(canvas.getPixel(0, y))) << "row " << y;
+    }
+}
+
+TEST(HueStrip, ModelSwitchRedrawsWithNewPositions) {
+    auto L = hueLoupe(0, 255);
+    ShowHUESpec(*L, 255);
+    const BGRABitmap rec709 = L->st.bmp.BMP5;
+    L->st.views.INDCOLORSPACE = 1;
+    ShowHUESpec(*L, 255);
+    EXPECT_FALSE(sameBitmap(rec709, L->st.bmp.BMP5));
+    EXPECT_TRUE(sameBitmap(L->ui.Image5.canvas, L->st.bmp.BMP5));
+}
+
+}  // namespace
+}  // namespace hueloupe

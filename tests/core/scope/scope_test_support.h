@@ -1,0 +1,61 @@
+// Shared set-up of the scope tests: a 300-pixel overlay (one pixel per design unit), the
+// documented blend of the drawing surface and small pixel predicates.
+#pragma once
+
+#include <memory>
+
+#include "core/loupe.h"
+#include "core/raster/bgra_bitmap.h"
+
+namespace hueloupe::scope_test {
+
+// The scope of a 300-pixel overlay: IMAGE8W 326, IMAGE8H 300, centre (176, 150), RESIZEF2 1,
+// model 0, no rotation, zoom 1, black background. A Loupe is large, so it lives on the heap.
+inline std::unique_ptr<Loupe> makeScope300() {
+    auto L = std::make_unique<Loupe>();
+    L->st.form.IMAGE8W = 326;
+    L->st.form.IMAGE8H = 300;
+    L->st.form.VSCOPEMIDPOS = 150;
+    L->st.form.RESIZEF2 = 1.0;
+    L->ui.form3.width = 326;
+    L->ui.form3.height = 300;
+    L->ui.UpDown1.position = 0;
+    L->st.views.INDCOLORSPACE = 0;
+    L->st.views.RESIZEF = 1;
+    L->st.views.BACKCOLORVSCOPE = 0;
+    return L;
+}
+
+// BMP8 as a pass starts it, but plain black so every trace stands out.
+inline void clearTraceBitmap(Loupe& L) {
+    L.st.bmp.BMP8.recreate(L.st.form.IMAGE8W, L.st.form.IMAGE8H, BGRA(0, 0, 0, 255));
+}
+
+// dmLinearBlend of c over an opaque destination d, as the drawing surface documents it.
+inline TBGRAPixel blendOver(TBGRAPixel c, TBGRAPixel d) {
+    const int a = c.alpha;
+    auto mix = [a](int s, int t) { return (s * a + t * (255 - a) + 127) / 255; };
+    return BGRA(mix(c.red, d.red), mix(c.green, d.green), mix(c.blue, d.blue), 255);
+}
+
+inline bool sameRgb(TBGRAPixel p, TBGRAPixel q) {
+    return p.red == q.red && p.green == q.green && p.blue == q.blue;
+}
+
+inline bool isBlack(TBGRAPixel p) {
+    return p.red == 0 && p.green == 0 && p.blue == 0;
+}
+
+// A colour on an edge of the gamut hexagon: one component 255 and another 0.
+inline bool isCubeEdgeColour(TBGRAPixel p) {
+    const bool has255 = p.red == 255 || p.green == 255 || p.blue == 255;
+    const bool has0 = p.red == 0 || p.green == 0 || p.blue == 0;
+    return has255 && has0;
+}
+
+// Near pure red: the corner of the outline where the red-magenta and red-yellow edges meet.
+inline bool isNearRed(TBGRAPixel p) {
+    return p.red == 255 && p.green <= 8 && p.blue <= 8;
+}
+
+}  // namespace hueloupe::scope_test

@@ -1,0 +1,233 @@
+// Layout for the window height, snapping, folding and unfolding.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/loupe.h"
+#include "core/shell/layout.h"
+#include "core/shell/overlay.h"
+#include "core/shell/start_up.h"
+
+namespace hueloupe {
+namespace {
+
+struct Layout : ::testing::Test {
+    Loupe L;
+    void SetUp() override { FormCreate(L, 1920, 1080); }
+    void resizeTo(int height) {
+        L.ui.form1.height = height;
+        FormResize(L);
+    }
+};
+
+TEST_F(Layout, PlotAndStripsFollowTheHeightInLineMode) {
+    resizeTo(645);
+    const auto& ui = L.ui;
+    EXPECT_EQ(ui.Image3.height, 561);
+    EXPECT_EQ(ui.Image2.height, 561);
+    // s = 561 / 280: Trunc(255 s) = 510, Trunc(561 - 23 s) = 514.
+    EXPECT_EQ(ui.Image5a.height, 510);
+    EXPECT_EQ(ui.Image6.height, 510);
+    EXPECT_EQ(ui.Image7.height, 514);
+    // The pictures follow the sizes.
+    EXPECT_EQ(ui.Image3.canvas.height(), 561);
+    EXPECT_EQ(ui.Image3.canvas.width(), 1920);
+    EXPECT_EQ(ui.Image2.canvas.height(), 561);
+    // The hue strip is redrawn at its new height.
+    EXPECT_EQ(L.st.bmp.BMP5A.height(), 510);
+    EXPECT_EQ(ui.Image7.canvas.height(), 514);
+    EXPECT_EQ(ui.Chart1.width, 1);
+    EXPECT_EQ(ui.Chart1.height, 1);
+}
+
+TEST_F(Layout, StripsMatchTheSampleViewInMultiPatchMode) {
+    Timer2Timer(L);
+    resizeTo(645);
+    EXPECT_EQ(L.ui.Image2.height, 561);
+    EXPECT_EQ(L.ui.Image5a.height, 538);
+    EXPECT_EQ(L.ui.Image6.height, 538);
+    EXPECT_EQ(L.ui.Image7.height, 538);
+}
+
+TEST_F(Layout, PanelsStandOnTheBottomEdge) {
+    for (const int h : {106, 365, 645, 1000}) {
+        resizeTo(h);
+        EXPECT_EQ(L.ui.Panel1.top, h - 84);
+        EXPECT_EQ(L.ui.Panel2.top, h - 84);
+        EXPECT_EQ(L.ui.Panel3.top, h - 84);
+        EXPECT_EQ(L.ui.Image2.height, h - 84);
+    }
+}
+
+TEST_F(Layout, PictureKeepsItsContentWhenTheImageGrows) {
+    L.ui.Image3.canvas.setPixel(3, 4, BGRA(10, 20, 30));
+    resizeTo(645);
+    EXPECT_EQ(L.ui.Image3.canvas.getPixel(3, 4), BGRA(10, 20, 30));
+    EXPECT_EQ(L.ui.Image3.canvas.getPixel(3, 500), BGRA(0, 0, 0));
+}
+
+TEST_F(Layout, FoldedWindowGivesNoNegativeSizes) {
+    Timer2Timer(L);
+    ASSERT_FALSE(FormCloseQuery(L));
+    FormResize(L);
+    const auto& ui = L.ui;
+    EXPECT_EQ(ui.Panel2.top, 23 - 84);
+    for (const Control* c : {&ui.Image2, &ui.Image3, &ui.Image5a, &ui.Image6, &ui.Image7}) {
+        EXPECT_EQ(c->height, 0);
+    }
+    EXPECT_EQ(ui.Image2.canvas.height(), 0);
+}
+
+// ---- Snapping ----
+
+const ScreenGeometry kScreen{1920, 1080, 1040};
+
+FormModel window(int left, int top, int width, int height) {
+    FormModel f;
+    f.left = left;
+    f.top = top;
+    f.width = width;
+    f.height = height;
+    return f;
+}
+
+struct SnapCase {
+    const char* what;
+    FormModel moved;
+    FormModel other;
+    int left, top;
+};
+
+const FormModel kOverlay = window(500, 100, 391, 365);
+const FormModel kFarAway = window(1500, 600, 300, 289);
+
+std::vector<SnapCase> snapCases() {
+    return {
+        {"top 20 from the screen top", window(800, 20, 285, 365), kFarAway, 800, 1},
+        {"40 below the overlay, 10 right", window(510, 505, 285, 365), kOverlay, 500, 497},
+        {"26 right of the overlay, near its top", window(917, 110, 285, 365), kOverlay, 907, 100},
+        {"just above the overlay", window(490, 800 - 365 - 32 + 20, 285, 365),
+         window(500, 800, 391, 200), 500, 800 - 365 - 32},
+        {"just left of the overlay", window(1190, 610, 285, 365), kFarAway, 1500 - 285 - 16, 600},
+        {"bottom near the work area", window(800, 640, 285, 365), kFarAway, 800, 643},
+        {"right edge near the screen's", window(1600, 300, 285, 365), kFarAway, 1619, 300},
+        {"top and left corner", window(10, 29, 285, 365), kFarAway, 1, 1},
+        {"nowhere near anything", window(700, 400, 285, 365), kFarAway, 700, 400},
+    };
+}
+
+TEST(Snap, WindowsDockToEachOtherAndToTheScreenEdges) {
+    for (const auto& c : snapCases()) {
+        SCOPED_TRACE(c.what);
+        FormModel m = c.moved;
+        snapWindow(m, c.other, kScreen);
+        EXPECT_EQ(m.left, c.left);
+        EXPECT_EQ(m.top, c.top);
+        EXPECT_EQ(m.width, c.moved.width);
+        EXPECT_EQ(m.height, c.moved.height);
+    }
+}
+
+TEST(Snap, SnappedPositionSnapsToItself) {
+    for (const auto& c : snapCases()) {
+        SCOPED_TRACE(c.what);
+        FormModel m = c.moved;
+        snapWindow(m, c.other, kScreen);
+        FormModel again = m;
+        snapWindow(again, c.other, kScreen);
+        EXPECT_EQ(again.left, m.left);
+        EXPECT_EQ(again.top, m.top);
+    }
+}
+
+TEST(Snap, DockingEndsTheSnapBeforeTheScreenEdges) {
+    // Docked below an overlay at the screen's left edge: the edge rule would move it to 1.
+    FormModel m = window(12, 340, 285, 365);
+    snapWindow(m, window(0, 0, 300, 300), kScreen);
+    EXPECT_EQ(m.left, 0);
+    EXPECT_EQ(m.top, 332);
+}
+
+TEST(Snap, WindowNearTheBottomOrRightEdgeStaysOnTheScreen) {
+    struct Case {
+        FormModel moved;
+        int left, top;
+    };
+    const std::vector<Case> cases = {
+        {window(700, 1070, 285, 365), 700, 1080 - 365},
+        {window(1900, 400, 285, 365), 1920 - 285, 400},
+        {window(1905, 1060, 100, 23), 1920 - 100, 1080 - 23},
+    };
+    for (const auto& c : cases) {
+        FormModel m = c.moved;
+        snapWindow(m, kFarAway, kScreen);
+        EXPECT_EQ(m.left, c.left);
+        EXPECT_EQ(m.top, c.top);
+        EXPECT_LE(m.left + m.width, kScreen.width);
+        EXPECT_LE(m.top + m.height, kScreen.height);
+        FormModel again = m;
+        snapWindow(again, kFarAway, kScreen);
+        EXPECT_EQ(again.left, m.left);
+        EXPECT_EQ(again.top, m.top);
+    }
+}
+
+TEST_F(Layout, EachWindowSnapsAgainstTheOther) {
+    L.ui.form3 = kOverlay;
+    L.ui.form1.left = 510;
+    L.ui.form1.top = 505;
+    Form1WMMove(L, kScreen);
+    EXPECT_EQ(L.ui.form1.left, 500);
+    EXPECT_EQ(L.ui.form1.top, 497);
+    EXPECT_EQ(L.ui.form3.left, 500);
+
+    // The overlay dropped 20 pixels right of the main window's right edge.
+    L.ui.form3.left = 500 + L.ui.form1.width + 20;
+    L.ui.form3.top = 510;
+    Form3WMMove(L, kScreen);
+    EXPECT_EQ(L.ui.form3.left, 500 + L.ui.form1.width + 16);
+    EXPECT_EQ(L.ui.form3.top, 497);
+}
+
+// ---- Folding ----
+
+TEST_F(Layout, UnfoldRestoresTheSizeAndLeavesANeverOpenedOverlayHidden) {
+    Timer2Timer(L);
+    L.ui.form1.width = 400;
+    ASSERT_FALSE(FormCloseQuery(L));
+    Panel_MinimizeClick(L);
+    EXPECT_FALSE(L.ui.Panel_Minimize.visible);
+    EXPECT_EQ(L.ui.form1.height, 365);
+    EXPECT_EQ(L.ui.form1.width, 400);
+    EXPECT_FALSE(L.ui.form3.visible);
+}
+
+TEST_F(Layout, UnfoldBringsBackAnOpenOverlayOnly) {
+    Timer2Timer(L);
+    openOverlay(L);
+    ASSERT_FALSE(FormCloseQuery(L));
+    EXPECT_FALSE(L.ui.form3.visible);
+    Panel_MinimizeClick(L);
+    EXPECT_TRUE(L.ui.form3.visible);
+
+    Form3Close(L);
+    ASSERT_FALSE(FormCloseQuery(L));
+    Panel_MinimizeClick(L);
+    EXPECT_FALSE(L.ui.form3.visible);
+}
+
+TEST_F(Layout, RightClickNarrowsTheFoldedBarAndUnfoldRestoresTheMinimum) {
+    Timer2Timer(L);
+    ASSERT_FALSE(FormCloseQuery(L));
+    Panel_MinimizeRightDown(L);
+    EXPECT_EQ(L.ui.form1.width, 100);
+    Panel_MinimizeClick(L);
+    EXPECT_EQ(L.ui.form1.width, 285);
+    EXPECT_EQ(L.ui.form1.minWidth, 200);
+    setFormWidth(L.ui.form1, 100);
+    EXPECT_EQ(L.ui.form1.width, 200);
+}
+
+}  // namespace
+}  // namespace hueloupe

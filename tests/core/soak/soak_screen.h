@@ -1,0 +1,132 @@
+// A structured synthetic screen for long runs of the sampling pass: every kind of content the
+// views react to (grey ramp, colour bars, a hue sweep, noise, a stripe pattern of rising
+// frequency for the contrast curve) and a distinct colour on each edge row and column, so reads
+// on row or column 0 and on the last row or column take values no other pixel has.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/sampling/screen_image.h"
+
+namespace hueloupe::soak {
+
+class SyntheticScreen {
+public:
+    SyntheticScreen(int width, int height, std::uint32_t noiseSeed)
+        : width_(width), height_(height), words_(static_cast<std::size_t>(width) * height) {
+        std::uint32_t noise = noiseSeed;
+        for (int y = 0; y < height_; ++y) {
+            for (int x = 0; x < width_; ++x) {
+                words_[static_cast<std::size_t>(y) * width_ + x] = pixel(x, y, noise);
+            }
+        }
+    }
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    ScreenImage image() const { return ScreenImage{words_.data(), width_, height_, width_}; }
+
+private:
+    // Capture words are 0xXXRRGGBB; the unused byte is set, as an X server may leave it.
+    static std::uint32_t pack(int r, int g, int b) {
+        return 0xFF000000u | (static_cast<std::uint32_t>(r) << 16) |
+               (static_cast<std::uint32_t>(g) << 8) | static_cast<std::uint32_t>(b);
+    }
+
+    static std::uint32_t nextNoise(std::uint32_t& state) {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    }
+
+    std::uint32_t pixel(int x, int y, std::uint32_t& noise) const {
+        if (y == 0) {
+            return pack(255, 0, 0);
+        }
+        if (x == 0) {
+            return pack(0, 255, 0);
+        }
+        if (y == height_ - 1) {
+            return pack(0, 0, 255);
+        }
+        if (x == width_ - 1) {
+            return pack(255, 255, 0);
+        }
+        return content(x, y, noise);
+    }
+
+    std::uint32_t content(int x, int y, std::uint32_t& noise) const {
+        const int band = static_cast<int>(static_cast<long long>(y) * 4 / height_);
+        const int span = std::max(width_ - 1, 1);
+        switch (band) {
+            case 0: {
+                const int v = x * 255 / span;
+                return pack(v, v, v);
+            }
+            case 1: {
+                // 75 % colour bars: white, yellow, cyan, green, magenta, red, blue, black.
+                static constexpr std::array<std::array<int, 3>, 8> kBars{{{191, 191, 191},
+                                                                          {191, 191, 0},
+                                                                          {0, 191, 191},
+                                                                          {0, 191, 0},
+                                                                          {191, 0, 191},
+                                                                          {191, 0, 0},
+                                                                          {0, 0, 191},
+                                                                          {0, 0, 0}}};
+                const auto& c = kBars[static_cast<std::size_t>(x * 8 / (span + 1))];
+                return pack(c[0], c[1], c[2]);
+            }
+            case 2:
+                return hueSweep(x, y);
+            default:
+                return x < width_ / 2 ? noisyGrey(noise) : stripes(x);
+        }
+    }
+
+    // Hue along x, saturation falling towards the bottom of the band.
+    std::uint32_t hueSweep(int x, int y) const {
+        const double hue = 6.0 * x / std::max(width_, 1);
+        const int bandTop = height_ / 2;
+        const int bandHeight = std::max(height_ / 4, 1);
+        const double sat = std::clamp(1.0 - static_cast<double>(y - bandTop) / bandHeight, 0.0, 1.0);
+        const int sector = std::min(static_cast<int>(hue), 5);
+        const double f = hue - sector;
+        const double p = 1.0 - sat;
+        const double q = 1.0 - sat * f;
+        const double t = 1.0 - sat * (1.0 - f);
+        static constexpr std::array<std::array<int, 3>, 6> kOrder{
+            {{0, 3, 1}, {2, 0, 1}, {1, 0, 3}, {1, 2, 0}, {3, 1, 0}, {0, 1, 2}}};
+        const std::array<double, 4> v{1.0, p, q, t};
+        const auto& o = kOrder[static_cast<std::size_t>(sector)];
+        const auto level = [&](int i) {
+            return static_cast<int>(230.0 * v[static_cast<std::size_t>(o[static_cast<std::size_t>(i)])]);
+        };
+        return pack(level(0), level(1), level(2));
+    }
+
+    static std::uint32_t noisyGrey(std::uint32_t& noise) {
+        const auto channel = [&noise] { return 88 + static_cast<int>(nextNoise(noise) % 81); };
+        const int r = channel();
+        const int g = channel();
+        const int b = channel();
+        return pack(r, g, b);
+    }
+
+    // Black and white stripes whose width falls as width / (2 dx) with the distance dx from the
+    // band's left end, down to one pixel at the right edge: a resolution pattern whose contrast
+    // falls along a horizontal line.
+    std::uint32_t stripes(int x) const {
+        const long long dx = x - width_ / 2;
+        const long long stripe = dx * dx / std::max(width_, 1);
+        const int v = stripe % 2 == 0 ? 230 : 20;
+        return pack(v, v, v);
+    }
+
+    int width_;
+    int height_;
+    std::vector<std::uint32_t> words_;
+};
+
+}  // namespace hueloupe::soak

@@ -1,0 +1,254 @@
+// The X11 screen source against a real X server (Xvfb): the captured picture, the pointer, the
+// polled keys, a resized screen and a server that goes away.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/screen_source.h"
+#include "xvfb_fixture.h"
+
+namespace hueloupe {
+namespace {
+
+using e2e::waitUntil;
+using namespace std::chrono_literals;
+
+// Neighbouring pixels differ in every channel, so a shifted row or column, a swapped channel
+// or a wrong stride shows as a mismatch.
+QRgb pictureColour(int x, int y) {
+    return qRgb(x & 255, (3 * y + x / 256) & 255, (7 * x + 13 * y) & 255);
+}
+
+QImage testPicture(int width, int height) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            picture.setPixel(x, y, pictureColour(x, y));
+        }
+    }
+    return picture;
+}
+
+std::uint32_t toScreenColour(QRgb c) {
+    return static_cast<std::uint32_t>(qRed(c)) | (static_cast<std::uint32_t>(qGreen(c)) << 8) |
+           (static_cast<std::uint32_t>(qBlue(c)) << 16);
+}
+
+// Every pixel of the capture against the top-left of the picture (repeated as the root tiles
+// its background).
+testing::AssertionResult showsPicture(const ScreenImage& image, const QImage& picture) {
+    if (!image.valid()) {
+        return testing::AssertionFailure() << "no captured picture";
+    }
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint32_t expected =
+                toScreenColour(picture.pixel(x % picture.width(), y % picture.height()));
+            if (image.colorAt(x, y) != expected) {
+                return testing::AssertionFailure()
+                       << "pixel " << x << "," << y << " is 0x" << std::hex << image.colorAt(x, y)
+                       << ", expected 0x" << expected;
+            }
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+class X11Capture : public e2e::XvfbTest {
+protected:
+    void SetUp() override {
+        e2e::XvfbTest::SetUp();
+        unsetenv("HUELOUPE_SCREEN_SOURCE");
+        unsetenv("HUELOUPE_NO_SHM");
+    }
+
+    // Starts the server and shows the test picture on it.
+    testing::AssertionResult startWithPicture(int width, int height) {
+        if (auto started = startXvfb(width, height); !started) {
+            return started;
+        }
+        picture_ = testPicture(width, height);
+        const std::string path = tempPath("picture.png");
+        if (!picture_.save(QString::fromStdString(path), "PNG")) {
+            return testing::AssertionFailure() << "cannot write " << path;
+        }
+        return paintRoot(path);
+    }
+
+    std::unique_ptr<ScreenSource> open(bool forceNoShm = false) {
+        ScreenSourceOptions options;
+        options.display = display();
+        options.forceNoShm = forceNoShm;
+        std::string error;
+        auto source = createScreenSource(options, error);
+        EXPECT_NE(source, nullptr) << error;
+        return source;
+    }
+
+    QImage picture_;
+};
+
+TEST_F(X11Capture, SharedMemoryCaptureIsTheScreenPixelForPixel) {
+    ASSERT_TRUE(startWithPicture(320, 240));
+    auto source = open();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->name(), "x11-shm");
+    EXPECT_EQ(source->screenWidth(), 320);
+    EXPECT_EQ(source->screenHeight(), 240);
+
+    ASSERT_TRUE(source->capture());
+    const ScreenImage image = source->image();
+    EXPECT_EQ(image.width, 320);
+    EXPECT_EQ(image.height, 240);
+    EXPECT_TRUE(showsPicture(image, picture_));
+}
+
+TEST_F(X11Capture, SharedMemoryAndGetImageGiveIdenticalBuffers) {
+    ASSERT_TRUE(startWithPicture(333, 201));  // odd sizes: no row padding hides a stride error
+    auto shared = open();
+    auto copied = open(/*forceNoShm=*/true);
+    setenv("HUELOUPE_NO_SHM", "1", 1);
+    auto copiedByEnvironment = open();
+    unsetenv("HUELOUPE_NO_SHM");
+    ASSERT_TRUE(shared && copied && copiedByEnvironment);
+    EXPECT_EQ(shared->name(), "x11-shm");
+    EXPECT_EQ(copied->name(), "x11");
+    EXPECT_EQ(copiedByEnvironment->name(), "x11");
+
+    ASSERT_TRUE(shared->capture());
+    for (ScreenSource* other : {copied.get(), copiedByEnvironment.get()}) {
+        ASSERT_TRUE(other->capture());
+        const ScreenImage a = shared->image();
+        const ScreenImage b = other->image();
+        ASSERT_EQ(a.width, b.width);
+        ASSERT_EQ(a.height, b.height);
+        for (int y = 0; y < a.height; ++y) {
+            for (int x = 0; x < a.width; ++x) {
+                ASSERT_EQ(a.pixels[y * a.stride + x] & 0xFFFFFFu,
+                          b.pixels[y * b.stride + x] & 0xFFFFFFu)
+                    << "pixel " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_TRUE(showsPicture(copied->image(), picture_));
+}
+
+TEST_F(X11Capture, PointerFollowsTheRealPointerAndReadsThePixelUnderIt) {
+    ASSERT_TRUE(startWithPicture(320, 240));
+    auto source = open();
+    ASSERT_NE(source, nullptr);
+    const std::pair<int, int> positions[] = {{123, 45}, {0, 0}, {319, 239}, {256, 17}, {5, 238}};
+    for (const auto& [px, py] : positions) {
+        SCOPED_TRACE(testing::Message() << "pointer at " << px << "," << py);
+        ASSERT_TRUE(movePointer(px, py));
+        int x = -1;
+        int y = -1;
+        EXPECT_TRUE(waitUntil([&] { return source->pointer(x, y) && x == px && y == py; }, 5s))
+            << "pointer read as " << x << "," << y;
+        ASSERT_TRUE(source->capture());
+        EXPECT_EQ(source->image().colorAt(x, y), toScreenColour(pictureColour(px, py)));
+    }
+}
+
+TEST_F(X11Capture, FixedPointerOptionIgnoresTheRealPointer) {
+    ASSERT_TRUE(startXvfb(200, 100));
+    ASSERT_TRUE(movePointer(150, 80));
+    ScreenSourceOptions options;
+    options.display = display();
+    options.fixedPointer = true;
+    options.pointerX = 12;
+    options.pointerY = 34;
+    std::string error;
+    auto source = createScreenSource(options, error);
+    ASSERT_NE(source, nullptr) << error;
+    int x = -1;
+    int y = -1;
+    ASSERT_TRUE(source->pointer(x, y));
+    EXPECT_EQ(x, 12);
+    EXPECT_EQ(y, 34);
+}
+
+TEST_F(X11Capture, PolledKeysFollowTheKeyboard) {
+    ASSERT_TRUE(startXvfb(200, 100));
+    auto source = open();
+    ASSERT_NE(source, nullptr);
+    struct Case {
+        const char* keyName;
+        PolledKey key;
+        PolledKey other;
+    };
+    for (const Case& c :
+         {Case{"q", PolledKey::Q, PolledKey::W}, Case{"w", PolledKey::W, PolledKey::Q}}) {
+        SCOPED_TRACE(c.keyName);
+        EXPECT_EQ(source->keyState(c.key), 0);
+        ASSERT_TRUE(keyDown(c.keyName));
+        EXPECT_TRUE(waitUntil([&] { return source->keyState(c.key) == -128; }, 5s));
+        EXPECT_EQ(source->keyState(c.other), 0);
+        ASSERT_TRUE(keyUp(c.keyName));
+        EXPECT_TRUE(waitUntil([&] { return source->keyState(c.key) == 0; }, 5s));
+    }
+}
+
+TEST_F(X11Capture, ResizedScreenIsCapturedAtItsNewSize) {
+    ASSERT_TRUE(startWithPicture(640, 480));
+    for (const bool forceNoShm : {false, true}) {
+        SCOPED_TRACE(forceNoShm ? "XGetImage" : "XShm");
+        auto source = open(forceNoShm);
+        ASSERT_NE(source, nullptr);
+        ASSERT_TRUE(source->capture());
+
+        ASSERT_TRUE(run({"xrandr", "--output", "screen", "--off", "--fb", "320x200"}).ok());
+        ASSERT_TRUE(source->capture());
+        EXPECT_EQ(source->screenWidth(), 320);
+        EXPECT_EQ(source->screenHeight(), 200);
+        EXPECT_EQ(source->image().width, 320);
+        EXPECT_EQ(source->image().height, 200);
+        EXPECT_TRUE(showsPicture(source->image(), picture_));
+
+        ASSERT_TRUE(run({"xrandr", "--fb", "640x480"}).ok());
+        ASSERT_TRUE(source->capture());
+        EXPECT_EQ(source->screenWidth(), 640);
+        EXPECT_EQ(source->image().height, 480);
+        EXPECT_TRUE(showsPicture(source->image(), picture_));
+        EXPECT_EQ(source->name(), forceNoShm ? "x11" : "x11-shm");
+    }
+}
+
+TEST_F(X11Capture, LostServerFailsCapturesQuietlyAndReconnectsWhenItReturns) {
+    ASSERT_TRUE(startWithPicture(160, 120));
+    auto shared = open();
+    auto copied = open(/*forceNoShm=*/true);
+    ASSERT_TRUE(shared && copied);
+    ASSERT_TRUE(shared->capture());
+    ASSERT_TRUE(copied->capture());
+
+    xvfb().stop();
+    // The first call after the loss may be a query or a capture; either must only fail.
+    int x = 0;
+    int y = 0;
+    EXPECT_FALSE(shared->pointer(x, y));
+    EXPECT_FALSE(copied->capture());
+    for (ScreenSource* source : {shared.get(), copied.get()}) {
+        SCOPED_TRACE(source->name());
+        EXPECT_FALSE(source->capture());
+        EXPECT_FALSE(source->capture()) << "the retry";
+        EXPECT_FALSE(source->pointer(x, y));
+        EXPECT_EQ(source->keyState(PolledKey::Q), 0);
+    }
+
+    ASSERT_EQ(xvfb().restart(), "");
+    ASSERT_TRUE(paintRootSolid("#204060"));
+    for (ScreenSource* source : {shared.get(), copied.get()}) {
+        SCOPED_TRACE(source->name());
+        ASSERT_TRUE(source->capture());
+        EXPECT_EQ(source->image().colorAt(80, 60), 0x604020u);
+        EXPECT_EQ(source->screenWidth(), 160);
+    }
+    EXPECT_EQ(shared->name(), "x11-shm");
+}
+
+}  // namespace
+}  // namespace hueloupe

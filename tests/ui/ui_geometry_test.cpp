@@ -1,0 +1,126 @@
+// Geometry in both directions: the model's sizes reach the windows, and what the user does to a
+// window (resize, move, close) comes back into the model through the layout and snap rules.
+#include <QScreen>
+
+#include "ui/image_view.h"
+
+#include "ui/ui_test_support.h"
+
+namespace hueloupe {
+namespace {
+
+using test::UiFixture;
+
+class Geometry : public ::testing::Test {
+protected:
+    void SetUp() override { f.passSplash(); }
+
+    void openScope() {
+        test::press(f.child("Label1"), Qt::MiddleButton);
+        ASSERT_TRUE(f.scope().isVisible());
+    }
+    UiFixture f;
+};
+
+TEST_F(Geometry, UserResizeLaysTheWindowOut) {
+    f.w().resize(400, 500);
+    EXPECT_EQ(f.L.ui.form1.width, 400);
+    EXPECT_EQ(f.L.ui.form1.height, 500);
+    EXPECT_EQ(f.child("Panel2")->y(), 416);
+    EXPECT_EQ(f.child("Panel1")->y(), 416);
+    EXPECT_EQ(f.child("Image2")->height(), 416);
+}
+
+TEST_F(Geometry, ResizeBelowTheMinimumWidthIsLimited) {
+    f.w().resize(120, 300);
+    EXPECT_EQ(f.w().width(), 200);
+    EXPECT_EQ(f.L.ui.form1.width, 200);
+}
+
+TEST_F(Geometry, PicksWidenTheWindowForTheirColumns) {
+    for (int i = 0; i < 12; ++i) {
+        f.pointAt(120 + i, 120);
+        f.tick();
+        test::typeKey(&f.w(), Qt::Key_Q, QStringLiteral("q"));
+    }
+    EXPECT_EQ(f.w().width(), 12 * 24 + 30);
+}
+
+TEST_F(Geometry, MoveNearTheScreenTopSnapsToIt) {
+    f.w().move(100, 20);
+    EXPECT_EQ(f.w().pos(), QPoint(100, 1));
+    EXPECT_EQ(std::pair(f.L.ui.form1.left, f.L.ui.form1.top), std::pair(100, 1));
+}
+
+TEST_F(Geometry, MoveAwayFromEverythingStaysPut) {
+    f.w().move(150, 120);
+    EXPECT_EQ(f.w().pos(), QPoint(150, 120));
+    EXPECT_EQ(std::pair(f.L.ui.form1.left, f.L.ui.form1.top), std::pair(150, 120));
+}
+
+TEST_F(Geometry, MainWindowDocksBelowTheScopeWindow) {
+    openScope();
+    const QRect o(f.scope().pos(), f.scope().size());
+    f.w().move(o.left() + 10, o.top() + o.height() + 32 + 20);
+    EXPECT_EQ(f.w().pos(), QPoint(o.left(), o.top() + o.height() + 32));
+}
+
+TEST_F(Geometry, ScopeWindowDocksRightOfTheMainWindow) {
+    openScope();
+    f.w().move(150, 120);
+    f.scope().move(150 + f.w().width() + 16 + 26, 120 + 12);
+    EXPECT_EQ(f.scope().pos(), QPoint(150 + f.w().width() + 16, 120));
+    EXPECT_EQ(std::pair(f.L.ui.form3.left, f.L.ui.form3.top), std::pair(f.scope().x(), 120));
+}
+
+TEST_F(Geometry, ScopeWindowKeepsItsWidthAtHeightPlus26) {
+    openScope();
+    const QSize asked[] = {{500, 300}, {100, 300}, {326, 300}, {200, 120}};
+    for (const QSize& s : asked) {
+        f.scope().resize(s);
+        const int h = s.height();
+        EXPECT_EQ(f.scope().size(), QSize(h + 26, h));
+        EXPECT_EQ(f.w().vectorscopeView()->size(), QSize(h + 26, h));
+        EXPECT_EQ(f.L.st.form.IMAGE8W, h + 26);
+        EXPECT_EQ(f.L.st.form.IMAGE8H, h);
+        EXPECT_EQ(f.L.st.form.VSCOPEMIDPOS, h / 2);
+    }
+    // The next pass draws the scope at the new size.
+    f.tick();
+    EXPECT_EQ(f.L.ui.Image8.canvas.width(), 146);
+    EXPECT_EQ(f.L.ui.Image8.canvas.height(), 120);
+}
+
+TEST_F(Geometry, ClosedScopeStaysClosedThroughFoldAndUnfold) {
+    openScope();
+    f.scope().close();
+    EXPECT_FALSE(f.scope().isVisible());
+    EXPECT_FALSE(f.L.st.form.BOOLFORM3ACTIVE);
+    f.w().close();  // fold
+    test::click(f.child("Panel_Minimize"));
+    EXPECT_FALSE(f.scope().isVisible());
+}
+
+TEST_F(Geometry, FoldHidesAnOpenScopeAndUnfoldBringsItBack) {
+    openScope();
+    f.w().close();
+    EXPECT_FALSE(f.scope().isVisible());
+    test::click(f.child("Panel_Minimize"));
+    EXPECT_TRUE(f.scope().isVisible());
+}
+
+TEST_F(Geometry, ControlDragOnTheSampleViewFadesTheWindow) {
+    QWidget* image2 = f.child("Image2");
+    const int h = f.w().height();  // 365: y = 219 gives v = 216
+    test::sendMouse(image2, QEvent::MouseMove, Qt::NoButton, {10, 219}, Qt::ControlModifier,
+                    Qt::LeftButton);
+    ASSERT_EQ(static_cast<int>(219.0 / h * 360), 216);
+    EXPECT_NEAR(f.w().windowOpacity(), 216 / 255.0, 0.01);
+    // Too high up: unchanged.
+    test::sendMouse(image2, QEvent::MouseMove, Qt::NoButton, {10, 10}, Qt::ControlModifier,
+                    Qt::LeftButton);
+    EXPECT_NEAR(f.w().windowOpacity(), 216 / 255.0, 0.01);
+}
+
+}  // namespace
+}  // namespace hueloupe

@@ -1,0 +1,182 @@
+// Keys through the window: the polled Q and W keys on every tick of Timer1, and characters
+// typed in either window, whichever control has the focus.
+#include <QKeyEvent>
+#include <QLabel>
+
+#include "ui/ui_test_support.h"
+
+namespace hueloupe {
+namespace {
+
+using test::UiFixture;
+
+constexpr KeyState kDown = -128;
+constexpr KeyState kUp = 0;
+
+QPoint point(const Loupe& L, int i) {
+    return {L.st.points.ARRPX[static_cast<std::size_t>(i)],
+            L.st.points.ARRPY[static_cast<std::size_t>(i)]};
+}
+
+QString lbNum(UiFixture& f) { return f.child<QLabel>("lbNum")->text(); }
+
+void sendKey(QWidget* window, QEvent::Type type, int key, const QString& text,
+             bool autoRepeat = false) {
+    QKeyEvent e(type, key, Qt::NoModifier, text, autoRepeat);
+    QCoreApplication::sendEvent(window->windowHandle(), &e);
+}
+
+TEST(PolledKeys, HeldQPicksOnceAndReleaseRearms) {
+    UiFixture f;
+    f.passSplash();  // multi-patch mode: points accumulate
+    f.pointAt(120, 120);
+    f.source.setKeyState(PolledKey::Q, kDown);
+    f.tick();
+    ASSERT_EQ(f.L.st.points.NUMPOINTS, 1);
+    EXPECT_EQ(point(f.L, 1), QPoint(120, 120));
+
+    // Still held, the pointer on another square: no second point.
+    f.pointAt(220, 120);
+    f.tick();
+    f.tick();
+    EXPECT_EQ(f.L.st.points.NUMPOINTS, 1);
+
+    f.source.setKeyState(PolledKey::Q, kUp);
+    f.tick();
+    f.source.setKeyState(PolledKey::Q, kDown);
+    f.tick();
+    ASSERT_EQ(f.L.st.points.NUMPOINTS, 2);
+    EXPECT_EQ(point(f.L, 2), QPoint(220, 120));
+    EXPECT_EQ(lbNum(f), QStringLiteral("0 of 2"));
+    // The pick enabled "Add", and the window shows it.
+    EXPECT_TRUE(f.child("btAppend")->isEnabled());
+}
+
+TEST(PolledKeys, HeldWRepeatsEveryTick) {
+    UiFixture f;  // line mode: W toggles dots and lines
+    f.source.setKeyState(PolledKey::W, kDown);
+    const bool start = f.L.st.line.BOOLPLOTPOINTS;
+    f.tick();
+    EXPECT_NE(f.L.st.line.BOOLPLOTPOINTS, start);
+    f.tick();
+    EXPECT_EQ(f.L.st.line.BOOLPLOTPOINTS, start);
+    f.tick();
+    EXPECT_NE(f.L.st.line.BOOLPLOTPOINTS, start);
+    EXPECT_EQ(f.child<QLabel>("lbTime")->text(), QStringLiteral("-128"));
+}
+
+TEST(PolledKeys, HeldWClearsThePointsInMultiPatchMode) {
+    UiFixture f;
+    f.passSplash();
+    f.pointAt(120, 120);
+    f.source.setKeyState(PolledKey::Q, kDown);
+    f.tick();
+    ASSERT_EQ(f.L.st.points.NUMPOINTS, 1);
+    f.source.setKeyState(PolledKey::Q, kUp);
+    f.source.setKeyState(PolledKey::W, kDown);
+    f.tick();
+    EXPECT_EQ(f.L.st.points.NUMPOINTS, 0);
+    EXPECT_EQ(lbNum(f), QStringLiteral("0 of 0"));
+    EXPECT_FALSE(f.child("btAppend")->isEnabled());
+}
+
+struct TypedKey {
+    int key;
+    const char* text;
+    int picks;
+};
+
+class TypedKeys : public ::testing::TestWithParam<TypedKey> {};
+
+TEST_P(TypedKeys, OnlyLowerCaseQAndAPick) {
+    UiFixture f;
+    f.passSplash();
+    f.pointAt(310, 110);
+    f.tick();  // the pass reads the pointer
+    test::typeKey(&f.w(), GetParam().key, QString::fromLatin1(GetParam().text));
+    EXPECT_EQ(f.L.st.points.NUMPOINTS, GetParam().picks) << GetParam().text;
+    if (GetParam().picks == 1) {
+        EXPECT_EQ(point(f.L, 1), QPoint(310, 110));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, TypedKeys,
+                         ::testing::Values(TypedKey{Qt::Key_Q, "q", 1},
+                                           TypedKey{Qt::Key_A, "a", 1},
+                                           TypedKey{Qt::Key_Q, "Q", 0},
+                                           TypedKey{Qt::Key_A, "A", 0},
+                                           TypedKey{Qt::Key_X, "x", 0}));
+
+TEST(TypedKeys, TypedQAndThePollOfTheSamePressPickOnce) {
+    UiFixture f;
+    f.passSplash();
+    f.pointAt(120, 120);
+    f.tick();
+    sendKey(&f.w(), QEvent::KeyPress, Qt::Key_Q, QStringLiteral("q"));
+    f.source.setKeyState(PolledKey::Q, kDown);
+    f.tick();
+    f.tick();
+    EXPECT_EQ(f.L.st.points.NUMPOINTS, 1);
+}
+
+TEST(TypedKeys, AutoRepeatDoesNotReleaseTheKey) {
+    UiFixture f;
+    f.passSplash();
+    f.pointAt(120, 120);
+    f.tick();
+    sendKey(&f.w(), QEvent::KeyPress, Qt::Key_Q, QStringLiteral("q"));
+    // The key repeat of a held q: release and press marked as repeats.
+    sendKey(&f.w(), QEvent::KeyRelease, Qt::Key_Q, QStringLiteral("q"), true);
+    sendKey(&f.w(), QEvent::KeyPress, Qt::Key_Q, QStringLiteral("q"), true);
+    EXPECT_EQ(f.L.st.points.NUMPOINTS, 1);
+    // The real release re-arms the latch.
+    sendKey(&f.w(), QEvent::KeyRelease, Qt::Key_Q, QStringLiteral("q"));
+    sendKey(&f.w(), QEvent::KeyPress, Qt::Key_Q, QStringLiteral("q"));
+    EXPECT_EQ(f.L.st.points.NUMPOINTS, 2);
+}
+
+TEST(TypedKeys, KeysReachTheHandlersWhateverControlHasTheFocus) {
+    UiFixture f;
+    f.passSplash();
+    f.tick();
+    QWidget* focus = f.child("btAverageAdd");
+    focus->setFocusPolicy(Qt::StrongFocus);
+    focus->setFocus();
+    test::typeKey(&f.w(), Qt::Key_Q, QStringLiteral("q"));
+    EXPECT_EQ(f.L.st.points.NUMPOINTS, 1);
+}
+
+class ScopeWindowKeys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        f.passSplash();
+        f.pointAt(220, 120);
+        f.tick();
+        test::press(f.child("Label2"), Qt::MiddleButton);  // open the scope window
+        ASSERT_TRUE(f.scope().isVisible());
+        f.w().hide();
+    }
+    UiFixture f;
+};
+
+TEST_F(ScopeWindowKeys, TypedABringsTheMainWindowBack) {
+    test::typeKey(&f.scope(), Qt::Key_A, QStringLiteral("a"));
+    EXPECT_EQ(f.L.st.points.NUMPOINTS, 1);
+    EXPECT_EQ(point(f.L, 1), QPoint(220, 120));
+    EXPECT_TRUE(f.w().isVisible());
+}
+
+TEST_F(ScopeWindowKeys, TypedQOnlyPicks) {
+    test::typeKey(&f.scope(), Qt::Key_Q, QStringLiteral("q"));
+    EXPECT_EQ(f.L.st.points.NUMPOINTS, 1);
+    EXPECT_FALSE(f.w().isVisible());
+}
+
+TEST_F(ScopeWindowKeys, UpperCaseAIsForwardedWithoutShowingTheMainWindow) {
+    test::typeKey(&f.scope(), Qt::Key_A, QStringLiteral("A"));
+    EXPECT_EQ(f.L.st.points.NUMPOINTS, 0);
+    EXPECT_FALSE(f.w().isVisible());
+}
+
+}  // namespace
+}  // namespace hueloupe

@@ -1,0 +1,224 @@
+// The main window at start-up, after the splash timer, and through the close requests:
+// the model's defaults must reach the real widgets, and the window must fold before it closes.
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+
+#include "ui/image_view.h"
+#include "ui/ui_test_support.h"
+
+namespace hueloupe {
+namespace {
+
+using test::UiFixture;
+
+constexpr const char* kLineCaption = "hueLOUPE: line mode / YCbCr / YCH, REC709";
+constexpr const char* kMultiCaption = "hueLOUPE: multi patch mode / YCbCr / YCH, REC709";
+
+TEST(MainWindowStart, WindowIsAStayOnTopToolWindowOfTheStartSize) {
+    UiFixture f;
+    const Qt::WindowFlags flags = f.w().windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::Tool));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(f.w().size(), QSize(285, 365));
+    EXPECT_EQ(f.w().pos(), QPoint(f.L.ui.form1.left, f.L.ui.form1.top));
+    EXPECT_EQ(f.w().minimumWidth(), 200);
+    EXPECT_EQ(f.w().maximumWidth(), 1920);
+    EXPECT_EQ(f.w().palette().color(QPalette::Window), QColor(Qt::black));
+    EXPECT_EQ(f.w().windowTitle(), QString::fromLatin1(kLineCaption));
+}
+
+struct Placement {
+    const char* name;
+    const char* parent;
+    QRect geometry;  // an empty size: a label sized by its text, only the position is checked
+};
+
+class MainWindowPlacement : public ::testing::TestWithParam<Placement> {};
+
+TEST_P(MainWindowPlacement, ControlSitsInItsParentAtItsPlace) {
+    UiFixture f;
+    const Placement& p = GetParam();
+    QWidget* w = f.child(p.name);
+    ASSERT_NE(w, nullptr) << p.name;
+    ASSERT_NE(w->parentWidget(), nullptr);
+    EXPECT_EQ(w->parentWidget()->objectName(), QLatin1String(p.parent)) << p.name;
+    if (p.geometry.size().isEmpty()) {
+        EXPECT_EQ(w->pos(), p.geometry.topLeft()) << p.name;
+    } else {
+        EXPECT_EQ(w->geometry(), p.geometry) << p.name;
+    }
+}
+
+// Panels stand on the bottom edge of the 365-pixel window (365 - 84 = 281).
+INSTANTIATE_TEST_SUITE_P(
+    ComponentTable, MainWindowPlacement,
+    ::testing::Values(Placement{"Panel2", "Form1", QRect(0, 281, 200, 84)},
+                      Placement{"Panel1", "Form1", QRect(201, 281, 265, 84)},
+                      Placement{"Label2", "Panel2", QRect(4, 5, 0, 0)},
+                      Placement{"Label1", "Panel2", QRect(128, 5, 0, 0)},
+                      Placement{"Label3", "Panel2", QRect(136, 47, 0, 0)},
+                      Placement{"btAverageAdd", "Panel2", QRect(76, 50, 24, 23)},
+                      Placement{"btAverageDelete", "Panel2", QRect(98, 50, 24, 23)},
+                      Placement{"btAppend", "Panel2", QRect(128, 49, 35, 24)},
+                      Placement{"btSave", "Panel2", QRect(161, 49, 35, 24)},
+                      Placement{"cbY", "Panel2", QRect(78, 2, 13, 19)},
+                      Placement{"cbHUE", "Panel2", QRect(79, 24, 13, 19)},
+                      Placement{"cbLumRes", "Panel2", QRect(92, 2, 13, 19)},
+                      Placement{"cbRGB", "Panel2", QRect(178, 2, 13, 19)},
+                      Placement{"Image12", "Panel1", QRect(0, 2, 80, 80)},
+                      Placement{"lbNum", "Panel1", QRect(85, 56, 0, 0)},
+                      Placement{"Image4", "Panel3", QRect(101, 3, 400, 69)},
+                      Placement{"TrackBar1", "Panel3", QRect(302, 32, 100, 18)},
+                      Placement{"TrackBar2", "Panel3", QRect(190, 32, 100, 18)},
+                      Placement{"lbNoiseG", "Panel3", QRect(5, 32, 0, 0)},
+                      Placement{"Image1", "Form1", QRect(0, -12, 300, 300)},
+                      Placement{"Image2", "Form1", QRect(0, 0, 1920, 281)}),
+    [](const auto& placement) { return std::string(placement.param.name); });
+
+TEST(MainWindowStart, FontsAndColoursOfTheLabels) {
+    UiFixture f;
+    auto* help = f.child<QLabel>("Label3");
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->text(), QStringLiteral("Help"));
+    EXPECT_EQ(help->font().pixelSize(), 15);
+    EXPECT_TRUE(help->font().underline());
+    EXPECT_EQ(help->palette().color(QPalette::WindowText), QColor(64, 150, 255));
+
+    for (const char* name : {"Label1", "Label2", "Label4"}) {
+        auto* label = f.child<QLabel>(name);
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_EQ(label->font().pixelSize(), 14) << name;
+        EXPECT_TRUE(label->font().fixedPitch()) << name;
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 128, 0)) << name;
+    }
+    EXPECT_EQ(f.child<QLabel>("lbNum")->font().pixelSize(), 15);
+    EXPECT_EQ(f.child<QLabel>("lbNoiseY")->font().pixelSize(), 12);
+}
+
+TEST(MainWindowStart, ButtonsCheckBoxesAndTrackBarsShowTheirStartState) {
+    UiFixture f;
+    EXPECT_EQ(f.child<QPushButton>("btAverageAdd")->text(), QStringLiteral("+"));
+    EXPECT_EQ(f.child<QPushButton>("btAverageDelete")->text(), QStringLiteral("X"));
+    EXPECT_EQ(f.child<QPushButton>("btAppend")->text(), QStringLiteral("Add"));
+    EXPECT_FALSE(f.child<QPushButton>("btAppend")->isEnabled());
+    // Line mode at start: the log buttons are hidden.
+    EXPECT_TRUE(f.child("btAppend")->isHidden());
+    EXPECT_TRUE(f.child("btSave")->isHidden());
+    EXPECT_TRUE(f.child<QCheckBox>("cbRGB")->isChecked());
+    EXPECT_FALSE(f.child<QCheckBox>("cbY")->isChecked());
+    EXPECT_TRUE(f.child("cbLumNoise")->isHidden());
+
+    auto* t1 = f.child<QSlider>("TrackBar1");
+    auto* t2 = f.child<QSlider>("TrackBar2");
+    EXPECT_EQ(std::tuple(t1->minimum(), t1->maximum(), t1->value()), std::tuple(1, 10, 5));
+    EXPECT_EQ(std::tuple(t2->minimum(), t2->maximum(), t2->value()), std::tuple(1, 25, 10));
+}
+
+TEST(MainWindowStart, SplashPictureIsShownOverTheViews) {
+    UiFixture f;
+    QWidget* splash = f.child("Image1");
+    ASSERT_FALSE(splash->isHidden());
+    // The wordmark is orange: the picture on screen carries orange pixels.
+    const QImage shown = splash->grab().toImage();
+    bool orange = false;
+    for (int y = 0; y < shown.height() && !orange; ++y) {
+        for (int x = 0; x < shown.width() && !orange; ++x) {
+            orange = shown.pixelColor(x, y) == QColor(255, 128, 0);
+        }
+    }
+    EXPECT_TRUE(orange);
+}
+
+TEST(MainWindowTimers, SplashTimerSwitchesToMultiPatchMode) {
+    UiFixture f;
+    f.passSplash();
+    EXPECT_EQ(f.w().windowTitle(), QString::fromLatin1(kMultiCaption));
+    EXPECT_TRUE(f.child("Image1")->isHidden());
+    EXPECT_TRUE(f.child("Image3")->isHidden());
+    EXPECT_FALSE(f.child("btAppend")->isHidden());
+    EXPECT_FALSE(f.child("btAppend")->isEnabled());
+}
+
+TEST(MainWindowTimers, QTimersFollowTheModel) {
+    UiFixture f(/*show=*/true, /*driveTimers=*/true);
+    auto* t1 = f.w().findChild<QTimer*>(QStringLiteral("Timer1"));
+    auto* t2 = f.w().findChild<QTimer*>(QStringLiteral("Timer2"));
+    auto* t3 = f.w().findChild<QTimer*>(QStringLiteral("Timer3"));
+    ASSERT_TRUE(t1 && t2 && t3);
+    EXPECT_EQ(std::tuple(t1->interval(), t2->interval(), t3->interval()),
+              std::tuple(100, 3000, 2000));
+    EXPECT_TRUE(t1->isActive());
+    EXPECT_TRUE(t2->isActive());
+    EXPECT_FALSE(t3->isActive());
+
+    f.passSplash();
+    EXPECT_FALSE(t2->isActive());
+    f.L.ui.Timer3Enabled = true;
+    f.w().sync();
+    EXPECT_TRUE(t3->isActive());
+    f.w().timer3Tick();
+    EXPECT_FALSE(t3->isActive());
+}
+
+TEST(MainWindowTimers, RealSplashTimerFiresAfterThreeSeconds) {
+    UiFixture f(/*show=*/true, /*driveTimers=*/true);
+    QTimer* t1 = f.w().findChild<QTimer*>(QStringLiteral("Timer1"));
+    t1->stop();  // only the splash timer matters here
+    test::SignalCounter fired(f.w().findChild<QTimer*>(QStringLiteral("Timer2")),
+                              &QTimer::timeout);
+    ASSERT_TRUE(test::waitUntil([&] { return fired.count > 0; }, 10000));
+    EXPECT_EQ(f.w().windowTitle(), QString::fromLatin1(kMultiCaption));
+}
+
+TEST(MainWindowClose, RefusedDuringSplashThenFoldsThenCloses) {
+    UiFixture f;
+    test::SignalCounter closed(&f.w(), &MainWindow::closed);
+
+    f.w().close();
+    EXPECT_TRUE(f.w().isVisible());
+    EXPECT_EQ(f.w().height(), 365);
+    EXPECT_EQ(closed.count, 0);
+
+    f.passSplash();
+    f.w().close();
+    EXPECT_TRUE(f.w().isVisible());
+    EXPECT_EQ(f.w().height(), 23);
+    QWidget* bar = f.child("Panel_Minimize");
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_EQ(bar->geometry(), QRect(0, 0, f.w().width(), 40));
+    EXPECT_EQ(bar->palette().color(QPalette::Window), QColor(0, 128, 0));
+    EXPECT_EQ(closed.count, 0);
+
+    f.w().close();
+    EXPECT_FALSE(f.w().isVisible());
+    EXPECT_EQ(closed.count, 1);
+    EXPECT_FALSE(f.L.ui.Timer1Enabled);
+}
+
+TEST(MainWindowClose, ClickOnTheFoldedBarUnfolds) {
+    UiFixture f;
+    f.passSplash();
+    const QSize before = f.w().size();
+    f.w().close();
+    ASSERT_EQ(f.w().height(), 23);
+
+    test::click(f.child("Panel_Minimize"));
+    EXPECT_EQ(f.w().size(), before);
+    EXPECT_TRUE(f.child("Panel_Minimize")->isHidden());
+    EXPECT_EQ(f.child("Panel2")->y(), before.height() - 84);
+}
+
+TEST(MainWindowClose, RightPressOnTheFoldedBarNarrowsIt) {
+    UiFixture f;
+    f.passSplash();
+    f.w().close();
+    test::press(f.child("Panel_Minimize"), Qt::RightButton);
+    EXPECT_EQ(f.w().width(), 100);
+    EXPECT_EQ(f.w().height(), 23);
+}
+
+}  // namespace
+}  // namespace hueloupe

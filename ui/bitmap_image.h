@@ -1,0 +1,22 @@
+// Moving pictures between the drawing surface and Qt: a BGRA bitmap has the byte layout of
+// QImage::Format_ARGB32 on a little-endian machine, so a view wraps it without converting.
+#pragma once
+
+#include <QImage>
+
+#include "core/raster/bgra_bitmap.h"
+
+class QWidget;
+
+namespace hueloupe {
+
+// A QImage that reads the bitmap's pixels in place; valid while the bitmap is unchanged.
+QImage wrapBitmap(const BGRABitmap& bitmap);
+// An independent copy (for the clipboard and for files).
+QImage toQImage(const BGRABitmap& bitmap);
+// Replaces the bitmap by a copy of the image (any format), every pixel opaque-or-not as given.
+void assignFromQImage(BGRABitmap& bitmap, const QImage& image);
+// The client area of a window as it is painted now, at its size in device-independent pixels.
+void grabInto(BGRABitmap& bitmap, QWidget& window);
+
+}  // namespace hueloupe

@@ -1,0 +1,139 @@
+#include "ui/command_line.h"
+
+#include <QCommandLineParser>
+
+namespace hueloupe {
+
+namespace {
+
+std::optional<int> parseInt(const QString& text) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QPoint> parsePoint(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 2) {
+        return std::nullopt;
+    }
+    const auto x = parseInt(parts[0]);
+    const auto y = parseInt(parts[1]);
+    if (!x || !y) {
+        return std::nullopt;
+    }
+    return QPoint(*x, *y);
+}
+
+std::optional<std::vector<QPoint>> parsePointList(const QString& text) {
+    std::vector<QPoint> points;
+    for (const QString& item : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const auto p = parsePoint(item);
+        if (!p) {
+            return std::nullopt;
+        }
+        points.push_back(*p);
+    }
+    if (points.empty()) {
+        return std::nullopt;
+    }
+    return points;
+}
+
+std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QString* error) {
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help({"h", "help"}, "");
+    const QCommandLineOption screenImage("screen-image", "", "file");
+    const QCommandLineOption pointer("pointer", "", "x,y");
+    const QCommandLineOption snapshot("snapshot", "", "dir");
+    const QCommandLineOption passes("passes", "", "n");
+    const QCommandLineOption multiPatch("multi-patch", "");
+    const QCommandLineOption line("line", "", "x1,y1,x2,y2");
+    const QCommandLineOption points("points", "", "x,y;x,y");
+    const QCommandLineOption dumpState("dump-state", "", "file");
+    parser.addOptions(
+        {help, screenImage, pointer, snapshot, passes, multiPatch, line, points, dumpState});
+    if (!parser.parse(arguments)) {
+        *error = parser.errorText();
+        return std::nullopt;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        *error = QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments()[0]);
+        return std::nullopt;
+    }
+
+    CommandLine cl;
+    cl.help = parser.isSet(help);
+    cl.screenImage = parser.value(screenImage);
+    cl.snapshotDir = parser.value(snapshot);
+    cl.multiPatch = parser.isSet(multiPatch);
+    cl.dumpState = parser.value(dumpState);
+    if (parser.isSet(pointer)) {
+        cl.pointer = parsePoint(parser.value(pointer));
+        if (!cl.pointer) {
+            *error = QStringLiteral("--pointer wants X,Y, got '%1'").arg(parser.value(pointer));
+            return std::nullopt;
+        }
+    }
+    if (parser.isSet(passes)) {
+        const auto n = parseInt(parser.value(passes));
+        if (!n || *n < 0) {
+            *error = QStringLiteral("--passes wants a count, got '%1'").arg(parser.value(passes));
+            return std::nullopt;
+        }
+        cl.passes = *n;
+    }
+    if (parser.isSet(line)) {
+        const QStringList v = parser.value(line).split(QLatin1Char(','));
+        const auto first = v.size() == 4 ? parsePoint(v[0] + ',' + v[1]) : std::nullopt;
+        const auto second = v.size() == 4 ? parsePoint(v[2] + ',' + v[3]) : std::nullopt;
+        if (!first || !second) {
+            *error = QStringLiteral("--line wants X1,Y1,X2,Y2, got '%1'").arg(parser.value(line));
+            return std::nullopt;
+        }
+        cl.picks = {*first, *second};
+    }
+    if (parser.isSet(points)) {
+        const auto list = parsePointList(parser.value(points));
+        if (!list) {
+            *error =
+                QStringLiteral("--points wants \"x,y;x,y\", got '%1'").arg(parser.value(points));
+            return std::nullopt;
+        }
+        cl.picks.insert(cl.picks.end(), list->begin(), list->end());
+    }
+    const bool snapshotOnly = parser.isSet(passes) || cl.multiPatch || !cl.picks.empty();
+    if (snapshotOnly && cl.snapshotDir.isEmpty()) {
+        *error = QStringLiteral("--passes, --multi-patch, --line and --points need --snapshot");
+        return std::nullopt;
+    }
+    return cl;
+}
+
+QString usageText() {
+    return QStringLiteral(
+        "Usage: hueloupe [options]\n"
+        "\n"
+        "hueLOUPE reads the colours on the screen like a vectorscope and a waveform monitor.\n"
+        "Without options it measures the X11 screen on $DISPLAY.\n"
+        "\n"
+        "Options:\n"
+        "  --screen-image FILE   measure a still image (PNG, JPEG) instead of the screen\n"
+        "  --pointer X,Y         keep the pointer at X,Y (screen pixels)\n"
+        "  --dump-state FILE     after every tick, write the captions, readouts and points\n"
+        "                        to FILE as JSON (replaced atomically)\n"
+        "  --snapshot DIR        run without showing windows and write DIR/main.png and\n"
+        "                        DIR/scope.png, then exit\n"
+        "  --passes N            sampling passes before the pictures (default 3)\n"
+        "  --multi-patch         take the pictures in multi-patch mode (default line mode)\n"
+        "  --line X1,Y1,X2,Y2    pick the two ends of the sample line\n"
+        "  --points \"x,y;x,y\"    pick these points in order\n"
+        "  -h, --help            show this text\n"
+        "\n"
+        "Environment: HUELOUPE_HELP_URL sets the help page opened by the \"Help\" label.\n");
+}
+
+}  // namespace hueloupe

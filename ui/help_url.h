@@ -1,0 +1,28 @@
+// Where the "Help" label leads. The setting holds a URL or a file name; a relative file name
+// is looked up beside the program first (a build tree) and then in the installed data folder.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <string>
+
+namespace hueloupe {
+
+// The environment variable that overrides the setting's value.
+inline constexpr const char* kHelpUrlVariable = "HUELOUPE_HELP_URL";
+
+// The setting's value after the environment override: the variable when it is set and not
+// empty, otherwise setting.
+std::string helpSettingFromEnvironment(const std::string& setting);
+
+// The folders a relative help file is looked up in, in order: the program's folder and the
+// installed data folder.
+QStringList helpSearchFolders();
+
+// Resolves the setting: a value with a URL scheme is used as it is, an absolute path becomes a
+// file URL, a relative path is the first existing file in folders. Returns an empty URL when a
+// relative file exists in none of them.
+QUrl resolveHelpUrl(const std::string& setting, const QStringList& folders);
+
+}  // namespace hueloupe

@@ -1,0 +1,45 @@
+#include "ui/image_view.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "core/raster/bgra_bitmap.h"
+#include "ui/bitmap_image.h"
+
+namespace hueloupe {
+
+ImageView::ImageView(const BGRABitmap& picture, Fit fit, QWidget* parent)
+    : QWidget(parent), picture_(picture), fit_(fit) {}
+
+void ImageView::refresh(std::uint64_t generation) {
+    if (generation != shownGeneration_) {
+        shownGeneration_ = generation;
+        update();
+    }
+}
+
+void ImageView::refresh() { update(); }
+
+void ImageView::paintEvent(QPaintEvent* event) {
+    const QImage image = wrapBitmap(picture_);
+    if (image.isNull()) {
+        return;
+    }
+    QPainter painter(this);
+    switch (fit_) {
+        case Fit::Actual:
+            painter.setClipRegion(event->region());
+            painter.drawImage(0, 0, image);
+            break;
+        case Fit::Stretch:
+            painter.drawImage(rect(), image);
+            break;
+        case Fit::Proportional: {
+            const QSize size = image.size().scaled(this->size(), Qt::KeepAspectRatio);
+            painter.drawImage(QRect(QPoint(0, 0), size), image);
+            break;
+        }
+    }
+}
+
+}  // namespace hueloupe

@@ -1,0 +1,37 @@
+// An image control: paints the picture held by the model (a BGRA bitmap) without converting
+// pixels, and repaints only when the model says the picture changed.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+
+namespace hueloupe {
+
+class BGRABitmap;
+
+class ImageView : public QWidget {
+    Q_OBJECT
+public:
+    enum class Fit {
+        Actual,        // the picture at (0, 0) in its own size
+        Stretch,       // scaled to fill the control
+        Proportional,  // scaled to fit the control, keeping its proportions
+    };
+
+    ImageView(const BGRABitmap& picture, Fit fit, QWidget* parent);
+
+    // Schedules a repaint when generation differs from the one last shown.
+    void refresh(std::uint64_t generation);
+    // Schedules a repaint whatever the generation.
+    void refresh();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const BGRABitmap& picture_;
+    Fit fit_;
+    std::uint64_t shownGeneration_ = ~std::uint64_t{0};
+};
+
+}  // namespace hueloupe

@@ -1,0 +1,386 @@
+#include "ui/main_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
+
+#include "core/loupe.h"
+#include "core/sampling/averaging_set.h"
+#include "core/sampling/sampling_pass.h"
+#include "core/shell/keyboard.h"
+#include "core/shell/start_up.h"
+#include "platform/screen_source.h"
+#include "ui/bitmap_image.h"
+#include "ui/help_url.h"
+#include "ui/image_view.h"
+#include "ui/resources_init.h"
+#include "ui/scope_window.h"
+#include "ui/splash.h"
+#include "ui/up_down.h"
+
+namespace hueloupe {
+
+namespace {
+
+constexpr int kTimer1Ms = 100;
+constexpr int kTimer2Ms = 3000;
+constexpr int kTimer3Ms = 2000;
+constexpr int kMessageMs = 10000;
+// A window manager that keeps answering a resize with another size must not hang the sync.
+constexpr int kMaxSyncRounds = 4;
+
+void followFlag(QTimer& timer, bool enabled) {
+    if (enabled != timer.isActive()) {
+        enabled ? timer.start() : timer.stop();
+    }
+}
+
+double opacityOf(const FormModel& f) {
+    return f.alphaBlend ? std::clamp(f.alphaBlendValue, 0, 255) / 255.0 : 1.0;
+}
+
+// The splash picture at the size of its image control.
+void paintSplash(ImageControl& image) {
+    const int w = image.width > 0 ? image.width : 300;
+    const int h = image.height > 0 ? image.height : 300;
+    assignFromQImage(image.canvas, makeSplashPicture(w, h));
+    ++image.generation;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Loupe& L, ScreenSource& source, Options options)
+    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint),
+      L_(L),
+      source_(source),
+      options_(options) {
+    setObjectName(QStringLiteral("Form1"));
+    setAttribute(Qt::WA_QuitOnClose);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    palette.setColor(QPalette::WindowText, QColor(255, 128, 0));
+    setPalette(palette);
+    initUiResources();
+    setWindowIcon(QIcon(QStringLiteral(":/hueloupe/hueloupe.png")));
+
+    FormCreate(L_, source_.screenWidth(), source_.screenHeight());
+    paintSplash(L_.ui.Image1);
+
+    buildControls();
+    scope_ = new ScopeWindow(L_, *this);
+    wireHandlers();
+
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName(QStringLiteral("Timer1"));
+    timer1_->setInterval(kTimer1Ms);
+    connect(timer1_, &QTimer::timeout, this, &MainWindow::timer1Tick);
+    timer2_ = new QTimer(this);
+    timer2_->setObjectName(QStringLiteral("Timer2"));
+    timer2_->setInterval(kTimer2Ms);
+    connect(timer2_, &QTimer::timeout, this, &MainWindow::timer2Tick);
+    timer3_ = new QTimer(this);
+    timer3_->setObjectName(QStringLiteral("Timer3"));
+    timer3_->setInterval(kTimer3Ms);
+    connect(timer3_, &QTimer::timeout, this, &MainWindow::timer3Tick);
+    messageTimer_ = new QTimer(this);
+    messageTimer_->setSingleShot(true);
+    messageTimer_->setInterval(kMessageMs);
+    connect(messageTimer_, &QTimer::timeout, this, [this] {
+        message_.clear();
+        updateTitle();
+    });
+
+    installKeyFilter();
+    sync();
+}
+
+MainWindow::~MainWindow() = default;
+
+ScreenGeometry MainWindow::screenGeometry() const {
+    const QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (s == nullptr) {
+        return {};
+    }
+    const QRect all = s->geometry();
+    const QRect work = s->availableGeometry();
+    return ScreenGeometry{all.width(), all.height(), work.y() + work.height()};
+}
+
+// --- ticks ---------------------------------------------------------------------------------
+
+bool MainWindow::runPass() {
+    if (!source_.capture()) {
+        return false;
+    }
+    int x = -1;
+    int y = -1;
+    if (!source_.pointer(x, y)) {
+        // An unknown pointer counts as off the screen.
+        x = -1;
+        y = -1;
+    }
+    return getFromScreen(L_, source_.image(), x, y);
+}
+
+void MainWindow::timer1Tick() {
+    runPass();
+    pollKeys(L_, source_.keyState(PolledKey::Q), source_.keyState(PolledKey::W));
+    showLogMessage();
+    sync();
+    emit ticked();
+}
+
+void MainWindow::timer2Tick() {
+    Timer2Timer(L_);
+    sync();
+}
+
+void MainWindow::timer3Tick() {
+    Timer3Timer(L_);
+    sync();
+}
+
+// --- buttons -------------------------------------------------------------------------------
+
+void MainWindow::averageAdd() {
+    btAverageAddClick(L_);
+    // The pass runs at once so the snapshot shows this very measurement.
+    runPass();
+    sync();
+    grabInto(L_.st.bmp.BITMAP1, *this);
+    grabInto(L_.st.bmp.BITMAP3, *scope_);
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+        clipboard->setImage(toQImage(L_.st.bmp.BITMAP1));
+    }
+    finishAverageAdd(L_);
+    sync();
+}
+
+void MainWindow::openHelp() {
+    const QUrl url = resolveHelpUrl(L_.helpUrl, helpSearchFolders());
+    if (url.isEmpty()) {
+        showMessage(tr("help page %1 not found").arg(QString::fromStdString(L_.helpUrl)));
+        return;
+    }
+    if (!QDesktopServices::openUrl(url)) {
+        showMessage(tr("cannot open %1").arg(url.toString()));
+    }
+}
+
+void MainWindow::showLogMessage() {
+    const std::string text = L_.log.takeMessage();
+    if (!text.empty()) {
+        showMessage(QString::fromStdString(text));
+    }
+}
+
+void MainWindow::showMessage(const QString& text) {
+    message_ = text;
+    std::fprintf(stderr, "hueloupe: %s\n", qPrintable(text));
+    messageTimer_->start();
+    updateTitle();
+}
+
+// --- mirroring -----------------------------------------------------------------------------
+
+void MainWindow::sync() {
+    if (syncing_) {
+        // A geometry change caused by this sync changed the model again: one more round.
+        syncAgain_ = true;
+        return;
+    }
+    syncing_ = true;
+    int rounds = 0;
+    do {
+        syncAgain_ = false;
+        syncOnce();
+    } while (syncAgain_ && ++rounds < kMaxSyncRounds);
+    syncing_ = false;
+}
+
+void MainWindow::syncOnce() {
+    adoptScopeControls();
+    syncForm();
+    scope_->syncForm();
+    for (ControlMirror& m : mirrors_) {
+        applyControl(m);
+    }
+    syncSnapshotCovers();
+    syncTimers();
+    serveRequests();
+}
+
+void MainWindow::syncForm() {
+    FormModel& f = L_.ui.form1;
+    if (minimumWidth() != f.minWidth || maximumWidth() != f.maxWidth ||
+        minimumHeight() != f.minHeight) {
+        setMinimumWidth(f.minWidth);
+        setMaximumWidth(std::max(f.minWidth, f.maxWidth));
+        setMinimumHeight(f.minHeight);
+    }
+    const QSize wanted(f.width, f.height);
+    if (size() != wanted) {
+        resize(wanted);
+        // The size constraints may have limited the request: the model follows the window.
+        f.width = width();
+        f.height = height();
+    }
+    if (size() != laidOutSize_) {
+        onSizeChanged();
+    }
+    if (pos() != QPoint(f.left, f.top)) {
+        move(f.left, f.top);
+    }
+    const double opacity = opacityOf(f);
+    if (!qFuzzyCompare(windowOpacity(), opacity)) {
+        setWindowOpacity(opacity);
+    }
+    updateTitle();
+}
+
+void MainWindow::updateTitle() {
+    QString title = QString::fromStdString(L_.ui.form1.caption);
+    if (!message_.isEmpty()) {
+        title += QStringLiteral("  \u2014  ") + message_;
+    }
+    if (title != shownTitle_) {
+        shownTitle_ = title;
+        setWindowTitle(title);
+    }
+}
+
+void MainWindow::onSizeChanged() {
+    laidOutSize_ = size();
+    L_.ui.form1.width = width();
+    L_.ui.form1.height = height();
+    FormResize(L_);
+    cover_->setGeometry(rect());
+    syncAgain_ = true;
+}
+
+void MainWindow::adoptScopeControls() {
+    if (L_.ui.scopeInOverlay && image8_->parentWidget() != scope_) {
+        scope_->adopt(image8_, upDown1_);
+    }
+}
+
+void MainWindow::syncSnapshotCovers() {
+    const bool show = L_.st.log.BOOLSHOWIMAGECOPY;
+    if (show && cover_->isHidden()) {
+        cover_->setGeometry(rect());
+        cover_->raise();
+        cover_->show();
+        cover_->refresh();
+    } else if (!show && !cover_->isHidden()) {
+        cover_->hide();
+    }
+    scope_->showSnapshot(show);
+}
+
+void MainWindow::syncTimers() {
+    if (!options_.driveTimers) {
+        return;
+    }
+    followFlag(*timer1_, L_.ui.Timer1Enabled);
+    followFlag(*timer2_, L_.ui.Timer2Enabled);
+    followFlag(*timer3_, L_.ui.Timer3Enabled);
+}
+
+void MainWindow::serveRequests() {
+    WindowModel& ui = L_.ui;
+    if (ui.showMainRequested) {
+        ui.showMainRequested = false;
+        show();
+        raise();
+        activateWindow();
+    }
+    if (ui.focusMainRequested) {
+        ui.focusMainRequested = false;
+        // Focus moves between our own windows only: a pick made with the global key while
+        // another application is in front must not take the keyboard away from it.
+        if (QApplication::activeWindow() != nullptr && QApplication::activeWindow() != this) {
+            activateWindow();
+        }
+    }
+    if (ui.repaintMainRequested) {
+        ui.repaintMainRequested = false;
+        update();
+    }
+}
+
+// --- window events -------------------------------------------------------------------------
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (size() != laidOutSize_) {
+        onSizeChanged();
+        sync();
+    }
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    FormModel& f = L_.ui.form1;
+    if (pos() == QPoint(f.left, f.top)) {
+        return;  // where the model put it: our own move
+    }
+    f.left = x();
+    f.top = y();
+    Form1WMMove(L_, screenGeometry());
+    if (QPoint(f.left, f.top) != pos()) {
+        sync();
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery(L_)) {
+        event->ignore();
+        sync();
+        return;
+    }
+    FormClose(L_);
+    sync();
+    scope_->hide();
+    event->accept();
+    emit closed();
+}
+
+void MainWindow::installKeyFilter() {
+    // Key preview: the platform window sees every key before the focused control does, so
+    // typed characters reach the handlers whichever control has the focus.
+    winId();
+    if (QWindow* window = windowHandle()) {
+        window->installEventFilter(this);
+        keyFilterInstalled_ = true;
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (keyFilterInstalled_ && watched == windowHandle()) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            if (!key->text().isEmpty()) {
+                FormKeyPress(L_, key->text().toStdString());
+                sync();
+            }
+        } else if (event->type() == QEvent::KeyRelease) {
+            // Auto-repeat releases are not releases of the key.
+            if (!static_cast<const QKeyEvent*>(event)->isAutoRepeat()) {
+                FormKeyUp(L_);
+                sync();
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace hueloupe

@@ -1,4 +1,0 @@
-// STUB
-namespace hueloupe {
-int uiPlaceholder() { return 0; }
-}  // namespace hueloupe

@@ -1,0 +1,141 @@
+#include "ui/scope_window.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QWindow>
+
+#include "core/loupe.h"
+#include "core/shell/keyboard.h"
+#include "core/shell/layout.h"
+#include "core/shell/overlay.h"
+#include "ui/image_view.h"
+#include "ui/main_window.h"
+
+namespace hueloupe {
+
+ScopeWindow::ScopeWindow(Loupe& L, MainWindow& main)
+    : QWidget(&main, Qt::Tool | Qt::WindowStaysOnTopHint), L_(L), main_(main) {
+    setObjectName(QStringLiteral("Form3"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    setPalette(palette);
+    cover_ = new ImageView(L_.st.bmp.BITMAP3, ImageView::Fit::Actual, this);
+    cover_->setObjectName(QStringLiteral("snapshotCover"));
+    cover_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    cover_->hide();
+    installKeyFilter();
+}
+
+void ScopeWindow::adopt(QWidget* vectorscope, QWidget* rotation) {
+    vectorscope->setParent(this);
+    rotation->setParent(this);
+    rotation->raise();
+    cover_->raise();
+}
+
+void ScopeWindow::showSnapshot(bool show) {
+    if (show && cover_->isHidden()) {
+        cover_->setGeometry(rect());
+        cover_->raise();
+        cover_->show();
+        cover_->refresh();
+    } else if (!show && !cover_->isHidden()) {
+        cover_->hide();
+    }
+}
+
+void ScopeWindow::syncForm() {
+    FormModel& f = L_.ui.form3;
+    const QSize wanted(f.width, f.height);
+    if (size() != wanted) {
+        resize(wanted);
+        f.width = width();
+        f.height = height();
+    }
+    if (isVisible() && size() != laidOutSize_) {
+        onSizeChanged();
+    }
+    if (pos() != QPoint(f.left, f.top)) {
+        move(f.left, f.top);
+    }
+    const double opacity =
+        f.alphaBlend ? std::clamp(f.alphaBlendValue, 0, 255) / 255.0 : 1.0;
+    if (!qFuzzyCompare(windowOpacity(), opacity)) {
+        setWindowOpacity(opacity);
+    }
+    const QString title = QString::fromStdString(f.caption);
+    if (title != shownTitle_) {
+        shownTitle_ = title;
+        setWindowTitle(title);
+    }
+    if (isHidden() == f.visible) {
+        setVisible(f.visible);
+        if (f.visible && size() != laidOutSize_) {
+            onSizeChanged();
+        }
+    }
+}
+
+void ScopeWindow::onSizeChanged() {
+    laidOutSize_ = size();
+    L_.ui.form3.width = width();
+    L_.ui.form3.height = height();
+    // The resize rule widens the window to height + 26; the resize that follows changes
+    // nothing more, since laidOutSize_ then matches.
+    Form3Resize(L_);
+    main_.sync();
+}
+
+void ScopeWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!cover_->isHidden()) {
+        cover_->setGeometry(rect());
+    }
+    if (isVisible() && size() != laidOutSize_) {
+        onSizeChanged();
+    }
+}
+
+void ScopeWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    FormModel& f = L_.ui.form3;
+    if (!isVisible() || pos() == QPoint(f.left, f.top)) {
+        return;
+    }
+    f.left = x();
+    f.top = y();
+    Form3WMMove(L_, main_.screenGeometry());
+    if (QPoint(f.left, f.top) != pos()) {
+        main_.sync();
+    }
+}
+
+void ScopeWindow::closeEvent(QCloseEvent* event) {
+    Form3Close(L_);
+    // The window is going away: the model follows what the user did.
+    L_.ui.form3.visible = false;
+    event->accept();
+    main_.sync();
+}
+
+void ScopeWindow::installKeyFilter() {
+    winId();
+    if (QWindow* window = windowHandle()) {
+        window->installEventFilter(this);
+        keyFilterInstalled_ = true;
+    }
+}
+
+bool ScopeWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (keyFilterInstalled_ && watched == windowHandle() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (!key->text().isEmpty()) {
+            Form3KeyPress(L_, key->text().toStdString());
+            main_.sync();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace hueloupe
