@@ -27,11 +27,14 @@ bool envSet(const char* name) {
 }
 
 // The offscreen platform of a headless run reports every window feature it lacks (opacity,
-// size hints); those notes are noise for the user.
+// size hints), and a run without a desktop session lacks a runtime folder it never uses; those
+// notes are noise for the user.
 QtMessageHandler previousHandler = nullptr;
 
 void quietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& msg) {
-    if (type == QtWarningMsg && msg.startsWith(QLatin1String("This plugin does not support"))) {
+    if (type == QtWarningMsg &&
+        (msg.startsWith(QLatin1String("This plugin does not support")) ||
+         msg.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))) {
         return;
     }
     if (previousHandler != nullptr) {
@@ -60,8 +63,9 @@ bool choosePlatform(bool headless, QString* reason) {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     const bool xcb = platform.isEmpty() || platform.startsWith("xcb");
     if (xcb && !envSet("DISPLAY")) {
-        *reason = wayland ? QStringLiteral("no X11 display: this Wayland session has no XWayland "
-                                           "(DISPLAY is not set)")
+        *reason = wayland ? QStringLiteral(
+                                "no X11 display: this Wayland session has no XWayland "
+                                "(DISPLAY is not set)")
                           : QStringLiteral("no X11 display (DISPLAY is not set)");
         return false;
     }
@@ -114,17 +118,12 @@ int main(int argc, char** argv) {
     if (!choosePlatform(headless, &error)) {
         return fail(error, 2);
     }
-    // The X11 display is opened before the toolkit connects to it, so a display that cannot be
-    // reached gives one clear line instead of the toolkit's abort.
+    // Every source is opened before the toolkit connects to the display: a display that
+    // cannot be reached, or a picture that cannot be read, gives one clear line instead of
+    // the toolkit's abort or its notes.
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     const bool xcb = platform.isEmpty() || platform.startsWith("xcb");
-    std::unique_ptr<hueloupe::ScreenSource> source;
-    if (!imageSource) {
-        source = openSource(*cl, /*imageSource=*/false, &error);
-        if (!source) {
-            return fail(error, 2);
-        }
-    } else if (xcb) {
+    if (imageSource && xcb) {
         std::string why;
         hueloupe::ScreenSourceOptions probe;
         probe.forceNoShm = true;
@@ -132,18 +131,15 @@ int main(int argc, char** argv) {
             return fail(QString::fromStdString(why), 2);
         }
     }
+    const std::unique_ptr<hueloupe::ScreenSource> source = openSource(*cl, imageSource, &error);
+    if (!source) {
+        return fail(error, 2);
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("hueLOUPE"));
     hueloupe::initUiResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/hueloupe/hueloupe.png")));
-
-    if (imageSource) {
-        source = openSource(*cl, /*imageSource=*/true, &error);
-        if (!source) {
-            return fail(error, 2);
-        }
-    }
 
     hueloupe::Loupe L;
     L.helpUrl = hueloupe::helpSettingFromEnvironment(L.helpUrl);

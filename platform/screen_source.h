@@ -35,12 +35,12 @@ public:
 };
 
 struct ScreenSourceOptions {
-    std::string imagePath;       // a PNG or JPEG that stands in for the screen
-    bool fixedPointer = false;   // use pointerX/pointerY instead of the real pointer
+    std::string imagePath;      // a PNG or JPEG that stands in for the screen
+    bool fixedPointer = false;  // use pointerX/pointerY instead of the real pointer
     int pointerX = 0;
     int pointerY = 0;
-    std::string display;         // X display name; empty means $DISPLAY
-    bool forceNoShm = false;     // X11 without MIT-SHM (also HUELOUPE_NO_SHM=1)
+    std::string display;      // X display name; empty means $DISPLAY
+    bool forceNoShm = false;  // X11 without MIT-SHM (also HUELOUPE_NO_SHM=1)
 };
 
 // Creates the source: a still image when imagePath is set, otherwise X11. Returns null and

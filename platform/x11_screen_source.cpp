@@ -2,8 +2,9 @@
 //
 // Capture uses MIT-SHM: one shared segment, created for the current screen size and reused
 // for every capture, into which the server copies the root window (close to the cost of one
-// memcpy of the screen, see bench/capture_bench.cpp). Where shared memory is missing or refused (a remote display), or
-// when it is switched off, XGetImage copies the picture over the connection instead.
+// memcpy of the screen, see bench/capture_bench.cpp). Where shared memory is missing or refused (a
+// remote display), or when it is switched off, XGetImage copies the picture over the connection
+// instead.
 //
 // Faults never end the program:
 // - X protocol errors go to a handler that records them per display; the request that

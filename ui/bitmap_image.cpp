@@ -14,7 +14,9 @@ QImage wrapBitmap(const BGRABitmap& bitmap) {
                   QImage::Format_ARGB32);
 }
 
-QImage toQImage(const BGRABitmap& bitmap) { return wrapBitmap(bitmap).copy(); }
+QImage toQImage(const BGRABitmap& bitmap) {
+    return wrapBitmap(bitmap).copy();
+}
 
 void assignFromQImage(BGRABitmap& bitmap, const QImage& image) {
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);

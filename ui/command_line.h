@@ -11,14 +11,14 @@
 namespace hueloupe {
 
 struct CommandLine {
-    QString screenImage;           // --screen-image: a still image stands in for the screen
-    std::optional<QPoint> pointer; // --pointer: a fixed pointer position
-    QString snapshotDir;           // --snapshot: headless run writing pictures
-    int passes = 3;                // --passes
-    bool multiPatch = false;       // --multi-patch
-    std::vector<QPoint> picks;     // --line (two points) and --points, in that order
-    QString dumpState;             // --dump-state
-    bool help = false;             // --help
+    QString screenImage;            // --screen-image: a still image stands in for the screen
+    std::optional<QPoint> pointer;  // --pointer: a fixed pointer position
+    QString snapshotDir;            // --snapshot: headless run writing pictures
+    int passes = 3;                 // --passes
+    bool multiPatch = false;        // --multi-patch
+    std::vector<QPoint> picks;      // --line (two points) and --points, in that order
+    QString dumpState;              // --dump-state
+    bool help = false;              // --help
 };
 
 // "X,Y" with whole numbers, blanks allowed around them.

@@ -103,8 +103,8 @@ void applyControl(ControlMirror& m) {
             applyUpDown(m);
             break;
         case ControlKind::Image:
-            static_cast<ImageView*>(m.widget)
-                ->refresh(static_cast<const ImageControl&>(c).generation);
+            static_cast<ImageView*>(m.widget)->refresh(
+                static_cast<const ImageControl&>(c).generation);
             break;
         case ControlKind::Plain:
             break;

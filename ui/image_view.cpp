@@ -18,7 +18,9 @@ void ImageView::refresh(std::uint64_t generation) {
     }
 }
 
-void ImageView::refresh() { update(); }
+void ImageView::refresh() {
+    update();
+}
 
 void ImageView::paintEvent(QPaintEvent* event) {
     const QImage image = wrapBitmap(picture_);

@@ -85,8 +85,7 @@ private:
     void wireCheckBoxes();
     QWidget* makePanel(const char* name, const Control& model);
     ImageView* makeImage(const char* name, ImageControl& model, int fit, QWidget* parent);
-    QLabel* makeLabel(const char* name, const Control& model, const QFont& font,
-                            QWidget* parent);
+    QLabel* makeLabel(const char* name, const Control& model, const QFont& font, QWidget* parent);
     QCheckBox* makeCheckBox(const char* name, Control& model, QWidget* parent);
     QPushButton* makeButton(const char* name, const Control& model, QWidget* parent);
     void mirror(QWidget* widget, const Control& model, ControlKind kind, bool autoSize = false);

@@ -53,8 +53,7 @@ QWidget* MainWindow::makePanel(const char* name, const Control& model) {
     return panel;
 }
 
-ImageView* MainWindow::makeImage(const char* name, ImageControl& model, int fit,
-                                 QWidget* parent) {
+ImageView* MainWindow::makeImage(const char* name, ImageControl& model, int fit, QWidget* parent) {
     auto* view = new ImageView(model.canvas, static_cast<ImageView::Fit>(fit), parent);
     view->setObjectName(QLatin1String(name));
     mirror(view, model, ControlKind::Image);
@@ -191,8 +190,7 @@ void MainWindow::buildPanel3() {
     }
     panel->findChild<QSlider*>(QStringLiteral("TrackBar1"))
         ->setToolTip(tr("Noise averaging length"));
-    panel->findChild<QSlider*>(QStringLiteral("TrackBar2"))
-        ->setToolTip(tr("Noise full scale"));
+    panel->findChild<QSlider*>(QStringLiteral("TrackBar2"))->setToolTip(tr("Noise full scale"));
     const std::pair<const char*, Control*> labels[] = {
         {"lbNoiseY", &ui.lbNoiseY},     {"lbNoiseR", &ui.lbNoiseR},
         {"lbNoiseG", &ui.lbNoiseG},     {"lbNoiseB", &ui.lbNoiseB},
@@ -369,12 +367,18 @@ void MainWindow::wireCheckBoxes() {
                 });
     };
     const std::pair<const char*, Control*> boxes[] = {
-        {"cbY", &ui.cbY},               {"cbRGB", &ui.cbRGB},
-        {"cbHUE", &ui.cbHUE},           {"cbLumRes", &ui.cbLumRes},
-        {"cbLumNoise", &ui.cbLumNoise}, {"cbRNoise", &ui.cbRNoise},
-        {"cbGNoise", &ui.cbGNoise},     {"cbBNoise", &ui.cbBNoise},
-        {"cbSATNoise", &ui.cbSATNoise}, {"cbHUENoise", &ui.cbHUENoise},
-        {"cbCbNoise", &ui.cbCbNoise},   {"cbCrNoise", &ui.cbCrNoise},
+        {"cbY", &ui.cbY},
+        {"cbRGB", &ui.cbRGB},
+        {"cbHUE", &ui.cbHUE},
+        {"cbLumRes", &ui.cbLumRes},
+        {"cbLumNoise", &ui.cbLumNoise},
+        {"cbRNoise", &ui.cbRNoise},
+        {"cbGNoise", &ui.cbGNoise},
+        {"cbBNoise", &ui.cbBNoise},
+        {"cbSATNoise", &ui.cbSATNoise},
+        {"cbHUENoise", &ui.cbHUENoise},
+        {"cbCbNoise", &ui.cbCbNoise},
+        {"cbCrNoise", &ui.cbCrNoise},
     };
     for (const auto& [name, model] : boxes) {
         onToggle(name, *model);

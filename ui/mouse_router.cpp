@@ -6,8 +6,8 @@
 namespace hueloupe {
 
 MouseInput toMouseInput(const QMouseEvent& event, bool changedButtonOnly) {
-    const Qt::MouseButtons buttons = changedButtonOnly ? Qt::MouseButtons(event.button())
-                                                       : event.buttons();
+    const Qt::MouseButtons buttons =
+        changedButtonOnly ? Qt::MouseButtons(event.button()) : event.buttons();
     const Qt::KeyboardModifiers mods = event.modifiers();
     const QPoint pos = event.position().toPoint();
     MouseInput m;

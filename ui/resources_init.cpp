@@ -4,7 +4,9 @@
 
 #include "ui/resources_init.h"
 
-static void initResourcesOutsideNamespace() { Q_INIT_RESOURCE(resources); }
+static void initResourcesOutsideNamespace() {
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace hueloupe {
 

@@ -59,8 +59,7 @@ void ScopeWindow::syncForm() {
     if (pos() != QPoint(f.left, f.top)) {
         move(f.left, f.top);
     }
-    const double opacity =
-        f.alphaBlend ? std::clamp(f.alphaBlendValue, 0, 255) / 255.0 : 1.0;
+    const double opacity = f.alphaBlend ? std::clamp(f.alphaBlendValue, 0, 255) / 255.0 : 1.0;
     if (!qFuzzyCompare(windowOpacity(), opacity)) {
         setWindowOpacity(opacity);
     }

@@ -66,8 +66,7 @@ int runSnapshot(Loupe& L, ScreenSource& source, const SnapshotRequest& request, 
     if (!savePicture(window.grab().toImage(), dir.filePath(QStringLiteral("main.png")), error)) {
         return 1;
     }
-    const BGRABitmap& scope =
-        L.ui.Image8.canvas.empty() ? L.st.bmp.BMP9 : L.ui.Image8.canvas;
+    const BGRABitmap& scope = L.ui.Image8.canvas.empty() ? L.st.bmp.BMP9 : L.ui.Image8.canvas;
     if (!savePicture(toQImage(scope), dir.filePath(QStringLiteral("scope.png")), error)) {
         return 1;
     }

@@ -13,11 +13,11 @@ struct Loupe;
 class ScreenSource;
 
 struct SnapshotRequest {
-    QString directory;         // receives main.png and scope.png
-    int passes = 3;            // sampling passes after the picks
-    bool multiPatch = false;   // stay in multi-patch mode (otherwise line mode)
-    std::vector<QPoint> picks; // points picked in this order, as with the "q" key
-    QString dumpStatePath;     // optional state file written at the end
+    QString directory;          // receives main.png and scope.png
+    int passes = 3;             // sampling passes after the picks
+    bool multiPatch = false;    // stay in multi-patch mode (otherwise line mode)
+    std::vector<QPoint> picks;  // points picked in this order, as with the "q" key
+    QString dumpStatePath;      // optional state file written at the end
 };
 
 // Returns 0 on success; otherwise fills error and returns a non-zero exit code.

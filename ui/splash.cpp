@@ -16,9 +16,9 @@ const QColor kOrange(255, 128, 0);
 // Primaries and secondaries in the order they follow around the hexagon, at their angles on a
 // Rec. 709 vectorscope (Cb to the right, Cr up).
 constexpr std::array<double, 6> kAngles{103.0, 61.0, 347.0, 283.0, 241.0, 167.0};
-const std::array<QColor, 6> kColours{QColor(255, 40, 40),  QColor(255, 40, 255),
-                                     QColor(80, 80, 255),  QColor(40, 255, 255),
-                                     QColor(40, 255, 40),  QColor(255, 255, 40)};
+const std::array<QColor, 6> kColours{QColor(255, 40, 40), QColor(255, 40, 255),
+                                     QColor(80, 80, 255), QColor(40, 255, 255),
+                                     QColor(40, 255, 40), QColor(255, 255, 40)};
 
 QPointF onCircle(const QPointF& centre, double radius, double degrees) {
     const double a = qDegreesToRadians(degrees);

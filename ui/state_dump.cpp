@@ -12,7 +12,9 @@ namespace hueloupe {
 
 namespace {
 
-QString text(const std::string& s) { return QString::fromStdString(s); }
+QString text(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 QJsonObject geometry(const FormModel& f) {
     return QJsonObject{{"left", f.left},
@@ -29,8 +31,8 @@ QByteArray stateJson(const Loupe& L, const QString& extra) {
     QJsonArray points;
     const int n = std::clamp(p.NUMPOINTS, 0, kMaxPointIndex);
     for (int i = 1; i <= n; ++i) {
-        points.append(QJsonArray{p.ARRPX[static_cast<std::size_t>(i)],
-                                 p.ARRPY[static_cast<std::size_t>(i)]});
+        points.append(
+            QJsonArray{p.ARRPX[static_cast<std::size_t>(i)], p.ARRPY[static_cast<std::size_t>(i)]});
     }
     QJsonObject labels{
         {"Label1", text(L.ui.Label1.caption)}, {"Label2", text(L.ui.Label2.caption)},

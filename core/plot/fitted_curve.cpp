@@ -21,7 +21,9 @@ constexpr TBGRAPixel kFrozenCurve = BGRA(100, 255, 255, 255);
 // The fit is under-determined below this many points.
 constexpr std::size_t kMinFitPoints = 8;
 
-std::int32_t entry(const LineArray& a, int k) { return a[static_cast<std::size_t>(k)]; }
+std::int32_t entry(const LineArray& a, int k) {
+    return a[static_cast<std::size_t>(k)];
+}
 
 // Michelson contrast of pair k. Complete pairs have a positive maximum, so the sum is
 // positive; a zero sum (never produced by the column pass) counts as no contrast.
@@ -44,8 +46,7 @@ void drawCurve(Loupe& L, TPlotLine& P) {
     const LineSamples& line = s.line;
     FitState& fit = s.fit;
     const bool frozen = fit.BOOLFREEZEMAX;
-    const int first =
-        plot::truncPixel((entry(line.NMAX, 2) + entry(line.NMIN, 2)) / 2.0 / 10.0);
+    const int first = plot::truncPixel((entry(line.NMAX, 2) + entry(line.NMIN, 2)) / 2.0 / 10.0);
     const int last = plot::truncPixel(
         (entry(line.NMAX, line.IMAX - 2) + entry(line.NMIN, line.IMAX - 2)) / 2.0 / 10.0);
     const FitParams& a = P.Chart1FitSeries1.params();

@@ -29,10 +29,18 @@ bool readPixel(const CaptureState& cap, double xn, double yn, std::uint32_t& col
 
 }  // namespace
 
-bool walkTo(TPlotLine& P, double cn) {
-    P.XN = P.X1 + cn * std::sin(P.ALPHA);
-    P.YN = P.Y1 + cn * std::cos(P.ALPHA);
+WalkDirection walkDirection(const TPlotLine& P) {
+    return {std::sin(P.ALPHA), std::cos(P.ALPHA)};
+}
+
+bool walkTo(TPlotLine& P, double cn, WalkDirection d) {
+    P.XN = P.X1 + cn * d.dx;
+    P.YN = P.Y1 + cn * d.dy;
     return !(P.XN < 1 || P.YN < 1);
+}
+
+bool walkTo(TPlotLine& P, double cn) {
+    return walkTo(P, cn, walkDirection(P));
 }
 
 void sampleStep(Loupe& L, int n) {

@@ -9,9 +9,17 @@ struct TPlotLine;
 
 namespace plot {
 
+// The step of the walk per unit of distance, (sin ALPHA, cos ALPHA), taken once per pass.
+struct WalkDirection {
+    double dx = 0;
+    double dy = 0;
+};
+WalkDirection walkDirection(const TPlotLine& P);
+
 // Moves the walk to distance cn from point 1: XN = X1 + cn sin(ALPHA), YN = Y1 + cn cos(ALPHA).
 // Returns false when the position lies left of column 1 or above row 1: the pass ends there,
 // before the sample is used. Positions right of or below the picture are still walked.
+bool walkTo(TPlotLine& P, double cn, WalkDirection d);
 bool walkTo(TPlotLine& P, double cn);
 
 // Samples the picture at the walk position as line sample n (1..kMaxLineIndex): reads the

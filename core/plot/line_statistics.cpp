@@ -20,8 +20,8 @@ namespace {
 // A channel of the deviation sums, with its histogram when it has one.
 struct DeviationChannel {
     SumChannel channel;
-    double NoiseStats::* sumOfSquares;
-    std::array<double, 101> TPlotLine::* histogram;  // nullptr: no histogram
+    double NoiseStats::*sumOfSquares;
+    std::array<double, 101> TPlotLine::*histogram;  // nullptr: no histogram
 };
 
 // Table order is the order of the sums.
@@ -125,12 +125,13 @@ int runPixelPass(Loupe& L) {
     // Trunc(C - 1) samples, stopping at the bound of the line arrays.
     const int last = static_cast<int>(std::min(P.C - 1.0, static_cast<double>(kMaxLineIndex)));
 
+    const WalkDirection direction = walkDirection(P);
     int nLast = 1;
     for (int n = 1; n <= last; ++n) {
         nLast = n;
         // 1.
         P.CN = n;
-        if (!walkTo(P, P.CN)) {
+        if (!walkTo(P, P.CN, direction)) {
             break;
         }
         // 2.

@@ -11,9 +11,9 @@ namespace hueloupe::plot {
 
 // One channel: its per-sample array and its two sums in the plot record.
 struct SumChannel {
-    LineArray LineSamples::* values;
-    std::int32_t TPlotLine::* sum;
-    std::int32_t TPlotLine::* previous;
+    LineArray LineSamples::*values;
+    std::int32_t TPlotLine::*sum;
+    std::int32_t TPlotLine::*previous;
 };
 
 inline constexpr SumChannel kRed{&LineSamples::ARRRED, &TPlotLine::AVRED, &TPlotLine::AVRED0};

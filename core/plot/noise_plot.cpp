@@ -28,10 +28,10 @@ std::string oneDecimal(double v) {
 // from the bottom edge by 100 pixels per unit of (bin / C).
 void drawHistogram(Loupe& L, const TPlotLine& P, int bins) {
     struct Bar {
-        const std::array<double, 101> TPlotLine::* bin;
+        const std::array<double, 101> TPlotLine::*bin;
         int a;
         int b;
-        TBGRAPixel TraceColours::* colour;
+        TBGRAPixel TraceColours::*colour;
     };
     static constexpr std::array<Bar, 4> kBars{{
         {&TPlotLine::SUMLUM, 0, 3, &TraceColours::COLORLUM},
@@ -71,8 +71,8 @@ void drawBars(Loupe& L) {
         {58, n.STDVNOISESAT, tc.COLORSAT}, {63, n.NOISECOLORDIST, tc.COLORHUE},
     };
     for (const auto& bar : bars) {
-        L.st.bmp.BMP4.FillRect(0, bar.top, plot::truncPixel(bar.sigma / 5.0 * 100.0),
-                               bar.top + 5, bar.colour, dmLinearBlend);
+        L.st.bmp.BMP4.FillRect(0, bar.top, plot::truncPixel(bar.sigma / 5.0 * 100.0), bar.top + 5,
+                               bar.colour, dmLinearBlend);
     }
 }
 

@@ -169,8 +169,8 @@ void TPlotLine::PLOTCURSOR(Loupe& L) {
     HUE_709_3 = cs3.CH5;
     SAT_709_3 = std::trunc(cs3.CH4REL);
     // 4.
-    const plot::PlotPoint p = plot::mapToPlot(X0, Y0, s.line.IW, IH, cap.SCREENIMAGE.width,
-                                              cap.SCREENIMAGE.height);
+    const plot::PlotPoint p =
+        plot::mapToPlot(X0, Y0, s.line.IW, IH, cap.SCREENIMAGE.width, cap.SCREENIMAGE.height);
     v.XCUR3 = p.x;
     v.YCUR3 = p.y;
     // 5.
@@ -217,8 +217,8 @@ void TPlotLine::PLOTCURSOR(Loupe& L) {
     }
 }
 
-void DisplaSmallCursorLine(Loupe& L, int X1, int X2, int Y1, int Y2, int IW, int IH,
-                           double CURX1, double CURX2) {
+void DisplaSmallCursorLine(Loupe& L, int X1, int X2, int Y1, int Y2, int IW, int IH, double CURX1,
+                           double CURX2) {
     if (IW <= 0) {
         return;
     }

@@ -23,16 +23,24 @@ inline int truncPixel(double v) {
 }
 
 // Round to nearest with halves to even, with the same pinning as truncPixel.
-inline int roundPixel(double v) { return truncPixel(std::nearbyint(v)); }
+inline int roundPixel(double v) {
+    return truncPixel(std::nearbyint(v));
+}
 
 // Row of level v (0..255 or any real value on that scale) in a plot of scale ihf.
-inline int levelRow(double v, double ihf) { return truncPixel((258.0 - v) * ihf); }
+inline int levelRow(double v, double ihf) {
+    return truncPixel((258.0 - v) * ihf);
+}
 
 // Hue in degrees on the 0..255 level scale.
-inline double hueLevel(double degrees) { return degrees / 360.0 * 255.0; }
+inline double hueLevel(double degrees) {
+    return degrees / 360.0 * 255.0;
+}
 
 // Saturation in percent on the 0..255 level scale.
-inline double satLevel(double percent) { return percent * 255.0 / 100.0; }
+inline double satLevel(double percent) {
+    return percent * 255.0 / 100.0;
+}
 
 // A sample whose red differs from green and from blue by less than 2 levels is drawn as grey.
 inline bool nearGrey(int red, int green, int blue) {

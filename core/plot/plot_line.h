@@ -54,12 +54,18 @@ struct TPlotLine {
     PolynomialFitSeries Chart1FitSeries1;
 
     // Prepares one frame: geometry, bitmaps, coarse grid, line map, cleared statistics.
+    // LUMMID becomes the previous frame's LUMSUM over IC - 1; with fewer than two plot
+    // columns there is nothing to divide among and LUMMID is 0.
     void INIT(Loupe& L);
-    // Draws one frame; the entry point called by the sampling pass.
+    // Draws one frame; the entry point called by the sampling pass. Both passes stop at
+    // sample kMaxLineIndex, the last index of the line arrays and of the peak/valley lists:
+    // wider plots and longer segments are drawn and measured up to that sample only.
     void PLOTLINEYRGB(Loupe& L);
     // Noise panel; n is the last sample number of the pixel pass.
     void PLOTNOISE(Loupe& L, std::int32_t n);
-    // Contrast markers and fitted curve; ends with the fine grid.
+    // Contrast markers and fitted curve; ends with the fine grid. Without a positive
+    // reference contrast (LMAX 0) a frame draws no markers and no curve; the curve needs at
+    // least eight listed points (a determined degree-7 fit) and IMAX >= 4.
     void PLOTFITCURVE(Loupe& L);
     // Pointer swatch and pointer level readout.
     void PLOTCURSOR(Loupe& L);

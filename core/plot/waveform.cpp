@@ -20,8 +20,8 @@ namespace {
 // A noise curve: its channel, check box, colour and gain.
 struct NoiseCurve {
     SumChannel channel;
-    Control WindowModel::* checkBox;
-    TBGRAPixel TraceColours::* colour;
+    Control WindowModel::*checkBox;
+    TBGRAPixel TraceColours::*colour;
     int gain;
 };
 
@@ -82,9 +82,8 @@ void drawNoiseCurves(Loupe& L, const ColumnSettings& cs, int n) {
         }
         const NoiseCurve& nc = kNoiseCurves[i];
         const LineArray& v = line.*nc.channel.values;
-        const double d1 =
-            std::nearbyint(v[static_cast<std::size_t>(x1)] - (P.*nc.channel.previous) /
-                                                                 static_cast<double>(cs.avnum));
+        const double d1 = std::nearbyint(v[static_cast<std::size_t>(x1)] -
+                                         (P.*nc.channel.previous) / static_cast<double>(cs.avnum));
         const double d2 = std::nearbyint(v[static_cast<std::size_t>(x2)] -
                                          (P.*nc.channel.sum) / static_cast<double>(cs.avnum));
         const int y1 = MaxValY(middle - nc.gain * d1, bottom);
@@ -161,8 +160,7 @@ void drawSegments(Loupe& L, const ColumnSettings& cs, int n) {
         if (std::fabs(P.HUE_709_2 - v.HUE_709) < 340) {
             const TColorSpace& rec = s.colours.COLORSPACE;
             const bool skin = inSkinRange(rec, P.HUE_709_2) && inSkinRange(rec, v.HUE_709);
-            segment(hueLevel(v.HUE_709), hueLevel(P.HUE_709_2),
-                    skin ? tc.COLORSKIN : tc.COLORHUE);
+            segment(hueLevel(v.HUE_709), hueLevel(P.HUE_709_2), skin ? tc.COLORSKIN : tc.COLORHUE);
         }
     }
 }
@@ -220,23 +218,22 @@ void runColumnPass(Loupe& L) {
     const ColumnSettings cs = readSettings(L);
     const int last = std::min(P.IC - 1, kMaxLineIndex);
     const int areaTop = truncPixel(262.0 * P.IHF);
-    if (line.IMAX < 0 || line.IMAX > kMaxLineIndex || line.IMIN < 0 ||
-        line.IMIN > kMaxLineIndex) {
+    const WalkDirection direction = walkDirection(P);
+    if (line.IMAX < 0 || line.IMAX > kMaxLineIndex || line.IMIN < 0 || line.IMIN > kMaxLineIndex) {
         return;  // the counters are reset by INIT; anything else is not a frame of ours
     }
 
     for (int n = 1; n <= last; ++n) {
         // 1.
         P.CN = n * P.C / P.IC;
-        if (!walkTo(P, P.CN)) {
+        if (!walkTo(P, P.CN, direction)) {
             break;
         }
         // 2. The cursor columns and the cursor distances (the same text for every column).
         line.CURX = roundPixel(line.IW * line.IMAGE3CURSORX);
         line.CURX2 = roundPixel(line.IW * line.IMAGE3CURSORX2);
         if (n == 1) {
-            L.ui.lbNum.caption =
-                cursorDistanceText(P.C, line.IMAGE3CURSORX, line.IMAGE3CURSORX2);
+            L.ui.lbNum.caption = cursorDistanceText(P.C, line.IMAGE3CURSORX, line.IMAGE3CURSORX2);
         }
         // 3.
         sampleStep(L, n);

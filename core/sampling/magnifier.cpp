@@ -11,7 +11,9 @@ namespace {
 constexpr int kCell = 4;    // magnifier pixels per screen pixel
 constexpr int kCells = 20;  // screen pixels per side
 
-bool validIndex(int i) { return i >= 0 && i <= kMaxPointIndex; }
+bool validIndex(int i) {
+    return i >= 0 && i <= kMaxPointIndex;
+}
 
 }  // namespace
 
@@ -78,7 +80,8 @@ void drawMagnifierSwatch(Loupe& L, int I) {
     const auto& a = s.avg;
     if (a.NUMAVERAGE > 0) {
         const double n = a.NUMAVERAGE;
-        bmp.Fill(BGRA(static_cast<int>(a.ARRAVERAGER[I] / n), static_cast<int>(a.ARRAVERAGEG[I] / n),
+        bmp.Fill(BGRA(static_cast<int>(a.ARRAVERAGER[I] / n),
+                      static_cast<int>(a.ARRAVERAGEG[I] / n),
                       static_cast<int>(a.ARRAVERAGEB[I] / n)));
     }
     // The inner square in the patch colour; the band around it shows the averaging set.

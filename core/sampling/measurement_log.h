@@ -13,6 +13,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdio>  // kept for files that reach it through loupe.h
 #include <string>
 
 namespace hueloupe {

@@ -26,17 +26,17 @@ constexpr int kQuantities = 9;
 using Quantities = std::array<double, kQuantities>;
 
 std::array<PatchArray*, kQuantities> meanArrays(PatchStatistics& st) {
-    return {&st.ARRRAV,  &st.ARRGAV,  &st.ARRBAV,      &st.ARRCH1AV, &st.ARRCH2AV,
+    return {&st.ARRRAV,   &st.ARRGAV,   &st.ARRBAV,      &st.ARRCH1AV, &st.ARRCH2AV,
             &st.ARRCH3AV, &st.ARRCH4AV, &st.ARRCH4RELAV, &st.ARRCH5AV};
 }
 
 std::array<PatchArray*, kQuantities> deviationArrays(PatchStatistics& st) {
-    return {&st.ARRRSTDV,  &st.ARRGSTDV,  &st.ARRBSTDV,      &st.ARRCH1STDV, &st.ARRCH2STDV,
+    return {&st.ARRRSTDV,   &st.ARRGSTDV,   &st.ARRBSTDV,      &st.ARRCH1STDV, &st.ARRCH2STDV,
             &st.ARRCH3STDV, &st.ARRCH4STDV, &st.ARRCH4RELSTDV, &st.ARRCH5STDV};
 }
 
 std::array<PatchArray*, kQuantities> referenceArrays(PatchStatistics& st) {
-    return {&st.ARRRAV_C,  &st.ARRGAV_C,  &st.ARRBAV_C,      &st.ARRCH1AV_C, &st.ARRCH2AV_C,
+    return {&st.ARRRAV_C,   &st.ARRGAV_C,   &st.ARRBAV_C,      &st.ARRCH1AV_C, &st.ARRCH2AV_C,
             &st.ARRCH3AV_C, &st.ARRCH4AV_C, &st.ARRCH4RELAV_C, &st.ARRCH5AV_C};
 }
 
@@ -87,8 +87,8 @@ bool plotsOnScope(const Loupe& L, int i, const PatchGeometry& g) {
     const double py = s.points.ARRPY[i];
     const double w = s.capture.SCREENBITMAPWIDTH;
     const double h = s.capture.SCREENBITMAPHEIGHT;
-    return !lineMode(L.ui) && g.half < px && px < w - g.half && g.half < py &&
-           py < h - g.half && i > 0;
+    return !lineMode(L.ui) && g.half < px && px < w - g.half && g.half < py && py < h - g.half &&
+           i > 0;
 }
 
 // One screen pixel of a patch as the sums need it: its colour and its converted channels.
@@ -196,9 +196,15 @@ void samplePatch(Loupe& L, int i, const PatchGeometry& g) {
             v.SAT_709 = p.ch4rel;
             v.HUE_709 = p.ch5;
 
-            const Quantities q = {static_cast<double>(p.r), static_cast<double>(p.g),
-                                  static_cast<double>(p.b), static_cast<double>(p.lumy),
-                                  p.ch2, p.ch3, p.ch4, p.ch4rel, p.ch5};
+            const Quantities q = {static_cast<double>(p.r),
+                                  static_cast<double>(p.g),
+                                  static_cast<double>(p.b),
+                                  static_cast<double>(p.lumy),
+                                  p.ch2,
+                                  p.ch3,
+                                  p.ch4,
+                                  p.ch4rel,
+                                  p.ch5};
             for (int n = 0; n < kQuantities; ++n) {
                 sum[n] += q[n];
                 const double d = reference[n] - q[n];
@@ -251,10 +257,10 @@ void showSelectedPatch(Loupe& L, int i) {
     drawSelectionBracket(L, i);
     if (!lineMode(L.ui)) {
         const std::string sel = std::to_string(s.points.NUMSELECT);
-        L.ui.Label4.caption = "x" + sel + ":" + std::to_string(s.points.ARRPX[i]) + " x:" +
-                              std::to_string(s.sample.MOUSEPOSX);
-        L.ui.Label5.caption = "y" + sel + ":" + std::to_string(s.points.ARRPY[i]) + " y:" +
-                              std::to_string(s.sample.MOUSEPOSY);
+        L.ui.Label4.caption = "x" + sel + ":" + std::to_string(s.points.ARRPX[i]) +
+                              " x:" + std::to_string(s.sample.MOUSEPOSX);
+        L.ui.Label5.caption = "y" + sel + ":" + std::to_string(s.points.ARRPY[i]) +
+                              " y:" + std::to_string(s.sample.MOUSEPOSY);
         L.ui.Label6.caption.clear();
     }
 }

@@ -26,8 +26,8 @@ void DisplayValues(Loupe& L, int red, int green, int blue) {
     cs1.B = blue;
     convertRgb(cs1, s.views.INDCOLORSPACE);
 
-    L.ui.Label1.caption = "R " + std::to_string(red) + "\nG " + std::to_string(green) + "\nB " +
-                          std::to_string(blue);
+    L.ui.Label1.caption =
+        "R " + std::to_string(red) + "\nG " + std::to_string(green) + "\nB " + std::to_string(blue);
 
     // Rounded -0.4 is -0, which counts as non-negative.
     TColorSpace& shared = s.colours.COLORSPACE;
@@ -38,8 +38,8 @@ void DisplayValues(Loupe& L, int red, int green, int blue) {
         shared.NAME_CH3 += ' ';
     }
 
-    L.ui.Label2.caption = cs1.NAME_LUMINANCE + readoutFigure(cs1.LUMINANCE) + "%\n" +
-                          cs1.NAME_CH4 + readoutFigure(cs1.SATURATION) + "%\n" + cs1.NAME_HUE +
+    L.ui.Label2.caption = cs1.NAME_LUMINANCE + readoutFigure(cs1.LUMINANCE) + "%\n" + cs1.NAME_CH4 +
+                          readoutFigure(cs1.SATURATION) + "%\n" + cs1.NAME_HUE +
                           readoutFigure(cs1.HUE) + "deg\n" + shared.NAME_CH2 +
                           readoutFigure(cs1.CH2) + "\n" + shared.NAME_CH3 + readoutFigure(cs1.CH3);
 }

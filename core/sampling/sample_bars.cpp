@@ -41,9 +41,15 @@ int truncToInt(double x) {
     return static_cast<int>(x);
 }
 
-int levelRow(double v, double scale) { return truncToInt((258.0 - v) * scale); }
-int hueLevel(double degrees) { return truncToInt(degrees / 360.0 * 255.0); }
-int saturationLevel(double percent) { return truncToInt(255.0 * percent / 100.0); }
+int levelRow(double v, double scale) {
+    return truncToInt((258.0 - v) * scale);
+}
+int hueLevel(double degrees) {
+    return truncToInt(degrees / 360.0 * 255.0);
+}
+int saturationLevel(double percent) {
+    return truncToInt(255.0 * percent / 100.0);
+}
 
 struct Checks {
     bool y;
@@ -88,7 +94,9 @@ void drawAveragingMarkers(BGRABitmap& bmp, const Loupe& L, int i, int x, int x2,
     }
 }
 
-bool validIndex(int i) { return i >= 0 && i <= kMaxPointIndex; }
+bool validIndex(int i) {
+    return i >= 0 && i <= kMaxPointIndex;
+}
 
 // FillRect(x, y, x2, y2) of an opaque colour for x < x2, y < y2. An opaque fill stores the
 // colour exactly, so the per-sample marks and thumbnail pixels (a few pixels each, some 20,000
@@ -102,7 +110,9 @@ void fillOpaque(BGRABitmap& bmp, int x, int y, int x2, int y2, TBGRAPixel c) {
 }
 
 // ZOOM12 as the patch loop reads it (a value below 1 is read as 1).
-int zoomOf(const Loupe& L) { return std::max(L.st.views.ZOOM12, 1); }
+int zoomOf(const Loupe& L) {
+    return std::max(L.st.views.ZOOM12, 1);
+}
 
 }  // namespace
 
@@ -188,8 +198,7 @@ void drawPatchMeanBars(Loupe& L, int I) {
             bar(saturationLevel(st.ARRCH4RELAV[I]), kMagenta);
         }
     }
-    const bool markersHere =
-        (view == 2 && I == s.points.NUMSELECT) || view == 3;
+    const bool markersHere = (view == 2 && I == s.points.NUMSELECT) || view == 3;
     if (markersHere && s.avg.NUMAVERAGE > 0 && I > 0) {
         drawAveragingMarkers(bmp, L, I, x, x2, s.scales.IHF, 4);
     }

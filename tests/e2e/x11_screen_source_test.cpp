@@ -61,6 +61,9 @@ class X11Capture : public e2e::XvfbTest {
 protected:
     void SetUp() override {
         e2e::XvfbTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
         unsetenv("HUELOUPE_SCREEN_SOURCE");
         unsetenv("HUELOUPE_NO_SHM");
     }

@@ -24,6 +24,9 @@ class X11Visuals : public e2e::XvfbTest, public testing::WithParamInterface<int>
 protected:
     void SetUp() override {
         e2e::XvfbTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
         unsetenv("HUELOUPE_SCREEN_SOURCE");
         unsetenv("HUELOUPE_NO_SHM");
     }

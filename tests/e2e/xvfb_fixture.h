@@ -5,16 +5,21 @@
 //
 //   TEST_F(ScopeE2E, ShowsThePickedColour) {
 //       ASSERT_TRUE(startXvfb(1280, 800));
-//       ASSERT_TRUE(paintRoot(HUELOUPE_SOURCE_DIR "/tests/e2e/data/bars.png"));
+//       QImage picture(1280, 800, QImage::Format_RGB32);
+//       picture.fill(qRgb(200, 40, 40));
+//       ASSERT_TRUE(picture.save(QString::fromStdString(tempPath("screen.png"))));
+//       ASSERT_TRUE(paintRoot(tempPath("screen.png")));
 //       hueloupe::e2e::ChildProcess app = launch({HUELOUPE_BINARY});
+//       ASSERT_TRUE(waitUntil([&] { return xdotool("search", "--name", "hueLOUPE").ok(); }, 10s));
 //       ASSERT_TRUE(movePointer(100, 200));
 //       ASSERT_TRUE(pressKey("q"));
-//       ... check app.output(), files in tempDir(), xdotool("search", "--name", "hueLOUPE") ...
+//       ... then check app.output(), files in tempDir() (the program's working directory) ...
 //   }
 //
 // The fixture skips the test when Xvfb is not installed, gives every test its own display
 // (the first free one from :90 upward) and a temporary directory, and stops the server after
-// the test. Children inherit the test's environment with DISPLAY set and Qt on xcb.
+// the test. Children inherit the test's environment with DISPLAY set and Qt on xcb. A fixture
+// that overrides SetUp() calls XvfbTest::SetUp() first and returns when IsSkipped().
 #pragma once
 
 #include <gtest/gtest.h>

@@ -18,7 +18,9 @@ QPoint point(const Loupe& L, int i) {
             L.st.points.ARRPY[static_cast<std::size_t>(i)]};
 }
 
-QString lbNum(UiFixture& f) { return f.child<QLabel>("lbNum")->text(); }
+QString lbNum(UiFixture& f) {
+    return f.child<QLabel>("lbNum")->text();
+}
 
 void sendKey(QWidget* window, QEvent::Type type, int key, const QString& text,
              bool autoRepeat = false) {
@@ -101,10 +103,8 @@ TEST_P(TypedKeys, OnlyLowerCaseQAndAPick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, TypedKeys,
-                         ::testing::Values(TypedKey{Qt::Key_Q, "q", 1},
-                                           TypedKey{Qt::Key_A, "a", 1},
-                                           TypedKey{Qt::Key_Q, "Q", 0},
-                                           TypedKey{Qt::Key_A, "A", 0},
+                         ::testing::Values(TypedKey{Qt::Key_Q, "q", 1}, TypedKey{Qt::Key_A, "a", 1},
+                                           TypedKey{Qt::Key_Q, "Q", 0}, TypedKey{Qt::Key_A, "A", 0},
                                            TypedKey{Qt::Key_X, "x", 0}));
 
 TEST(TypedKeys, TypedQAndThePollOfTheSamePressPickOnce) {

@@ -167,8 +167,7 @@ TEST(MainWindowTimers, RealSplashTimerFiresAfterThreeSeconds) {
     UiFixture f(/*show=*/true, /*driveTimers=*/true);
     QTimer* t1 = f.w().findChild<QTimer*>(QStringLiteral("Timer1"));
     t1->stop();  // only the splash timer matters here
-    test::SignalCounter fired(f.w().findChild<QTimer*>(QStringLiteral("Timer2")),
-                              &QTimer::timeout);
+    test::SignalCounter fired(f.w().findChild<QTimer*>(QStringLiteral("Timer2")), &QTimer::timeout);
     ASSERT_TRUE(test::waitUntil([&] { return fired.count > 0; }, 10000));
     EXPECT_EQ(f.w().windowTitle(), QString::fromLatin1(kMultiCaption));
 }

@@ -3,16 +3,16 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QLabel>
-#include <cstring>
 #include <QSlider>
 #include <QTextBrowser>
 #include <QUrl>
+#include <cstring>
 
 #include "core/shell/mouse.h"
 #include "ui/image_view.h"
 #include "ui/mouse_router.h"
-#include "ui/up_down.h"
 #include "ui/ui_test_support.h"
+#include "ui/up_down.h"
 
 namespace hueloupe {
 namespace {

@@ -51,11 +51,9 @@ TEST(PlotCursorTexts, SegmentSizeIsTheExtentAndTheLengthRoundedHalfToEven) {
         const char* text;
     };
     const Case cases[] = {
-        {300, 400, 500, "dx:300 dy:400 dz:500"},
-        {-300, -400, 500, "dx:300 dy:400 dz:500"},
+        {300, 400, 500, "dx:300 dy:400 dz:500"}, {-300, -400, 500, "dx:300 dy:400 dz:500"},
         {2, 1, 2.5, "dx:2 dy:1 dz:2"},  // halves to even
-        {3, 1, 3.5, "dx:3 dy:1 dz:4"},
-        {1, 1, std::sqrt(2.0), "dx:1 dy:1 dz:1"},
+        {3, 1, 3.5, "dx:3 dy:1 dz:4"},           {1, 1, std::sqrt(2.0), "dx:1 dy:1 dz:1"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(plot::segmentSizeText(c.a, c.b, c.c), c.text);
@@ -70,8 +68,8 @@ TEST(PlotCursorTexts, FrameWritesTheCursorAndCoordinateLabels) {
         const char *lbNum, *label4, *label5, *label6;
     };
     const Case cases[] = {
-        {2, 100, 100, 400, 500, 150, 80, 0.25, 0.5, "za:125 zb:250 diff:125",
-         "x1:100 x2:400 x:150", "y1:100 y2:500 y:80", "dx:300 dy:400 dz:500"},
+        {2, 100, 100, 400, 500, 150, 80, 0.25, 0.5, "za:125 zb:250 diff:125", "x1:100 x2:400 x:150",
+         "y1:100 y2:500 y:80", "dx:300 dy:400 dz:500"},
         {2, 100, 120, 300, 120, -100, -100, 0, 0, "za:0 zb:0 diff:0", "x1:100 x2:300 x:-100",
          "y1:120 y2:120 y:-100", "dx:200 dy:0 dz:200"},
         // One point placed: the line runs from point 1 to the live pointer.

@@ -79,10 +79,10 @@ TEST(PlotInit, DirectionAndLengthFollowTheSegment) {
     };
     const double pi = std::numbers::pi;
     const Case cases[] = {
-        {100, 50, 400, 50, pi / 2, 300},    // horizontal, to the right
-        {400, 50, 100, 50, -pi / 2, 300},   // horizontal, to the left
-        {100, 50, 100, 450, 0, 400},        // downwards
-        {100, 450, 100, 50, pi, 400},       // upwards
+        {100, 50, 400, 50, pi / 2, 300},   // horizontal, to the right
+        {400, 50, 100, 50, -pi / 2, 300},  // horizontal, to the left
+        {100, 50, 100, 450, 0, 400},       // downwards
+        {100, 450, 100, 50, pi, 400},      // upwards
         {100, 100, 400, 500, std::atan2(300.0, 400.0), 500},
         {120, 70, 120, 70, 0, 0},  // no length: ALPHA 0
     };
@@ -124,11 +124,11 @@ TEST(PlotInit, MidLevelIsThePreviousSumOverTheColumnsLessOne) {
         int lummid;
     };
     const Case cases[] = {
-        {201, 0, 0},          // first frame: nothing summed yet
-        {201, 1000, 5},       // 1000 / 200
-        {201, 1999, 9},       // truncated, not rounded
-        {101, 25500, 255},    // 25500 / 100
-        {1, 5000, 0},         // one column: nothing to divide among, 0
+        {201, 0, 0},        // first frame: nothing summed yet
+        {201, 1000, 5},     // 1000 / 200
+        {201, 1999, 9},     // truncated, not rounded
+        {101, 25500, 255},  // 25500 / 100
+        {1, 5000, 0},       // one column: nothing to divide among, 0
     };
     for (const Case& c : cases) {
         auto L = makePlotLoupe(c.plotWidth);
@@ -185,13 +185,13 @@ TEST(PlotInit, ClearsTheFrameStatisticsButKeepsListsAndHigherBins) {
 
     P.INIT(*L);
 
-    for (const double v : {n.SUMSQR_Y, n.SUMSQR_R, n.SUMSQR_G, n.SUMSQR_B, n.SUMSQR_CB,
-                           n.SUMSQR_CR, n.SUMSQR_SAT, n.DNLUMSUM, n.DNSATSUM}) {
+    for (const double v : {n.SUMSQR_Y, n.SUMSQR_R, n.SUMSQR_G, n.SUMSQR_B, n.SUMSQR_CB, n.SUMSQR_CR,
+                           n.SUMSQR_SAT, n.DNLUMSUM, n.DNSATSUM}) {
         EXPECT_EQ(v, 0);
     }
-    for (const int v : {n.NXLUM, n.NXSAT, n.AVLUM01, n.AVLUM02, n.AVLUM03, n.AVSAT01, n.AVSAT02,
-                        n.AVSAT03, n.LUMNOISE01, n.LUMNOISE02, n.LUMNOISE03, n.SATNOISE01,
-                        n.SATNOISE02, n.SATNOISE03}) {
+    for (const int v :
+         {n.NXLUM, n.NXSAT, n.AVLUM01, n.AVLUM02, n.AVLUM03, n.AVSAT01, n.AVSAT02, n.AVSAT03,
+          n.LUMNOISE01, n.LUMNOISE02, n.LUMNOISE03, n.SATNOISE01, n.SATNOISE02, n.SATNOISE03}) {
         EXPECT_EQ(v, 0);
     }
     EXPECT_EQ(n.STDVNOISELUM, 2.5);

@@ -71,10 +71,10 @@ TEST(PlotNoise, DoesNothingWithoutAFullWindowALineOrTheNoisePanel) {
 TEST(PlotNoise, FiguresDivideByTheLineLengthAndLabelsShowOneDecimal) {
     NoiseFrame f(100);
     auto& n = f.noise();
-    n.SUMSQR_Y = 900;   // sigma 3
-    n.SUMSQR_R = 625;   // 2.5
-    n.SUMSQR_G = 144;   // 1.2
-    n.SUMSQR_B = 1;     // 0.1
+    n.SUMSQR_Y = 900;  // sigma 3
+    n.SUMSQR_R = 625;  // 2.5
+    n.SUMSQR_G = 144;  // 1.2
+    n.SUMSQR_B = 1;    // 0.1
     n.SUMSQR_CB = 0;
     n.SUMSQR_CR = 0;
     n.SUMSQR_SAT = 3136;  // 5.6
@@ -110,9 +110,9 @@ TEST(PlotNoise, LabelsFollowTheNamesOfTheActiveModel) {
 
 TEST(PlotNoise, BarsAreTwentyPixelsPerLevelUnderTheScale) {
     NoiseFrame f(100);
-    f.noise().SUMSQR_Y = 625;     // sigma 2.5: 50 pixels
-    f.noise().SUMSQR_R = 90000;   // sigma 30: past the 400-pixel width
-    f.noise().SUMSQR_CB = 100;    // sigma 1: 20 pixels
+    f.noise().SUMSQR_Y = 625;    // sigma 2.5: 50 pixels
+    f.noise().SUMSQR_R = 90000;  // sigma 30: past the 400-pixel width
+    f.noise().SUMSQR_CB = 100;   // sigma 1: 20 pixels
     f.plot(60);
     const auto& tc = f.L->st.trace;
     EXPECT_EQ(f.at(49, 3), overBlack(tc.COLORLUM));
@@ -149,8 +149,8 @@ TEST(PlotNoise, BarsAreTwentyPixelsPerLevelUnderTheScale) {
     for (int y = 24; y <= 45; ++y) {
         for (int x = 0; x < 200; ++x) {
             if (bmp.getPixel(x, y) != reference.getPixel(x, y)) {
-                return ::testing::AssertionFailure() << "differs from \"" << text << "\" at " << x
-                                                     << "," << y;
+                return ::testing::AssertionFailure()
+                       << "differs from \"" << text << "\" at " << x << "," << y;
             }
             lit += isBlack(reference.getPixel(x, y)) ? 0 : 1;
         }
@@ -201,10 +201,10 @@ TEST(PlotNoise, HistogramViewDrawsBarsPerMagnitudeUpToMaxNoise) {
     f.noise().BOOLIMAGE4HIST = true;
     f.noise().MAXNOISE = 4;
     auto& P = f.L->PLOTLINE;
-    P.SUMLUM[2] = 30;    // r = 0.3: 30 pixels
-    P.SUMBLUE[1] = 50;   // 50 pixels
-    P.SUMRED[3] = 500;   // r = 5: the whole height
-    P.SUMLUM[5] = 50;    // above MAXNOISE: not drawn
+    P.SUMLUM[2] = 30;   // r = 0.3: 30 pixels
+    P.SUMBLUE[1] = 50;  // 50 pixels
+    P.SUMRED[3] = 500;  // r = 5: the whole height
+    P.SUMLUM[5] = 50;   // above MAXNOISE: not drawn
     f.noise().SUMSQR_Y = 400;
     f.plot(60);
     const auto& tc = f.L->st.trace;

@@ -32,14 +32,14 @@ TEST(PlotSampling, WalkEndsAtTheLeftOrTopEdgeAndReadsBlackBeyondRightOrBottom) {
     struct Case {
         const char* what;
         int x1, y1, x2, y2;
-        int nLast;           // where the pixel pass ended
-        int firstBlack;      // first sample read as black (0: none)
+        int nLast;       // where the pixel pass ended
+        int firstBlack;  // first sample read as black (0: none)
     };
     const Case cases[] = {
-        {"leftwards", 5, 10, -20, 10, 5, 0},     // XN = 5 - N < 1 at N = 5
-        {"upwards", 10, 3, 10, -30, 3, 0},       // YN = 3 - N < 1 at N = 3
-        {"rightwards", 95, 5, 130, 5, 34, 5},    // x = 100 is past the right edge
-        {"downwards", 10, 40, 10, 80, 39, 10},   // y = 50 is past the bottom edge
+        {"leftwards", 5, 10, -20, 10, 5, 0},       // XN = 5 - N < 1 at N = 5
+        {"upwards", 10, 3, 10, -30, 3, 0},         // YN = 3 - N < 1 at N = 3
+        {"rightwards", 95, 5, 130, 5, 34, 5},      // x = 100 is past the right edge
+        {"downwards", 10, 40, 10, 80, 39, 10},     // y = 50 is past the bottom edge
         {"one pixel long", 10, 10, 11, 10, 1, 0},  // Trunc(C - 1) = 0: no sample
         {"leaves at once", 1, 10, -9, 10, 1, 0},   // XN = 0 at N = 1
     };

@@ -114,9 +114,13 @@ inline TBGRAPixel overBlack(TBGRAPixel c) {
     return TBGRAPixel{mix(c.blue), mix(c.green), mix(c.red), 255};
 }
 
-inline bool isBlack(TBGRAPixel p) { return p.red == 0 && p.green == 0 && p.blue == 0; }
+inline bool isBlack(TBGRAPixel p) {
+    return p.red == 0 && p.green == 0 && p.blue == 0;
+}
 
 // Row of level v in a plot of scale 1.
-inline int row(double v) { return plot::levelRow(v, 1.0); }
+inline int row(double v) {
+    return plot::levelRow(v, 1.0);
+}
 
 }  // namespace hueloupe::plot_test

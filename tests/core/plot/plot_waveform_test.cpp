@@ -281,10 +281,14 @@ TEST(PlotWaveform, MovingSumsHoldTheLastWindowOfEveryChannel) {
         std::int32_t previous;
     };
     const Channel channels[] = {
-        {"red", line.ARRRED, P.AVRED, P.AVRED0},    {"green", line.ARRGREEN, P.AVGREEN, P.AVGREEN0},
-        {"blue", line.ARRBLUE, P.AVBLUE, P.AVBLUE0}, {"lum", line.ARRLUM, P.AVLUM, P.AVLUM0},
-        {"hue", line.ARRHUE, P.AVHUE, P.AVHUE0},    {"sat", line.ARRSAT, P.AVSAT, P.AVSAT0},
-        {"cb", line.ARRCB, P.AVCB, P.AVCB0},        {"cr", line.ARRCR, P.AVCR, P.AVCR0},
+        {"red", line.ARRRED, P.AVRED, P.AVRED0},
+        {"green", line.ARRGREEN, P.AVGREEN, P.AVGREEN0},
+        {"blue", line.ARRBLUE, P.AVBLUE, P.AVBLUE0},
+        {"lum", line.ARRLUM, P.AVLUM, P.AVLUM0},
+        {"hue", line.ARRHUE, P.AVHUE, P.AVHUE0},
+        {"sat", line.ARRSAT, P.AVSAT, P.AVSAT0},
+        {"cb", line.ARRCB, P.AVCB, P.AVCB0},
+        {"cr", line.ARRCR, P.AVCR, P.AVCR0},
     };
     for (const Channel& c : channels) {
         EXPECT_EQ(c.sum, window(c.values, 299)) << c.name;
@@ -312,9 +316,8 @@ TEST(PlotWaveform, AlternatingCurveFillsOneSlotPerExcursionAtItsFirstExtreme) {
     ASSERT_GE(low, 0);
     ColumnFrame f(101);
     // Blocks of five columns from column 1: high, low, high, ...
-    f.paint([&](int x, int& r, int& g, int& b) {
-        r = g = b = ((x - 1) / 5) % 2 == 0 ? high : low;
-    });
+    f.paint(
+        [&](int x, int& r, int& g, int& b) { r = g = b = ((x - 1) / 5) % 2 == 0 ? high : low; });
     f.run(125);
     const auto& line = f.L->st.line;
     // Ten high excursions (columns 1, 11, ..., 91), each closed by the low block after it.

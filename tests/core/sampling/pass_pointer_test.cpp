@@ -21,9 +21,9 @@ TEST(PassPointer, OnlyStrictlyInsideCountsAndIndexZeroFollows) {
         bool inside;
     };
     // Capture 40 x 30: column 0 and row 0 are outside, the last column and row inside.
-    for (const Row r : {Row{0, 10, false}, Row{10, 0, false}, Row{39, 29, true},
-                        Row{1, 1, true}, Row{40, 10, false}, Row{10, 30, false},
-                        Row{-3, 10, false}, Row{10, -1, false}}) {
+    for (const Row r :
+         {Row{0, 10, false}, Row{10, 0, false}, Row{39, 29, true}, Row{1, 1, true},
+          Row{40, 10, false}, Row{10, 30, false}, Row{-3, 10, false}, Row{10, -1, false}}) {
         Loupe L;
         setUpWindows(L);
         TestScreen screen(40, 30, 100, 100, 100);

@@ -70,7 +70,9 @@ inline void placePoint(Loupe& L, int n, int x, int y) {
     }
 }
 
-inline TBGRAPixel px(const BGRABitmap& b, int x, int y) { return b.getPixel(x, y); }
+inline TBGRAPixel px(const BGRABitmap& b, int x, int y) {
+    return b.getPixel(x, y);
+}
 
 }  // namespace hueloupe::testsupport
 

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "core/colour/color_space.h"
 #include "core/loupe.h"
+#include "core/sampling/pass_test_support.h"
 #include "core/sampling/patch_sampling.h"
 #include "core/sampling/sampling_pass.h"
-#include "core/sampling/pass_test_support.h"
 
 namespace hueloupe {
 namespace {
@@ -86,8 +87,8 @@ TEST(PatchGeometry, SizeAndCountFollowTheZoom) {
         double count;
         double half;
     };
-    for (const Row r : {Row{1, 19, 400, 10}, Row{2, 9, 100, 5}, Row{4, 4, 25, 2.5},
-                        Row{10, 1, 4, 1}}) {
+    for (const Row r :
+         {Row{1, 19, 400, 10}, Row{2, 9, 100, 5}, Row{4, 4, 25, 2.5}, Row{10, 1, 4, 1}}) {
         const PatchGeometry g = patchGeometry(r.zoom);
         EXPECT_EQ(g.last, r.last) << r.zoom;
         EXPECT_DOUBLE_EQ(g.count, r.count) << r.zoom;
@@ -134,8 +135,8 @@ TEST(PatchGeometry, ZoomTenIsTwoByTwoOfFour) {
 // Samples outside the capture
 
 TEST(PatchStatistics, PointerOutsideGivesBlackMeans) {
-    for (const auto& [x, y] : {std::pair{0, 8}, std::pair{8, 0}, std::pair{-5, 8},
-                               std::pair{16, 8}, std::pair{8, 16}}) {
+    for (const auto& [x, y] :
+         {std::pair{0, 8}, std::pair{8, 0}, std::pair{-5, 8}, std::pair{16, 8}, std::pair{8, 16}}) {
         Loupe L;
         setUpWindows(L);
         TestScreen screen(16, 16, 255, 255, 255);
@@ -404,6 +405,10 @@ struct ScopeCase {
     int select;
     bool plotted;
 };
+
+void PrintTo(const ScopeCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class PatchScopeTest : public ::testing::TestWithParam<ScopeCase> {};
 

@@ -3,6 +3,8 @@
 // 258 - v in both.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "core/loupe.h"
 #include "core/sampling/pass_test_support.h"
 #include "core/sampling/sample_bars.h"
@@ -26,7 +28,9 @@ constexpr TBGRAPixel kOrange = BGRA(255, 128, 0);
 constexpr TBGRAPixel kScaleLine = BGRA(128, 64, 0);
 constexpr TBGRAPixel kGrid = BGRA(64, 64, 64);
 
-TBGRAPixel alpha(TBGRAPixel c, int a) { return BGRA(c.red, c.green, c.blue, a); }
+TBGRAPixel alpha(TBGRAPixel c, int a) {
+    return BGRA(c.red, c.green, c.blue, a);
+}
 
 // What the drawing surface makes of colour c blended once over a pixel.
 TBGRAPixel over(TBGRAPixel under, TBGRAPixel c, DrawMode mode = dmLinearBlend) {
@@ -230,6 +234,10 @@ struct AverageCase {
     bool column2;
 };
 
+void PrintTo(const AverageCase& c, std::ostream* os) {
+    *os << "view " << c.view;
+}
+
 class AveragingMarkersTest : public ::testing::TestWithParam<AverageCase> {};
 
 // Patches 1 and 2 on black, patch 1 selected, averaging means red 60, green 100, blue 140.
@@ -332,10 +340,10 @@ TEST(SampleBarView, DeviationBarsRiseTenLevelsPerUnit) {
     L.st.scales.IH = 283;
     L.st.bmp.BMP2.recreate(72, 283, kBlack);
     auto& st = L.st.stats;
-    st.ARRCH1STDV[1] = 0;               // only rows 258 and 259
-    st.ARRCH2STDV[1] = 3;               // up to row 228 + 2 = 230
-    st.ARRCH3STDV[1] = 1.55;            // Trunc(242.5) + 2 = 244
-    st.ARRCOLORDISTNEIGHBOUR[1] = 30;   // beyond the top: clipped
+    st.ARRCH1STDV[1] = 0;              // only rows 258 and 259
+    st.ARRCH2STDV[1] = 3;              // up to row 228 + 2 = 230
+    st.ARRCH3STDV[1] = 1.55;           // Trunc(242.5) + 2 = 244
+    st.ARRCOLORDISTNEIGHBOUR[1] = 30;  // beyond the top: clipped
     drawPatchDeviationsAndSwatch(L, 1);
     const BGRABitmap& b = L.st.bmp.BMP2;
     struct Bar {
@@ -344,9 +352,9 @@ TEST(SampleBarView, DeviationBarsRiseTenLevelsPerUnit) {
         int top;
         int bottom;
     };
-    for (const Bar bar : {Bar{26, kWhite, 258, 259}, Bar{31, BGRA(200, 70, 0), 230, 257},
-                          Bar{36, BGRA(200, 200, 0), 244, 257},
-                          Bar{41, BGRA(159, 159, 159), 0, 257}}) {
+    for (const Bar bar :
+         {Bar{26, kWhite, 258, 259}, Bar{31, BGRA(200, 70, 0), 230, 257},
+          Bar{36, BGRA(200, 200, 0), 244, 257}, Bar{41, BGRA(159, 159, 159), 0, 257}}) {
         for (const int x : {bar.x, bar.x + 4}) {
             EXPECT_EQ(b.getPixel(x, bar.top), bar.colour) << bar.x;
             EXPECT_EQ(b.getPixel(x, bar.bottom), bar.colour) << bar.x;
@@ -415,8 +423,8 @@ TEST(LevelStrip, SampleMarksUseTheirBlendModes) {
     v.MOUSEGREEN = 150;
     v.MOUSEBLUE = 100;
     v.LUMY = 20;
-    v.HUE_709 = 180;   // level 127
-    v.SAT_709 = 40;    // level 102
+    v.HUE_709 = 180;  // level 127
+    v.SAT_709 = 40;   // level 102
     // Means all at level 0 (rows 256..259), away from the marks.
     drawLevelStripSample(L, 1, 0);
     const BGRABitmap& b = L.st.bmp.BMP8;
@@ -452,12 +460,6 @@ TEST(LevelStrip, AveragingMarkersOnlyForPlacedPoints) {
         EXPECT_EQ(b.getPixel(30, 160), kBlack);
     }
 }
-
-}  // namespace
-}  // namespace hueloupe
-
-namespace hueloupe {
-namespace {
 
 // The pass draws the opaque parts of the strip only for the last sample; the picture must be
 // the one of the full sequence drawn for every sample.

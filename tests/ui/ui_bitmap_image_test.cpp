@@ -1,0 +1,75 @@
+// Pictures between the drawing surface and Qt: the byte layouts agree, so a view wraps the
+// bitmap in place; and an image view shows its model's picture once its generation changes.
+#include <QPainter>
+
+#include "ui/bitmap_image.h"
+#include "ui/image_view.h"
+#include "ui/ui_test_support.h"
+
+namespace hueloupe {
+namespace {
+
+TEST(BitmapImage, WrapReadsEachChannelInPlace) {
+    BGRABitmap bmp(3, 2, BGRA(0, 0, 0));
+    bmp.setPixel(0, 0, BGRA(10, 20, 30));
+    bmp.setPixel(2, 1, BGRA(200, 100, 50, 128));
+    const QImage image = wrapBitmap(bmp);
+    EXPECT_EQ(image.constBits(), bmp.data());  // no copy
+    EXPECT_EQ(image.size(), QSize(3, 2));
+    EXPECT_EQ(image.pixel(0, 0), qRgba(10, 20, 30, 255));
+    EXPECT_EQ(image.pixel(2, 1), qRgba(200, 100, 50, 128));
+    EXPECT_TRUE(wrapBitmap(BGRABitmap()).isNull());
+}
+
+TEST(BitmapImage, QImageComesBackPixelForPixel) {
+    QImage source(4, 3, QImage::Format_RGB888);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            source.setPixelColor(x, y, QColor(60 * x, 80 * y, 255 - 20 * x - 30 * y));
+        }
+    }
+    BGRABitmap bmp;
+    assignFromQImage(bmp, source);
+    ASSERT_EQ(std::pair(bmp.width(), bmp.height()), std::pair(4, 3));
+    EXPECT_EQ(bmp.getPixel(3, 2), BGRA(180, 160, 255 - 60 - 60));
+    EXPECT_EQ(toQImage(bmp), source.convertToFormat(QImage::Format_ARGB32));
+}
+
+TEST(ImageView, ShowsThePictureAfterItsGenerationChanges) {
+    ImageControl model;
+    model.canvas.recreate(20, 10, BGRA(0, 0, 255));
+    QWidget parent;
+    parent.resize(40, 30);
+    ImageView view(model.canvas, ImageView::Fit::Actual, &parent);
+    view.setGeometry(0, 0, 30, 20);
+    view.refresh(++model.generation);
+    EXPECT_EQ(view.grab().toImage().pixelColor(5, 5), QColor(0, 0, 255));
+
+    model.canvas.Fill(BGRA(0, 255, 0));
+    view.refresh(++model.generation);
+    EXPECT_EQ(view.grab().toImage().pixelColor(19, 9), QColor(0, 255, 0));
+}
+
+TEST(ImageView, StretchFillsTheControl) {
+    BGRABitmap picture(2, 2, BGRA(255, 0, 0));
+    ImageView view(picture, ImageView::Fit::Stretch, nullptr);
+    view.resize(40, 40);
+    const QImage shown = view.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(39, 39), QColor(255, 0, 0));
+}
+
+TEST(GrabInto, TakesTheWindowAsPainted) {
+    QWidget window;
+    window.resize(30, 20);
+    window.setAutoFillBackground(true);
+    QPalette p = window.palette();
+    p.setColor(QPalette::Window, QColor(1, 2, 3));
+    window.setPalette(p);
+    BGRABitmap bmp;
+    grabInto(bmp, window);
+    ASSERT_EQ(std::pair(bmp.width(), bmp.height()), std::pair(30, 20));
+    EXPECT_EQ(bmp.getPixel(29, 19), BGRA(1, 2, 3));
+}
+
+}  // namespace
+}  // namespace hueloupe

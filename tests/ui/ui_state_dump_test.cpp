@@ -1,0 +1,77 @@
+// The state file for end-to-end checks: what it says about the windows and the points, and
+// that it is replaced whole.
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include "ui/state_dump.h"
+#include "ui/ui_test_support.h"
+
+namespace hueloupe {
+namespace {
+
+QJsonObject parsed(const QByteArray& json) {
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    return doc.object();
+}
+
+TEST(StateDump, DescribesCaptionsReadoutsModeAndPoints) {
+    Loupe L;
+    L.ui.form1.caption = "hueLOUPE: multi patch mode / YCbCr / YCH, REC709";
+    L.ui.Label1.caption = "R 255\nG 0\nB 0";
+    L.ui.lbNum.caption = "1 of 2";
+    L.ui.Image3.visible = false;
+    L.st.views.INDCOLORSPACE = 1;
+    L.st.points.NUMPOINTS = 2;
+    L.st.points.ARRPX[1] = 10;
+    L.st.points.ARRPY[1] = 20;
+    L.st.points.ARRPX[2] = -100;
+    L.st.points.ARRPY[2] = -100;
+    L.st.points.ARRPX[3] = 99;  // beyond NUMPOINTS: not a point
+
+    const QJsonObject o = parsed(stateJson(L, QStringLiteral("note")));
+    EXPECT_EQ(o["mainCaption"].toString(),
+              QStringLiteral("hueLOUPE: multi patch mode / YCbCr / YCH, REC709"));
+    EXPECT_EQ(o["labels"].toObject()["Label1"].toString(), QStringLiteral("R 255\nG 0\nB 0"));
+    EXPECT_EQ(o["labels"].toObject()["lbNum"].toString(), QStringLiteral("1 of 2"));
+    EXPECT_EQ(o["mode"].toString(), QStringLiteral("multi patch"));
+    EXPECT_EQ(o["INDCOLORSPACE"].toInt(), 1);
+    EXPECT_EQ(o["NUMPOINTS"].toInt(), 2);
+    EXPECT_EQ(o["points"].toArray(), (QJsonArray{QJsonArray{10, 20}, QJsonArray{-100, -100}}));
+    EXPECT_EQ(o["message"].toString(), QStringLiteral("note"));
+}
+
+TEST(StateDump, FileIsReplacedWholeAndNoTemporaryStaysBehind) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("state.json"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(10000, 'x'));  // longer than the new content
+    }
+    Loupe L;
+    L.st.points.NUMPOINTS = 0;
+    QString error;
+    ASSERT_TRUE(writeStateFile(path, L, {}, &error)) << error.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(parsed(file.readAll())["NUMPOINTS"].toInt(), 0);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("state.json")});
+}
+
+TEST(StateDump, UnwritablePlaceIsReported) {
+    QTemporaryDir dir;
+    Loupe L;
+    QString error;
+    EXPECT_FALSE(
+        writeStateFile(dir.filePath(QStringLiteral("no/such/folder/state.json")), L, {}, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+}  // namespace
+}  // namespace hueloupe
