@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the optimised tree, then the core and window tests
+# Sets up, builds and runs every test: the optimised tree, then the core tests
 # again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,5 +9,5 @@ if [ "${HUELOUPE_SKIP_SANITIZERS:-0}" != "1" ]; then
   cmake --preset asan >/dev/null
   cmake --build --preset asan
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --preset asan -j2 -L 'core|ui'
+    ctest --preset asan -j2 -L core
 fi

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 
 #include "core/loupe.h"
@@ -112,6 +113,8 @@ ScreenGeometry MainWindow::screenGeometry() const {
     }
     const QRect all = s->geometry();
     const QRect work = s->availableGeometry();
+    // The bottom edge of the work area: a window snaps above a bottom panel whether or not a
+    // panel also sits at the top.
     return ScreenGeometry{all.width(), all.height(), work.y() + work.height()};
 }
 
@@ -240,8 +243,10 @@ void MainWindow::syncForm() {
     if (pos() != QPoint(f.left, f.top)) {
         move(f.left, f.top);
     }
+    // Compared with what was last set: the window keeps its opacity only to 1/255.
     const double opacity = opacityOf(f);
-    if (!qFuzzyCompare(windowOpacity(), opacity)) {
+    if (opacity != shownOpacity_) {
+        shownOpacity_ = opacity;
         setWindowOpacity(opacity);
     }
     updateTitle();

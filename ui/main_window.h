@@ -14,6 +14,7 @@
 
 #include "core/shell/layout.h"
 #include "ui/control_mirror.h"
+#include "ui/image_view.h"
 
 class QCheckBox;
 class QLabel;
@@ -24,7 +25,6 @@ namespace hueloupe {
 
 struct Loupe;
 class ScreenSource;
-class ImageView;
 class ScopeWindow;
 class UpDown;
 
@@ -84,7 +84,8 @@ private:
     void wireHandlers();
     void wireCheckBoxes();
     QWidget* makePanel(const char* name, const Control& model);
-    ImageView* makeImage(const char* name, ImageControl& model, int fit, QWidget* parent);
+    ImageView* makeImage(const char* name, ImageControl& model, ImageView::Fit fit,
+                         QWidget* parent);
     QLabel* makeLabel(const char* name, const Control& model, const QFont& font, QWidget* parent);
     QCheckBox* makeCheckBox(const char* name, Control& model, QWidget* parent);
     QPushButton* makeButton(const char* name, const Control& model, QWidget* parent);
@@ -123,6 +124,7 @@ private:
     bool syncAgain_ = false;
     QString message_;
     QString shownTitle_;
+    double shownOpacity_ = -1.0;
     bool keyFilterInstalled_ = false;
 };
 

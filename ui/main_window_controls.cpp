@@ -53,8 +53,9 @@ QWidget* MainWindow::makePanel(const char* name, const Control& model) {
     return panel;
 }
 
-ImageView* MainWindow::makeImage(const char* name, ImageControl& model, int fit, QWidget* parent) {
-    auto* view = new ImageView(model.canvas, static_cast<ImageView::Fit>(fit), parent);
+ImageView* MainWindow::makeImage(const char* name, ImageControl& model, ImageView::Fit fit,
+                                 QWidget* parent) {
+    auto* view = new ImageView(model.canvas, fit, parent);
     view->setObjectName(QLatin1String(name));
     mirror(view, model, ControlKind::Image);
     return view;
@@ -94,14 +95,14 @@ void MainWindow::buildControls() {
     auto& ui = L_.ui;
     using Fit = ImageView::Fit;
     // Pictures first: every other control stands above them, as windowed controls do.
-    makeImage("Image2", ui.Image2, static_cast<int>(Fit::Actual), this);
-    makeImage("Image3", ui.Image3, static_cast<int>(Fit::Actual), this);
-    makeImage("Image1", ui.Image1, static_cast<int>(Fit::Stretch), this);
-    makeImage("Image5", ui.Image5, static_cast<int>(Fit::Actual), this);
-    makeImage("Image5a", ui.Image5a, static_cast<int>(Fit::Actual), this);
-    makeImage("Image6", ui.Image6, static_cast<int>(Fit::Actual), this);
-    makeImage("Image7", ui.Image7, static_cast<int>(Fit::Proportional), this);
-    image8_ = makeImage("Image8", ui.Image8, static_cast<int>(Fit::Actual), this);
+    makeImage("Image2", ui.Image2, Fit::Actual, this);
+    makeImage("Image3", ui.Image3, Fit::Actual, this);
+    makeImage("Image1", ui.Image1, Fit::Stretch, this);
+    makeImage("Image5", ui.Image5, Fit::Actual, this);
+    makeImage("Image5a", ui.Image5a, Fit::Actual, this);
+    makeImage("Image6", ui.Image6, Fit::Actual, this);
+    makeImage("Image7", ui.Image7, Fit::Proportional, this);
+    image8_ = makeImage("Image8", ui.Image8, Fit::Actual, this);
 
     auto* chart = new QWidget(this);
     chart->setObjectName(QStringLiteral("Chart1"));
@@ -133,6 +134,15 @@ void MainWindow::buildControls() {
     green.setColor(QPalette::Window, QColor(0, 128, 0));
     minimize->setPalette(green);
     minimize->setToolTip(tr("Click to unfold hueLOUPE; right button: narrow the bar"));
+    // Without a title bar the folded window would be an anonymous green strip.
+    auto* hint = new QLabel(tr("hueLOUPE – click to unfold"), minimize);
+    hint->setObjectName(QStringLiteral("foldedHint"));
+    hint->setFont(arialFont(12));
+    hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette white = hint->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    hint->setPalette(white);
+    hint->move(6, 4);
 
     // Over everything: the snapshot shown while "X" is held.
     cover_ = new ImageView(L_.st.bmp.BITMAP1, ImageView::Fit::Actual, this);
@@ -148,7 +158,7 @@ void MainWindow::buildPanel1() {
     makeLabel("Label5", ui.Label5, courierFont(14), panel);
     makeLabel("Label6", ui.Label6, courierFont(14), panel);
     makeLabel("lbNum", ui.lbNum, courierFont(15), panel);
-    makeImage("Image12", ui.Image12, static_cast<int>(ImageView::Fit::Actual), panel);
+    makeImage("Image12", ui.Image12, ImageView::Fit::Actual, panel);
 }
 
 void MainWindow::buildPanel2() {
@@ -178,7 +188,7 @@ void MainWindow::buildPanel2() {
 void MainWindow::buildPanel3() {
     auto& ui = L_.ui;
     QWidget* panel = makePanel("Panel3", ui.Panel3);
-    makeImage("Image4", ui.Image4, static_cast<int>(ImageView::Fit::Actual), panel);
+    makeImage("Image4", ui.Image4, ImageView::Fit::Actual, panel);
     const std::pair<const char*, Control*> tracks[] = {{"TrackBar1", &ui.TrackBar1},
                                                        {"TrackBar2", &ui.TrackBar2}};
     for (const auto& [name, model] : tracks) {
@@ -204,153 +214,101 @@ void MainWindow::buildPanel3() {
 
 void MainWindow::wireHandlers() {
     // Every handler runs on the model; the window then shows the result.
+    using Plain = void (*)(Loupe&);
+    using Mouse = void (*)(Loupe&, const MouseInput&);
+    auto run = [this](Plain handler) {
+        return [this, handler] {
+            handler(L_);
+            sync();
+        };
+    };
+    auto runMouse = [this](Mouse handler) {
+        return [this, handler](const MouseInput& m) {
+            handler(L_, m);
+            sync();
+        };
+    };
     auto route = [this](const char* name, MouseRouter::Mode mode = MouseRouter::Mode::Consume) {
         return new MouseRouter(findChild<QWidget*>(QLatin1String(name)), mode);
     };
-    auto done = [this] { sync(); };
 
     MouseRouter* image2 = route("Image2");
-    connect(image2, &MouseRouter::doubleClicked, this, [this, done] {
-        Image2DblClick(L_);
-        done();
-    });
-    connect(image2, &MouseRouter::mouseDown, this, [this, done](const MouseInput& m) {
-        Image2MouseDown(L_, m);
-        done();
-    });
-    connect(image2, &MouseRouter::mouseMove, this, [this, done](const MouseInput& m) {
-        Image2MouseMove(L_, m);
-        done();
-    });
-
+    connect(image2, &MouseRouter::doubleClicked, this, run(&Image2DblClick));
+    connect(image2, &MouseRouter::mouseDown, this, runMouse(&Image2MouseDown));
+    connect(image2, &MouseRouter::mouseMove, this, runMouse(&Image2MouseMove));
+    // The strips beside the plot act like the plot.
     for (const char* name : {"Image3", "Image5", "Image5a", "Image6", "Image7"}) {
         MouseRouter* plot = route(name);
-        connect(plot, &MouseRouter::doubleClicked, this, [this, done] {
-            Image3DblClick(L_);
-            done();
-        });
-        connect(plot, &MouseRouter::mouseDown, this, [this, done](const MouseInput& m) {
-            Image3MouseDown(L_, m);
-            done();
-        });
-        connect(plot, &MouseRouter::mouseMove, this, [this, done](const MouseInput& m) {
-            Image3MouseMove(L_, m);
-            done();
-        });
+        connect(plot, &MouseRouter::doubleClicked, this, run(&Image3DblClick));
+        connect(plot, &MouseRouter::mouseDown, this, runMouse(&Image3MouseDown));
+        connect(plot, &MouseRouter::mouseMove, this, runMouse(&Image3MouseMove));
     }
 
-    MouseRouter* scope = new MouseRouter(image8_);
-    connect(scope, &MouseRouter::doubleClicked, this, [this, done] {
-        Image8DblClick(L_);
-        done();
-    });
-    connect(scope, &MouseRouter::mouseDown, this, [this, done](const MouseInput& m) {
-        Image8MouseDown(L_, m);
-        done();
-    });
-    connect(scope, &MouseRouter::mouseMove, this, [this, done](const MouseInput& m) {
-        Image8MouseMove(L_, m);
-        done();
-    });
-    connect(upDown1_, &UpDown::changing, this, [this, done](int position) {
+    auto* scope = new MouseRouter(image8_);
+    connect(scope, &MouseRouter::doubleClicked, this, run(&Image8DblClick));
+    connect(scope, &MouseRouter::mouseDown, this, runMouse(&Image8MouseDown));
+    connect(scope, &MouseRouter::mouseMove, this, runMouse(&Image8MouseMove));
+    connect(upDown1_, &UpDown::changing, this, [this](int position) {
         UpDown1ChangingEx(L_, position);
-        L_.ui.UpDown1.position = position;
-        done();
+        sync();
     });
 
     MouseRouter* magnifier = route("Image12");
-    connect(magnifier, &MouseRouter::doubleClicked, this, [this, done] {
-        Image12DblClick(L_);
-        done();
-    });
-    connect(magnifier, &MouseRouter::mouseDown, this, [this, done](const MouseInput& m) {
-        Image12MouseDown(L_, m);
-        done();
-    });
-
+    connect(magnifier, &MouseRouter::doubleClicked, this, run(&Image12DblClick));
+    connect(magnifier, &MouseRouter::mouseDown, this, runMouse(&Image12MouseDown));
     MouseRouter* noise = route("Image4");
-    connect(noise, &MouseRouter::clicked, this, [this, done] {
-        Image4Click(L_);
-        done();
-    });
-    connect(noise, &MouseRouter::doubleClicked, this, [this, done] {
-        Label4DblClick(L_);
-        done();
-    });
+    connect(noise, &MouseRouter::clicked, this, run(&Image4Click));
+    connect(noise, &MouseRouter::doubleClicked, this, run(&Label4DblClick));
 
     for (const char* name : {"Label1", "Label2"}) {
         MouseRouter* readout = route(name);
-        connect(readout, &MouseRouter::doubleClicked, this, [this, done] {
-            Label1DblClick(L_);
-            done();
-        });
-        connect(readout, &MouseRouter::mouseDown, this, [this, done](const MouseInput& m) {
-            Label2MouseDown(L_, m);
-            done();
-        });
+        connect(readout, &MouseRouter::doubleClicked, this, run(&Label1DblClick));
+        connect(readout, &MouseRouter::mouseDown, this, runMouse(&Label2MouseDown));
     }
     MouseRouter* help = route("Label3");
     connect(help, &MouseRouter::clicked, this, [this] { openHelp(); });
-    connect(help, &MouseRouter::doubleClicked, this, [this, done] {
-        Label1DblClick(L_);
-        done();
-    });
-
+    connect(help, &MouseRouter::doubleClicked, this, run(&Label1DblClick));
     for (const char* name : {"Label4", "Label5", "Label6", "lbNum"}) {
-        connect(route(name), &MouseRouter::doubleClicked, this, [this, done] {
-            Label4DblClick(L_);
-            done();
-        });
+        connect(route(name), &MouseRouter::doubleClicked, this, run(&Label4DblClick));
     }
     const char* const noiseLabels[] = {"lbNoiseY",  "lbNoiseR",  "lbNoiseG",   "lbNoiseB",
                                        "lbNoiseCb", "lbNoiseCr", "lbNoiseSat", "lbNoiseHUE"};
     for (int i = 0; i < 8; ++i) {
         MouseRouter* label = route(noiseLabels[i]);
-        connect(label, &MouseRouter::clicked, this, [this, done, i] {
+        connect(label, &MouseRouter::clicked, this, [this, i] {
             noiseLabelClick(L_, i);
-            done();
+            sync();
         });
-        connect(label, &MouseRouter::doubleClicked, this, [this, done] {
-            Label4DblClick(L_);
-            done();
-        });
+        connect(label, &MouseRouter::doubleClicked, this, run(&Label4DblClick));
     }
 
     MouseRouter* bar = route("Panel_Minimize");
-    connect(bar, &MouseRouter::clicked, this, [this, done] {
-        Panel_MinimizeClick(L_);
-        done();
-    });
-    connect(bar, &MouseRouter::mouseDown, this, [this, done](const MouseInput& m) {
+    connect(bar, &MouseRouter::clicked, this, run(&Panel_MinimizeClick));
+    connect(bar, &MouseRouter::mouseDown, this, [this](const MouseInput& m) {
         if (m.right) {
             Panel_MinimizeRightDown(L_);
-            done();
+            sync();
         }
     });
 
     connect(findChild<QPushButton*>(QStringLiteral("btAverageAdd")), &QPushButton::clicked, this,
             [this] { averageAdd(); });
+    // "X" is watched, not taken: the button still shows itself pressed.
     MouseRouter* remove = route("btAverageDelete", MouseRouter::Mode::Observe);
-    connect(remove, &MouseRouter::mouseDown, this, [this, done](const MouseInput& m) {
-        btAverageDeleteMouseDown(L_, m);
-        done();
-    });
-    connect(remove, &MouseRouter::mouseUp, this, [this, done](const MouseInput&) {
+    connect(remove, &MouseRouter::mouseDown, this, runMouse(&btAverageDeleteMouseDown));
+    connect(remove, &MouseRouter::mouseUp, this, [this](const MouseInput&) {
         btAverageDeleteMouseUp(L_);
-        done();
+        sync();
     });
-    connect(findChild<QPushButton*>(QStringLiteral("btAppend")), &QPushButton::clicked, this,
-            [this, done] {
-                btAppendClick(L_);
-                showLogMessage();
-                done();
-            });
-    connect(findChild<QPushButton*>(QStringLiteral("btSave")), &QPushButton::clicked, this,
-            [this, done] {
-                btSaveClick(L_);
-                showLogMessage();
-                done();
-            });
+    for (const auto& [name, handler] : {std::pair<const char*, Plain>{"btAppend", &btAppendClick},
+                                        std::pair<const char*, Plain>{"btSave", &btSaveClick}}) {
+        connect(findChild<QPushButton*>(QLatin1String(name)), &QPushButton::clicked, this,
+                [this, handler = handler] {
+                    handler(L_);
+                    showLogMessage();
+                    sync();
+                });
+    }
 
     wireCheckBoxes();
 }
@@ -383,8 +341,8 @@ void MainWindow::wireCheckBoxes() {
     for (const auto& [name, model] : boxes) {
         onToggle(name, *model);
     }
-    MouseRouter* lumRes = new MouseRouter(findChild<QWidget*>(QStringLiteral("cbLumRes")),
-                                          MouseRouter::Mode::Observe);
+    auto* lumRes = new MouseRouter(findChild<QWidget*>(QStringLiteral("cbLumRes")),
+                                   MouseRouter::Mode::Observe);
     connect(lumRes, &MouseRouter::mouseDown, this, [this](const MouseInput& m) {
         cbLumResMouseDown(L_, m);
         sync();

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QWindow>
+#include <algorithm>
 
 #include "core/loupe.h"
 #include "core/shell/keyboard.h"
@@ -60,7 +61,8 @@ void ScopeWindow::syncForm() {
         move(f.left, f.top);
     }
     const double opacity = f.alphaBlend ? std::clamp(f.alphaBlendValue, 0, 255) / 255.0 : 1.0;
-    if (!qFuzzyCompare(windowOpacity(), opacity)) {
+    if (opacity != shownOpacity_) {
+        shownOpacity_ = opacity;
         setWindowOpacity(opacity);
     }
     const QString title = QString::fromStdString(f.caption);

@@ -39,6 +39,7 @@ private:
     ImageView* cover_ = nullptr;
     QSize laidOutSize_;
     QString shownTitle_;
+    double shownOpacity_ = -1.0;
     bool keyFilterInstalled_ = false;
 };
 

@@ -1,10 +1,13 @@
 #include "ui/state_dump.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "core/loupe.h"
 
@@ -59,21 +62,31 @@ QByteArray stateJson(const Loupe& L, const QString& extra) {
 }
 
 bool writeStateFile(const QString& path, const Loupe& L, const QString& extra, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // A temporary file beside the target, then a rename: readers see the old file or the new
+    // one, never a part. (No sync to disk: the file is rewritten ten times a second and only
+    // matters while the program runs.)
+    const QString temporary = path + QStringLiteral(".part");
+    QFile file(temporary);
+    const QByteArray json = stateJson(L, extra);
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+              file.write(json) == json.size() && file.flush();
+    file.close();
+    if (ok && std::rename(QFile::encodeName(temporary).constData(),
+                          QFile::encodeName(path).constData()) != 0) {
+        ok = false;
+        if (error != nullptr) {
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        }
+        QFile::remove(temporary);
+        return false;
+    }
+    if (!ok) {
         if (error != nullptr) {
             *error = file.errorString();
         }
-        return false;
+        QFile::remove(temporary);
     }
-    file.write(stateJson(L, extra));
-    if (!file.commit()) {
-        if (error != nullptr) {
-            *error = file.errorString();
-        }
-        return false;
-    }
-    return true;
+    return ok;
 }
 
 }  // namespace hueloupe

@@ -11,8 +11,9 @@ UpDown::UpDown(QWidget* parent)
         b->setAutoRepeat(true);
         b->setFocusPolicy(Qt::NoFocus);
         b->setStyleSheet(
-            "QToolButton { background: rgb(40,40,40); border: 1px solid rgb(255,128,0); }"
-            "QToolButton:pressed { background: rgb(255,128,0); }");
+            "QToolButton { background: rgb(40,40,40); color: rgb(255,128,0);"
+            " border: 1px solid rgb(255,128,0); }"
+            "QToolButton:pressed { background: rgb(255,128,0); color: black; }");
     }
     up_->setArrowType(Qt::UpArrow);
     down_->setArrowType(Qt::DownArrow);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "core/colour/colour_helpers.h"
@@ -134,9 +136,9 @@ public:
             for (int k = 0; k < side_; ++k) {
                 const bool sample = j < side_ - 1 && k < side_ - 1;
                 TColorSpace& cs = sample ? s.colours.COLORSPACE : s.colours.COLORSPACENEIGHBOUR;
-                // Columns Trunc(px - 10 / Z + J); the edge is the neighbours' J + 1.
-                const int x = static_cast<int>(px - g.half + j);
-                const int y = static_cast<int>(py - g.half + k);
+                // The edge column and row are the neighbours' J + 1 and K + 1.
+                const int x = g.at(px, j);
+                const int y = g.at(py, k);
                 std::uint32_t colour = 0;
                 const bool inside = readPixel(s.capture, x, y, cs, colour);
                 convertRgb(cs, model);

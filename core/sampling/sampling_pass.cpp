@@ -2,6 +2,7 @@
 #include "core/sampling/sampling_pass.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/loupe.h"
 #include "core/sampling/averaging_set.h"
@@ -18,8 +19,8 @@ namespace {
 // are outside), otherwise the position is (-100, -100).
 void readPointer(Loupe& L, int x, int y) {
     auto& s = L.st;
-    const bool inside = x > 0 && x < s.capture.SCREENBITMAPWIDTH && y > 0 &&
-                        y < s.capture.SCREENBITMAPHEIGHT;
+    const bool inside =
+        x > 0 && x < s.capture.SCREENBITMAPWIDTH && y > 0 && y < s.capture.SCREENBITMAPHEIGHT;
     s.sample.MOUSEPOSX = inside ? x : -100;
     s.sample.MOUSEPOSY = inside ? y : -100;
     s.points.ARRPX[0] = s.sample.MOUSEPOSX;
@@ -69,14 +70,29 @@ void drawOnImage(ImageControl& image, const BGRABitmap& bmp) {
     }
     const int w = std::min(image.canvas.width(), bmp.width());
     const int h = std::min(image.canvas.height(), bmp.height());
+    if (w <= 0 || h <= 0) {
+        ++image.generation;
+        return;
+    }
     for (int y = 0; y < h; ++y) {
         const TBGRAPixel* src = bmp.scanline(y);
         TBGRAPixel* dst = image.canvas.scanline(y);
-        for (int x = 0; x < w; ++x) {
+        // Views are drawn over opaque black, so their rows are nearly always opaque: copy
+        // runs of opaque pixels and blend only the rest.
+        int x = 0;
+        while (x < w) {
+            int run = x;
+            while (run < w && src[run].alpha == 255) {
+                ++run;
+            }
+            if (run > x) {
+                std::memcpy(dst + x, src + x,
+                            static_cast<std::size_t>(run - x) * sizeof(TBGRAPixel));
+                x = run;
+                continue;
+            }
             const TBGRAPixel c = src[x];
-            if (c.alpha == 255) {
-                dst[x] = c;
-            } else if (c.alpha != 0) {
+            if (c.alpha != 0) {
                 const int a = c.alpha;
                 auto mix = [a](int s, int d) {
                     return static_cast<std::uint8_t>((s * a + d * (255 - a) + 127) / 255);
@@ -84,6 +100,7 @@ void drawOnImage(ImageControl& image, const BGRABitmap& bmp) {
                 dst[x] = TBGRAPixel{mix(c.blue, dst[x].blue), mix(c.green, dst[x].green),
                                     mix(c.red, dst[x].red), 255};
             }
+            ++x;
         }
     }
     ++image.generation;

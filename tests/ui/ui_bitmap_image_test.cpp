@@ -50,6 +50,40 @@ TEST(ImageView, ShowsThePictureAfterItsGenerationChanges) {
     EXPECT_EQ(view.grab().toImage().pixelColor(19, 9), QColor(0, 255, 0));
 }
 
+// Counts the paints of a view, to see which refreshes cost a repaint.
+class CountingView : public ImageView {
+public:
+    using ImageView::ImageView;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        ++paints;
+        ImageView::paintEvent(event);
+    }
+};
+
+TEST(ImageView, RepaintsOnlyWhenTheGenerationChanged) {
+    ImageControl model;
+    model.canvas.recreate(20, 10, BGRA(9, 9, 9));
+    CountingView view(model.canvas, ImageView::Fit::Actual, nullptr);
+    view.resize(20, 10);
+    view.refresh(++model.generation);
+    view.show();
+    ASSERT_TRUE(test::waitUntil([&] { return view.paints > 0; }, 5000));
+    view.paints = 0;
+
+    for (int i = 0; i < 5; ++i) {
+        view.refresh(model.generation);
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.paints, 0);
+
+    view.refresh(++model.generation);
+    EXPECT_TRUE(test::waitUntil([&] { return view.paints > 0; }, 5000));
+}
+
 TEST(ImageView, StretchFillsTheControl) {
     BGRABitmap picture(2, 2, BGRA(255, 0, 0));
     ImageView view(picture, ImageView::Fit::Stretch, nullptr);

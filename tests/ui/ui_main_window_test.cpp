@@ -172,6 +172,35 @@ TEST(MainWindowTimers, RealSplashTimerFiresAfterThreeSeconds) {
     EXPECT_EQ(f.w().windowTitle(), QString::fromLatin1(kMultiCaption));
 }
 
+// A screen that cannot be captured: every capture fails, keys still read.
+class FailingSource final : public ScreenSource {
+public:
+    bool capture() override { return false; }
+    ScreenImage image() const override { return {}; }
+    int screenWidth() const override { return 640; }
+    int screenHeight() const override { return 480; }
+    bool pointer(int& x, int& y) override {
+        x = 10;
+        y = 10;
+        return true;
+    }
+    KeyState keyState(PolledKey key) override { return key == PolledKey::W ? -128 : 0; }
+    std::string name() const override { return "failing"; }
+};
+
+TEST(MainWindowTimers, FailedCaptureSkipsThePassButNotTheKeys) {
+    Loupe L;
+    FailingSource source;
+    MainWindow window(L, source, MainWindow::Options{.driveTimers = false});
+    const bool dots = L.st.line.BOOLPLOTPOINTS;
+    window.timer1Tick();
+    window.timer1Tick();
+    window.timer1Tick();
+    // No pass: the readouts stay empty; the held W still toggled on every tick.
+    EXPECT_TRUE(L.ui.Label1.caption.empty());
+    EXPECT_NE(L.st.line.BOOLPLOTPOINTS, dots);
+}
+
 TEST(MainWindowClose, RefusedDuringSplashThenFoldsThenCloses) {
     UiFixture f;
     test::SignalCounter closed(&f.w(), &MainWindow::closed);

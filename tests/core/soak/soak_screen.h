@@ -90,7 +90,8 @@ private:
         const double hue = 6.0 * x / std::max(width_, 1);
         const int bandTop = height_ / 2;
         const int bandHeight = std::max(height_ / 4, 1);
-        const double sat = std::clamp(1.0 - static_cast<double>(y - bandTop) / bandHeight, 0.0, 1.0);
+        const double sat =
+            std::clamp(1.0 - static_cast<double>(y - bandTop) / bandHeight, 0.0, 1.0);
         const int sector = std::min(static_cast<int>(hue), 5);
         const double f = hue - sector;
         const double p = 1.0 - sat;
@@ -101,7 +102,8 @@ private:
         const std::array<double, 4> v{1.0, p, q, t};
         const auto& o = kOrder[static_cast<std::size_t>(sector)];
         const auto level = [&](int i) {
-            return static_cast<int>(230.0 * v[static_cast<std::size_t>(o[static_cast<std::size_t>(i)])]);
+            return static_cast<int>(230.0 *
+                                    v[static_cast<std::size_t>(o[static_cast<std::size_t>(i)])]);
         };
         return pack(level(0), level(1), level(2));
     }

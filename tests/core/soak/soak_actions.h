@@ -1,0 +1,651 @@
+// The user actions of a long run of random use, and the opening tour that reaches every largest
+// size and every edge case once. Each action goes through the handler the ui calls for it and,
+// like the ui, only when its control can receive it (a hidden or disabled button gets no click;
+// a press lands inside its control, while a drag may leave it).
+#pragma once
+
+#include <algorithm>
+#include <climits>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/sampling/averaging_set.h"
+#include "core/sampling/magnifier.h"
+#include "core/sampling/measurement_log.h"
+#include "core/scope/graticule.h"
+#include "core/shell/keyboard.h"
+#include "core/shell/layout.h"
+#include "core/shell/modes.h"
+#include "core/shell/mouse.h"
+#include "core/shell/overlay.h"
+#include "core/shell/start_up.h"
+#include "core/soak/soak_run.h"
+
+namespace hueloupe::soak {
+
+inline void SoakRun::buildActionTable() {
+    actions_ = {
+        {"typed pick", 6, &SoakRun::typedPick},
+        {"other key", 2, &SoakRun::otherKey},
+        {"key up", 3, &SoakRun::keyUp},
+        {"line mode", 1, &SoakRun::lineModeSwitch},
+        {"multi-patch mode", 1, &SoakRun::multiPatchSwitch},
+        {"lower panel", 1, &SoakRun::lowerPanel},
+        {"readout click", 2, &SoakRun::readoutClick},
+        {"overlay resize", 2, &SoakRun::overlayResize},
+        {"overlay close", 1, &SoakRun::overlayClose},
+        {"scope double click", 1, &SoakRun::scopeDoubleClick},
+        {"scope click", 2, &SoakRun::scopeClick},
+        {"scope drag", 3, &SoakRun::scopeDrag},
+        {"rotation step", 1, &SoakRun::rotationStep},
+        {"magnifier zoom", 2, &SoakRun::magnifierZoom},
+        {"magnifier view", 1, &SoakRun::magnifierView},
+        {"sample view click", 3, &SoakRun::sampleViewClick},
+        {"sample view fade", 1, &SoakRun::sampleViewFade},
+        {"plot click", 3, &SoakRun::plotClick},
+        {"plot drag", 3, &SoakRun::plotDrag},
+        {"noise view click", 1, &SoakRun::noiseViewClick},
+        {"check box", 4, &SoakRun::checkBox},
+        {"noise label", 2, &SoakRun::noiseLabel},
+        {"freeze click", 1, &SoakRun::freezeClick},
+        {"track bar", 2, &SoakRun::trackBar},
+        {"resize", 3, &SoakRun::resizeMain},
+        {"fold", 1, &SoakRun::foldOrUnfold},
+        {"move", 1, &SoakRun::moveWindows},
+        {"+", 2, &SoakRun::averageAdd},
+        {"X", 2, &SoakRun::averageDelete},
+        {"Add", 2, &SoakRun::logAdd},
+        {"Save", 1, &SoakRun::logSave},
+        {"W", 1, &SoakRun::clearOrDots},
+        {"screen change", 1, &SoakRun::screenChange},
+        {"scripted line", 2, &SoakRun::scriptedLine},
+        {"pick spree", 1, &SoakRun::pickSpree},
+    };
+    totalWeight_ = 0;
+    for (const Action& a : actions_) {
+        totalWeight_ += a.weight;
+    }
+}
+
+// --- positions and buttons -------------------------------------------------------------------
+
+// A pointer coordinate along an axis of the given extent: mostly on the screen, often on its
+// first or last pixel or just beyond, sometimes far off in either direction.
+inline int SoakRun::pointerCoordinate(int extent) {
+    switch (uniform(0, 19)) {
+        case 0:
+            return 0;
+        case 1:
+            return extent - 1;
+        case 2:
+            return extent;
+        case 3:
+            return -1;
+        case 4:
+            return 1;
+        case 5:
+            return extent - 2;
+        case 6:
+            return uniform(-100000, -2);
+        case 7:
+            return uniform(extent + 1, extent + 100000);
+        case 8:
+            return chance(0.5) ? INT_MIN : INT_MAX;
+        default:
+            return uniform(0, extent - 1);
+    }
+}
+
+// A jump anywhere, or a small step (picks close together, lines a few pixels long).
+inline void SoakRun::movePointer() {
+    const bool far =
+        pointerX_ < -100000 || pointerX_ > 100000 || pointerY_ < -100000 || pointerY_ > 100000;
+    if (far || chance(0.5)) {
+        pointerX_ = pointerCoordinate(screen().width());
+        pointerY_ = pointerCoordinate(screen().height());
+    } else {
+        pointerX_ += uniform(-3, 3);
+        pointerY_ += uniform(-3, 3);
+    }
+}
+
+inline int SoakRun::insideOf(int extent) {
+    return uniform(0, std::max(extent, 1) - 1);
+}
+
+inline int SoakRun::anywhereAround(int extent) {
+    const int e = std::max(extent, 1);
+    switch (uniform(0, 5)) {
+        case 0:
+            return uniform(-3 * e - 10, -1);
+        case 1:
+            return uniform(extent, 3 * e + 10);
+        case 2:
+            return chance(0.5) ? -1000000 : 1000000;
+        default:
+            return insideOf(extent);
+    }
+}
+
+inline MouseInput SoakRun::buttons(bool left, bool right, bool middle) {
+    MouseInput m;
+    m.left = left;
+    m.right = right;
+    m.middle = middle;
+    m.shift = chance(0.15);
+    m.ctrl = chance(0.15);
+    m.alt = chance(0.1);
+    return m;
+}
+
+// One press: mostly a single button, now and then left and right together.
+inline MouseInput SoakRun::press() {
+    const int b = uniform(0, 9);
+    return buttons(b <= 3 || b == 9, (b >= 4 && b <= 6) || b == 9, b == 7 || b == 8);
+}
+
+// Heights are mostly those of everyday use; tall windows are rarer, as they make the slowest
+// passes.
+inline int SoakRun::mainHeight() {
+    const int r = uniform(0, 19);
+    if (r < 3) {
+        return uniform(0, 30);
+    }
+    if (r < 5) {
+        return uniform(31, 120);
+    }
+    return r < 18 ? uniform(121, 400) : uniform(401, kMaxMainHeight);
+}
+
+// --- keys ------------------------------------------------------------------------------------
+
+inline void SoakRun::typedPick() {
+    const std::string key = chance(0.5) ? "q" : "a";
+    notePick();
+    if (chance(0.8)) {
+        act(
+            "typed pick", [&] { FormKeyPress(L, key); }, key);
+    } else {
+        act(
+            "typed pick in overlay", [&] { Form3KeyPress(L, key); }, key);
+    }
+    // Usually released before the next press; otherwise the latch holds the next pick back.
+    if (chance(0.85)) {
+        act("key up", [this] { FormKeyUp(L); });
+    }
+}
+
+inline void SoakRun::otherKey() {
+    static const std::vector<std::string> kKeys{"x", "Q", "A", "qq", "", " ", "y", "w"};
+    const std::string key = kKeys[static_cast<std::size_t>(uniform(0, 7))];
+    if (chance(0.7)) {
+        act(
+            "other key", [&] { FormKeyPress(L, key); }, "'" + key + "'");
+    } else {
+        act(
+            "other key in overlay", [&] { Form3KeyPress(L, key); }, "'" + key + "'");
+    }
+}
+
+inline void SoakRun::keyUp() {
+    act("key up", [this] { FormKeyUp(L); });
+}
+
+inline void SoakRun::clearOrDots() {
+    act("W", [this] { Label1DblClick(L); });
+}
+
+inline void SoakRun::pickSpree() {
+    act("pick spree", [this] { spreeTicks_ = uniform(55, 80); });
+}
+
+// Places a pick at (x, y): the pointer moves there, a pass reads it, "q" stores it.
+inline void SoakRun::pickAt(int x, int y) {
+    pointerX_ = x;
+    pointerY_ = y;
+    runPass();
+    notePick();
+    act(
+        "typed pick", [this] { FormKeyPress(L, "q"); }, "q");
+    act("key up", [this] { FormKeyUp(L); });
+}
+
+// A fresh line in line mode whose length is 0, 1, the screen's diagonal, or from the off-screen
+// mark to anywhere.
+inline void SoakRun::scriptedLine() {
+    if (!lineMode(L.ui)) {
+        return;
+    }
+    const int w = screen().width();
+    const int h = screen().height();
+    if (L.st.points.NUMPOINTS == 1) {
+        pickAt(pointerX_, pointerY_);  // completes the open line, so the next pick starts anew
+    }
+    int x1 = uniform(1, w - 1);
+    int y1 = uniform(1, h - 1);
+    int x2 = x1;
+    int y2 = y1;
+    switch (uniform(0, 3)) {
+        case 0:
+            break;
+        case 1:
+            if (x1 + 1 < w) {
+                x2 = x1 + 1;
+            } else {
+                y2 = y1 + 1 < h ? y1 + 1 : y1 - 1;
+            }
+            break;
+        case 2:
+            x1 = 1;
+            y1 = 1;
+            x2 = w - 1;
+            y2 = h - 1;
+            break;
+        default:
+            x1 = -5;
+            y1 = uniform(-5, h + 5);
+            x2 = uniform(1, w - 1);
+            y2 = uniform(1, h - 1);
+    }
+    pickAt(x1, y1);
+    pickAt(x2, y2);
+}
+
+// --- modes and views -------------------------------------------------------------------------
+
+inline void SoakRun::lineModeSwitch() {
+    act("line mode", [this] { Image2DblClick(L); });
+}
+
+inline void SoakRun::multiPatchSwitch() {
+    act("multi-patch mode", [this] { Image3DblClick(L); });
+}
+
+inline void SoakRun::lowerPanel() {
+    act("lower panel", [this] { Label4DblClick(L); });
+}
+
+// Right button cycles the colour model, the middle one opens the overlay.
+inline void SoakRun::readoutClick() {
+    const MouseInput m = press();
+    act("readout click", [&] { Label2MouseDown(L, m); });
+}
+
+inline void SoakRun::magnifierZoom() {
+    act("magnifier zoom", [this] { Image12DblClick(L); });
+}
+
+inline void SoakRun::magnifierView() {
+    const MouseInput m = press();
+    act("magnifier view", [&] { Image12MouseDown(L, m); });
+}
+
+inline void SoakRun::sampleViewClick() {
+    MouseInput m = press();
+    const int visibleWidth = std::min(L.ui.Image2.width, L.ui.form1.width - L.ui.Image2.left);
+    m.x = insideOf(visibleWidth);
+    m.y = insideOf(L.ui.Image2.height);
+    act("sample view click", [&] { Image2MouseDown(L, m); });
+}
+
+inline void SoakRun::sampleViewFade() {
+    MouseInput m = buttons(true, false, false);
+    m.ctrl = true;
+    m.x = anywhereAround(L.ui.Image2.width);
+    m.y = anywhereAround(L.ui.form1.height);
+    act("sample view fade", [&] { Image2MouseMove(L, m); });
+}
+
+// Cursor clicks anywhere on the plot, also right of the plotted columns.
+inline void SoakRun::plotClick() {
+    if (!lineMode(L.ui)) {
+        return;
+    }
+    MouseInput m = press();
+    m.x = insideOf(L.ui.Image3.width);
+    m.y = chance(0.5) ? uniform(263, 663) : insideOf(L.ui.Image3.height);
+    if (m.y >= L.ui.Image3.height) {
+        m.y = insideOf(L.ui.Image3.height);
+    }
+    reached_.cursorBeyondPlot = reached_.cursorBeyondPlot || m.x >= L.st.line.IW;
+    act("plot click", [&] { Image3MouseDown(L, m); });
+}
+
+inline void SoakRun::plotDrag() {
+    if (!lineMode(L.ui)) {
+        return;
+    }
+    const int b = uniform(0, 3);
+    MouseInput m = buttons(b != 1, b != 0, false);
+    m.x = anywhereAround(L.ui.Image3.width);
+    m.y = anywhereAround(L.ui.Image3.height);
+    reached_.cursorBeyondPlot = reached_.cursorBeyondPlot || m.x >= L.st.line.IW;
+    act("plot drag", [&] { Image3MouseMove(L, m); });
+}
+
+inline void SoakRun::noiseViewClick() {
+    if (L.ui.Panel3.visible) {
+        act("noise view click", [this] { Image4Click(L); });
+    }
+}
+
+inline void SoakRun::checkBox() {
+    auto& ui = L.ui;
+    Control* const boxes[] = {&ui.cbY,        &ui.cbHUE,     &ui.cbLumRes,   &ui.cbRGB,
+                              &ui.cbLumNoise, &ui.cbRNoise,  &ui.cbGNoise,   &ui.cbBNoise,
+                              &ui.cbCbNoise,  &ui.cbCrNoise, &ui.cbSATNoise, &ui.cbHUENoise};
+    const int i = uniform(0, static_cast<int>(std::size(boxes)) - 1);
+    const bool checked = chance(0.5);
+    act(
+        "check box", [&] { setCheckBox(L, *boxes[i], checked); },
+        std::to_string(i) + (checked ? " on" : " off"));
+}
+
+inline void SoakRun::noiseLabel() {
+    const int index = uniform(-1, 8);
+    act(
+        "noise label", [&] { noiseLabelClick(L, index); }, std::to_string(index));
+}
+
+inline void SoakRun::freezeClick() {
+    const MouseInput m = press();
+    act("freeze click", [&] { cbLumResMouseDown(L, m); });
+}
+
+// Any position of either track bar's full range.
+inline void SoakRun::trackBar() {
+    const bool first = chance(0.5);
+    Control& bar = first ? L.ui.TrackBar1 : L.ui.TrackBar2;
+    const int position = uniform(bar.minPosition, bar.maxPosition);
+    act(
+        "track bar",
+        [&] {
+            bar.position = position;
+            if (first) {
+                TrackBar1Change(L);
+            } else {
+                TrackBar2Change(L);
+            }
+        },
+        std::to_string(position));
+}
+
+// --- windows ---------------------------------------------------------------------------------
+
+// Widths below the minimum and above the maximum are limited by the window's constraints.
+inline void SoakRun::resizeMain() {
+    const int w = chance(0.25)  ? uniform(0, 10)
+                  : chance(0.1) ? uniform(1921, 5000)
+                                : uniform(200, 1920);
+    const int h = mainHeight();
+    act(
+        "resize",
+        [&] {
+            setFormWidth(L.ui.form1, w);
+            setFormHeight(L.ui.form1, h);
+        },
+        std::to_string(w) + "x" + std::to_string(h));
+}
+
+// A first close request folds the window to a bar; the bar unfolds it (or narrows it).
+inline void SoakRun::foldOrUnfold() {
+    if (L.ui.Panel_Minimize.visible) {
+        if (chance(0.3)) {
+            act("narrow bar", [this] { Panel_MinimizeRightDown(L); });
+        }
+        act("unfold", [this] { Panel_MinimizeClick(L); });
+    } else if (L.ui.form1.height > kFoldedHeight) {
+        act("close request", [this] {
+            if (FormCloseQuery(L)) {
+                fail("a close request on an unfolded window closed it");
+            }
+        });
+    }
+}
+
+inline void SoakRun::moveWindows() {
+    const ScreenGeometry geometry{screen().width(), screen().height(), screen().height() - 40};
+    const int left = uniform(-500, 3000);
+    const int top = uniform(-500, 2000);
+    act("move main", [&] {
+        L.ui.form1.left = left;
+        L.ui.form1.top = top;
+        Form1WMMove(L, geometry);
+    });
+    if (L.ui.form3.visible) {
+        const int dx = uniform(-40, 40);
+        const int dy = uniform(-40, 400);
+        act("move overlay", [&] {
+            L.ui.form3.left = left + dx;
+            L.ui.form3.top = top + dy;
+            Form3WMMove(L, geometry);
+        });
+    }
+}
+
+inline void SoakRun::screenChange() {
+    if (chance(0.5)) {
+        act("screen change", [this] { onSmallScreen_ = !onSmallScreen_; });
+    }
+}
+
+// --- the overlay and its scope ---------------------------------------------------------------
+
+// Down to one pixel and to nothing; mostly small, as a tall scope makes slow passes.
+inline void SoakRun::overlayResize() {
+    if (!L.ui.form3.visible) {
+        return;
+    }
+    int h = 0;
+    switch (uniform(0, 9)) {
+        case 0:
+            h = 0;
+            break;
+        case 1:
+            h = 1;
+            break;
+        case 2:
+            h = uniform(2, 30);
+            break;
+        case 3:
+            h = uniform(251, kMaxOverlayHeight);
+            break;
+        default:
+            h = uniform(31, 250);
+    }
+    act(
+        "overlay resize", [&] { L.ui.form3.height = h; }, std::to_string(h));
+    reached_.overlayHeight0 = reached_.overlayHeight0 || h == 0;
+    reached_.overlayHeight1 = reached_.overlayHeight1 || h == 1;
+}
+
+inline void SoakRun::overlayClose() {
+    if (L.ui.form3.visible) {
+        act("overlay close", [this] { Form3Close(L); });
+    }
+}
+
+inline bool SoakRun::scopeShown() const {
+    return L.ui.form3.visible && L.ui.Image8.visible;
+}
+
+inline void SoakRun::scopeDoubleClick() {
+    if (scopeShown()) {
+        act("scope double click", [this] { Image8DblClick(L); });
+    }
+}
+
+inline void SoakRun::scopeClick() {
+    if (!scopeShown() || L.ui.Image8.width <= 0 || L.ui.Image8.height <= 0) {
+        return;
+    }
+    MouseInput m = press();
+    m.x = insideOf(L.ui.Image8.width);
+    m.y = insideOf(L.ui.Image8.height);
+    act("scope click", [&] { Image8MouseDown(L, m); });
+}
+
+// Left-button drags with Shift (rotation), Ctrl (opacity) and Alt (background grey), also far
+// above and below the overlay.
+inline void SoakRun::scopeDrag() {
+    if (!scopeShown()) {
+        return;
+    }
+    MouseInput m = buttons(true, chance(0.1), false);
+    m.x = anywhereAround(L.ui.Image8.width);
+    m.y = anywhereAround(L.ui.form3.height);
+    act("scope drag", [&] { Image8MouseMove(L, m); });
+}
+
+// The up-down control steps from the value it shows: its position limited to its range.
+inline void SoakRun::rotationStep() {
+    if (!scopeShown()) {
+        return;
+    }
+    const int shown = std::clamp(L.ui.UpDown1.position, kRotationMin, kRotationMax);
+    const int next = chance(0.8) ? shown + (chance(0.5) ? 1 : -1) : uniform(-10, 370);
+    act(
+        "rotation step", [&] { UpDown1ChangingEx(L, next); }, std::to_string(next));
+}
+
+// --- averaging set and log -------------------------------------------------------------------
+
+// "+": the ui runs one pass at once, takes its snapshots and finishes the addition.
+inline void SoakRun::averageAdd() {
+    const auto& button = L.ui.btAverageAdd;
+    if (!button.visible || !button.enabled) {
+        return;
+    }
+    const bool adds = !lineMode(L.ui);
+    const int before = L.st.avg.NUMAVERAGE;
+    act("+", [this] { btAverageAddClick(L); });
+    runPass();
+    if (L.st.avg.NUMAVERAGE != before + (adds ? 1 : 0)) {
+        fail("+ did not count one addition in multi-patch mode (and none in line mode)");
+    }
+    act("+ finished", [this] { finishAverageAdd(L); });
+}
+
+// Left: hold "X" for a few ticks (snapshots shown, timer stopped). Right: clear the set.
+inline void SoakRun::averageDelete() {
+    const auto& button = L.ui.btAverageDelete;
+    if (!button.visible || !button.enabled) {
+        return;
+    }
+    const MouseInput m = press();
+    act("X pressed", [&] { btAverageDeleteMouseDown(L, m); });
+    if (m.right && L.st.avg.NUMAVERAGE != 0) {
+        fail("a right click on X left the averaging set filled");
+    }
+    if (m.left) {
+        deleteHeldTicks_ = uniform(1, 5);
+    } else {
+        act("X released", [this] { btAverageDeleteMouseUp(L); });
+    }
+}
+
+inline void SoakRun::logAdd() {
+    const auto& button = L.ui.btAppend;
+    if (!button.visible || !button.enabled) {
+        return;
+    }
+    if (L.st.log.BOOLSTARTFILE) {
+        logStarted_ = true;
+        logRows_ = 0;
+        logHeaderBlocks_ = 0;
+    }
+    if (L.st.log.BOOLWRITEHEAD) {
+        ++logHeaderBlocks_;
+    }
+    logRowRequested_ = true;
+    act("Add", [this] { btAppendClick(L); });
+}
+
+inline void SoakRun::logSave() {
+    const auto& button = L.ui.btSave;
+    if (!button.visible || !button.enabled) {
+        return;
+    }
+    logRowRequested_ = false;
+    act("Save", [this] { btSaveClick(L); });
+}
+
+// --- the opening tour ------------------------------------------------------------------------
+
+// Right after the splash: every largest size, so the memory baseline already holds each bitmap
+// at its largest, and every edge case once, so no seed misses one.
+inline void SoakRun::openingTour() {
+    const int w = kScreenWidth;
+    const int h = kScreenHeight;
+    act("tour: line mode", [this] { Image2DblClick(L); });
+    act("tour: every layer", [this] {
+        setCheckBox(L, L.ui.cbY, true);
+        setCheckBox(L, L.ui.cbHUE, true);
+        setCheckBox(L, L.ui.cbLumRes, true);
+        for (int i = 0; i < 8; ++i) {
+            noiseLabelClick(L, i);
+        }
+    });
+    act("tour: noise panel", [this] { Label4DblClick(L); });
+    act("tour: wider window", [this] { setFormWidth(L.ui.form1, 900); });
+    pickAt(100, 100);  // length 0
+    pickAt(100, 100);
+    runPass();
+    pickAt(0, 5);  // column 0 is off the screen for the pointer
+    pickAt(w - 1, h - 1);
+    runPass();
+    pickAt(w / 3, h / 3);  // length 1
+    pickAt(w / 3 + 1, h / 3);
+    runPass();
+    pickAt(w / 2, h - 2);  // along the stripe pattern
+    pickAt(w - 2, h - 2);
+    for (int i = 0; i < 3; ++i) {
+        act("tour: colour model", [this] { Label2MouseDown(L, buttons(false, true, false)); });
+        runPass();
+    }
+    act("tour: small screen", [this] { onSmallScreen_ = true; });
+    runPass();
+    act("tour: large screen", [this] { onSmallScreen_ = false; });
+    act("tour: largest main window", [this] {
+        setFormWidth(L.ui.form1, kMainMaxWidth);
+        setFormHeight(L.ui.form1, kMaxMainHeight);
+    });
+    runPass();
+    act("tour: multi-patch mode", [this] { Image3DblClick(L); });
+    runPass();
+    act("tour: start height", [this] { setFormHeight(L.ui.form1, kMainStartHeight); });
+
+    for (int i = 0; i < kMaxPoints + 4; ++i) {
+        pickAt(1 + (i * 97) % (w - 1), 1 + (i * 53) % (h - 1));
+    }
+    for (int i = 0; i < 3; ++i) {
+        act("tour: sample view", [this] { Image2MouseDown(L, buttons(false, true, false)); });
+        logAdd();
+        averageAdd();
+    }
+    act("tour: mean swatch", [this] { Image12MouseDown(L, buttons(false, true, false)); });
+    act("tour: select last", [this] {
+        MouseInput m = buttons(true, false, false);
+        m.x = std::min(L.ui.Image2.width, L.ui.form1.width - L.ui.Image2.left) - 1;
+        Image2MouseDown(L, m);
+    });
+    for (int i = 0; i < 4; ++i) {
+        act("tour: magnifier zoom", [this] { Image12DblClick(L); });
+        runPass();
+    }
+    act("tour: open overlay", [this] { Label2MouseDown(L, buttons(false, false, true)); });
+    for (const int oh : {kMaxOverlayHeight, 1, 0, 200}) {
+        act(
+            "tour: overlay height", [&] { L.ui.form3.height = oh; }, std::to_string(oh));
+        reached_.overlayHeight0 = reached_.overlayHeight0 || oh == 0;
+        reached_.overlayHeight1 = reached_.overlayHeight1 || oh == 1;
+        runPass();
+    }
+    act("tour: fold", [this] { FormCloseQuery(L); });
+    runPass();
+    act("tour: unfold", [this] { Panel_MinimizeClick(L); });
+    logSave();
+}
+
+}  // namespace hueloupe::soak

@@ -1,0 +1,432 @@
+// The driver of a long run of random use: one Loupe, two synthetic screens, a pointer and a
+// seeded random sequence of user actions fed to the real handlers, with the program's timer
+// ticks in between. This file holds the tick and the bookkeeping; the user actions and the
+// opening tour are defined in soak_actions.h, which is the header to include.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/loupe.h"
+#include "core/sampling/averaging_set.h"
+#include "core/sampling/sampling_pass.h"
+#include "core/shell/input.h"
+#include "core/shell/keyboard.h"
+#include "core/shell/layout.h"
+#include "core/shell/overlay.h"
+#include "core/shell/start_up.h"
+#include "core/soak/soak_checks.h"
+#include "core/soak/soak_screen.h"
+
+namespace hueloupe::soak {
+
+// The splash timer fires after 3 s, the overlay's fade timer after 2 s: ticks of 100 ms.
+inline constexpr int kSplashTick = 30;
+inline constexpr int kFadeTicks = 20;
+
+// The capture succeeds on every second tick only; on the others the pass is refused as after a
+// failed capture, which the program meets by skipping the pass and polling the keys as usual.
+// Every handler still runs on every tick. A pass costs about 10 ms in the sanitizer build, so a
+// pass on every tick would take that run past three minutes.
+inline constexpr int kCaptureEvery = 2;
+
+// A moderate main display, and a much smaller one it changes to now and then, so that points
+// picked on the large one lie far off the small one.
+inline constexpr int kScreenWidth = 1280;
+inline constexpr int kScreenHeight = 720;
+inline constexpr int kSmallScreenWidth = 160;
+inline constexpr int kSmallScreenHeight = 90;
+
+// The tallest windows the run makes. The opening tour reaches them, so every bitmap has had its
+// largest size before the first memory reading.
+inline constexpr int kMaxMainHeight = 1000;
+inline constexpr int kMaxOverlayHeight = 1000;
+
+// The one layout both memory readings are taken in.
+inline constexpr int kCheckpointWidth = 800;
+inline constexpr int kCheckpointHeight = 600;
+
+// Edge cases the run must have reached, so a change of the action mix cannot quietly stop
+// exercising them.
+struct Reached {
+    bool maxPoints = false;
+    bool pickBeyondMax = false;
+    bool lineLength0 = false;
+    bool lineLength1 = false;
+    bool lineLongerThanScreen = false;
+    bool pointerOffScreen = false;
+    bool pointerOnFirstRowOrColumn = false;
+    bool pointerOnLastRowOrColumn = false;
+    bool overlayHeight0 = false;
+    bool overlayHeight1 = false;
+    bool passWithoutSampleView = false;
+    bool passOnSmallScreen = false;
+    bool cursorBeyondPlot = false;
+    bool everyZoom = false;
+};
+
+class SoakRun {
+public:
+    SoakRun(std::uint64_t seed, const std::string& logDir, bool trace)
+        : rng_(seed),
+          trace_(trace),
+          large_(kScreenWidth, kScreenHeight, static_cast<std::uint32_t>(seed)),
+          small_(kSmallScreenWidth, kSmallScreenHeight, static_cast<std::uint32_t>(seed >> 32)),
+          loupe_(std::make_unique<Loupe>()),
+          L(*loupe_) {
+        L.log.setDirectory(logDir);
+        FormCreate(L, kScreenWidth, kScreenHeight);
+        laidOutMain_ = {L.ui.form1.width, L.ui.form1.height};
+        buildActionTable();
+    }
+
+    // Runs tick t: the user's events since the last tick, then what the program's 100 ms timer
+    // does (a pass, then the poll of the Q and W keys). Returns what went wrong, empty when
+    // every check held.
+    std::string tick(int t) {
+        problem_.clear();
+        if (t == kSplashTick && L.ui.Timer2Enabled) {
+            act("splash timer", [this] { Timer2Timer(L); });
+        }
+        if (t == kSplashTick + 1) {
+            openingTour();
+        }
+        if (deleteHeldTicks_ > 0) {
+            // "X" is held: its snapshots are shown and no pass runs until it is released.
+            if (--deleteHeldTicks_ == 0) {
+                act("X released", [this] { btAverageDeleteMouseUp(L); });
+            }
+        } else if (t > 0) {
+            // The first tick comes before the user can do anything.
+            userEvents();
+        }
+        if (L.ui.Timer1Enabled) {
+            if (t % kCaptureEvery == 0) {
+                runPass();
+            } else {
+                failedCapture();
+            }
+            pollKeyboard();
+        }
+        runFadeTimer();
+        // The ui shows (and so takes) the log's messages after every tick; with a writable
+        // directory there must be none.
+        const std::string message = L.log.takeMessage();
+        if (!message.empty()) {
+            fail("the log reported: " + message);
+        }
+        if (problem_.empty()) {
+            problem_ = brokenState(L, kScreenWidth, kScreenHeight);
+        }
+        return problem_;
+    }
+
+    // Puts the windows into the checkpoint layout and runs one pass there, so that memory
+    // readings taken at different ticks compare like with like.
+    void settleForReading() {
+        act("checkpoint layout", [this] {
+            setFormWidth(L.ui.form1, kCheckpointWidth);
+            setFormHeight(L.ui.form1, kCheckpointHeight);
+        });
+        runPass();
+    }
+
+    std::string recentActions() const {
+        std::string out;
+        for (const std::string& a : history_) {
+            out += "\n  " + a;
+        }
+        return out;
+    }
+
+    std::string stateSummary() const {
+        std::ostringstream os;
+        const auto& p = L.st.points;
+        os << (lineMode(L.ui) ? "line mode" : "multi-patch mode") << ", points " << p.NUMPOINTS
+           << ", selected " << p.NUMSELECT << ", main " << L.ui.form1.width << "x"
+           << L.ui.form1.height << ", overlay " << L.ui.form3.width << "x" << L.ui.form3.height
+           << (L.ui.form3.visible ? " shown" : " hidden") << ", pointer " << pointerX_ << ","
+           << pointerY_ << " on " << screen().width() << "x" << screen().height();
+        return os.str();
+    }
+
+    const std::map<std::string, int>& actionCounts() const { return counts_; }
+    const Reached& reached() const { return reached_; }
+
+    // Whether a log file was started, and the lines it must hold: each row that reached a pass,
+    // and two lines (an empty one and the header) for each header block.
+    bool logStarted() const { return logStarted_; }
+    int expectedLogLines() const { return logRows_ + 2 * logHeaderBlocks_; }
+
+private:
+    using Handler = void (SoakRun::*)();
+    struct Action {
+        const char* name;
+        int weight;
+        Handler run;
+    };
+
+    // --- randomness --------------------------------------------------------------------------
+
+    int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+    bool chance(double p) { return std::bernoulli_distribution(p)(rng_); }
+
+    const SyntheticScreen& screen() const { return onSmallScreen_ ? small_ : large_; }
+
+    // --- bookkeeping -------------------------------------------------------------------------
+
+    // Runs one user action (or timer event) and then the layout the ui does after it. The name
+    // counts the action; the detail (a key, a size) goes into the history only.
+    template <typename F>
+    void act(const char* name, F&& f, const std::string& detail = {}) {
+        const std::string line = detail.empty() ? std::string(name) : name + (" " + detail);
+        history_.push_back(line);
+        if (history_.size() > 24) {
+            history_.pop_front();
+        }
+        ++counts_[name];
+        if (trace_) {
+            std::fprintf(stderr, "soak: %s\n", line.c_str());
+        }
+        f();
+        followGeometry();
+    }
+
+    void fail(const std::string& what) {
+        if (problem_.empty()) {
+            problem_ = what;
+        }
+    }
+
+    // The ui lays a window out again whenever its size changed, whoever changed it.
+    void followGeometry() {
+        const auto& f = L.ui.form1;
+        if (f.width != laidOutMain_.first || f.height != laidOutMain_.second) {
+            laidOutMain_ = {f.width, f.height};
+            FormResize(L);
+        }
+        const auto& g = L.ui.form3;
+        if (g.visible && (g.width != laidOutOverlay_.first || g.height != laidOutOverlay_.second)) {
+            Form3Resize(L);
+            laidOutOverlay_ = {g.width, g.height};
+        }
+    }
+
+    // --- the tick's parts --------------------------------------------------------------------
+
+    void runPass() {
+        noteReachedBeforePass();
+        const PassInput in{screen().width(), screen().height(), pointerX_, pointerY_};
+        if (!getFromScreen(L, screen().image(), pointerX_, pointerY_)) {
+            fail("getFromScreen refused a valid picture");
+            return;
+        }
+        if (logRowRequested_) {
+            logRowRequested_ = false;
+            ++logRows_;
+        }
+        const std::string broken = brokenAfterPass(L, in);
+        if (!broken.empty()) {
+            fail("after a pass: " + broken);
+        }
+        noteReachedPlot();
+    }
+
+    void failedCapture() {
+        act("failed capture", [this] {
+            if (getFromScreen(L, ScreenImage{}, pointerX_, pointerY_)) {
+                fail("a pass ran without a picture");
+            }
+        });
+    }
+
+    // Q is held for a few ticks now and then (more often during a pick spree); now and then the
+    // key query reports a value that is neither down nor up. W is pressed rarely.
+    void pollKeyboard() {
+        KeyState q = chance(0.5) ? 0 : 1;
+        if (qDownTicks_ > 0) {
+            --qDownTicks_;
+            q = chance(0.5) ? -128 : -127;
+        } else if (chance(spreeTicks_ > 0 ? 0.5 : 0.03)) {
+            qDownTicks_ = uniform(0, 3);
+            q = -128;
+        } else if (chance(0.005)) {
+            q = static_cast<KeyState>(uniform(2, 200));
+        }
+        const KeyState w = chance(0.002) ? static_cast<KeyState>(-128) : static_cast<KeyState>(0);
+        if (q < 0) {
+            notePick();
+        }
+        act("key poll", [&] { pollKeys(L, q, w); });
+    }
+
+    void runFadeTimer() {
+        if (!L.ui.Timer3Enabled) {
+            fadeCountdown_ = -1;
+            return;
+        }
+        if (fadeCountdown_ < 0) {
+            fadeCountdown_ = kFadeTicks;
+        } else if (--fadeCountdown_ == 0) {
+            fadeCountdown_ = -1;
+            act("fade timer", [this] { Timer3Timer(L); });
+        }
+    }
+
+    // The pointer moves on most ticks; between two ticks the user does nothing, one thing, or
+    // now and then two or three things.
+    void userEvents() {
+        if (chance(0.7)) {
+            movePointer();
+        }
+        if (spreeTicks_ > 0) {
+            --spreeTicks_;
+            typedPick();
+        }
+        const int r = uniform(0, 19);
+        const int events = r < 8 ? 0 : r < 16 ? 1 : r < 19 ? 2 : 3;
+        for (int i = 0; i < events; ++i) {
+            int roll = uniform(0, totalWeight_ - 1);
+            for (const Action& a : actions_) {
+                if (roll < a.weight) {
+                    (this->*a.run)();
+                    break;
+                }
+                roll -= a.weight;
+            }
+        }
+    }
+
+    // --- what the run has reached ------------------------------------------------------------
+
+    // Before a pick: a pick with 51 points in multi-patch mode goes beyond the last point.
+    void notePick() {
+        const auto& p = L.st.points;
+        if (!lineMode(L.ui) && p.NUMPOINTS == kMaxPoints && p.BOOLNEXT) {
+            reached_.pickBeyondMax = true;
+        }
+    }
+
+    void noteReachedBeforePass() {
+        const int w = screen().width();
+        const int h = screen().height();
+        const int x = pointerX_;
+        const int y = pointerY_;
+        const bool inside = x > 0 && x < w && y > 0 && y < h;
+        auto& r = reached_;
+        r.maxPoints = r.maxPoints || L.st.points.NUMPOINTS == kMaxPoints;
+        r.pointerOffScreen = r.pointerOffScreen || !inside;
+        r.pointerOnFirstRowOrColumn = r.pointerOnFirstRowOrColumn || (x == 0 && y >= 0 && y < h) ||
+                                      (y == 0 && x >= 0 && x < w);
+        r.pointerOnLastRowOrColumn =
+            r.pointerOnLastRowOrColumn || (inside && (x == w - 1 || y == h - 1));
+        r.passWithoutSampleView = r.passWithoutSampleView || L.ui.Image2.height == 0;
+        r.passOnSmallScreen = r.passOnSmallScreen || onSmallScreen_;
+        const int zoom = L.st.views.ZOOM12;
+        zoomsSeen_ |= zoom == 1 ? 1U : zoom == 2 ? 2U : zoom == 4 ? 4U : 8U;
+        r.everyZoom = zoomsSeen_ == 15U;
+    }
+
+    void noteReachedPlot() {
+        if (!drewPlot(L)) {
+            return;
+        }
+        const double c = L.PLOTLINE.C;
+        auto& r = reached_;
+        r.lineLength0 = r.lineLength0 || c == 0;
+        r.lineLength1 = r.lineLength1 || c == 1;
+        r.lineLongerThanScreen =
+            r.lineLongerThanScreen || c > std::max(screen().width(), screen().height());
+    }
+
+    // --- user actions (soak_actions.h) -------------------------------------------------------
+
+    void buildActionTable();
+    int pointerCoordinate(int extent);
+    void movePointer();
+    int insideOf(int extent);
+    int anywhereAround(int extent);
+    MouseInput buttons(bool left, bool right, bool middle);
+    MouseInput press();
+    int mainHeight();
+    void pickAt(int x, int y);
+    void openingTour();
+
+    void typedPick();
+    void otherKey();
+    void keyUp();
+    void lineModeSwitch();
+    void multiPatchSwitch();
+    void lowerPanel();
+    void readoutClick();
+    void overlayResize();
+    void overlayClose();
+    bool scopeShown() const;
+    void scopeDoubleClick();
+    void scopeClick();
+    void scopeDrag();
+    void rotationStep();
+    void magnifierZoom();
+    void magnifierView();
+    void sampleViewClick();
+    void sampleViewFade();
+    void plotClick();
+    void plotDrag();
+    void noiseViewClick();
+    void checkBox();
+    void noiseLabel();
+    void freezeClick();
+    void trackBar();
+    void resizeMain();
+    void foldOrUnfold();
+    void moveWindows();
+    void averageAdd();
+    void averageDelete();
+    void logAdd();
+    void logSave();
+    void clearOrDots();
+    void screenChange();
+    void scriptedLine();
+    void pickSpree();
+
+    std::mt19937_64 rng_;
+    bool trace_;
+    SyntheticScreen large_;
+    SyntheticScreen small_;
+    std::unique_ptr<Loupe> loupe_;
+    Loupe& L;
+
+    std::vector<Action> actions_;
+    int totalWeight_ = 0;
+    std::deque<std::string> history_;
+    std::map<std::string, int> counts_;  // keyed by the fixed action names only
+    Reached reached_;
+    unsigned zoomsSeen_ = 0;
+    std::string problem_;
+
+    bool onSmallScreen_ = false;
+    int pointerX_ = kScreenWidth / 2;
+    int pointerY_ = kScreenHeight / 2;
+    std::pair<int, int> laidOutMain_{0, 0};
+    std::pair<int, int> laidOutOverlay_{-1, -1};
+    int qDownTicks_ = 0;
+    int spreeTicks_ = 0;
+    int deleteHeldTicks_ = 0;
+    int fadeCountdown_ = -1;
+
+    bool logStarted_ = false;
+    bool logRowRequested_ = false;
+    int logRows_ = 0;
+    int logHeaderBlocks_ = 0;
+};
+
+}  // namespace hueloupe::soak

@@ -1,0 +1,169 @@
+// The measurement log of the running program: rows added with the real "Add" button are on
+// disk at once, so a program killed outright loses none; "Save" closes the file, the next
+// "Add" starts it anew; and the window closes cleanly with two close requests.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app_session.h"
+
+// Xlib last: its macros (Bool, Status, None) would break the Qt and test headers.
+#include <X11/Xlib.h>
+
+namespace hueloupe::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::vector<ChartPatch> kPatches = {
+    {60, 60, 120, 120, {210, 50, 90}},
+    {260, 60, 120, 120, {40, 170, 110}},
+    {460, 60, 120, 120, {70, 100, 220}},
+};
+const Rgb kBackground{90, 90, 90};
+constexpr const char* kLogName = "Data_MultPatchMode.txt";
+
+// The log's header line for n points with only the colour group checked (the start state):
+// "R1;G1;B1;X1;Y1;R2;...".
+std::string headerFor(int points) {
+    std::string line;
+    for (int i = 1; i <= points; ++i) {
+        const std::string n = std::to_string(i);
+        line += "R" + n + ";G" + n + ";B" + n + ";X" + n + ";Y" + n + ";";
+    }
+    return line + "\n";
+}
+
+// One data row: per point its red, green, blue and position.
+std::string rowFor(const std::vector<std::pair<Rgb, Pixel>>& points) {
+    std::string line;
+    for (const auto& [c, p] : points) {
+        for (int v : {c.r, c.g, c.b, p.x, p.y}) {
+            line += std::to_string(v) + ";";
+        }
+    }
+    return line + "\n";
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class MeasurementLogE2E : public AppSession {
+protected:
+    void SetUp() override {
+        AppSession::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        ASSERT_TRUE(startXvfb(1280, 800));
+        ASSERT_TRUE(showChart(flatChart(1280, 800, kBackground, kPatches)));
+    }
+
+    std::string logPath() const { return tempPath(kLogName); }
+
+    // The program started and two points picked; `row` receives what a row of them reads.
+    void startAndPickTwo(ChildProcess* app, Pixel first, Pixel second, std::string* row) {
+        *app = startApp();
+        ASSERT_TRUE(app->error().empty()) << app->error();
+        ASSERT_TRUE(waitForMultiPatchMode());
+        ASSERT_TRUE(findMainWindow(&main_));
+        ASSERT_TRUE(pick(first, 1));
+        ASSERT_TRUE(pick(second, 2));
+        *row = rowFor({{chartColour(first), first}, {chartColour(second), second}});
+    }
+
+    // The buttons of the readout panel, at the main window's bottom-left.
+    Pixel buttonCentre(int left, int top, int width, int height) const {
+        const int panelTop = main_.rect.y + main_.rect.height - kPanelHeight;
+        return Pixel{main_.rect.x + left + width / 2, panelTop + top + height / 2};
+    }
+    Pixel addButton() const { return buttonCentre(128, 49, 35, 24); }
+    Pixel saveButton() const { return buttonCentre(161, 49, 35, 24); }
+
+    // A click on a button, then two ticks: the row of an "Add" is written by the next tick,
+    // and clicks a tick apart each give a row of their own.
+    testing::AssertionResult clickButton(Pixel at) {
+        if (auto clicked = clickAt(at); !clicked) {
+            return clicked;
+        }
+        return waitForTicks(2);
+    }
+
+    // Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).
+    testing::AssertionResult requestClose(const std::string& windowId) {
+        Display* x = XOpenDisplay(display().c_str());
+        if (x == nullptr) {
+            return testing::AssertionFailure() << "cannot open " << display();
+        }
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = std::stoul(windowId);
+        event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        const Status sent = XSendEvent(x, event.xclient.window, False, NoEventMask, &event);
+        XSync(x, False);
+        XCloseDisplay(x);
+        return sent != 0 ? testing::AssertionSuccess()
+                         : testing::AssertionFailure() << "XSendEvent failed";
+    }
+
+    XWindow main_;
+};
+
+TEST_F(MeasurementLogE2E, RowsAddedBeforeAKillAreOnDisk) {
+    ChildProcess app;
+    std::string row;
+    ASSERT_NO_FATAL_FAILURE(startAndPickTwo(&app, {120, 117}, {303, 142}, &row));
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(clickButton(addButton()));
+    }
+    app.signal(SIGKILL);
+    ASSERT_EQ(app.wait(10s), 128 + SIGKILL);
+
+    EXPECT_EQ(fileText(logPath()), "\n" + headerFor(2) + row + row + row);
+}
+
+TEST_F(MeasurementLogE2E, SaveClosesTheLogTheNextAddStartsItAgainAndTwoClosesEndTheProgram) {
+    // A log left by an earlier run is replaced by the first "Add".
+    {
+        std::ofstream old(logPath());
+        old << "left over\n";
+    }
+    ChildProcess app;
+    std::string row;
+    ASSERT_NO_FATAL_FAILURE(startAndPickTwo(&app, {515, 96}, {111, 163}, &row));
+    ASSERT_TRUE(clickButton(addButton()));
+    ASSERT_TRUE(clickButton(addButton()));
+    ASSERT_TRUE(clickButton(saveButton()));
+    EXPECT_EQ(fileText(logPath()), "\n" + headerFor(2) + row + row);
+
+    ASSERT_TRUE(clickButton(addButton()));
+    ASSERT_TRUE(clickButton(saveButton()));
+    EXPECT_EQ(fileText(logPath()), "\n" + headerFor(2) + row);
+
+    // The first close request folds the window to a bar, the second one ends the program.
+    ASSERT_TRUE(requestClose(main_.id));
+    AppState state;
+    ASSERT_TRUE(waitForState(
+        [](const AppState& s) { return s.folded() && s.window("main").height == 23; },
+        "the window folded", &state));
+    EXPECT_TRUE(app.running());
+    ASSERT_TRUE(requestClose(main_.id));
+    const std::optional<int> code = app.wait(20s);
+    ASSERT_TRUE(code.has_value()) << "still running after the second close request";
+    EXPECT_EQ(*code, 0) << app.output();
+    EXPECT_EQ(fileText(logPath()), "\n" + headerFor(2) + row);
+}
+
+}  // namespace
+}  // namespace hueloupe::e2e

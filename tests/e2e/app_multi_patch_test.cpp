@@ -1,0 +1,150 @@
+// Multi-patch picks on a real X server: flat colour patches on the root window, the real
+// pointer and the physical Q and W keys, then what the readouts, the state file and the sample
+// bar view on the screen show.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app_session.h"
+
+namespace hueloupe::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Every channel differs from the others by several levels, so the red, green and blue marks
+// of one column lie on separate rows of the sample bar view.
+const std::vector<ChartPatch> kPatches = {
+    {60, 60, 120, 120, {210, 50, 90}},
+    {260, 60, 120, 120, {40, 170, 110}},
+    {460, 60, 120, 120, {70, 100, 220}},
+    {660, 60, 120, 120, {230, 200, 60}},
+};
+const Rgb kBackground{90, 90, 90};
+
+// Picked off-centre, so a position mixed up between x and y or between points shows.
+const std::vector<Pixel> kPicks = {{103, 141}, {322, 97}, {531, 126}};
+const Pixel kRestOnFourth{707, 118};
+
+class MultiPatchE2E : public AppSession {
+protected:
+    void startOnChart() {
+        ASSERT_TRUE(startXvfb(1280, 800));
+        ASSERT_TRUE(showChart(flatChart(1280, 800, kBackground, kPatches)));
+        app_ = startApp();
+        ASSERT_TRUE(app_.error().empty()) << app_.error();
+        ASSERT_TRUE(waitForMultiPatchMode());
+        ASSERT_TRUE(findMainWindow(&main_));
+    }
+
+    void pickThree() {
+        for (std::size_t i = 0; i < kPicks.size(); ++i) {
+            ASSERT_TRUE(pick(kPicks[i], static_cast<int>(i) + 1)) << app_.output();
+        }
+    }
+
+    ChildProcess app_;
+    XWindow main_;
+};
+
+TEST_F(MultiPatchE2E, QPicksStoreThePointerAndTheReadoutsShowTheRestingPointsColour) {
+    startOnChart();
+    pickThree();
+    ASSERT_TRUE(movePointer(kRestOnFourth.x, kRestOnFourth.y));
+
+    const Rgb resting = chartColour(kRestOnFourth);
+    AppState state;
+    ASSERT_TRUE(waitForState(
+        [&](const AppState& s) {
+            return s.pointer() == kRestOnFourth &&
+                   s.label("Label1") == expectedRgbReadout(resting);
+        },
+        "the readouts of the colour under the pointer", &state));
+    EXPECT_EQ(state.numPoints(), 3);
+    EXPECT_EQ(state.points(), kPicks);
+    EXPECT_EQ(state.label("lbNum"), "0 of 3");
+    EXPECT_EQ(state.label("Label2"), expectedYchReadout(resting));
+    EXPECT_EQ(state.label("Label4"), "x0:707 x:707");
+    EXPECT_EQ(state.label("Label5"), "y0:118 y:118");
+    EXPECT_EQ(state.text("mainCaption"), "hueLOUPE: multi patch mode / YCbCr / YCH, REC709");
+}
+
+TEST_F(MultiPatchE2E, ClickingAColumnSelectsItsPatchForTheReadouts) {
+    startOnChart();
+    pickThree();
+
+    // Column 2 of the sample bar view; the view starts 2 pixels in after the picks.
+    const Pixel click{main_.rect.x + 2 + 2 * 24 + 10, main_.rect.y + 100};
+    ASSERT_TRUE(clickAt(click));
+    const Rgb second = chartColour(kPicks[1]);
+    AppState state;
+    ASSERT_TRUE(waitForState(
+        [&](const AppState& s) {
+            return s.numSelect() == 2 && s.pointer() == click &&
+                   s.label("Label1") == expectedRgbReadout(second);
+        },
+        "patch 2 selected", &state));
+    EXPECT_EQ(state.label("lbNum"), "2 of 3");
+    EXPECT_EQ(state.label("Label2"), expectedYchReadout(second));
+    EXPECT_EQ(state.label("Label4"), "x2:322 x:" + std::to_string(click.x));
+    EXPECT_EQ(state.label("Label5"), "y2:97 y:" + std::to_string(click.y));
+
+    // W clears the picks, wherever the pointer is.
+    ASSERT_TRUE(movePointer(kRestOnFourth.x, kRestOnFourth.y));
+    ASSERT_TRUE(holdKeyUntil(
+        "w", [](const AppState& s) { return s.numPoints() == 0; }, "the picks cleared by W"));
+    ASSERT_TRUE(waitForState([](const AppState& s) { return s.label("lbNum") == "0 of 0"; },
+                             "the cleared count", &state));
+    EXPECT_TRUE(state.points().empty());
+    EXPECT_EQ(state.numSelect(), 0);
+}
+
+// The sample bar view as the screen shows it: one 24-pixel column per patch, column 0 for the
+// pointer; each holds the patch's pixels as a thumbnail at the bottom and a mark per channel
+// on the row of its level.
+TEST_F(MultiPatchE2E, SampleBarViewShowsThePointerColumnAndOneColumnPerPick) {
+    startOnChart();
+    pickThree();
+    ASSERT_TRUE(movePointer(kRestOnFourth.x, kRestOnFourth.y));
+    const Rgb resting = chartColour(kRestOnFourth);
+    ASSERT_TRUE(waitForState(
+        [&](const AppState& s) { return s.label("Label1") == expectedRgbReadout(resting); },
+        "the pointer's colour measured"));
+    ASSERT_TRUE(waitForTicks(2));
+    QImage screen;
+    ASSERT_TRUE(screenshot("picks.png", &screen));
+
+    const int viewLeft = main_.rect.x + 2;
+    const int viewHeight = main_.rect.height - kPanelHeight;
+    const double levelScale = (viewHeight - 25) / 258.0;
+    const auto levelRow = [&](int level) {
+        return main_.rect.y + static_cast<int>((258 - level) * levelScale);
+    };
+    const std::vector<Rgb> columns = {resting, chartColour(kPicks[0]), chartColour(kPicks[1]),
+                                      chartColour(kPicks[2])};
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        SCOPED_TRACE("column " + std::to_string(i));
+        const int x = viewLeft + static_cast<int>(i) * 24 + 13;
+        const Rgb& c = columns[i];
+        EXPECT_EQ(Rgb::of(screen.pixel(x, main_.rect.y + viewHeight - 9)), c) << "thumbnail";
+        const struct {
+            int level;
+            Rgb mark;
+        } marks[] = {{c.r, {255, 32, 32}}, {c.g, {0, 255, 0}}, {c.b, {64, 150, 255}}};
+        for (const auto& m : marks) {
+            const Rgb seen = Rgb::of(screen.pixel(x, levelRow(m.level)));
+            // Column 0 lies under the translucent level lines of the selected patch, which
+            // repeat the mark colours; blending a colour over itself may move it by a level.
+            EXPECT_NEAR(seen.r, m.mark.r, 2) << "level " << m.level << " is " << seen;
+            EXPECT_NEAR(seen.g, m.mark.g, 2) << "level " << m.level << " is " << seen;
+            EXPECT_NEAR(seen.b, m.mark.b, 2) << "level " << m.level << " is " << seen;
+        }
+    }
+    const int nextColumn = viewLeft + 4 * 24 + 13;
+    EXPECT_EQ(Rgb::of(screen.pixel(nextColumn, main_.rect.y + viewHeight - 9)), (Rgb{0, 0, 0}))
+        << "no fifth column";
+}
+
+}  // namespace
+}  // namespace hueloupe::e2e

@@ -1,0 +1,452 @@
+// What the end-to-end tests of the running program share: the program started against the
+// test's X server with its state file, that state read back, its windows as the server sees
+// them, real pointer and key input, screenshots, colour charts for the root window, and the
+// readout texts a colour should produce.
+//
+//   class PicksE2E : public hueloupe::e2e::AppSession {};
+//
+//   TEST_F(PicksE2E, ...) {
+//       ASSERT_TRUE(startXvfb(1280, 800));
+//       ASSERT_TRUE(showChart(chart));
+//       ChildProcess app = startApp();
+//       ASSERT_TRUE(waitForMultiPatchMode());
+//       ASSERT_TRUE(pick({100, 100}, 1));
+//       ...
+//   }
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QByteArray>
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QString>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/colour/color_space.h"
+#include "xvfb_fixture.h"
+
+namespace hueloupe::e2e {
+
+struct Pixel {
+    int x = 0;
+    int y = 0;
+    bool operator==(const Pixel&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Pixel& p) {
+    return out << "(" << p.x << ", " << p.y << ")";
+}
+
+struct Rgb {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+    bool operator==(const Rgb&) const = default;
+    QColor toQColor() const { return QColor(r, g, b); }
+    static Rgb of(QRgb c) { return Rgb{qRed(c), qGreen(c), qBlue(c)}; }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+    return out << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+struct ScreenRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const ScreenRect&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const ScreenRect& r) {
+    return out << r.width << "x" << r.height << " at " << r.x << "," << r.y;
+}
+
+// One reading of the state file the program writes after every tick.
+struct AppState {
+    QJsonObject json;
+
+    std::string text(const char* key) const { return json.value(key).toString().toStdString(); }
+    std::string label(const char* name) const {
+        return json.value("labels").toObject().value(name).toString().toStdString();
+    }
+    std::string mode() const { return text("mode"); }
+    int numPoints() const { return json.value("NUMPOINTS").toInt(-1); }
+    int numSelect() const { return json.value("NUMSELECT").toInt(-1); }
+    bool splash() const { return json.value("splash").toBool(); }
+    bool folded() const { return json.value("folded").toBool(); }
+    Pixel pointer() const {
+        const QJsonArray p = json.value("pointer").toArray();
+        return Pixel{p.at(0).toInt(), p.at(1).toInt()};
+    }
+    std::vector<Pixel> points() const {
+        std::vector<Pixel> list;
+        for (const QJsonValue& v : json.value("points").toArray()) {
+            list.push_back(Pixel{v.toArray().at(0).toInt(), v.toArray().at(1).toInt()});
+        }
+        return list;
+    }
+    ScreenRect window(const char* which) const {
+        const QJsonObject g = json.value(which).toObject();
+        return ScreenRect{g.value("left").toInt(), g.value("top").toInt(),
+                          g.value("width").toInt(), g.value("height").toInt()};
+    }
+    bool windowVisible(const char* which) const {
+        return json.value(which).toObject().value("visible").toBool();
+    }
+    std::string dump() const {
+        return QJsonDocument(json).toJson(QJsonDocument::Indented).toStdString();
+    }
+};
+
+// --- readout texts ---------------------------------------------------------------------------
+
+// A readout figure: rounded to a whole number, halves to even, never "-0".
+inline std::string readoutNumber(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f", std::nearbyint(value) + 0.0);
+    return text;
+}
+
+inline std::string expectedRgbReadout(const Rgb& c) {
+    return "R " + std::to_string(c.r) + "\nG " + std::to_string(c.g) + "\nB " + std::to_string(c.b);
+}
+
+// The five-line readout of a colour in the Rec. 709 model (model 0, the start model). A
+// non-negative chroma figure stands one column right of its name, where a minus sign would be.
+inline std::string expectedYchReadout(const Rgb& c) {
+    TColorSpace cs;
+    cs.INIT();
+    cs.R = c.r;
+    cs.G = c.g;
+    cs.B = c.b;
+    cs.CALCRGBTOYCH();
+    const auto chroma = [](const char* name, double v) {
+        return std::string(name) + (std::nearbyint(v) >= 0 ? " " : "") + readoutNumber(v);
+    };
+    return "Y: " + readoutNumber(cs.LUMINANCE) + "%\nC: " + readoutNumber(cs.SATURATION) +
+           "%\nH: " + readoutNumber(cs.HUE) + "deg\n" + chroma("Cb:", cs.CH2) + "\n" +
+           chroma("Cr:", cs.CH3);
+}
+
+// (Cb, Cr) of a colour in model 0, the axes of the vectorscope.
+inline std::pair<double, double> chromaOf(const Rgb& c) {
+    TColorSpace cs;
+    cs.INIT();
+    cs.R = c.r;
+    cs.G = c.g;
+    cs.B = c.b;
+    cs.CALCRGBTOYCH();
+    return {cs.CH2, cs.CH3};
+}
+
+// Where a sample of this colour lands on a vectorscope picture h pixels tall (model 0, no
+// rotation, trace zoom 1): centre (h/2 + 26, h/2), Cb to the right, Cr up, h/300 pixels per
+// level. The sample's 4 x 4 mark covers columns X - 2 .. X + 1 and rows Y - 2 .. Y + 1.
+inline Pixel scopeTracePoint(const Rgb& c, int scopeHeight) {
+    const auto [cb, cr] = chromaOf(c);
+    const int mid = scopeHeight / 2;
+    const double scale = scopeHeight / 300.0;
+    return Pixel{mid + 26 + static_cast<int>(cb * scale), mid - static_cast<int>(cr * scale)};
+}
+
+// A trace mark is white at half opacity, drawn once per sample; a 2 x 2 patch lays four of
+// them on top of each other, so a measured colour shows as a near-white block. Nothing else
+// on the scope (gamut outline, target lines, skin-tone lines, boxes) is near-white.
+inline bool nearWhite(QRgb c) {
+    return qRed(c) >= 170 && qGreen(c) >= 170 && qBlue(c) >= 170;
+}
+
+// Whether a near-white 2 x 2 block lies within `tolerance` pixels of the centre of the mark of
+// trace point p (pixels X - 1 .. X, Y - 1 .. Y) in a picture whose top-left is at origin.
+inline testing::AssertionResult hasTraceMarkNear(const QImage& picture, Pixel origin, Pixel p,
+                                                 int tolerance) {
+    for (int dy = -tolerance; dy <= tolerance; ++dy) {
+        for (int dx = -tolerance; dx <= tolerance; ++dx) {
+            const int x = origin.x + p.x - 1 + dx;
+            const int y = origin.y + p.y - 1 + dy;
+            if (x < 0 || y < 0 || x + 1 >= picture.width() || y + 1 >= picture.height()) {
+                continue;
+            }
+            if (nearWhite(picture.pixel(x, y)) && nearWhite(picture.pixel(x + 1, y)) &&
+                nearWhite(picture.pixel(x, y + 1)) && nearWhite(picture.pixel(x + 1, y + 1))) {
+                return testing::AssertionSuccess();
+            }
+        }
+    }
+    const int x = origin.x + p.x - 1;
+    const int y = origin.y + p.y - 1;
+    return testing::AssertionFailure()
+           << "no trace mark near " << p << " of the scope (screen " << Pixel{x, y}
+           << "); the pixel there is "
+           << (picture.valid(x, y) ? Rgb::of(picture.pixel(x, y)) : Rgb{-1, -1, -1});
+}
+
+// --- charts ------------------------------------------------------------------------------------
+
+struct ChartPatch {
+    int x, y, width, height;
+    Rgb colour;
+    Pixel centre() const { return Pixel{x + width / 2, y + height / 2}; }
+};
+
+inline QImage flatChart(int width, int height, const Rgb& background,
+                        const std::vector<ChartPatch>& patches) {
+    QImage chart(width, height, QImage::Format_RGB32);
+    chart.fill(background.toQColor());
+    QPainter painter(&chart);
+    for (const ChartPatch& p : patches) {
+        painter.fillRect(p.x, p.y, p.width, p.height, p.colour.toQColor());
+    }
+    return chart;
+}
+
+// --- the running program -------------------------------------------------------------------
+
+class AppSession : public XvfbTest {
+protected:
+    static constexpr std::chrono::milliseconds kWait{20000};
+    // The readout panel Panel2 sits at the main window's bottom-left, this tall.
+    static constexpr int kPanelHeight = 84;
+
+    std::string statePath() const { return tempPath("state.json"); }
+
+    // Writes the chart into the test directory and shows it on the root window.
+    testing::AssertionResult showChart(const QImage& chart) {
+        chart_ = chart.convertToFormat(QImage::Format_RGB32);
+        const std::string path = tempPath("chart.png");
+        if (!chart_.save(QString::fromStdString(path), "PNG")) {
+            return testing::AssertionFailure() << "cannot write " << path;
+        }
+        return paintRoot(path);
+    }
+    const QImage& chart() const { return chart_; }
+    Rgb chartColour(Pixel p) const { return Rgb::of(chart_.pixel(p.x, p.y)); }
+
+    // Starts the program on the test's server, measuring the real screen and writing its
+    // state file after every tick; its working directory is tempDir() unless given.
+    ChildProcess startApp(const std::string& workingDirectory = {}) {
+        std::remove(statePath().c_str());
+        LaunchOptions options;
+        options.extraEnvironment = {"HUELOUPE_SCREEN_SOURCE=x11"};
+        options.workingDirectory = workingDirectory;
+        return launch({HUELOUPE_BINARY, "--dump-state", statePath()}, options);
+    }
+
+    std::optional<AppState> readState() const {
+        QFile file(QString::fromStdString(statePath()));
+        if (!file.open(QIODevice::ReadOnly)) {
+            return std::nullopt;
+        }
+        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+        if (!doc.isObject()) {
+            return std::nullopt;
+        }
+        return AppState{doc.object()};
+    }
+
+    // Polls the state file until the condition holds; on failure reports the last state.
+    testing::AssertionResult waitForState(const std::function<bool(const AppState&)>& condition,
+                                          const std::string& what, AppState* last = nullptr,
+                                          std::chrono::milliseconds timeout = kWait) {
+        std::optional<AppState> state;
+        const bool met = waitUntil(
+            [&] {
+                state = readState();
+                return state && condition(*state);
+            },
+            timeout);
+        if (state && last != nullptr) {
+            *last = *state;
+        }
+        if (met) {
+            return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure()
+               << "waited in vain for " << what << "; the last state was:\n"
+               << (state ? state->dump() : std::string("(no state file)"));
+    }
+
+    // Waits until the program has finished `ticks` more ticks: each one replaces the state
+    // file. Two ticks guarantee that one whole tick ran after the call.
+    testing::AssertionResult waitForTicks(int ticks) {
+        const auto stamp = [this] {
+            struct stat info {};
+            if (stat(statePath().c_str(), &info) != 0) {
+                return std::pair<long long, long long>{-1, -1};
+            }
+            return std::pair<long long, long long>{
+                static_cast<long long>(info.st_ino),
+                static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL +
+                    info.st_mtim.tv_nsec};
+        };
+        auto previous = stamp();
+        int seen = 0;
+        const bool done = waitUntil(
+            [&] {
+                const auto now = stamp();
+                if (now != previous) {
+                    previous = now;
+                    ++seen;
+                }
+                return seen >= ticks;
+            },
+            kWait);
+        return done ? testing::AssertionSuccess()
+                    : testing::AssertionFailure() << "only " << seen << " of " << ticks
+                                                  << " ticks within the time allowed";
+    }
+
+    // The splash has gone and the window has turned to multi-patch mode (after 3 s).
+    testing::AssertionResult waitForMultiPatchMode(AppState* state = nullptr) {
+        return waitForState(
+            [](const AppState& s) { return s.mode() == "multi patch" && !s.splash(); },
+            "multi-patch mode", state);
+    }
+
+    // A pick as the user makes it: the pointer rests on the spot until a tick has seen it
+    // there, then the physical Q key goes down until the point is stored, and comes up.
+    testing::AssertionResult pick(Pixel at, int pointsAfter) {
+        if (auto moved = movePointer(at.x, at.y); !moved) {
+            return moved;
+        }
+        if (auto seen = waitForState([&](const AppState& s) { return s.pointer() == at; },
+                                     "the pointer at the pick position");
+            !seen) {
+            return seen;
+        }
+        if (auto down = keyDown("q"); !down) {
+            return down;
+        }
+        const testing::AssertionResult stored = waitForState(
+            [&](const AppState& s) {
+                const auto points = s.points();
+                return s.numPoints() == pointsAfter && !points.empty() && points.back() == at;
+            },
+            "point " + std::to_string(pointsAfter) + " stored at the pointer");
+        const testing::AssertionResult up = keyUp("q");
+        return !stored ? stored : up;
+    }
+
+    // Holds the physical key down until the condition holds, then releases it.
+    testing::AssertionResult holdKeyUntil(const std::string& key,
+                                          const std::function<bool(const AppState&)>& condition,
+                                          const std::string& what) {
+        if (auto down = keyDown(key); !down) {
+            return down;
+        }
+        const testing::AssertionResult met = waitForState(condition, what);
+        const testing::AssertionResult up = keyUp(key);
+        return !met ? met : up;
+    }
+
+    // The program's visible top-level windows, as the X server places them.
+    struct XWindow {
+        std::string id;
+        ScreenRect rect;
+    };
+    std::vector<XWindow> visibleWindows() {
+        std::vector<XWindow> windows;
+        const CommandResult found = xdotool("search", "--onlyvisible", "--name", "^hueLOUPE");
+        std::istringstream ids(found.output);
+        std::string id;
+        while (ids >> id) {
+            const CommandResult geometry = xdotool("getwindowgeometry", id);
+            XWindow w{id, {}};
+            const auto position = geometry.output.find("Position: ");
+            const auto size = geometry.output.find("Geometry: ");
+            if (!geometry.ok() || position == std::string::npos || size == std::string::npos ||
+                std::sscanf(geometry.output.c_str() + position, "Position: %d,%d", &w.rect.x,
+                            &w.rect.y) != 2 ||
+                std::sscanf(geometry.output.c_str() + size, "Geometry: %dx%d", &w.rect.width,
+                            &w.rect.height) != 2) {
+                continue;
+            }
+            windows.push_back(w);
+        }
+        return windows;
+    }
+
+    // The visible window that the state file places at `expected` (the main window or the
+    // scope window), found through the X server.
+    testing::AssertionResult findWindow(const ScreenRect& expected, XWindow* out) {
+        std::vector<XWindow> windows;
+        const bool found = waitUntil(
+            [&] {
+                windows = visibleWindows();
+                for (const XWindow& w : windows) {
+                    if (w.rect == expected) {
+                        *out = w;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            kWait);
+        if (found) {
+            return testing::AssertionSuccess();
+        }
+        auto failure = testing::AssertionFailure();
+        failure << "no visible hueLOUPE window is " << expected << "; the server shows";
+        for (const XWindow& w : windows) {
+            failure << " [" << w.id << ": " << w.rect << "]";
+        }
+        return failure;
+    }
+
+    testing::AssertionResult findMainWindow(XWindow* out) {
+        AppState state;
+        if (auto read = waitForState([](const AppState&) { return true; }, "a state", &state);
+            !read) {
+            return read;
+        }
+        return findWindow(state.window("main"), out);
+    }
+
+    // Clicks (button 1 left, 2 middle, 3 right) at a screen position with the real pointer.
+    testing::AssertionResult clickAt(Pixel at, int button = 1, int repeat = 1) {
+        if (auto moved = movePointer(at.x, at.y); !moved) {
+            return moved;
+        }
+        const CommandResult clicked =
+            xdotool("click", "--repeat", repeat, "--delay", 60, std::to_string(button));
+        if (!clicked.ok()) {
+            return testing::AssertionFailure() << "xdotool click failed: " << clicked.output;
+        }
+        return testing::AssertionSuccess();
+    }
+
+    // The whole screen as the server shows it, kept in the test directory.
+    testing::AssertionResult screenshot(const std::string& name, QImage* out) {
+        const std::string path = tempPath(name);
+        const CommandResult grabbed = run({"import", "-window", "root", path});
+        if (!grabbed.ok()) {
+            return testing::AssertionFailure() << "import failed: " << grabbed.output;
+        }
+        *out = QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
+        if (out->isNull()) {
+            return testing::AssertionFailure() << "cannot read " << path;
+        }
+        return testing::AssertionSuccess();
+    }
+
+private:
+    QImage chart_;
+};
+
+}  // namespace hueloupe::e2e
