@@ -127,14 +127,14 @@ protected:
 };
 
 TEST_F(LineModeE2E, TwoPicksOnARampFixTheSegmentItsReadoutsAndItsColourStrip) {
-    enterLineMode();
+    ASSERT_NO_FATAL_FAILURE(enterLineMode());
     const Pixel first{kRampLeft + 4, kRampTop + 20};
     const Pixel second{kRampLeft + 506, kRampTop + 60};
     ASSERT_TRUE(pick(first, 1));
     ASSERT_TRUE(pick(second, 2));
 
     const Pixel rest = kRestPatch.centre();
-    ASSERT_TRUE(movePointer(rest.x, rest.y));
+    ASSERT_TRUE(pointerTo(rest));
     AppState state;
     ASSERT_TRUE(waitForState(
         [&](const AppState& s) { return s.pointer() == rest && !s.label("Label6").empty(); },
@@ -147,11 +147,11 @@ TEST_F(LineModeE2E, TwoPicksOnARampFixTheSegmentItsReadoutsAndItsColourStrip) {
     EXPECT_EQ(state.label("Label1"), expectedRgbReadout(chartColour(rest)));
     EXPECT_EQ(state.label("Label2"), expectedYchReadout(chartColour(rest)));
 
-    expectColourStripFollows(first, second, "ramp.png");
+    ASSERT_NO_FATAL_FAILURE(expectColourStripFollows(first, second, "ramp.png"));
 }
 
 TEST_F(LineModeE2E, AThirdPickRestartsTheLineFromTheNewPointToThePointer) {
-    enterLineMode();
+    ASSERT_NO_FATAL_FAILURE(enterLineMode());
     ASSERT_TRUE(pick({kRampLeft + 10, kRampTop + 10}, 1));
     ASSERT_TRUE(pick({kRampLeft + 300, kRampTop + 30}, 2));
 
@@ -159,7 +159,7 @@ TEST_F(LineModeE2E, AThirdPickRestartsTheLineFromTheNewPointToThePointer) {
     const Pixel first{20, kBarsTop + 30};
     ASSERT_TRUE(pick(first, 1));
     const Pixel pointer{700, 400};
-    ASSERT_TRUE(movePointer(pointer.x, pointer.y));
+    ASSERT_TRUE(pointerTo(pointer));
     AppState state;
     ASSERT_TRUE(waitForState(
         [&](const AppState& s) { return s.pointer() == pointer && s.numPoints() == 1; },
@@ -171,7 +171,7 @@ TEST_F(LineModeE2E, AThirdPickRestartsTheLineFromTheNewPointToThePointer) {
 
     const Pixel second{1260, kBarsTop + 30};
     ASSERT_TRUE(pick(second, 2));
-    ASSERT_TRUE(movePointer(pointer.x, pointer.y));
+    ASSERT_TRUE(pointerTo(pointer));
     ASSERT_TRUE(waitForState(
         [&](const AppState& s) {
             return s.pointer() == pointer && s.label("Label6") == segmentReadout(first, second);
@@ -180,7 +180,7 @@ TEST_F(LineModeE2E, AThirdPickRestartsTheLineFromTheNewPointToThePointer) {
     EXPECT_EQ(state.points(), (std::vector<Pixel>{first, second}));
     EXPECT_EQ(state.label("Label4"), endsReadout('x', 1, first.x, 2, second.x, pointer.x));
 
-    expectColourStripFollows(first, second, "bars.png");
+    ASSERT_NO_FATAL_FAILURE(expectColourStripFollows(first, second, "bars.png"));
 }
 
 }  // namespace

@@ -154,9 +154,9 @@ TEST_F(MeasurementLogE2E, SaveClosesTheLogTheNextAddStartsItAgainAndTwoClosesEnd
     // The first close request folds the window to a bar, the second one ends the program.
     ASSERT_TRUE(requestClose(main_.id));
     AppState state;
-    ASSERT_TRUE(waitForState(
-        [](const AppState& s) { return s.folded() && s.window("main").height == 23; },
-        "the window folded", &state));
+    ASSERT_TRUE(
+        waitForState([](const AppState& s) { return s.folded() && s.window("main").height == 23; },
+                     "the window folded", &state));
     EXPECT_TRUE(app.running());
     ASSERT_TRUE(requestClose(main_.id));
     const std::optional<int> code = app.wait(20s);

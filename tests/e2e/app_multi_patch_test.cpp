@@ -49,30 +49,31 @@ protected:
 };
 
 TEST_F(MultiPatchE2E, QPicksStoreThePointerAndTheReadoutsShowTheRestingPointsColour) {
-    startOnChart();
-    pickThree();
-    ASSERT_TRUE(movePointer(kRestOnFourth.x, kRestOnFourth.y));
+    ASSERT_NO_FATAL_FAILURE(startOnChart());
+    ASSERT_NO_FATAL_FAILURE(pickThree());
+    ASSERT_TRUE(pointerTo(kRestOnFourth));
 
     const Rgb resting = chartColour(kRestOnFourth);
     AppState state;
     ASSERT_TRUE(waitForState(
         [&](const AppState& s) {
-            return s.pointer() == kRestOnFourth &&
-                   s.label("Label1") == expectedRgbReadout(resting);
+            return s.pointer() == kRestOnFourth && s.label("Label1") == expectedRgbReadout(resting);
         },
         "the readouts of the colour under the pointer", &state));
     EXPECT_EQ(state.numPoints(), 3);
     EXPECT_EQ(state.points(), kPicks);
     EXPECT_EQ(state.label("lbNum"), "0 of 3");
     EXPECT_EQ(state.label("Label2"), expectedYchReadout(resting));
-    EXPECT_EQ(state.label("Label4"), "x0:707 x:707");
-    EXPECT_EQ(state.label("Label5"), "y0:118 y:118");
+    const std::string x = std::to_string(kRestOnFourth.x);
+    const std::string y = std::to_string(kRestOnFourth.y);
+    EXPECT_EQ(state.label("Label4"), "x0:" + x + " x:" + x);
+    EXPECT_EQ(state.label("Label5"), "y0:" + y + " y:" + y);
     EXPECT_EQ(state.text("mainCaption"), "hueLOUPE: multi patch mode / YCbCr / YCH, REC709");
 }
 
 TEST_F(MultiPatchE2E, ClickingAColumnSelectsItsPatchForTheReadouts) {
-    startOnChart();
-    pickThree();
+    ASSERT_NO_FATAL_FAILURE(startOnChart());
+    ASSERT_NO_FATAL_FAILURE(pickThree());
 
     // Column 2 of the sample bar view; the view starts 2 pixels in after the picks.
     const Pixel click{main_.rect.x + 2 + 2 * 24 + 10, main_.rect.y + 100};
@@ -87,11 +88,13 @@ TEST_F(MultiPatchE2E, ClickingAColumnSelectsItsPatchForTheReadouts) {
         "patch 2 selected", &state));
     EXPECT_EQ(state.label("lbNum"), "2 of 3");
     EXPECT_EQ(state.label("Label2"), expectedYchReadout(second));
-    EXPECT_EQ(state.label("Label4"), "x2:322 x:" + std::to_string(click.x));
-    EXPECT_EQ(state.label("Label5"), "y2:97 y:" + std::to_string(click.y));
+    EXPECT_EQ(state.label("Label4"),
+              "x2:" + std::to_string(kPicks[1].x) + " x:" + std::to_string(click.x));
+    EXPECT_EQ(state.label("Label5"),
+              "y2:" + std::to_string(kPicks[1].y) + " y:" + std::to_string(click.y));
 
     // W clears the picks, wherever the pointer is.
-    ASSERT_TRUE(movePointer(kRestOnFourth.x, kRestOnFourth.y));
+    ASSERT_TRUE(pointerTo(kRestOnFourth));
     ASSERT_TRUE(holdKeyUntil(
         "w", [](const AppState& s) { return s.numPoints() == 0; }, "the picks cleared by W"));
     ASSERT_TRUE(waitForState([](const AppState& s) { return s.label("lbNum") == "0 of 0"; },
@@ -100,13 +103,33 @@ TEST_F(MultiPatchE2E, ClickingAColumnSelectsItsPatchForTheReadouts) {
     EXPECT_EQ(state.numSelect(), 0);
 }
 
+TEST_F(MultiPatchE2E, HoldingQPicksOncePerPress) {
+    ASSERT_NO_FATAL_FAILURE(startOnChart());
+    ASSERT_TRUE(pointerTo(kPicks[0]));
+    ASSERT_TRUE(waitForState([](const AppState& s) { return s.pointer() == kPicks[0]; },
+                             "the pointer on the first patch"));
+    ASSERT_TRUE(keyDown("q"));
+    ASSERT_TRUE(
+        waitForState([](const AppState& s) { return s.numPoints() == 1; }, "the first point"));
+    // Ten times a second the key is found down; the point is not placed again.
+    ASSERT_TRUE(waitForTicks(4));
+    AppState state;
+    ASSERT_TRUE(waitForState([](const AppState&) { return true; }, "a state", &state));
+    ASSERT_TRUE(keyUp("q"));
+    EXPECT_EQ(state.numPoints(), 1);
+    // Released and pressed again: the next point.
+    ASSERT_TRUE(pick(kPicks[1], 2));
+    ASSERT_TRUE(waitForState([](const AppState&) { return true; }, "a state", &state));
+    EXPECT_EQ(state.points(), (std::vector<Pixel>{kPicks[0], kPicks[1]}));
+}
+
 // The sample bar view as the screen shows it: one 24-pixel column per patch, column 0 for the
 // pointer; each holds the patch's pixels as a thumbnail at the bottom and a mark per channel
 // on the row of its level.
 TEST_F(MultiPatchE2E, SampleBarViewShowsThePointerColumnAndOneColumnPerPick) {
-    startOnChart();
-    pickThree();
-    ASSERT_TRUE(movePointer(kRestOnFourth.x, kRestOnFourth.y));
+    ASSERT_NO_FATAL_FAILURE(startOnChart());
+    ASSERT_NO_FATAL_FAILURE(pickThree());
+    ASSERT_TRUE(pointerTo(kRestOnFourth));
     const Rgb resting = chartColour(kRestOnFourth);
     ASSERT_TRUE(waitForState(
         [&](const AppState& s) { return s.label("Label1") == expectedRgbReadout(resting); },
@@ -115,35 +138,14 @@ TEST_F(MultiPatchE2E, SampleBarViewShowsThePointerColumnAndOneColumnPerPick) {
     QImage screen;
     ASSERT_TRUE(screenshot("picks.png", &screen));
 
-    const int viewLeft = main_.rect.x + 2;
-    const int viewHeight = main_.rect.height - kPanelHeight;
-    const double levelScale = (viewHeight - 25) / 258.0;
-    const auto levelRow = [&](int level) {
-        return main_.rect.y + static_cast<int>((258 - level) * levelScale);
-    };
+    const Pixel window{main_.rect.x, main_.rect.y};
     const std::vector<Rgb> columns = {resting, chartColour(kPicks[0]), chartColour(kPicks[1]),
                                       chartColour(kPicks[2])};
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        SCOPED_TRACE("column " + std::to_string(i));
-        const int x = viewLeft + static_cast<int>(i) * 24 + 13;
-        const Rgb& c = columns[i];
-        EXPECT_EQ(Rgb::of(screen.pixel(x, main_.rect.y + viewHeight - 9)), c) << "thumbnail";
-        const struct {
-            int level;
-            Rgb mark;
-        } marks[] = {{c.r, {255, 32, 32}}, {c.g, {0, 255, 0}}, {c.b, {64, 150, 255}}};
-        for (const auto& m : marks) {
-            const Rgb seen = Rgb::of(screen.pixel(x, levelRow(m.level)));
-            // Column 0 lies under the translucent level lines of the selected patch, which
-            // repeat the mark colours; blending a colour over itself may move it by a level.
-            EXPECT_NEAR(seen.r, m.mark.r, 2) << "level " << m.level << " is " << seen;
-            EXPECT_NEAR(seen.g, m.mark.g, 2) << "level " << m.level << " is " << seen;
-            EXPECT_NEAR(seen.b, m.mark.b, 2) << "level " << m.level << " is " << seen;
-        }
+        EXPECT_TRUE(sampleBarColumnShows(screen, window, main_.rect.height, static_cast<int>(i),
+                                         columns[i]));
     }
-    const int nextColumn = viewLeft + 4 * 24 + 13;
-    EXPECT_EQ(Rgb::of(screen.pixel(nextColumn, main_.rect.y + viewHeight - 9)), (Rgb{0, 0, 0}))
-        << "no fifth column";
+    EXPECT_TRUE(sampleBarColumnEmpty(screen, window, main_.rect.height, 4)) << "a fifth column";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// What the end-to-end tests of the running program share: the program started against the
-// test's X server with its state file, that state read back, its windows as the server sees
-// them, real pointer and key input, screenshots, colour charts for the root window, and the
-// readout texts a colour should produce.
+// The running program in an end-to-end test: started against the test's X server with its
+// state file, that state read back, its windows as the server sees them, real pointer and key
+// input, screenshots, and a chart on the root window. What the views should show is in
+// app_expectations.h.
 //
 //   class PicksE2E : public hueloupe::e2e::AppSession {};
 //
@@ -19,16 +19,13 @@
 #include <sys/stat.h>
 
 #include <QByteArray>
-#include <QColor>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPainter>
 #include <QString>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -37,33 +34,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/colour/color_space.h"
+#include "app_expectations.h"
 #include "xvfb_fixture.h"
 
 namespace hueloupe::e2e {
-
-struct Pixel {
-    int x = 0;
-    int y = 0;
-    bool operator==(const Pixel&) const = default;
-};
-
-inline std::ostream& operator<<(std::ostream& out, const Pixel& p) {
-    return out << "(" << p.x << ", " << p.y << ")";
-}
-
-struct Rgb {
-    int r = 0;
-    int g = 0;
-    int b = 0;
-    bool operator==(const Rgb&) const = default;
-    QColor toQColor() const { return QColor(r, g, b); }
-    static Rgb of(QRgb c) { return Rgb{qRed(c), qGreen(c), qBlue(c)}; }
-};
-
-inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {
-    return out << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
 
 struct ScreenRect {
     int x = 0;
@@ -103,8 +77,8 @@ struct AppState {
     }
     ScreenRect window(const char* which) const {
         const QJsonObject g = json.value(which).toObject();
-        return ScreenRect{g.value("left").toInt(), g.value("top").toInt(),
-                          g.value("width").toInt(), g.value("height").toInt()};
+        return ScreenRect{g.value("left").toInt(), g.value("top").toInt(), g.value("width").toInt(),
+                          g.value("height").toInt()};
     }
     bool windowVisible(const char* which) const {
         return json.value(which).toObject().value("visible").toBool();
@@ -113,108 +87,6 @@ struct AppState {
         return QJsonDocument(json).toJson(QJsonDocument::Indented).toStdString();
     }
 };
-
-// --- readout texts ---------------------------------------------------------------------------
-
-// A readout figure: rounded to a whole number, halves to even, never "-0".
-inline std::string readoutNumber(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.0f", std::nearbyint(value) + 0.0);
-    return text;
-}
-
-inline std::string expectedRgbReadout(const Rgb& c) {
-    return "R " + std::to_string(c.r) + "\nG " + std::to_string(c.g) + "\nB " + std::to_string(c.b);
-}
-
-// The five-line readout of a colour in the Rec. 709 model (model 0, the start model). A
-// non-negative chroma figure stands one column right of its name, where a minus sign would be.
-inline std::string expectedYchReadout(const Rgb& c) {
-    TColorSpace cs;
-    cs.INIT();
-    cs.R = c.r;
-    cs.G = c.g;
-    cs.B = c.b;
-    cs.CALCRGBTOYCH();
-    const auto chroma = [](const char* name, double v) {
-        return std::string(name) + (std::nearbyint(v) >= 0 ? " " : "") + readoutNumber(v);
-    };
-    return "Y: " + readoutNumber(cs.LUMINANCE) + "%\nC: " + readoutNumber(cs.SATURATION) +
-           "%\nH: " + readoutNumber(cs.HUE) + "deg\n" + chroma("Cb:", cs.CH2) + "\n" +
-           chroma("Cr:", cs.CH3);
-}
-
-// (Cb, Cr) of a colour in model 0, the axes of the vectorscope.
-inline std::pair<double, double> chromaOf(const Rgb& c) {
-    TColorSpace cs;
-    cs.INIT();
-    cs.R = c.r;
-    cs.G = c.g;
-    cs.B = c.b;
-    cs.CALCRGBTOYCH();
-    return {cs.CH2, cs.CH3};
-}
-
-// Where a sample of this colour lands on a vectorscope picture h pixels tall (model 0, no
-// rotation, trace zoom 1): centre (h/2 + 26, h/2), Cb to the right, Cr up, h/300 pixels per
-// level. The sample's 4 x 4 mark covers columns X - 2 .. X + 1 and rows Y - 2 .. Y + 1.
-inline Pixel scopeTracePoint(const Rgb& c, int scopeHeight) {
-    const auto [cb, cr] = chromaOf(c);
-    const int mid = scopeHeight / 2;
-    const double scale = scopeHeight / 300.0;
-    return Pixel{mid + 26 + static_cast<int>(cb * scale), mid - static_cast<int>(cr * scale)};
-}
-
-// A trace mark is white at half opacity, drawn once per sample; a 2 x 2 patch lays four of
-// them on top of each other, so a measured colour shows as a near-white block. Nothing else
-// on the scope (gamut outline, target lines, skin-tone lines, boxes) is near-white.
-inline bool nearWhite(QRgb c) {
-    return qRed(c) >= 170 && qGreen(c) >= 170 && qBlue(c) >= 170;
-}
-
-// Whether a near-white 2 x 2 block lies within `tolerance` pixels of the centre of the mark of
-// trace point p (pixels X - 1 .. X, Y - 1 .. Y) in a picture whose top-left is at origin.
-inline testing::AssertionResult hasTraceMarkNear(const QImage& picture, Pixel origin, Pixel p,
-                                                 int tolerance) {
-    for (int dy = -tolerance; dy <= tolerance; ++dy) {
-        for (int dx = -tolerance; dx <= tolerance; ++dx) {
-            const int x = origin.x + p.x - 1 + dx;
-            const int y = origin.y + p.y - 1 + dy;
-            if (x < 0 || y < 0 || x + 1 >= picture.width() || y + 1 >= picture.height()) {
-                continue;
-            }
-            if (nearWhite(picture.pixel(x, y)) && nearWhite(picture.pixel(x + 1, y)) &&
-                nearWhite(picture.pixel(x, y + 1)) && nearWhite(picture.pixel(x + 1, y + 1))) {
-                return testing::AssertionSuccess();
-            }
-        }
-    }
-    const int x = origin.x + p.x - 1;
-    const int y = origin.y + p.y - 1;
-    return testing::AssertionFailure()
-           << "no trace mark near " << p << " of the scope (screen " << Pixel{x, y}
-           << "); the pixel there is "
-           << (picture.valid(x, y) ? Rgb::of(picture.pixel(x, y)) : Rgb{-1, -1, -1});
-}
-
-// --- charts ------------------------------------------------------------------------------------
-
-struct ChartPatch {
-    int x, y, width, height;
-    Rgb colour;
-    Pixel centre() const { return Pixel{x + width / 2, y + height / 2}; }
-};
-
-inline QImage flatChart(int width, int height, const Rgb& background,
-                        const std::vector<ChartPatch>& patches) {
-    QImage chart(width, height, QImage::Format_RGB32);
-    chart.fill(background.toQColor());
-    QPainter painter(&chart);
-    for (const ChartPatch& p : patches) {
-        painter.fillRect(p.x, p.y, p.width, p.height, p.colour.toQColor());
-    }
-    return chart;
-}
 
 // --- the running program -------------------------------------------------------------------
 
@@ -292,8 +164,7 @@ protected:
             }
             return std::pair<long long, long long>{
                 static_cast<long long>(info.st_ino),
-                static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL +
-                    info.st_mtim.tv_nsec};
+                static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec};
         };
         auto previous = stamp();
         int seen = 0;
@@ -308,8 +179,8 @@ protected:
             },
             kWait);
         return done ? testing::AssertionSuccess()
-                    : testing::AssertionFailure() << "only " << seen << " of " << ticks
-                                                  << " ticks within the time allowed";
+                    : testing::AssertionFailure()
+                          << "only " << seen << " of " << ticks << " ticks within the time allowed";
     }
 
     // The splash has gone and the window has turned to multi-patch mode (after 3 s).
@@ -319,10 +190,22 @@ protected:
             "multi-patch mode", state);
     }
 
+    // Moves the real pointer. (xdotool's synchronous move waits for motion, which never comes
+    // when the pointer is already there.)
+    testing::AssertionResult pointerTo(Pixel at) {
+        const CommandResult where = xdotool("getmouselocation");
+        Pixel now{-1, -1};
+        if (where.ok() && std::sscanf(where.output.c_str(), "x:%d y:%d", &now.x, &now.y) == 2 &&
+            now == at) {
+            return testing::AssertionSuccess();
+        }
+        return movePointer(at.x, at.y);
+    }
+
     // A pick as the user makes it: the pointer rests on the spot until a tick has seen it
     // there, then the physical Q key goes down until the point is stored, and comes up.
     testing::AssertionResult pick(Pixel at, int pointsAfter) {
-        if (auto moved = movePointer(at.x, at.y); !moved) {
+        if (auto moved = pointerTo(at); !moved) {
             return moved;
         }
         if (auto seen = waitForState([&](const AppState& s) { return s.pointer() == at; },
@@ -420,7 +303,7 @@ protected:
 
     // Clicks (button 1 left, 2 middle, 3 right) at a screen position with the real pointer.
     testing::AssertionResult clickAt(Pixel at, int button = 1, int repeat = 1) {
-        if (auto moved = movePointer(at.x, at.y); !moved) {
+        if (auto moved = pointerTo(at); !moved) {
             return moved;
         }
         const CommandResult clicked =

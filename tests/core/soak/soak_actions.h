@@ -50,7 +50,7 @@ inline void SoakRun::buildActionTable() {
         {"noise label", 2, &SoakRun::noiseLabel},
         {"freeze click", 1, &SoakRun::freezeClick},
         {"track bar", 2, &SoakRun::trackBar},
-        {"resize", 3, &SoakRun::resizeMain},
+        {"resize", 2, &SoakRun::resizeMain},
         {"fold", 1, &SoakRun::foldOrUnfold},
         {"move", 1, &SoakRun::moveWindows},
         {"+", 2, &SoakRun::averageAdd},
@@ -155,7 +155,7 @@ inline int SoakRun::mainHeight() {
     if (r < 5) {
         return uniform(31, 120);
     }
-    return r < 18 ? uniform(121, 400) : uniform(401, kMaxMainHeight);
+    return r < 19 ? uniform(121, 400) : uniform(401, kMaxMainHeight);
 }
 
 // --- keys ------------------------------------------------------------------------------------

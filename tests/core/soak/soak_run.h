@@ -33,11 +33,12 @@ namespace hueloupe::soak {
 inline constexpr int kSplashTick = 30;
 inline constexpr int kFadeTicks = 20;
 
-// The capture succeeds on every second tick only; on the others the pass is refused as after a
+// The capture succeeds on every fourth tick only; on the others the pass is refused as after a
 // failed capture, which the program meets by skipping the pass and polling the keys as usual.
-// Every handler still runs on every tick. A pass costs about 10 ms in the sanitizer build, so a
-// pass on every tick would take that run past three minutes.
-inline constexpr int kCaptureEvery = 2;
+// Every handler still runs on every tick, and actions that need a pass (a pick at a new place,
+// "+") run their own. A pass costs 10 to 30 ms in the sanitizer build, so a pass on every tick
+// would take that run to about ten minutes.
+inline constexpr int kCaptureEvery = 4;
 
 // A moderate main display, and a much smaller one it changes to now and then, so that points
 // picked on the large one lie far off the small one.
