@@ -3,8 +3,9 @@
 // soak_run.h and soak_actions.h, checks in soak_checks.h).
 //
 // The state's invariants are checked after every tick and the views after every pass; the
-// resident memory after tick 20,000 must be within 2 MiB of that after tick 1,000. The
-// sanitizer build checks every memory access of the run as well.
+// resident memory after tick 20,000 must be within 2 MiB of that after tick 1,000 (in the
+// sanitizer build: the live allocations, see readMemory). The sanitizer build checks every
+// memory access of the run as well.
 //
 // Replay: the seed is printed at the start and with every failure. HUELOUPE_SOAK_SEED=<n> runs
 // that sequence again; HUELOUPE_SOAK_TRACE=1 also prints every action as it runs.
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +35,9 @@
 #endif
 
 #if defined(HUELOUPE_SOAK_ASAN)
-// Recycles the sanitizer's quarantine and hands free allocator memory back to the system.
+// The sanitizer's allocator: bytes in live allocations, and the release of its quarantine and
+// free memory to the system.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 extern "C" void __sanitizer_purge_allocator();
 #endif
 
@@ -61,9 +65,20 @@ bool traceRequested() {
     return text != nullptr && std::string(text) == "1";
 }
 
+struct MemoryReading {
+    long long resident = 0;  // the resident set, from /proc/self/statm
+    long long compared = 0;  // what the two readings compare
+};
+
 // Freed memory the allocator still holds (glibc's free lists, the sanitizer's quarantine) would
 // make a reading depend on what happened to be freed last; it is released first.
-long long residentBytesAfterRelease() {
+//
+// The plain build compares the resident set. In the sanitizer build the resident set also holds
+// the sanitizer's own bookkeeping (the call stack of every allocation site it has met, shadow
+// memory, allocator metadata), which keeps growing slowly while the run meets new allocation
+// stacks; there the comparison is of the bytes the program holds in live allocations, as the
+// sanitizer's allocator counts them, and the resident set is only printed.
+MemoryReading readMemory() {
 #if defined(HUELOUPE_SOAK_ASAN)
     __sanitizer_purge_allocator();
 #else
@@ -73,7 +88,14 @@ long long residentBytesAfterRelease() {
     long long pages = 0;
     long long resident = 0;
     statm >> pages >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
+    MemoryReading r;
+    r.resident = resident * sysconf(_SC_PAGESIZE);
+#if defined(HUELOUPE_SOAK_ASAN)
+    r.compared = static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#else
+    r.compared = r.resident;
+#endif
+    return r;
 }
 
 // A private directory for the measurement log, removed at the end.
@@ -108,7 +130,7 @@ TEST(SoakRandomUse, TwentyThousandTicksKeepTheStateValidAndTheMemoryFlat) {
 
     ScratchDir dir(seed);
     SoakRun run(seed, dir.path.string(), traceRequested());
-    long long baseline = 0;
+    MemoryReading baseline;
     for (int t = 0; t < kTicks; ++t) {
         const std::string problem = run.tick(t);
         ASSERT_TRUE(problem.empty())
@@ -116,15 +138,19 @@ TEST(SoakRandomUse, TwentyThousandTicksKeepTheStateValidAndTheMemoryFlat) {
             << "\nlast actions:" << run.recentActions();
         if (t + 1 == kMemoryBaselineTick) {
             run.settleForReading();
-            baseline = residentBytesAfterRelease();
+            baseline = readMemory();
         }
     }
     run.settleForReading();
-    const long long settled = residentBytesAfterRelease();
-    std::printf("resident memory: %lld KiB after tick %d, %lld KiB after tick %d\n",
-                baseline / 1024, kMemoryBaselineTick, settled / 1024, kTicks);
-    EXPECT_LE(settled - baseline, kMemorySlackBytes)
-        << "resident memory grew from " << baseline << " to " << settled << " bytes";
+    const MemoryReading settled = readMemory();
+    std::printf("resident set: %lld KiB after tick %d, %lld KiB after tick %d\n",
+                baseline.resident / 1024, kMemoryBaselineTick, settled.resident / 1024, kTicks);
+#if defined(HUELOUPE_SOAK_ASAN)
+    std::printf("live allocations: %lld KiB after tick %d, %lld KiB after tick %d\n",
+                baseline.compared / 1024, kMemoryBaselineTick, settled.compared / 1024, kTicks);
+#endif
+    EXPECT_LE(settled.compared - baseline.compared, kMemorySlackBytes)
+        << "memory grew from " << baseline.compared << " to " << settled.compared << " bytes";
 
     // Every row is in the file as soon as it is written, with no "Save" needed.
     ASSERT_TRUE(run.logStarted());

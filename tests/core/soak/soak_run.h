@@ -1,7 +1,8 @@
 // The driver of a long run of random use: one Loupe, two synthetic screens, a pointer and a
 // seeded random sequence of user actions fed to the real handlers, with the program's timer
-// ticks in between. This file holds the tick and the bookkeeping; the user actions and the
-// opening tour are defined in soak_actions.h, which is the header to include.
+// ticks in between. This file holds the tick and the bookkeeping; the user actions are defined
+// in soak_actions.h and the scripted sequences in soak_scripts.h (soak_actions.h is the header
+// to include).
 #pragma once
 
 #include <algorithm>
@@ -33,12 +34,12 @@ namespace hueloupe::soak {
 inline constexpr int kSplashTick = 30;
 inline constexpr int kFadeTicks = 20;
 
-// The capture succeeds on every fourth tick only; on the others the pass is refused as after a
+// The capture succeeds on every fifth tick only; on the others the pass is refused as after a
 // failed capture, which the program meets by skipping the pass and polling the keys as usual.
 // Every handler still runs on every tick, and actions that need a pass (a pick at a new place,
 // "+") run their own. A pass costs 10 to 30 ms in the sanitizer build, so a pass on every tick
-// would take that run to about ten minutes.
-inline constexpr int kCaptureEvery = 4;
+// would take that run to about ten minutes; this way it takes under two.
+inline constexpr int kCaptureEvery = 5;
 
 // A moderate main display, and a much smaller one it changes to now and then, so that points
 // picked on the large one lie far off the small one.
@@ -349,7 +350,7 @@ private:
             r.lineLongerThanScreen || c > std::max(screen().width(), screen().height());
     }
 
-    // --- user actions (soak_actions.h) -------------------------------------------------------
+    // --- user actions (soak_actions.h) and scripted sequences (soak_scripts.h) ---------------
 
     void buildActionTable();
     int pointerCoordinate(int extent);
