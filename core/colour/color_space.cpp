@@ -8,6 +8,8 @@
 // converted keep their last values.
 #include "core/colour/color_space.h"
 
+#include "core/colour/cube_root.h"
+
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -67,7 +69,7 @@ double linearComponent(int c) {
 // CIE lightness function; the literal 7.787037 (not 841/108) is part of the model.
 double labF(double t) {
     if (t > 0.008856) {
-        return std::cbrt(t);
+        return cubeRoot(t);
     }
     return 7.787037 * t + 16.0 / 116.0;
 }
@@ -152,12 +154,11 @@ void xyzToLabValues(TColorSpace& cs) {
 void labToLchValues(TColorSpace& cs) {
     // atan2(b*, a*) in 0..360, built from the arctangent; undefined (-1) when a* is exactly 0.
     if (cs.LAB_A != 0) {
-        cs.LAB_H = degrees(std::atan(cs.LAB_B / cs.LAB_A));
-        if (cs.LAB_A > 0 && cs.LAB_B < 0) {
-            cs.LAB_H += 360.0;
-        } else if (cs.LAB_A < 0) {
-            cs.LAB_H += 180.0;
-        }
+        const double t = degrees(std::atan(cs.LAB_B / cs.LAB_A));
+        // The quadrant as a selected offset rather than nested branches: colours change
+        // quadrant unpredictably from sample to sample.
+        const double offset = cs.LAB_A < 0 ? 180.0 : (cs.LAB_B < 0 ? 360.0 : 0.0);
+        cs.LAB_H = offset == 0.0 ? t : t + offset;
     } else {
         cs.LAB_H = -1;
     }

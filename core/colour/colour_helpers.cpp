@@ -2,8 +2,10 @@
 // truncation of the line plot and the chroma rotation of the vectorscope graticule.
 #include "core/colour/colour_helpers.h"
 
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace hueloupe {
@@ -42,14 +44,37 @@ int MaxValY(double a, double b) {
     return static_cast<int>(a);
 }
 
+namespace {
+
+struct Rotation {
+    double cosine;
+    double sine;
+};
+
+// cos and sin of the rotation in radians. The scope turns every sample by the same angle, so
+// the last angle's pair is kept (per thread) and reused; the values are those of the formula.
+Rotation rotationOf(double alphaDeg) {
+    thread_local std::uint64_t lastBits = std::bit_cast<std::uint64_t>(0.0);
+    thread_local Rotation last{1.0, 0.0};
+    const auto bits = std::bit_cast<std::uint64_t>(alphaDeg);
+    if (bits != lastBits) {
+        const double a = alphaDeg * std::numbers::pi / 180.0;
+        last = {std::cos(a), std::sin(a)};
+        lastBits = bits;
+    }
+    return last;
+}
+
+}  // namespace
+
 double CH2Tr(double alphaDeg, double cbCur, double crCur) {
-    const double a = alphaDeg * std::numbers::pi / 180.0;
-    return std::cos(a) * cbCur + std::sin(a) * crCur;
+    const Rotation r = rotationOf(alphaDeg);
+    return r.cosine * cbCur + r.sine * crCur;
 }
 
 double CH3Tr(double alphaDeg, double cbCur, double crCur) {
-    const double a = alphaDeg * std::numbers::pi / 180.0;
-    return -std::sin(a) * cbCur + std::cos(a) * crCur;
+    const Rotation r = rotationOf(alphaDeg);
+    return -r.sine * cbCur + r.cosine * crCur;
 }
 
 }  // namespace hueloupe

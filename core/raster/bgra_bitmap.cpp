@@ -48,20 +48,6 @@ BGRABitmap::BGRABitmap(BGRABitmap&&) noexcept = default;
 BGRABitmap& BGRABitmap::operator=(BGRABitmap&&) noexcept = default;
 BGRABitmap::~BGRABitmap() = default;
 
-TBGRAPixel BGRABitmap::getPixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
-        return {};
-    }
-    return pixels_[static_cast<std::size_t>(y) * width_ + x];
-}
-
-void BGRABitmap::setPixel(int x, int y, TBGRAPixel c) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
-        return;
-    }
-    pixels_[static_cast<std::size_t>(y) * width_ + x] = c;
-}
-
 void BGRABitmap::recreate(int width, int height, TBGRAPixel fill) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
@@ -102,10 +88,7 @@ void BGRABitmap::blendArea(std::int64_t x0, std::int64_t y0, std::int64_t x1, st
     }
     const PixelBlender blender(c, mode, (x1 - x0) * (y1 - y0));
     for (auto y = static_cast<int>(y0); y < y1; ++y) {
-        TBGRAPixel* row = scanline(y);
-        for (auto x = static_cast<int>(x0); x < x1; ++x) {
-            blender.blend(row[x]);
-        }
+        blender.blendRow(scanline(y) + x0, x1 - x0);
     }
 }
 

@@ -76,8 +76,14 @@ public:
     }
 
     // Pixel access; out-of-range reads return transparent black, writes are ignored.
-    TBGRAPixel getPixel(int x, int y) const;
-    void setPixel(int x, int y, TBGRAPixel c);
+    TBGRAPixel getPixel(int x, int y) const {
+        return contains(x, y) ? pixels_[static_cast<std::size_t>(y) * width_ + x] : TBGRAPixel{};
+    }
+    void setPixel(int x, int y, TBGRAPixel c) {
+        if (contains(x, y)) {
+            pixels_[static_cast<std::size_t>(y) * width_ + x] = c;
+        }
+    }
 
     // Re-creates the bitmap at a new size, every pixel set to fill (negative sizes give 0).
     void recreate(int width, int height, TBGRAPixel fill);
@@ -125,6 +131,7 @@ public:
     void TextOut(int x, int y, const std::string& text, TBGRAPixel c);
 
 private:
+    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     // Blends c into the half-open area [x0, x1) x [y0, y1), clipped to the bitmap.
     void blendArea(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, TBGRAPixel c,
                    DrawMode mode);

@@ -3,9 +3,14 @@
 #include "core/raster/pixel_blend.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace hueloupe::raster {
+
+// The pair blend reads two pixels as one word: the first pixel in the low half.
+static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
@@ -62,23 +67,68 @@ std::uint8_t mixGammaCorrect(std::uint8_t c, std::uint8_t d, std::uint8_t a) {
     return linearToSrgb(srgbToLinear(c) * t + srgbToLinear(d) * (1.0 - t));
 }
 
+PixelBlender::PixelBlender(TBGRAPixel c, DrawMode mode) : c_(c), kind_(Kind::Gamma) {
+    if (c.alpha == 0) {
+        kind_ = Kind::NoOp;
+    } else if (c.alpha == 255) {
+        kind_ = Kind::Opaque;
+    } else if (mode == dmLinearBlend) {
+        kind_ = Kind::Linear;
+        const std::uint32_t a = c.alpha;
+        inverseAlpha_ = 255 - a;
+        sourceBlueRed_ = (c.blue * a + 127) | (c.red * a + 127) << 16;
+        sourceGreenAlpha_ = (c.green * a + 127) | (255 * a + 127) << 16;
+        sourceBlueRedPair_ = sourceBlueRed_ | static_cast<std::uint64_t>(sourceBlueRed_) << 32;
+        sourceGreenAlphaPair_ = sourceGreenAlpha_ | static_cast<std::uint64_t>(sourceGreenAlpha_)
+                                                        << 32;
+    }
+}
+
 PixelBlender::PixelBlender(TBGRAPixel c, DrawMode mode, std::int64_t pixelCount)
-    : c_(c), mode_(mode) {
+    : PixelBlender(c, mode) {
     // Filling the tables costs about as much as blending this many pixels directly.
-    const std::int64_t tabulateFrom = mode_ == dmLinearBlend ? 512 : 192;
-    if (c_.alpha == 0 || c_.alpha == 255 || pixelCount < tabulateFrom) {
+    constexpr std::int64_t kTabulateFrom = 192;
+    if (kind_ != Kind::Gamma || pixelCount < kTabulateFrom) {
         return;
     }
     const std::uint8_t src[4] = {c_.blue, c_.green, c_.red, 255};
     for (int ch = 0; ch < 4; ++ch) {
-        const bool gamma = mode_ == dmDrawWithTransparency && ch < 3;
         for (int d = 0; d < 256; ++d) {
             const auto dv = static_cast<std::uint8_t>(d);
             table_[ch][d] =
-                gamma ? mixGammaCorrect(src[ch], dv, c_.alpha) : mixLinear(src[ch], dv, c_.alpha);
+                ch < 3 ? mixGammaCorrect(src[ch], dv, c_.alpha) : mixLinear(src[ch], dv, c_.alpha);
         }
     }
-    tabulated_ = true;
+    kind_ = Kind::Table;
+}
+
+void PixelBlender::blendRow(TBGRAPixel* row, std::int64_t count) const {
+    switch (kind_) {
+        case Kind::NoOp:
+            return;
+        case Kind::Opaque:
+            std::fill(row, row + count, c_);
+            return;
+        case Kind::Linear: {
+            std::int64_t i = 0;
+            for (; i + 1 < count; i += 2) {
+                std::uint64_t pair;
+                std::memcpy(&pair, static_cast<const void*>(row + i), sizeof pair);
+                pair = mixLinearPair(pair);
+                std::memcpy(static_cast<void*>(row + i), &pair, sizeof pair);
+            }
+            if (i < count) {
+                row[i] = mixLinearPixel(row[i]);
+            }
+            return;
+        }
+        case Kind::Table:
+        case Kind::Gamma:
+            for (std::int64_t i = 0; i < count; ++i) {
+                blend(row[i]);
+            }
+            return;
+    }
 }
 
 void PixelBlender::blendGammaCorrect(TBGRAPixel& d) const {

@@ -25,47 +25,88 @@ constexpr std::uint8_t mixLinear(std::uint8_t c, std::uint8_t d, std::uint8_t a)
 // Mix of two 8-bit sRGB values done on linear light by a / 255.
 std::uint8_t mixGammaCorrect(std::uint8_t c, std::uint8_t d, std::uint8_t a);
 
-// Blends one colour in one mode over any number of destination pixels. Over many pixels the
-// result is tabulated per channel once (a destination channel has only 256 values); the tables
-// hold exactly what mixLinear and mixGammaCorrect return.
+// Blends one colour in one mode over any number of destination pixels. The linear mix works on
+// whole pixels in integer lanes; the gamma-correct mix is tabulated per channel once over many
+// pixels (a destination channel has only 256 values). Both give exactly what mixLinear and
+// mixGammaCorrect return.
 class PixelBlender {
 public:
     // For a few pixels: blends directly.
-    PixelBlender(TBGRAPixel c, DrawMode mode) : c_(c), mode_(mode) {}
+    PixelBlender(TBGRAPixel c, DrawMode mode);
     // pixelCount is how many pixels the caller expects to blend; it only decides whether
-    // tabulating pays off.
+    // tabulating the gamma-correct mix pays off.
     PixelBlender(TBGRAPixel c, DrawMode mode, std::int64_t pixelCount);
 
     // Alpha 0 leaves every pixel unchanged.
-    bool isNoOp() const { return c_.alpha == 0; }
+    bool isNoOp() const { return kind_ == Kind::NoOp; }
 
     void blend(TBGRAPixel& d) const {
-        if (c_.alpha == 255) {
-            d = c_;
-        } else if (tabulated_) {
-            d.blue = table_[0][d.blue];
-            d.green = table_[1][d.green];
-            d.red = table_[2][d.red];
-            d.alpha = table_[3][d.alpha];
-        } else if (c_.alpha == 0) {
-            return;
-        } else if (mode_ == dmLinearBlend) {
-            d.blue = mixLinear(c_.blue, d.blue, c_.alpha);
-            d.green = mixLinear(c_.green, d.green, c_.alpha);
-            d.red = mixLinear(c_.red, d.red, c_.alpha);
-            d.alpha = mixLinear(255, d.alpha, c_.alpha);
-        } else {
-            blendGammaCorrect(d);
+        switch (kind_) {
+            case Kind::NoOp:
+                return;
+            case Kind::Opaque:
+                d = c_;
+                return;
+            case Kind::Linear:
+                d = mixLinearPixel(d);
+                return;
+            case Kind::Table:
+                d.blue = table_[0][d.blue];
+                d.green = table_[1][d.green];
+                d.red = table_[2][d.red];
+                d.alpha = table_[3][d.alpha];
+                return;
+            case Kind::Gamma:
+                blendGammaCorrect(d);
+                return;
         }
     }
 
+    // The same blend over count consecutive pixels, with the mode decided once.
+    void blendRow(TBGRAPixel* row, std::int64_t count) const;
+
 private:
+    enum class Kind : std::uint8_t { NoOp, Opaque, Linear, Table, Gamma };
+
+    // mixLinear on all four channels at once: two 16-bit lanes per word (blue/red, green/alpha),
+    // each holding c * a + 127 + d * (255 - a) <= 65152, divided by 255 exactly as
+    // (x + (x >> 8) + 1) >> 8, which equals x / 255 for every x up to 65534.
+    TBGRAPixel mixLinearPixel(TBGRAPixel d) const {
+        constexpr std::uint32_t kLanes = 0x00FF00FFU;
+        const std::uint32_t w =
+            static_cast<std::uint32_t>(d.blue) | static_cast<std::uint32_t>(d.green) << 8 |
+            static_cast<std::uint32_t>(d.red) << 16 | static_cast<std::uint32_t>(d.alpha) << 24;
+        std::uint32_t br = (w & kLanes) * inverseAlpha_ + sourceBlueRed_;
+        std::uint32_t ga = ((w >> 8) & kLanes) * inverseAlpha_ + sourceGreenAlpha_;
+        br = ((br + ((br >> 8) & kLanes) + 0x00010001U) >> 8) & kLanes;
+        ga = ((ga + ((ga >> 8) & kLanes) + 0x00010001U) >> 8) & kLanes;
+        return TBGRAPixel{static_cast<std::uint8_t>(br), static_cast<std::uint8_t>(ga),
+                          static_cast<std::uint8_t>(br >> 16), static_cast<std::uint8_t>(ga >> 16)};
+    }
+
+    // The same on two adjacent pixels in one 64-bit word (four lanes of each pair).
+    std::uint64_t mixLinearPair(std::uint64_t w) const {
+        constexpr std::uint64_t kLanes = 0x00FF00FF00FF00FFULL;
+        constexpr std::uint64_t kOnes = 0x0001000100010001ULL;
+        std::uint64_t br = (w & kLanes) * inverseAlpha_ + sourceBlueRedPair_;
+        std::uint64_t ga = ((w >> 8) & kLanes) * inverseAlpha_ + sourceGreenAlphaPair_;
+        br = ((br + ((br >> 8) & kLanes) + kOnes) >> 8) & kLanes;
+        ga = ((ga + ((ga >> 8) & kLanes) + kOnes) >> 8) & kLanes;
+        return br | ga << 8;
+    }
+
     void blendGammaCorrect(TBGRAPixel& d) const;
 
     TBGRAPixel c_;
-    DrawMode mode_;
-    bool tabulated_ = false;
-    std::array<std::array<std::uint8_t, 256>, 4> table_{};  // blue, green, red, alpha
+    Kind kind_;
+    // Linear mode: 255 - a and the source lanes c * a + 127.
+    std::uint32_t inverseAlpha_ = 0;
+    std::uint32_t sourceBlueRed_ = 0;
+    std::uint32_t sourceGreenAlpha_ = 0;
+    std::uint64_t sourceBlueRedPair_ = 0;
+    std::uint64_t sourceGreenAlphaPair_ = 0;
+    // Gamma-correct mode over many pixels; filled only for Kind::Table.
+    std::array<std::array<std::uint8_t, 256>, 4> table_;  // blue, green, red, alpha
 };
 
 }  // namespace hueloupe::raster

@@ -132,16 +132,24 @@ public:
     PatchPixels(Loupe& L, int px, int py, const PatchGeometry& g) : side_(g.last + 2) {
         auto& s = L.st;
         const int model = s.views.INDCOLORSPACE;
+        // What each record last converted here: a pixel of the same colour as the record's
+        // previous one (flat areas, interface colours) takes the record's values as they are.
+        Converted lastSample;
+        Converted lastEdge;
         for (int j = 0; j < side_; ++j) {
             for (int k = 0; k < side_; ++k) {
                 const bool sample = j < side_ - 1 && k < side_ - 1;
                 TColorSpace& cs = sample ? s.colours.COLORSPACE : s.colours.COLORSPACENEIGHBOUR;
+                Converted& last = sample ? lastSample : lastEdge;
                 // The edge column and row are the neighbours' J + 1 and K + 1.
                 const int x = g.at(px, j);
                 const int y = g.at(py, k);
                 std::uint32_t colour = 0;
                 const bool inside = readPixel(s.capture, x, y, cs, colour);
-                convertRgb(cs, model);
+                if (!(inside && last.valid && last.colour == colour)) {
+                    convertRgb(cs, model);
+                    last = {inside, colour};
+                }
                 cells_[static_cast<std::size_t>(j * side_ + k)] = valuesOf(cs, colour, inside);
             }
         }
@@ -152,6 +160,11 @@ public:
     }
 
 private:
+    struct Converted {
+        bool valid = false;  // a pixel read from the capture was converted
+        std::uint32_t colour = 0;
+    };
+
     int side_;
     // Only the first side_ * side_ cells are used; each is written before it is read.
     std::array<PixelValues, kMaxSide * kMaxSide> cells_;

@@ -102,9 +102,14 @@ bool validIndex(int i) {
 // colour exactly, so the per-sample marks and thumbnail pixels (a few pixels each, some 20,000
 // times a pass with 51 patches) are stored one by one, skipping the general fill's set-up.
 void fillOpaque(BGRABitmap& bmp, int x, int y, int x2, int y2, TBGRAPixel c) {
-    for (int row = y; row < y2; ++row) {
-        for (int col = x; col < x2; ++col) {
-            bmp.setPixel(col, row, c);
+    const int left = std::max(x, 0);
+    const int right = std::min(x2, bmp.width());
+    const int top = std::max(y, 0);
+    const int bottom = std::min(y2, bmp.height());
+    for (int row = top; row < bottom; ++row) {
+        TBGRAPixel* line = bmp.scanline(row);
+        for (int col = left; col < right; ++col) {
+            line[col] = c;
         }
     }
 }

@@ -62,6 +62,14 @@ void drawHighlightedPoints(Loupe& L) {
     }
 }
 
+bool allOpaque(const TBGRAPixel* p, int n) {
+    std::uint8_t all = 255;
+    for (int i = 0; i < n; ++i) {
+        all &= p[i].alpha;
+    }
+    return all == 255;
+}
+
 }  // namespace
 
 void drawOnImage(ImageControl& image, const BGRABitmap& bmp) {
@@ -82,6 +90,11 @@ void drawOnImage(ImageControl& image, const BGRABitmap& bmp) {
         int x = 0;
         while (x < w) {
             int run = x;
+            // Whole blocks first (a branch-free test the compiler vectorises), then pixels.
+            constexpr int kBlock = 32;
+            while (run + kBlock <= w && allOpaque(src + run, kBlock)) {
+                run += kBlock;
+            }
             while (run < w && src[run].alpha == 255) {
                 ++run;
             }

@@ -102,6 +102,43 @@ TEST(Blend, LargeAreasBlendExactlyLikeSinglePixels) {
     }
 }
 
+TEST(Blend, LinearPixelMixEqualsTheRoundedMixForEveryValue) {
+    // The linear mode mixes whole pixels in integer lanes; each channel must equal mixLinear
+    // for every source value, destination value and alpha, with neighbouring channels holding
+    // extreme values (a carry between lanes would show there).
+    std::vector<TBGRAPixel> row(256);
+    for (int a = 1; a < 255; ++a) {
+        for (int c = 0; c < 256; ++c) {
+            const TBGRAPixel colour = BGRA(c, 255 - c, c, a);  // blue = red = c, green = 255 - c
+            for (int d = 0; d < 256; ++d) {
+                row[static_cast<std::size_t>(d)] =
+                    TBGRAPixel{static_cast<std::uint8_t>(d), static_cast<std::uint8_t>(255 - d),
+                               static_cast<std::uint8_t>(d), static_cast<std::uint8_t>(d)};
+            }
+            std::vector<TBGRAPixel> single = row;
+            const raster::PixelBlender blender(colour, dmLinearBlend);
+            blender.blendRow(row.data(), 256);  // in pairs
+            for (TBGRAPixel& p : single) {
+                blender.blend(p);  // one by one
+            }
+            for (int d = 0; d < 256; ++d) {
+                const auto cv = static_cast<std::uint8_t>(c);
+                const auto dv = static_cast<std::uint8_t>(d);
+                const auto av = static_cast<std::uint8_t>(a);
+                const auto cInv = static_cast<std::uint8_t>(255 - c);
+                const auto dInv = static_cast<std::uint8_t>(255 - d);
+                const TBGRAPixel expected{
+                    raster::mixLinear(cv, dv, av), raster::mixLinear(cInv, dInv, av),
+                    raster::mixLinear(cv, dv, av), raster::mixLinear(255, dv, av)};
+                ASSERT_EQ(row[static_cast<std::size_t>(d)], expected)
+                    << "c " << c << " d " << d << " a " << a;
+                ASSERT_EQ(single[static_cast<std::size_t>(d)], expected)
+                    << "c " << c << " d " << d << " a " << a;
+            }
+        }
+    }
+}
+
 TEST(Blend, SrgbTransferRoundTripsEveryCodeValue) {
     EXPECT_EQ(raster::srgbToLinear(0), 0.0);
     EXPECT_EQ(raster::srgbToLinear(255), 1.0);
