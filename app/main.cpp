@@ -149,6 +149,7 @@ int main(int argc, char** argv) {
         request.directory = cl->snapshotDir;
         request.passes = cl->passes;
         request.multiPatch = cl->multiPatch;
+        request.noisePanel = cl->noisePanel;
         request.picks = cl->picks;
         request.dumpStatePath = cl->dumpState;
         const int code = hueloupe::runSnapshot(L, *source, request, &error);

@@ -51,11 +51,13 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
     const QCommandLineOption snapshot("snapshot", "", "dir");
     const QCommandLineOption passes("passes", "", "n");
     const QCommandLineOption multiPatch("multi-patch", "");
+    const QCommandLineOption noisePanel("noise-panel", "");
     const QCommandLineOption line("line", "", "x1,y1,x2,y2");
     const QCommandLineOption points("points", "", "x,y;x,y");
     const QCommandLineOption dumpState("dump-state", "", "file");
     parser.addOptions(
-        {help, screenImage, pointer, snapshot, passes, multiPatch, line, points, dumpState});
+        {help, screenImage, pointer, snapshot, passes, multiPatch, noisePanel, line, points,
+         dumpState});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -70,6 +72,7 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
     cl.screenImage = parser.value(screenImage);
     cl.snapshotDir = parser.value(snapshot);
     cl.multiPatch = parser.isSet(multiPatch);
+    cl.noisePanel = parser.isSet(noisePanel);
     cl.dumpState = parser.value(dumpState);
     if (parser.isSet(pointer)) {
         cl.pointer = parsePoint(parser.value(pointer));
@@ -105,9 +108,15 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
         }
         cl.picks.insert(cl.picks.end(), list->begin(), list->end());
     }
-    const bool snapshotOnly = parser.isSet(passes) || cl.multiPatch || !cl.picks.empty();
+    const bool snapshotOnly =
+        parser.isSet(passes) || cl.multiPatch || cl.noisePanel || !cl.picks.empty();
     if (snapshotOnly && cl.snapshotDir.isEmpty()) {
-        *error = QStringLiteral("--passes, --multi-patch, --line and --points need --snapshot");
+        *error = QStringLiteral(
+            "--passes, --multi-patch, --noise-panel, --line and --points need --snapshot");
+        return std::nullopt;
+    }
+    if (cl.noisePanel && cl.multiPatch) {
+        *error = QStringLiteral("--noise-panel shows a line-mode panel; drop --multi-patch");
         return std::nullopt;
     }
     return cl;
@@ -129,6 +138,7 @@ QString usageText() {
         "                        DIR/scope.png, then exit\n"
         "  --passes N            sampling passes before the pictures (default 3)\n"
         "  --multi-patch         take the pictures in multi-patch mode (default line mode)\n"
+        "  --noise-panel         in line mode, show the noise panel instead of the magnifier\n"
         "  --line X1,Y1,X2,Y2    pick the two ends of the sample line\n"
         "  --points \"x,y;x,y\"    pick these points in order\n"
         "  -h, --help            show this text\n"

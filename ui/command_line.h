@@ -16,6 +16,7 @@ struct CommandLine {
     QString snapshotDir;            // --snapshot: headless run writing pictures
     int passes = 3;                 // --passes
     bool multiPatch = false;        // --multi-patch
+    bool noisePanel = false;        // --noise-panel
     std::vector<QPoint> picks;      // --line (two points) and --points, in that order
     QString dumpState;              // --dump-state
     bool help = false;              // --help

@@ -47,6 +47,9 @@ int runSnapshot(Loupe& L, ScreenSource& source, const SnapshotRequest& request, 
     window.timer2Tick();
     if (!request.multiPatch) {
         Image2DblClick(L);  // a double click on the sample view
+        if (request.noisePanel) {
+            Label4DblClick(L);  // a double click on a readout of the lower panel
+        }
     }
     // The scope takes its window's geometry only once that window opens (a middle click on
     // the readouts); before that its picture is the start-up placeholder.

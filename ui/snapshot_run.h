@@ -16,6 +16,7 @@ struct SnapshotRequest {
     QString directory;          // receives main.png and scope.png
     int passes = 3;             // sampling passes after the picks
     bool multiPatch = false;    // stay in multi-patch mode (otherwise line mode)
+    bool noisePanel = false;    // line mode: the noise panel in place of the magnifier
     std::vector<QPoint> picks;  // points picked in this order, as with the "q" key
     QString dumpStatePath;      // optional state file written at the end
 };

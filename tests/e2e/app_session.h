@@ -190,17 +190,7 @@ protected:
             "multi-patch mode", state);
     }
 
-    // Moves the real pointer. (xdotool's synchronous move waits for motion, which never comes
-    // when the pointer is already there.)
-    testing::AssertionResult pointerTo(Pixel at) {
-        const CommandResult where = xdotool("getmouselocation");
-        Pixel now{-1, -1};
-        if (where.ok() && std::sscanf(where.output.c_str(), "x:%d y:%d", &now.x, &now.y) == 2 &&
-            now == at) {
-            return testing::AssertionSuccess();
-        }
-        return movePointer(at.x, at.y);
-    }
+    testing::AssertionResult pointerTo(Pixel at) { return movePointer(at.x, at.y); }
 
     // A pick as the user makes it: the pointer rests on the spot until a tick has seen it
     // there, then the physical Q key goes down until the point is stored, and comes up.

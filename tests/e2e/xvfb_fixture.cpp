@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -202,6 +203,15 @@ namespace {
 }
 
 ::testing::AssertionResult XvfbTest::movePointer(int x, int y) {
+    // xdotool's synchronous move waits for a motion event, which never comes when the pointer
+    // is already there: ask first.
+    const CommandResult where = xdotool("getmouselocation");
+    int nowX = -1;
+    int nowY = -1;
+    if (where.ok() && std::sscanf(where.output.c_str(), "x:%d y:%d", &nowX, &nowY) == 2 &&
+        nowX == x && nowY == y) {
+        return ::testing::AssertionSuccess();
+    }
     return succeeded(xdotool("mousemove", "--sync", x, y),
                      "moving the pointer to " + std::to_string(x) + "," + std::to_string(y));
 }

@@ -38,6 +38,14 @@ TEST(CommandLine, SnapshotRunWithEveryOption) {
     EXPECT_EQ(cl->dumpState, QStringLiteral("state.json"));
 }
 
+TEST(CommandLine, NoisePanelIsALineModeSnapshotOption) {
+    const auto cl = parse({"--snapshot", "out", "--noise-panel", "--line", "1,2,3,4"});
+    ASSERT_TRUE(cl);
+    EXPECT_TRUE(cl->noisePanel);
+    EXPECT_FALSE(cl->multiPatch);
+    EXPECT_FALSE(parse({"--snapshot", "out"})->noisePanel);
+}
+
 TEST(CommandLine, HelpIsRecognised) {
     for (const char* opt : {"--help", "-h"}) {
         const auto cl = parse({opt});
@@ -70,6 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--snapshot", "d", "--points", "1,2;3"}, "--points"},
                       BadLine{{"--snapshot", "d", "--points", ";"}, "--points"},
                       BadLine{{"--multi-patch"}, "--snapshot"},
+                      BadLine{{"--noise-panel"}, "--snapshot"},
+                      BadLine{{"--snapshot", "d", "--multi-patch", "--noise-panel"}, "line-mode"},
                       BadLine{{"--points", "1,2"}, "--snapshot"},
                       BadLine{{"--frobnicate"}, "frobnicate"}, BadLine{{"stray"}, "stray"}));
 
