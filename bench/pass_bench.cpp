@@ -3,8 +3,8 @@
 // pass with 51 points at ZOOM12 = 1 (400 samples per patch, each with its diagonal neighbour),
 // beside one memcpy of the capture buffer as the reference for the ratios.
 //
-// Arg 0: vectorscope bitmap at its start-up size, 1200 x 1200.
-// Arg 1: vectorscope bitmap after the overlay opened at its design height, 315 x 289.
+// Arg 0: as after start: the scope window closed, its bitmap at the start-up size 1200 x 1200.
+// Arg 1: the scope window open at its design height, bitmap 315 x 289, shown every pass.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -59,6 +59,8 @@ std::unique_ptr<Loupe> makeLoupe(bool overlayOpened) {
     const int h = 289;  // the overlay's design height
     ui.form3.height = h;
     if (overlayOpened) {
+        ui.form3.visible = true;
+        ui.Image8.visible = true;
         ui.form3.width = h + 26;
         form.IMAGE8W = h + 26;
         form.IMAGE8H = h;

@@ -54,7 +54,9 @@ void TPlotLine::PLOTLINEYRGB(Loupe& L) {
     drawOnImage(L.ui.Image4, s.bmp.BMP4);
     // 11.
     DrawVScope4(L, s.colours.COLORSPACE);
-    drawOnImage(L.ui.Image8, s.bmp.BMP8);
+    if (scopeShown(L.ui)) {
+        drawOnImage(L.ui.Image8, s.bmp.BMP8);
+    }
 }
 
 }  // namespace hueloupe

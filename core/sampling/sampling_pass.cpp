@@ -36,8 +36,7 @@ void computeScales(Loupe& L) {
 
 void startVectorscopeBitmap(Loupe& L) {
     auto& s = L.st;
-    s.bmp.BMP8.recreate(s.form.IMAGE8W, s.form.IMAGE8H, BGRA(0, 0, 0));
-    s.bmp.BMP8.Assign(s.bmp.BMP9);
+    s.bmp.BMP8.Assign(s.bmp.BMP9);  // takes the graticule's size and pixels
     L.ui.Image8.width = s.form.IMAGE8W;
     L.ui.Image8.height = s.form.IMAGE8H;
 }
@@ -159,8 +158,10 @@ bool getFromScreen(Loupe& L, const ScreenImage& screen, int pointerX, int pointe
     if (s.avg.BOOLAVERAGEADD) {
         addToAveragingSet(L);
     }
-    // 13. Show the vectorscope in multi-patch mode.
-    if (!lineMode(L.ui)) {
+    // 13. Show the vectorscope in multi-patch mode. While its window is closed or folded away
+    //     nothing shows the picture, so it is not copied; the first pass after the window
+    //     opens draws it.
+    if (!lineMode(L.ui) && scopeShown(L.ui)) {
         drawOnImage(L.ui.Image8, s.bmp.BMP8);
     }
     // 14. A pending log row.

@@ -98,4 +98,8 @@ struct WindowModel {
 // Line mode is on while the line plot is visible; every rule tests this.
 inline bool lineMode(const WindowModel& w) { return w.Image3.visible; }
 
+// The vectorscope picture is on the screen: its window is open (not closed, not folded away)
+// and the picture lives in it. Passes copy the scope to its control only then.
+inline bool scopeShown(const WindowModel& w) { return w.form3.visible && w.Image8.visible; }
+
 }  // namespace hueloupe

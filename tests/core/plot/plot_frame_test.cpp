@@ -37,13 +37,20 @@ TEST(PlotFrame, BitmapsAreShownOnTheirImages) {
     attach(*L, screen);
     setSegment(*L, 10, 100, 390, 100);
     setPointer(*L, 200, 150);
+    // The scope window closed: its picture is not copied (nothing would show it).
+    const auto g8 = L->ui.Image8.generation;
+    L->PLOTLINE.PLOTLINEYRGB(*L);
+    EXPECT_EQ(L->ui.Image8.generation, g8);
+    // Open: every frame shows it.
+    L->ui.form3.visible = true;
+    L->ui.Image8.visible = true;
     const auto g3 = L->ui.Image3.generation;
     const auto g4 = L->ui.Image4.generation;
-    const auto g8 = L->ui.Image8.generation;
     L->PLOTLINE.PLOTLINEYRGB(*L);
     EXPECT_GT(L->ui.Image3.generation, g3);
     EXPECT_GT(L->ui.Image4.generation, g4);
     EXPECT_GT(L->ui.Image8.generation, g8);
+    EXPECT_EQ(L->ui.Image8.canvas.width(), L->st.bmp.BMP8.width());
     // The plot is opaque, so the image shows it exactly.
     const BGRABitmap& plot = L->st.bmp.BMP3;
     const BGRABitmap& shown = L->ui.Image3.canvas;

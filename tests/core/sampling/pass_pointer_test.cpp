@@ -7,6 +7,7 @@
 #include "core/loupe.h"
 #include "core/sampling/pass_test_support.h"
 #include "core/sampling/sampling_pass.h"
+#include "core/shell/overlay.h"
 
 namespace hueloupe {
 namespace {
@@ -49,6 +50,35 @@ TEST(PassPointer, FailedCaptureSkipsThePass) {
     EXPECT_EQ(L.ui.Image2.generation, 0u);
 }
 
+TEST(PassScope, ClosedScopeWindowIsNotRepaintedTheFirstPassAfterOpeningIs) {
+    Loupe L;
+    setUpWindows(L);
+    ASSERT_FALSE(lineMode(L.ui));
+    TestScreen screen(60, 40, 200, 40, 40);
+    ASSERT_TRUE(getFromScreen(L, screen.image(), 30, 20));
+    // Closed: the scope bitmap is built (the pass draws into it) but not copied to its control.
+    EXPECT_EQ(L.st.bmp.BMP8.width(), L.st.form.IMAGE8W);
+    EXPECT_EQ(L.ui.Image8.generation, 0u);
+    EXPECT_TRUE(L.ui.Image8.canvas.empty());
+    openOverlay(L);
+    ASSERT_TRUE(scopeShown(L.ui));
+    ASSERT_TRUE(getFromScreen(L, screen.image(), 30, 20));
+    EXPECT_EQ(L.ui.Image8.generation, 1u);
+    ASSERT_EQ(L.ui.Image8.canvas.width(), L.st.form.IMAGE8W);
+    ASSERT_EQ(L.ui.Image8.canvas.height(), L.st.form.IMAGE8H);
+    // The control shows the pass's scope picture exactly (it is opaque).
+    for (int y = 0; y < L.st.form.IMAGE8H; y += 7) {
+        for (int x = 0; x < L.st.form.IMAGE8W; x += 5) {
+            ASSERT_EQ(L.ui.Image8.canvas.getPixel(x, y), L.st.bmp.BMP8.getPixel(x, y))
+                << x << "," << y;
+        }
+    }
+    // Folded away or closed again: no more copies.
+    Form3Close(L);
+    ASSERT_TRUE(getFromScreen(L, screen.image(), 30, 20));
+    EXPECT_EQ(L.ui.Image8.generation, 1u);
+}
+
 long residentPages() {
     std::ifstream statm("/proc/self/statm");
     long size = 0;
@@ -80,6 +110,8 @@ TEST(PassMemory, RepeatedPassesDoNotGrow) {
     L.st.points.NUMSELECT = 2;
     L.st.avg.NUMAVERAGE = 1;
     L.st.avg.ARRAVERAGER[2] = 100;
+    L.ui.form3.visible = true;  // the scope window open, so its picture is drawn too
+    L.ui.Image8.visible = true;
 
     auto passOnce = [&](int i) {
         ASSERT_TRUE(getFromScreen(L, screen.image(), 10 + i % 150, 10 + i % 120));

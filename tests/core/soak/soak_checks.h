@@ -124,7 +124,9 @@ inline std::string brokenPlot(const Loupe& L) {
     SOAK_REQUIRE(s.bmp.BMP3.width() == ui.form1.width && s.bmp.BMP3.height() == ui.Image3.height);
     SOAK_REQUIRE(sameSize(ui.Image3.canvas, ui.Image3));
     SOAK_REQUIRE(sameSize(s.bmp.BMP4, ui.Image4) && sameSize(ui.Image4.canvas, ui.Image4));
-    SOAK_REQUIRE(sameSize(ui.Image8.canvas, ui.Image8));
+    if (scopeShown(ui)) {
+        SOAK_REQUIRE(sameSize(ui.Image8.canvas, ui.Image8));
+    }
     SOAK_REQUIRE(line.IW == ui.form1.width - (ui.Image6.visible ? ui.Image6.width : 0));
     // The segment runs between the two end points the frame took.
     const double dx = static_cast<double>(P.X2) - P.X1;
@@ -163,7 +165,7 @@ inline std::string brokenAfterPass(const Loupe& L, const PassInput& in) {
     SOAK_REQUIRE(sameSize(s.bmp.BMP2, ui.Image2) && sameSize(ui.Image2.canvas, ui.Image2));
     SOAK_REQUIRE(s.bmp.BMP8.width() == s.form.IMAGE8W && s.bmp.BMP8.height() == s.form.IMAGE8H);
     SOAK_REQUIRE(ui.Image8.width == s.form.IMAGE8W && ui.Image8.height == s.form.IMAGE8H);
-    if (!lineMode(ui)) {
+    if (!lineMode(ui) && scopeShown(ui)) {
         SOAK_REQUIRE(sameSize(ui.Image8.canvas, ui.Image8));
     }
     if (s.views.IMG12VIEW == 1) {

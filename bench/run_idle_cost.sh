@@ -1,0 +1,430 @@
+#!/usr/bin/env bash
+# Measures what the running program costs while it just measures: CPU share of one core and
+# resident memory of the real hueloupe binary on its own Xvfb server, in three set-ups, at
+# 1920x1080 and at 3840x2160.
+#
+#   bench/run_idle_cost.sh [--seconds N] [--sizes 1920x1080,3840x2160] [--build DIR]
+#                          [--shots DIR]
+#
+#   --seconds N   length of each measuring window (default 30)
+#   --sizes LIST  comma-separated screen sizes (default 1920x1080,3840x2160)
+#   --build DIR   build directory holding app/hueloupe and tests/hueloupe_paint_root
+#                 (default ./build, the dev preset; build targets hueloupe and
+#                 hueloupe_paint_root first)
+#   --shots DIR   keep a screenshot and the state file of every set-up in DIR
+#
+# For every screen size the script starts its own Xvfb (-noreset) on a free display, paints a
+# colour gradient on the root window, and for each scenario starts a fresh program with
+# --dump-state, waits for multi-patch mode (the splash leaves after 3 s) and sets up:
+#   a  idle: no points, the pointer parked on the root window;
+#   b  multi-patch mode with 51 points placed with the real pointer and the physical Q key
+#      (held until the state file shows the point: the program polls the key ten times a
+#      second), the main window moved fully onto the screen;
+#   c  line mode (real double click on the sample bar view), two points at opposite corners,
+#      the window widened to the line by a middle click on the plot (at most 1920 pixels),
+#      moved to the left screen edge, and the noise panel shown (double click on Label4).
+# Each set-up is checked through the state file and a screenshot, then left alone for 2 s and
+# measured for N seconds:
+#   program CPU % = delta(utime + stime of /proc/PID/stat, all threads) / (CLK_TCK * wall s)
+#   Xvfb CPU %    = the same for the X server (MIT-SHM capture copies are done there)
+#   peak RSS      = VmHWM of /proc/PID/status at the end of the window (VmRSS also shown)
+#   busy cores    = the whole machine's busy CPU time over the window (from /proc/stat), in
+#                   cores: well above prog + Xvfb means other work ran and the figures are
+#                   less trustworthy
+# One line per size and scenario against the targets for 1920x1080 (a 3 %, b 5 %, c 8 % of one
+# core; twice that at larger sizes), marked PASS or MISS. The program's start-up time (launch
+# until its main window is mapped, and until its first state file) is printed as well.
+#
+# Exit status: 0 when the measurements ran (whatever the results), 1 with a message when a
+# set-up failed. Needs xvfb, xdotool, x11-utils, imagemagick, jq and bc (scripts/setup.sh).
+# Not part of ctest; it takes about 2.5 minutes per size with the default 30 s.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=30
+sizes=1920x1080,3840x2160
+build=build
+shots=""
+settle=2
+
+usage() {
+  sed -n '6,7p' "$0" | sed 's/^# *//' >&2
+  exit 2
+}
+
+while [ $# -gt 0 ]; do
+  case $1 in
+    --seconds) seconds=${2:?}; shift 2 ;;
+    --sizes) sizes=${2:?}; shift 2 ;;
+    --build) build=${2:?}; shift 2 ;;
+    --shots) shots=${2:?}; shift 2 ;;
+    -h | --help) usage ;;
+    *) echo "run_idle_cost: unknown argument $1" >&2; usage ;;
+  esac
+done
+[[ $seconds =~ ^[0-9]+$ ]] && [ "$seconds" -gt 0 ] || { echo "run_idle_cost: --seconds needs a positive whole number" >&2; exit 2; }
+
+app=$build/app/hueloupe
+paint=$build/tests/hueloupe_paint_root
+for tool in Xvfb xdotool import convert jq bc getconf; do
+  command -v "$tool" >/dev/null || { echo "run_idle_cost: $tool is not installed (see scripts/setup.sh)" >&2; exit 1; }
+done
+[ -x "$app" ] || { echo "run_idle_cost: $app not found; build the hueloupe target first" >&2; exit 1; }
+[ -x "$paint" ] || { echo "run_idle_cost: $paint not found; build the hueloupe_paint_root target first" >&2; exit 1; }
+app=$(realpath "$app")
+paint=$(realpath "$paint")
+
+clk_tck=$(getconf CLK_TCK)
+workdir=$(mktemp -d /tmp/hueloupe-idle-cost-XXXXXX)
+[ -n "$shots" ] && mkdir -p "$shots"
+state=$workdir/state.json
+xvfb_pid=""
+app_pid=""
+key_held=""
+export XDG_RUNTIME_DIR=$workdir/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+stop_app() {
+  if [ -n "$app_pid" ]; then
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
+  fi
+}
+
+stop_xvfb() {
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+  fi
+}
+
+cleanup() {
+  if [ -n "$key_held" ] && [ -n "$xvfb_pid" ]; then xdotool keyup "$key_held" 2>/dev/null || true; fi
+  stop_app
+  stop_xvfb
+  rm -rf "$workdir"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+fail() {
+  echo "run_idle_cost: set-up failed: $*" >&2
+  if [ -s "$state" ]; then
+    echo "run_idle_cost: last state: $(jq -c '{mode, splash, NUMPOINTS, pointer, main, points}' "$state" 2>/dev/null)" >&2
+  fi
+  if [ -s "$workdir/app.log" ]; then
+    echo "run_idle_cost: program output:" >&2
+    tail -5 "$workdir/app.log" >&2
+  fi
+  exit 1
+}
+
+now() { date +%s.%N; }
+
+# --- X server ------------------------------------------------------------------------------
+
+# Starts Xvfb on the first free display from :90 upward; sets DISPLAY and xvfb_pid.
+start_xvfb() {
+  local size=$1 n
+  for n in $(seq 90 189); do
+    [ -e "/tmp/.X$n-lock" ] && continue
+    [ -e "/tmp/.X11-unix/X$n" ] && continue
+    : >"$workdir/ready"
+    Xvfb ":$n" -screen 0 "${size}x24" -noreset -nolisten tcp -displayfd 3 \
+      3>"$workdir/ready" >"$workdir/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 150); do
+      if [ -s "$workdir/ready" ]; then export DISPLAY=":$n"; return 0; fi
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+  done
+  fail "Xvfb did not start: $(tail -3 "$workdir/xvfb.log")"
+}
+
+# A colour gradient over the whole screen, red / yellow on top, blue / green below.
+paint_screen() {
+  local w=$1 h=$2
+  convert -size "${w}x${h}" xc: -sparse-color Bilinear \
+    "0,0 red $((w - 1)),0 yellow 0,$((h - 1)) blue $((w - 1)),$((h - 1)) lime" \
+    "$workdir/picture.png" || fail "cannot draw the picture"
+  "$paint" "$workdir/picture.png" || fail "cannot paint the root window"
+}
+
+# --- the program and its state file --------------------------------------------------------
+
+# Prints a jq query of the current state file; nothing while there is none.
+query() {
+  jq -r "$1" "$state" 2>/dev/null || true
+}
+
+# Polls until the jq condition on the state file is true, at most $2 seconds.
+wait_state() {
+  local condition=$1 timeout=$2 deadline
+  deadline=$(echo "$(now) + $timeout" | bc)
+  while :; do
+    [ "$(query "$condition")" = true ] && return 0
+    [ "$(echo "$(now) > $deadline" | bc)" = 1 ] && return 1
+    sleep 0.05
+  done
+}
+
+# Starts the program; sets app_pid, startup_mapped and startup_tick (seconds after launch).
+start_app() {
+  rm -f "$state"
+  local t0 t
+  t0=$(now)
+  HUELOUPE_SCREEN_SOURCE=x11 "$app" --dump-state "$state" >"$workdir/app.log" 2>&1 &
+  app_pid=$!
+  startup_mapped=""
+  startup_tick=""
+  for _ in $(seq 1000); do
+    kill -0 "$app_pid" 2>/dev/null || fail "the program exited at start"
+    t=$(now)
+    if [ -z "$startup_tick" ] && [ -s "$state" ]; then startup_tick=$(echo "$t - $t0" | bc); fi
+    if [ -z "$startup_mapped" ] && [ -n "$(xdotool search --onlyvisible --name '^hueLOUPE' 2>/dev/null)" ]; then
+      startup_mapped=$(echo "$t - $t0" | bc)
+    fi
+    [ -n "$startup_mapped" ] && [ -n "$startup_tick" ] && break
+    sleep 0.01
+  done
+  [ -n "$startup_mapped" ] || fail "the main window was not mapped within 10 s"
+  wait_state '.mode == "multi patch" and (.splash | not)' 20 || fail "no multi-patch mode after the splash"
+}
+
+# The main window's X id: the visible hueLOUPE window at the place the state file gives.
+main_window_id() {
+  local want id geometry
+  want=$(query '.main | "\(.left),\(.top) \(.width)x\(.height)"')
+  for id in $(xdotool search --onlyvisible --name '^hueLOUPE' 2>/dev/null); do
+    geometry=$(xdotool getwindowgeometry "$id" 2>/dev/null |
+      awk '/Position:/ {p = $2} /Geometry:/ {g = $2} END {print p " " g}')
+    if [ "$geometry" = "$want" ]; then echo "$id"; return 0; fi
+  done
+  return 1
+}
+
+# Moves the real pointer; a move to where it already is is skipped (xdotool would wait for a
+# motion event that never comes).
+pointer_to() {
+  local x=$1 y=$2 where
+  where=$(xdotool getmouselocation 2>/dev/null | awk '{print $1 " " $2}')
+  [ "$where" = "x:$x y:$y" ] && return 0
+  xdotool mousemove "$x" "$y"
+}
+
+# Parks the pointer on a spot and waits until a tick has seen it there.
+park_pointer() {
+  pointer_to "$1" "$2"
+  wait_state ".pointer == [$1, $2]" 5 || fail "the program did not see the pointer at $1,$2"
+}
+
+# A pick as the user makes it: the pointer rests on the spot until a tick has seen it, then
+# the physical Q key is held until the point is stored (the program polls the key every
+# 100 ms), then released. Tried three times.
+pick() {
+  local x=$1 y=$2 count=$3 attempt
+  for attempt in 1 2 3; do
+    park_pointer "$x" "$y"
+    xdotool keydown q; key_held=q
+    wait_state ".NUMPOINTS == $count and .points[-1] == [$x, $y]" 2 && {
+      xdotool keyup q; key_held=""; sleep 0.15; return 0
+    }
+    xdotool keyup q; key_held=""
+    sleep 0.3
+    # A pick that landed elsewhere cannot be undone: stop rather than measure a wrong set-up.
+    [ "$(query '.NUMPOINTS')" = "$count" ] && fail "point $count was stored away from $x,$y"
+  done
+  fail "point $count at $x,$y was not stored after three tries"
+}
+
+# Double click (button 1) at a screen position with the real pointer.
+double_click_at() {
+  pointer_to "$1" "$2"
+  sleep 0.15
+  xdotool click --repeat 2 --delay 60 1
+}
+
+# Moves the main window so it lies wholly on the screen when it sticks out on the right.
+keep_on_screen() {
+  local w=$1 left top width id target
+  read -r left top width < <(query '.main | "\(.left) \(.top) \(.width)"')
+  [ $((left + width)) -le "$w" ] && return 0
+  target=$((w - width - 100))
+  [ "$target" -lt 0 ] && target=0
+  id=$(main_window_id) || fail "the main window is not on the server where the state puts it"
+  xdotool windowmove "$id" "$target" "$top"
+  wait_state ".main.left <= $((target + 1)) and .main.left >= 0" 5 ||
+    fail "the main window did not move to $target,$top"
+}
+
+screenshot() {
+  import -window root "$workdir/shot.png" || fail "screenshot failed"
+  if [ -n "$shots" ]; then
+    cp "$workdir/shot.png" "$shots/$1.png"
+    cp "$state" "$shots/$1.json"
+  fi
+}
+
+# Mean brightness (HSB B, 0 to 1) of a rectangle of the last screenshot.
+brightness() {
+  convert "$workdir/shot.png" -crop "$1" +repage -colorspace HSB -channel B -separate \
+    -format '%[fx:mean]' info:
+}
+
+# --- scenarios -----------------------------------------------------------------------------
+
+setup_idle() {
+  local w=$1 h=$2
+  park_pointer $((w / 4)) $((h / 4))
+  [ "$(query '.NUMPOINTS')" = 0 ] || fail "points present in the idle scenario"
+  screenshot "${w}x${h}-a"
+}
+
+setup_patches() {
+  local w=$1 h=$2 i col row x y
+  # 51 spots in a 6 x 9 grid on the left of the screen, clear of the window (at x >= 566
+  # once moved) whatever its width.
+  for i in $(seq 0 50); do
+    col=$((i % 6)); row=$((i / 6))
+    x=$((20 + col * 90 + row * 3))
+    y=$((20 + row * (h - 40) / 8))
+    pick "$x" "$y" $((i + 1))
+  done
+  keep_on_screen "$w"
+  park_pointer $((w / 2)) $((h - 30))
+  wait_state '.NUMPOINTS == 51 and .mode == "multi patch"' 2 || fail "not 51 points in multi-patch mode"
+  screenshot "${w}x${h}-b"
+  local left top width height
+  read -r left top width height < <(query '.main | "\(.left) \(.top) \(.width) \(.height)"')
+  [ "$left" -ge 0 ] && [ $((left + width)) -le "$w" ] || fail "the main window is off the screen"
+}
+
+setup_line() {
+  local w=$1 h=$2 id left top width height attempt entered="" wide
+  id=$(main_window_id) || fail "no visible main window"
+  read -r left top < <(query '.main | "\(.left) \(.top)"')
+  for attempt in 1 2 3; do
+    double_click_at $((left + 150)) $((top + 100))
+    if wait_state '.mode == "line"' 3; then entered=1; break; fi
+  done
+  [ -n "$entered" ] || fail "no line mode after three double clicks on the sample bar view"
+  pick 5 5 1
+  pick $((w - 6)) $((h - 6)) 2
+  # A middle click on the plot makes the window as wide as the line (capped by the program).
+  read -r left top < <(query '.main | "\(.left) \(.top)"')
+  pointer_to $((left + 150)) $((top + 100))
+  sleep 0.3
+  xdotool click 2
+  wait_state '.main.width > 1000' 3 || fail "the middle click on the plot did not widen the window"
+  wide=$(query '.main.width')
+  # To the left screen edge (the program snaps it to x = 1) when it sticks out.
+  read -r left top width < <(query '.main | "\(.left) \(.top) \(.width)"')
+  if [ $((left + width)) -gt "$w" ]; then
+    id=$(main_window_id) || fail "the widened main window is not on the server"
+    xdotool windowmove "$id" 0 "$top"
+    wait_state '.main.left <= 1' 5 || fail "the widened window did not move to the left edge"
+  fi
+  read -r left top width height < <(query '.main | "\(.left) \(.top) \(.width) \(.height)"')
+  # Double click on Label4 (magnifier panel at window x 201, label at 85, 4 within it).
+  local panel_top=$((top + height - 84)) rest_x=$((w * 3 / 4)) rest_y=$((h - 40))
+  local noise=""
+  for attempt in 1 2 3; do
+    double_click_at $((left + 201 + 95)) $((panel_top + 11))
+    park_pointer "$rest_x" "$rest_y"
+    sleep 0.5
+    screenshot "${w}x${h}-c"
+    # The magnifier (80 x 80 at panel x 0) magnifies the bright picture under the pointer;
+    # the noise panel in its place is mostly black.
+    local b
+    b=$(brightness "70x70+$((left + 206))+$((panel_top + 7))")
+    if [ "$(echo "$b < 0.35" | bc)" = 1 ]; then noise=1; break; fi
+    echo "  (noise panel not shown yet, brightness $b; trying again)" >&2
+  done
+  [ -n "$noise" ] || fail "the noise panel did not appear after three double clicks on Label4"
+  wait_state ".mode == \"line\" and .NUMPOINTS == 2 and .points == [[5, 5], [$((w - 6)), $((h - 6))]]" 2 ||
+    fail "line mode with two points was lost"
+  echo "  line mode: window ${width}x${height} at $left,$top (widened to $wide)" >&2
+}
+
+# --- measuring -----------------------------------------------------------------------------
+
+cpu_ticks() {
+  # Fields after the command name (which may hold spaces): utime is the 12th, stime the 13th.
+  sed 's/^.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'
+}
+
+# Busy and total jiffies of all CPUs together.
+machine_ticks() {
+  awk '$1 == "cpu" {print $2 + $3 + $4 + $7 + $8 + $9, $2 + $3 + $4 + $5 + $6 + $7 + $8 + $9}' /proc/stat
+}
+
+status_kib() {
+  awk -v key="$2:" '$1 == key {print $2}' "/proc/$1/status"
+}
+
+# Measures the running program for $seconds; sets app_cpu, xvfb_cpu, busy_cores, hwm_mib and
+# rss_mib.
+measure() {
+  sleep "$settle"
+  local a0 x0 t0 a1 x1 t1 wall m0 m1
+  a0=$(cpu_ticks "$app_pid"); x0=$(cpu_ticks "$xvfb_pid"); m0=$(machine_ticks); t0=$(now)
+  sleep "$seconds"
+  a1=$(cpu_ticks "$app_pid") || fail "the program ended while being measured"
+  x1=$(cpu_ticks "$xvfb_pid"); m1=$(machine_ticks); t1=$(now)
+  busy_cores=$(echo "$m0 $m1 $(nproc)" | awk '{printf "%.2f", $5 * ($3 - $1) / ($4 - $2)}')
+  wall=$(echo "$t1 - $t0" | bc)
+  app_cpu=$(echo "scale=4; 100 * ($a1 - $a0) / ($clk_tck * $wall)" | bc)
+  xvfb_cpu=$(echo "scale=4; 100 * ($x1 - $x0) / ($clk_tck * $wall)" | bc)
+  hwm_mib=$(echo "scale=2; $(status_kib "$app_pid" VmHWM) / 1024" | bc)
+  rss_mib=$(echo "scale=2; $(status_kib "$app_pid" VmRSS) / 1024" | bc)
+}
+
+printf '%-10s %-32s %7s %7s %9s %8s %7s %-6s %s\n' resolution scenario "prog %" "Xvfb %" \
+  "peak MiB" "RSS MiB" target result "busy cores"
+declare -A names
+names=([a]="a: idle, no points" [b]="b: multi-patch, 51 points" [c]="c: line, wide plot, noise panel")
+declare -A base_target=([a]=3 [b]=5 [c]=8)
+startup_notes=()
+
+IFS=, read -r -a size_list <<<"$sizes"
+for size in "${size_list[@]}"; do
+  [[ $size =~ ^([0-9]+)x([0-9]+)$ ]] || fail "bad size '$size' (want WxH)"
+  w=${BASH_REMATCH[1]}; h=${BASH_REMATCH[2]}
+  echo "== $size" >&2
+  start_xvfb "$size"
+  paint_screen "$w" "$h"
+  factor=1
+  [ $((w * h)) -gt $((1920 * 1080)) ] && factor=2
+  for scenario in a b c; do
+    echo "  set-up $scenario on $DISPLAY" >&2
+    start_app
+    startup_notes+=("$(printf '%s, run %s: main window mapped %.2f s, first state file %.2f s after launch' \
+      "$size" "$scenario" "$startup_mapped" "$startup_tick")")
+    case $scenario in
+      a) setup_idle "$w" "$h" ;;
+      b) setup_patches "$w" "$h" ;;
+      c) setup_line "$w" "$h" ;;
+    esac
+    echo "  measuring $scenario for ${seconds} s" >&2
+    measure
+    # The set-up must still hold after the window.
+    case $scenario in
+      a) wait_state '.mode == "multi patch" and .NUMPOINTS == 0' 2 ;;
+      b) wait_state '.mode == "multi patch" and .NUMPOINTS == 51' 2 ;;
+      c) wait_state '.mode == "line" and .NUMPOINTS == 2' 2 ;;
+    esac || fail "scenario $scenario changed while being measured"
+    target=$((base_target[$scenario] * factor))
+    result=MISS
+    [ "$(echo "$app_cpu <= $target" | bc)" = 1 ] && result=PASS
+    printf '%-10s %-32s %7.2f %7.2f %9.1f %8.1f %6s%% %-6s %s\n' "$size" "${names[$scenario]}" \
+      "$app_cpu" "$xvfb_cpu" "$hwm_mib" "$rss_mib" "<=$target" "$result" "$busy_cores"
+    stop_app
+  done
+  stop_xvfb
+done
+for note in "${startup_notes[@]}"; do echo "start-up: $note"; done
