@@ -36,7 +36,8 @@
 # until its main window is mapped, and until its first state file) is printed as well.
 #
 # Exit status: 0 when the measurements ran (whatever the results), 1 with a message when a
-# set-up failed. Needs xvfb, xdotool, x11-utils, imagemagick, jq and bc (scripts/setup.sh).
+# set-up failed. Needs xvfb, xdotool, x11-utils, imagemagick, jq and bc (scripts/setup.sh
+# installs them all).
 # Not part of ctest; it takes about 2.5 minutes per size with the default 30 s.
 set -euo pipefail
 cd "$(dirname "$0")/.."

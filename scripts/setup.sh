@@ -10,7 +10,7 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev fonts-liberation
   libeigen3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-xserver-utils x11-utils x11-apps imagemagick xdg-utils
+  xvfb xdotool x11-xserver-utils x11-utils x11-apps imagemagick xdg-utils jq bc
   clang-format
 )
 

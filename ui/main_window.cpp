@@ -232,10 +232,14 @@ void MainWindow::syncForm() {
     }
     const QSize wanted(f.width, f.height);
     if (size() != wanted) {
+        const QSize before = size();
         resize(wanted);
         // The size constraints may have limited the request: the model follows the window.
         f.width = width();
         f.height = height();
+        if (isVisible()) {
+            keepGrownWindowOnScreen(f, before.width(), before.height(), screenGeometry());
+        }
     }
     if (size() != laidOutSize_) {
         onSizeChanged();

@@ -6,6 +6,7 @@
 #include "core/loupe.h"
 #include "core/plot/plot_geometry.h"
 #include "core/plot/plot_line.h"
+#include "core/scope/graticule.h"
 
 namespace hueloupe {
 
@@ -60,13 +61,10 @@ void TPlotLine::INIT(Loupe& L) {
     }
     IC = line.IW;
     IH = ui.Image3.height;
-    // 5. Fresh bitmaps. BMP8 becomes a copy of the graticule; filling it black first would be
-    //    overwritten entirely by the copy, so the copy alone is made.
+    // 5. Fresh bitmaps; the scope picture starts from the graticule.
     s.bmp.BMP3.recreate(ui.form1.width, ui.Image3.height, BGRA(0, 0, 0, 255));
     s.bmp.BMP4.recreate(ui.Image4.width, ui.Image4.height, BGRA(0, 0, 0, 255));
-    s.bmp.BMP8.Assign(s.bmp.BMP9);
-    ui.Image8.width = s.form.IMAGE8W;
-    ui.Image8.height = s.form.IMAGE8H;
+    startScopePicture(L);
     // 6. Coarse grid.
     for (const int k : {64, 128, 192, 256}) {
         s.bmp.BMP3.DrawHorizLine(0, plot::truncPixel(k * IHF + 3), line.IW, kCoarseGrid);

@@ -9,6 +9,7 @@
 #include "core/sampling/magnifier.h"
 #include "core/sampling/patch_sampling.h"
 #include "core/sampling/sample_bars.h"
+#include "core/scope/graticule.h"
 #include "core/scope/traces.h"
 
 namespace hueloupe {
@@ -32,13 +33,6 @@ void computeScales(Loupe& L) {
     sc.IHF8 = static_cast<double>(L.ui.form3.height) / 258.0;
     sc.IHF = (static_cast<double>(L.ui.Image2.height) - 25.0) / 258.0;
     sc.IH = L.ui.Image2.height;
-}
-
-void startVectorscopeBitmap(Loupe& L) {
-    auto& s = L.st;
-    s.bmp.BMP8.Assign(s.bmp.BMP9);  // takes the graticule's size and pixels
-    L.ui.Image8.width = s.form.IMAGE8W;
-    L.ui.Image8.height = s.form.IMAGE8H;
 }
 
 // The two highlighted points of the scope: the selected patch against its averaging-set mean.
@@ -135,7 +129,7 @@ bool getFromScreen(Loupe& L, const ScreenImage& screen, int pointerX, int pointe
     s.bmp.BMP2.recreate(L.ui.Image2.width, L.ui.Image2.height, BGRA(0, 0, 0));
     drawSampleBarFrame(L);
     // 5. The vectorscope bitmap, a fresh copy of the graticule.
-    startVectorscopeBitmap(L);
+    startScopePicture(L);
     // 6. Clear the patch statistics.
     clearPatchStatistics(L);
     // 7. Magnifier grid.

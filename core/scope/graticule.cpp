@@ -101,6 +101,17 @@ ScopePixel gamutDotCorner(const Loupe& L, TColorSpace& scratch, Rgb8 c) {
             centre.y - truncSaturated(f * scratch.CH3 * k)};
 }
 
+void startScopePicture(Loupe& L) {
+    auto& s = L.st;
+    if (scopeShown(L.ui)) {
+        s.bmp.BMP8.Assign(s.bmp.BMP9);  // takes the graticule's size and pixels
+    } else {
+        s.bmp.BMP8.recreate(0, 0, BGRA(0, 0, 0));
+    }
+    L.ui.Image8.width = s.form.IMAGE8W;
+    L.ui.Image8.height = s.form.IMAGE8H;
+}
+
 void ShowBackground_VecScope(Loupe& L) {
     auto& s = L.st;
     const int g = s.views.BACKCOLORVSCOPE & 0xFF;

@@ -68,6 +68,11 @@ ScopePixel gamutDotCorner(const Loupe& L, TColorSpace& scratch, Rgb8 c);
 // Rebuilds BMP9 (IMAGE8W x IMAGE8H) from the current model, rotation, scale and background grey.
 // Does not touch Image8: the next pass copies BMP9 into BMP8 and shows that.
 void ShowBackground_VecScope(Loupe& L);
+// Starts the frame's scope picture BMP8 and sizes its control Image8 to IMAGE8W x IMAGE8H.
+// While the scope is shown BMP8 becomes a copy of the graticule; while its window is closed
+// or folded nothing shows it, so it is left empty and the traces drawn into it are clipped
+// away (the first pass after the window opens starts from the graticule again).
+void startScopePicture(Loupe& L);
 // The rotation control was stepped: the position becomes newPosition limited to 0..360 and the
 // graticule is rebuilt at the new angle at once.
 void UpDown1ChangingEx(Loupe& L, int newPosition);

@@ -148,6 +148,22 @@ void Form3WMMove(Loupe& L, const ScreenGeometry& screen) {
     snapWindow(L.ui.form3, L.ui.form1, screen);
 }
 
+void keepGrownWindowOnScreen(FormModel& f, int oldWidth, int oldHeight,
+                             const ScreenGeometry& screen) {
+    // Pulls [start, start + size) back inside [0, limit) if [start, start + oldSize) was.
+    const auto pullBack = [](int& start, int oldSize, int size, int limit) {
+        const auto end = static_cast<long long>(start) + size;
+        const auto oldEnd = static_cast<long long>(start) + oldSize;
+        if (limit <= 0 || size <= oldSize || start < 0 || oldEnd > limit || end <= limit) {
+            return;
+        }
+        start = std::max(0, limit - size);
+    };
+    const int bottom = screen.workAreaHeight > 0 ? screen.workAreaHeight : screen.height;
+    pullBack(f.left, oldWidth, f.width, screen.width);
+    pullBack(f.top, oldHeight, f.height, bottom);
+}
+
 void Panel_MinimizeClick(Loupe& L) {
     auto& ui = L.ui;
     ui.Panel_Minimize.visible = false;

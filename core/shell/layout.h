@@ -37,6 +37,13 @@ void snapWindow(FormModel& m, const FormModel& o, const ScreenGeometry& screen);
 void Form1WMMove(Loupe& L, const ScreenGeometry& screen);
 void Form3WMMove(Loupe& L, const ScreenGeometry& screen);
 
+// After the program itself made a window larger (more points, unfolding, a wider plot): a
+// window that fitted on the screen before still fits, its right edge pulled back to the
+// screen's and its bottom edge to the work area's, never past the left or top edge. A window
+// the user parked partly off the screen stays where it is.
+void keepGrownWindowOnScreen(FormModel& f, int oldWidth, int oldHeight,
+                             const ScreenGeometry& screen);
+
 // Unfold the folded main window; the overlay comes back if it is open.
 void Panel_MinimizeClick(Loupe& L);
 // Right button on the folded bar: narrow it to 100 pixels.

@@ -37,13 +37,14 @@ TEST(PlotFrame, BitmapsAreShownOnTheirImages) {
     attach(*L, screen);
     setSegment(*L, 10, 100, 390, 100);
     setPointer(*L, 200, 150);
-    // The scope window closed: its picture is not copied (nothing would show it).
+    // The scope window closed: no scope picture is made or shown (nothing would show it).
+    L->ui.form3.visible = false;
     const auto g8 = L->ui.Image8.generation;
     L->PLOTLINE.PLOTLINEYRGB(*L);
     EXPECT_EQ(L->ui.Image8.generation, g8);
+    EXPECT_TRUE(L->st.bmp.BMP8.empty());
     // Open: every frame shows it.
     L->ui.form3.visible = true;
-    L->ui.Image8.visible = true;
     const auto g3 = L->ui.Image3.generation;
     const auto g4 = L->ui.Image4.generation;
     L->PLOTLINE.PLOTLINEYRGB(*L);

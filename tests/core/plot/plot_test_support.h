@@ -53,6 +53,8 @@ inline std::unique_ptr<Loupe> makePlotLoupe(int plotWidth = 1920) {
     s.form.IMAGE8H = 300;
     s.form.RESIZEF2 = 1.0;
     s.bmp.BMP9.recreate(300, 300, BGRA(0, 0, 0, 255));
+    ui.form3.visible = true;  // the scope window open, so frames draw the scope
+    ui.Image8.visible = true;
     s.colours.COLORSPACE.INIT();
     s.colours.COLORSPACE3.INIT();
     s.points.NUMPOINTS = 2;

@@ -50,33 +50,61 @@ TEST(PassPointer, FailedCaptureSkipsThePass) {
     EXPECT_EQ(L.ui.Image2.generation, 0u);
 }
 
-TEST(PassScope, ClosedScopeWindowIsNotRepaintedTheFirstPassAfterOpeningIs) {
-    Loupe L;
-    setUpWindows(L);
-    ASSERT_FALSE(lineMode(L.ui));
-    TestScreen screen(60, 40, 200, 40, 40);
-    ASSERT_TRUE(getFromScreen(L, screen.image(), 30, 20));
-    // Closed: the scope bitmap is built (the pass draws into it) but not copied to its control.
-    EXPECT_EQ(L.st.bmp.BMP8.width(), L.st.form.IMAGE8W);
-    EXPECT_EQ(L.ui.Image8.generation, 0u);
-    EXPECT_TRUE(L.ui.Image8.canvas.empty());
-    openOverlay(L);
-    ASSERT_TRUE(scopeShown(L.ui));
-    ASSERT_TRUE(getFromScreen(L, screen.image(), 30, 20));
-    EXPECT_EQ(L.ui.Image8.generation, 1u);
-    ASSERT_EQ(L.ui.Image8.canvas.width(), L.st.form.IMAGE8W);
-    ASSERT_EQ(L.ui.Image8.canvas.height(), L.st.form.IMAGE8H);
-    // The control shows the pass's scope picture exactly (it is opaque).
-    for (int y = 0; y < L.st.form.IMAGE8H; y += 7) {
-        for (int x = 0; x < L.st.form.IMAGE8W; x += 5) {
-            ASSERT_EQ(L.ui.Image8.canvas.getPixel(x, y), L.st.bmp.BMP8.getPixel(x, y))
-                << x << "," << y;
+bool samePicture(const BGRABitmap& a, const BGRABitmap& b) {
+    if (a.width() != b.width() || a.height() != b.height()) {
+        return false;
+    }
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (!(a.getPixel(x, y) == b.getPixel(x, y))) {
+                return false;
+            }
         }
     }
-    // Folded away or closed again: no more copies.
-    Form3Close(L);
-    ASSERT_TRUE(getFromScreen(L, screen.image(), 30, 20));
-    EXPECT_EQ(L.ui.Image8.generation, 1u);
+    return true;
+}
+
+TEST(PassScope, ClosedScopeIsNotDrawnAndOpeningItGivesTheSamePictureAsAlwaysOpen) {
+    // Two programs on the same picture with points: one with the scope open from the start,
+    // one that opens it only after many passes with it closed.
+    TestScreen screen(120, 90, 0, 0, 0);
+    for (int y = 0; y < 90; ++y) {
+        for (int x = 0; x < 120; ++x) {
+            screen.set(x, y, (x * 2) % 256, (y * 3) % 256, (x * y) % 256);
+        }
+    }
+    auto setUp = [](Loupe& L) {
+        setUpWindows(L);
+        placePoint(L, 1, 30, 30);
+        placePoint(L, 2, 80, 60);
+        L.st.points.NUMSELECT = 1;
+    };
+    Loupe open;
+    setUp(open);
+    Loupe late;
+    setUp(late);
+    Form3Close(late);
+    late.ui.Image8.visible = false;
+    ASSERT_FALSE(scopeShown(late.ui));
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(getFromScreen(open, screen.image(), 40 + i, 50));
+        ASSERT_TRUE(getFromScreen(late, screen.image(), 40 + i, 50));
+    }
+    // Closed: no scope picture is made or copied.
+    EXPECT_TRUE(late.st.bmp.BMP8.empty());
+    EXPECT_EQ(late.ui.Image8.generation, 0u);
+    EXPECT_EQ(open.ui.Image8.generation, 5u);
+    // The other views are the same.
+    EXPECT_TRUE(samePicture(late.ui.Image2.canvas, open.ui.Image2.canvas));
+    // Opened: the next pass shows exactly what the always-open program shows.
+    late.ui.form3.visible = true;
+    late.ui.Image8.visible = true;
+    ASSERT_TRUE(getFromScreen(open, screen.image(), 45, 50));
+    ASSERT_TRUE(getFromScreen(late, screen.image(), 45, 50));
+    EXPECT_EQ(late.ui.Image8.generation, 1u);
+    ASSERT_FALSE(late.ui.Image8.canvas.empty());
+    EXPECT_TRUE(samePicture(late.ui.Image8.canvas, open.ui.Image8.canvas));
+    EXPECT_TRUE(samePicture(late.st.bmp.BMP8, open.st.bmp.BMP8));
 }
 
 long residentPages() {
@@ -110,8 +138,6 @@ TEST(PassMemory, RepeatedPassesDoNotGrow) {
     L.st.points.NUMSELECT = 2;
     L.st.avg.NUMAVERAGE = 1;
     L.st.avg.ARRAVERAGER[2] = 100;
-    L.ui.form3.visible = true;  // the scope window open, so its picture is drawn too
-    L.ui.Image8.visible = true;
 
     auto passOnce = [&](int i) {
         ASSERT_TRUE(getFromScreen(L, screen.image(), 10 + i % 150, 10 + i % 120));

@@ -45,6 +45,8 @@ inline void setUpWindows(Loupe& L) {
     L.ui.Image12.width = 80;
     L.ui.Image12.height = 80;
     L.ui.form3.height = 258;
+    L.ui.form3.visible = true;  // the scope window open, so passes draw the scope
+    L.ui.Image8.visible = true;
     L.ui.Image3.visible = false;
     L.ui.cbY.checked = false;
     L.ui.cbRGB.checked = false;

@@ -19,6 +19,8 @@ inline std::unique_ptr<Loupe> makeScope300() {
     L->st.form.RESIZEF2 = 1.0;
     L->ui.form3.width = 326;
     L->ui.form3.height = 300;
+    L->ui.form3.visible = true;  // the scope window open, so passes draw the scope
+    L->ui.Image8.visible = true;
     L->ui.UpDown1.position = 0;
     L->st.views.INDCOLORSPACE = 0;
     L->st.views.RESIZEF = 1;

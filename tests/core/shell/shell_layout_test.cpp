@@ -173,6 +173,38 @@ TEST(Snap, WindowNearTheBottomOrRightEdgeStaysOnTheScreen) {
     }
 }
 
+TEST(GrownWindow, StaysOnTheScreenIfItFittedBefore) {
+    // kScreen: 1920 x 1080 with the work area ending at row 1040.
+    struct Case {
+        FormModel grown;  // position and new size
+        int oldWidth, oldHeight;
+        int left, top;
+    };
+    const std::vector<Case> cases = {
+        // 51 points widen the window to 1254 from x = 880: pulled back to 1920 - 1254.
+        {window(880, 300, 1254, 365), 285, 365, 1920 - 1254, 300},
+        // Still fits: stays.
+        {window(600, 300, 1254, 365), 285, 365, 600, 300},
+        // Wider than the screen: flush with the left edge.
+        {window(300, 300, 2400, 365), 285, 365, 0, 300},
+        // Unfolding a bar parked near the bottom: pulled up to the work area.
+        {window(100, 1000, 285, 365), 285, 23, 100, 1040 - 365},
+        // Already partly off the screen before (parked by the user): left alone.
+        {window(1800, 300, 600, 365), 285, 365, 1800, 300},
+        {window(-50, 300, 600, 365), 285, 365, -50, 300},
+        // Shrinking never moves.
+        {window(1700, 300, 200, 365), 285, 365, 1700, 300},
+    };
+    for (const auto& c : cases) {
+        FormModel f = c.grown;
+        keepGrownWindowOnScreen(f, c.oldWidth, c.oldHeight, kScreen);
+        EXPECT_EQ(f.left, c.left) << c.grown.left << "," << c.grown.top;
+        EXPECT_EQ(f.top, c.top) << c.grown.left << "," << c.grown.top;
+        EXPECT_EQ(f.width, c.grown.width);
+        EXPECT_EQ(f.height, c.grown.height);
+    }
+}
+
 TEST_F(Layout, EachWindowSnapsAgainstTheOther) {
     L.ui.form3 = kOverlay;
     L.ui.form1.left = 510;

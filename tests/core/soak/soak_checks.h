@@ -163,7 +163,11 @@ inline std::string brokenAfterPass(const Loupe& L, const PassInput& in) {
                  s.capture.SCREENBITMAPHEIGHT == in.screenHeight);
     SOAK_REQUIRE(!s.capture.SCREENIMAGE.valid());  // released with the pass
     SOAK_REQUIRE(sameSize(s.bmp.BMP2, ui.Image2) && sameSize(ui.Image2.canvas, ui.Image2));
-    SOAK_REQUIRE(s.bmp.BMP8.width() == s.form.IMAGE8W && s.bmp.BMP8.height() == s.form.IMAGE8H);
+    if (scopeShown(ui)) {
+        SOAK_REQUIRE(s.bmp.BMP8.width() == s.form.IMAGE8W && s.bmp.BMP8.height() == s.form.IMAGE8H);
+    } else {
+        SOAK_REQUIRE(s.bmp.BMP8.empty());
+    }
     SOAK_REQUIRE(ui.Image8.width == s.form.IMAGE8W && ui.Image8.height == s.form.IMAGE8H);
     if (!lineMode(ui) && scopeShown(ui)) {
         SOAK_REQUIRE(sameSize(ui.Image8.canvas, ui.Image8));
