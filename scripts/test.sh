@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the optimised tree, then the core tests
-# again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Sets up, builds and runs every test: the optimised tree, then the core, platform and window
+# tests again under AddressSanitizer and UndefinedBehaviorSanitizer (leak checks on).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh
@@ -9,5 +9,5 @@ if [ "${HUELOUPE_SKIP_SANITIZERS:-0}" != "1" ]; then
   cmake --preset asan >/dev/null
   cmake --build --preset asan
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --preset asan -j2 -L core
+    ctest --preset asan -j2 -L "core|platform|ui"
 fi
