@@ -9,9 +9,6 @@
 
 namespace hueloupe::raster {
 
-// The pair blend reads two pixels as one word: the first pixel in the low half.
-static_assert(std::endian::native == std::endian::little);
-
 namespace {
 
 double decode(double s) {
@@ -67,23 +64,6 @@ std::uint8_t mixGammaCorrect(std::uint8_t c, std::uint8_t d, std::uint8_t a) {
     return linearToSrgb(srgbToLinear(c) * t + srgbToLinear(d) * (1.0 - t));
 }
 
-PixelBlender::PixelBlender(TBGRAPixel c, DrawMode mode) : c_(c), kind_(Kind::Gamma) {
-    if (c.alpha == 0) {
-        kind_ = Kind::NoOp;
-    } else if (c.alpha == 255) {
-        kind_ = Kind::Opaque;
-    } else if (mode == dmLinearBlend) {
-        kind_ = Kind::Linear;
-        const std::uint32_t a = c.alpha;
-        inverseAlpha_ = 255 - a;
-        sourceBlueRed_ = (c.blue * a + 127) | (c.red * a + 127) << 16;
-        sourceGreenAlpha_ = (c.green * a + 127) | (255 * a + 127) << 16;
-        sourceBlueRedPair_ = sourceBlueRed_ | static_cast<std::uint64_t>(sourceBlueRed_) << 32;
-        sourceGreenAlphaPair_ = sourceGreenAlpha_ | static_cast<std::uint64_t>(sourceGreenAlpha_)
-                                                        << 32;
-    }
-}
-
 PixelBlender::PixelBlender(TBGRAPixel c, DrawMode mode, std::int64_t pixelCount)
     : PixelBlender(c, mode) {
     // Filling the tables costs about as much as blending this many pixels directly.
@@ -100,35 +80,6 @@ PixelBlender::PixelBlender(TBGRAPixel c, DrawMode mode, std::int64_t pixelCount)
         }
     }
     kind_ = Kind::Table;
-}
-
-void PixelBlender::blendRow(TBGRAPixel* row, std::int64_t count) const {
-    switch (kind_) {
-        case Kind::NoOp:
-            return;
-        case Kind::Opaque:
-            std::fill(row, row + count, c_);
-            return;
-        case Kind::Linear: {
-            std::int64_t i = 0;
-            for (; i + 1 < count; i += 2) {
-                std::uint64_t pair;
-                std::memcpy(&pair, static_cast<const void*>(row + i), sizeof pair);
-                pair = mixLinearPair(pair);
-                std::memcpy(static_cast<void*>(row + i), &pair, sizeof pair);
-            }
-            if (i < count) {
-                row[i] = mixLinearPixel(row[i]);
-            }
-            return;
-        }
-        case Kind::Table:
-        case Kind::Gamma:
-            for (std::int64_t i = 0; i < count; ++i) {
-                blend(row[i]);
-            }
-            return;
-    }
 }
 
 void PixelBlender::blendGammaCorrect(TBGRAPixel& d) const {

@@ -3,8 +3,11 @@
 // and nothing else, so every operation blends the same way.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "core/raster/bgra_bitmap.h"
 
@@ -108,5 +111,55 @@ private:
     // Gamma-correct mode over many pixels; filled only for Kind::Table.
     std::array<std::array<std::uint8_t, 256>, 4> table_;  // blue, green, red, alpha
 };
+
+// The pair blend reads two pixels as one word: the first pixel in the low half.
+static_assert(std::endian::native == std::endian::little);
+
+// Inline: a scope trace fills some 20,000 squares of 4 x 4 pixels a pass.
+inline PixelBlender::PixelBlender(TBGRAPixel c, DrawMode mode) : c_(c), kind_(Kind::Gamma) {
+    if (c.alpha == 0) {
+        kind_ = Kind::NoOp;
+    } else if (c.alpha == 255) {
+        kind_ = Kind::Opaque;
+    } else if (mode == dmLinearBlend) {
+        kind_ = Kind::Linear;
+        const std::uint32_t a = c.alpha;
+        inverseAlpha_ = 255 - a;
+        sourceBlueRed_ = (c.blue * a + 127) | (c.red * a + 127) << 16;
+        sourceGreenAlpha_ = (c.green * a + 127) | (255 * a + 127) << 16;
+        sourceBlueRedPair_ = sourceBlueRed_ | static_cast<std::uint64_t>(sourceBlueRed_) << 32;
+        sourceGreenAlphaPair_ = sourceGreenAlpha_ | static_cast<std::uint64_t>(sourceGreenAlpha_)
+                                                        << 32;
+    }
+}
+
+inline void PixelBlender::blendRow(TBGRAPixel* row, std::int64_t count) const {
+    switch (kind_) {
+        case Kind::NoOp:
+            return;
+        case Kind::Opaque:
+            std::fill(row, row + count, c_);
+            return;
+        case Kind::Linear: {
+            std::int64_t i = 0;
+            for (; i + 1 < count; i += 2) {
+                std::uint64_t pair;
+                std::memcpy(&pair, static_cast<const void*>(row + i), sizeof pair);
+                pair = mixLinearPair(pair);
+                std::memcpy(static_cast<void*>(row + i), &pair, sizeof pair);
+            }
+            if (i < count) {
+                row[i] = mixLinearPixel(row[i]);
+            }
+            return;
+        }
+        case Kind::Table:
+        case Kind::Gamma:
+            for (std::int64_t i = 0; i < count; ++i) {
+                blend(row[i]);
+            }
+            return;
+    }
+}
 
 }  // namespace hueloupe::raster

@@ -101,7 +101,7 @@ bool validIndex(int i) {
 // FillRect(x, y, x2, y2) of an opaque colour for x < x2, y < y2. An opaque fill stores the
 // colour exactly, so the per-sample marks and thumbnail pixels (a few pixels each, some 20,000
 // times a pass with 51 patches) are stored one by one, skipping the general fill's set-up.
-void fillOpaque(BGRABitmap& bmp, int x, int y, int x2, int y2, TBGRAPixel c) {
+inline void fillOpaque(BGRABitmap& bmp, int x, int y, int x2, int y2, TBGRAPixel c) {
     const int left = std::max(x, 0);
     const int right = std::min(x2, bmp.width());
     const int top = std::max(y, 0);
