@@ -102,8 +102,8 @@ struct PixelValues {
     double ch1, ch2, ch3, ch4, ch4rel, ch5;
 };
 
-PixelValues valuesOf(const TColorSpace& cs, std::uint32_t colour, bool inside) {
-    PixelValues v{};
+// Written in place: the cells are filled some 20,000 times a pass.
+void storeValues(PixelValues& v, const TColorSpace& cs, std::uint32_t colour, bool inside) {
     v.colour = colour;
     v.inside = inside;
     v.r = cs.R;
@@ -116,7 +116,6 @@ PixelValues valuesOf(const TColorSpace& cs, std::uint32_t colour, bool inside) {
     v.ch4 = cs.CH4;
     v.ch4rel = cs.CH4REL;
     v.ch5 = cs.CH5;
-    return v;
 }
 
 constexpr int kMaxSide = 21;  // 20 samples per side at ZOOM12 = 1, plus the neighbours' edge
@@ -150,7 +149,7 @@ public:
                     convertRgb(cs, model);
                     last = {inside, colour};
                 }
-                cells_[static_cast<std::size_t>(j * side_ + k)] = valuesOf(cs, colour, inside);
+                storeValues(cells_[static_cast<std::size_t>(j * side_ + k)], cs, colour, inside);
             }
         }
     }
