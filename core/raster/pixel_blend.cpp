@@ -38,6 +38,25 @@ const std::array<double, 255>& encodeBounds() {
     return bounds;
 }
 
+// The search's starting code for light in [i / kStartSteps, (i + 1) / kStartSteps): the number
+// of bounds at or below i / kStartSteps. The buckets are narrower than the closest two bounds
+// (1 / (255 * 12.92) apart on the linear toe), so at most one or two steps remain.
+constexpr int kStartSteps = 4096;
+
+const std::array<std::uint8_t, kStartSteps + 1>& encodeStarts() {
+    static const std::array<std::uint8_t, kStartSteps + 1> starts = [] {
+        const std::array<double, 255>& bounds = encodeBounds();
+        std::array<std::uint8_t, kStartSteps + 1> s{};
+        for (int i = 0; i <= kStartSteps; ++i) {
+            const double light = static_cast<double>(i) / kStartSteps;
+            s[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(
+                std::upper_bound(bounds.begin(), bounds.end(), light) - bounds.begin());
+        }
+        return s;
+    }();
+    return starts;
+}
+
 }  // namespace
 
 double srgbToLinear(std::uint8_t v) {
@@ -48,9 +67,17 @@ std::uint8_t linearToSrgb(double linear) {
     if (!(linear > 0.0)) {
         return 0;
     }
+    if (linear >= 1.0) {
+        return 255;
+    }
+    // floor(linear * kStartSteps) / kStartSteps <= linear exactly (a power-of-two scale), so the
+    // start never overshoots; then step to the first bound above the light.
     const std::array<double, 255>& bounds = encodeBounds();
-    return static_cast<std::uint8_t>(std::upper_bound(bounds.begin(), bounds.end(), linear) -
-                                     bounds.begin());
+    int v = encodeStarts()[static_cast<std::size_t>(linear * kStartSteps)];
+    while (v < 255 && bounds[static_cast<std::size_t>(v)] <= linear) {
+        ++v;
+    }
+    return static_cast<std::uint8_t>(v);
 }
 
 std::uint8_t mixGammaCorrect(std::uint8_t c, std::uint8_t d, std::uint8_t a) {

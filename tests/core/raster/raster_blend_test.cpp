@@ -5,6 +5,7 @@
 //   alpha (both)            (255 * a + da * (255 - a) + 127) / 255
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "core/raster/bgra_bitmap.h"
@@ -148,6 +149,29 @@ TEST(Blend, SrgbTransferRoundTripsEveryCodeValue) {
         if (v > 0) {
             EXPECT_GT(raster::srgbToLinear(code), raster::srgbToLinear(code - 1));
         }
+    }
+    // Every light value lands in its code's interval [decode((v - 0.5) / 255),
+    // decode((v + 0.5) / 255)): a dense sweep, each interval bound itself and its neighbours.
+    const auto decode = [](double s) {
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    auto expectInItsInterval = [&](double light) {
+        const int v = raster::linearToSrgb(light);
+        if (v > 0) {
+            ASSERT_LE(decode((v - 0.5) / 255.0), light) << std::hexfloat << light;
+        }
+        if (v < 255) {
+            ASSERT_LT(light, decode((v + 0.5) / 255.0)) << std::hexfloat << light;
+        }
+    };
+    for (int i = 1; i <= 200000; ++i) {
+        expectInItsInterval(i / 200000.0);
+    }
+    for (int v = 0; v < 255; ++v) {
+        const double bound = decode((v + 0.5) / 255.0);
+        EXPECT_EQ(raster::linearToSrgb(bound), v + 1) << v;  // an exact bound goes up
+        expectInItsInterval(std::nextafter(bound, 0.0));
+        expectInItsInterval(std::nextafter(bound, 2.0));
     }
     // Mid grey in linear light (0.5) is code 188 (0.7354 * 255 = 187.5, nearest 188).
     EXPECT_EQ(raster::linearToSrgb(0.5), 188);
