@@ -43,7 +43,7 @@ bool walkTo(TPlotLine& P, double cn) {
     return walkTo(P, cn, walkDirection(P));
 }
 
-void sampleStep(Loupe& L, int n) {
+void sampleStep(Loupe& L, int n, ConversionMemo& memo) {
     if (n < 1 || n > kMaxLineIndex) {
         return;  // the passes stop at the bound; never write past the arrays
     }
@@ -54,7 +54,8 @@ void sampleStep(Loupe& L, int n) {
 
     // 1. The pixel, or black beyond the right or bottom edge.
     std::uint32_t colour = 0;
-    if (readPixel(s.capture, L.PLOTLINE.XN, L.PLOTLINE.YN, colour)) {
+    const bool inside = readPixel(s.capture, L.PLOTLINE.XN, L.PLOTLINE.YN, colour);
+    if (inside) {
         sample.TGCOLOR = colour;
         cs.R = colorRed(colour);
         cs.G = colorGreen(colour);
@@ -67,7 +68,10 @@ void sampleStep(Loupe& L, int n) {
     sample.MOUSEGREEN = cs.G;
     sample.MOUSEBLUE = cs.B;
     // 3.
-    convertRgb(cs, s.views.INDCOLORSPACE);
+    if (!(inside && memo.valid && memo.colour == colour)) {
+        convertRgb(cs, s.views.INDCOLORSPACE);
+        memo = {inside, colour};
+    }
     // 4.
     sample.LUMY = static_cast<int>(255.0 * cs.CH1 / 100.0);
     sample.CB_709 = cs.CH2;

@@ -2,6 +2,8 @@
 // pixel pass of the line plot.
 #pragma once
 
+#include <cstdint>
+
 namespace hueloupe {
 
 struct Loupe;
@@ -26,7 +28,15 @@ bool walkTo(TPlotLine& P, double cn);
 // pixel at the rounded position (black outside the picture), converts it in the active model
 // into COLORSPACE, sets the current-sample values (MOUSERED.., LUMY, CB_709, CR_709, SAT_709,
 // HUE_709, the hue forced to 0 below 4 % saturation) and writes entry n of the line arrays.
-void sampleStep(Loupe& L, int n);
+//
+// A sampling pass keeps one ConversionMemo for its steps: a pixel of the colour the step before
+// converted (runs of equal pixels are common on screens) finds COLORSPACE already holding its
+// values and is not converted again. Only sampleStep may write COLORSPACE during the pass.
+struct ConversionMemo {
+    bool valid = false;  // COLORSPACE holds the conversion of `colour`, read from the picture
+    std::uint32_t colour = 0;
+};
+void sampleStep(Loupe& L, int n, ConversionMemo& memo);
 
 }  // namespace plot
 }  // namespace hueloupe

@@ -127,6 +127,7 @@ int runPixelPass(Loupe& L) {
 
     const WalkDirection direction = walkDirection(P);
     int nLast = 1;
+    ConversionMemo memo;
     for (int n = 1; n <= last; ++n) {
         nLast = n;
         // 1.
@@ -135,7 +136,7 @@ int runPixelPass(Loupe& L) {
             break;
         }
         // 2.
-        sampleStep(L, n);
+        sampleStep(L, n, memo);
         // 3.
         DrawVScope1(L, s.sample.CB_709, s.sample.CR_709, 0);
         // 4.

@@ -223,6 +223,7 @@ void runColumnPass(Loupe& L) {
         return;  // the counters are reset by INIT; anything else is not a frame of ours
     }
 
+    ConversionMemo memo;
     for (int n = 1; n <= last; ++n) {
         // 1.
         P.CN = n * P.C / P.IC;
@@ -236,7 +237,7 @@ void runColumnPass(Loupe& L) {
             L.ui.lbNum.caption = cursorDistanceText(P.C, line.IMAGE3CURSORX, line.IMAGE3CURSORX2);
         }
         // 3.
-        sampleStep(L, n);
+        sampleStep(L, n, memo);
         // 4.
         columnCursorStep(L, n);
         // 5.

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "core/plot/line_sampling.h"
 #include "core/plot/line_statistics.h"
@@ -26,6 +27,12 @@ SyntheticScreen coordinateScreen(int w, int h) {
         }
     }
     return s;
+}
+
+// One sampling step on its own (a fresh memo: the conversion always runs).
+void sampleOnce(Loupe& L, int n) {
+    plot::ConversionMemo memo;
+    plot::sampleStep(L, n, memo);
 }
 
 TEST(PlotSampling, WalkEndsAtTheLeftOrTopEdgeAndReadsBlackBeyondRightOrBottom) {
@@ -86,7 +93,7 @@ TEST(PlotSampling, PixelPositionRoundsHalvesToEven) {
         P.Y1 = 6;
         P.ALPHA = std::numbers::pi / 2;
         ASSERT_TRUE(plot::walkTo(P, c.cn));
-        plot::sampleStep(*L, 1);
+        sampleOnce(*L, 1);
         EXPECT_EQ(L->st.sample.MOUSERED, c.column + 1) << c.cn;
         EXPECT_EQ(L->st.sample.MOUSEGREEN, 7) << "row of point 1";
         EXPECT_EQ(L->st.sample.TGCOLOR, screen.image().colorAt(c.column, 6));
@@ -102,7 +109,7 @@ void sampleColour(Loupe& L, int n, int r, int g, int b) {
     P.Y1 = 2;
     P.ALPHA = 0;
     ASSERT_TRUE(plot::walkTo(P, 0));
-    plot::sampleStep(L, n);
+    sampleOnce(L, n);
     L.st.capture.SCREENIMAGE = ScreenImage{};  // the picture lives only for this call
 }
 
@@ -172,18 +179,77 @@ TEST(PlotSampling, OffThePictureSamplesBlackAndNeverWritesPastTheArrays) {
     P.Y1 = 5;
     P.ALPHA = std::numbers::pi / 2;
     ASSERT_TRUE(plot::walkTo(P, 20));  // column 25 of a 10-pixel picture
-    plot::sampleStep(*L, 7);
+    sampleOnce(*L, 7);
     EXPECT_EQ(L->st.sample.MOUSERED, 0);
     EXPECT_EQ(L->st.sample.LUMY, 0);
     EXPECT_EQ(L->st.line.ARRRED[7], 0);
     // The same pixel inside the picture reads its colour.
     ASSERT_TRUE(plot::walkTo(P, 2));
-    plot::sampleStep(*L, 7);
+    sampleOnce(*L, 7);
     EXPECT_EQ(L->st.line.ARRRED[7], 200);
     // Sample numbers past the arrays are refused, not written.
     L->st.sample.MOUSERED = -5;
-    plot::sampleStep(*L, kMaxLineIndex + 1);
+    sampleOnce(*L, kMaxLineIndex + 1);
     EXPECT_EQ(L->st.sample.MOUSERED, -5);
+}
+
+// Every field of two colour records, numbers compared exactly.
+bool sameRecord(const TColorSpace& a, const TColorSpace& b) {
+    const std::vector<double> x = {
+        a.REC709_Y, a.REC709_CB, a.REC709_CR, a.REC709_C, a.REC709_CREL, a.REC709_H,   a.LAB_X,
+        a.LAB_Y,    a.LAB_Z,     a.LAB_L,     a.LAB_A,    a.LAB_B,       a.LAB_AS,     a.LAB_BS,
+        a.CH1,      a.CH2,       a.CH3,       a.CH4,      a.CH4REL,      a.CH5,        a.LAB_C,
+        a.LAB_S,    a.LAB_CREL,  a.LAB_SREL,  a.LAB_H,    a.HUE,         a.SATURATION, a.LUMINANCE};
+    const std::vector<double> y = {
+        b.REC709_Y, b.REC709_CB, b.REC709_CR, b.REC709_C, b.REC709_CREL, b.REC709_H,   b.LAB_X,
+        b.LAB_Y,    b.LAB_Z,     b.LAB_L,     b.LAB_A,    b.LAB_B,       b.LAB_AS,     b.LAB_BS,
+        b.CH1,      b.CH2,       b.CH3,       b.CH4,      b.CH4REL,      b.CH5,        b.LAB_C,
+        b.LAB_S,    b.LAB_CREL,  b.LAB_SREL,  b.LAB_H,    b.HUE,         b.SATURATION, b.LUMINANCE};
+    return a.R == b.R && a.G == b.G && a.B == b.B && x == y && a.HSKIN_MIN == b.HSKIN_MIN &&
+           a.HSKIN_MAX == b.HSKIN_MAX && a.NAME_CH1 == b.NAME_CH1 && a.NAME_CH2 == b.NAME_CH2 &&
+           a.NAME_CH3 == b.NAME_CH3 && a.NAME_CH4 == b.NAME_CH4 && a.NAME_CH5 == b.NAME_CH5 &&
+           a.NAME_HUE == b.NAME_HUE && a.NAME_SATURATION == b.NAME_SATURATION &&
+           a.NAME_LUMINANCE == b.NAME_LUMINANCE && a.NAME_COLORSPACE == b.NAME_COLORSPACE;
+}
+
+TEST(PlotSampling, RunsOfEqualPixelsGiveWhatConvertingEveryPixelGives) {
+    // Stripes of 1 to 6 equal pixels, some repeated after a different colour, in each model:
+    // a pass that skips repeated conversions leaves the record and the arrays exactly as one
+    // that converts every pixel.
+    const int width = 120;
+    SyntheticScreen screen(width, 3, 0, 0, 0);
+    for (int x = 0; x < width; ++x) {
+        const int run = x / (1 + x % 6);
+        for (int y = 0; y < 3; ++y) {
+            screen.set(x, y, (run * 37) % 256, (run * 91) % 256, (run * 53 + y) % 256);
+        }
+    }
+    for (const int model : {0, 1, 2}) {
+        auto memoised = makePlotLoupe(200);
+        auto fresh = makePlotLoupe(200);
+        plot::ConversionMemo memo;
+        for (Loupe* L : {memoised.get(), fresh.get()}) {
+            L->st.views.INDCOLORSPACE = model;
+            attach(*L, screen);
+            L->PLOTLINE.X1 = 0;
+            L->PLOTLINE.Y1 = 1;
+            L->PLOTLINE.ALPHA = std::numbers::pi / 2;
+        }
+        for (int n = 1; n < width + 5; ++n) {  // the last steps run off the picture (black)
+            ASSERT_TRUE(plot::walkTo(memoised->PLOTLINE, n));
+            ASSERT_TRUE(plot::walkTo(fresh->PLOTLINE, n));
+            plot::sampleStep(*memoised, n, memo);
+            sampleOnce(*fresh, n);
+            const TColorSpace& a = memoised->st.colours.COLORSPACE;
+            const TColorSpace& b = fresh->st.colours.COLORSPACE;
+            ASSERT_TRUE(sameRecord(a, b)) << "model " << model << " step " << n;
+            const auto i = static_cast<std::size_t>(n);
+            ASSERT_EQ(memoised->st.line.ARRHUE[i], fresh->st.line.ARRHUE[i]) << n;
+            ASSERT_EQ(memoised->st.line.ARRSAT[i], fresh->st.line.ARRSAT[i]) << n;
+            ASSERT_EQ(memoised->st.line.ARRLUM[i], fresh->st.line.ARRLUM[i]) << n;
+            ASSERT_EQ(memoised->st.sample.HUE_709, fresh->st.sample.HUE_709) << n;
+        }
+    }
 }
 
 }  // namespace
