@@ -66,8 +66,10 @@ bool allOpaque(const TBGRAPixel* p, int n) {
 }  // namespace
 
 void drawOnImage(ImageControl& image, const BGRABitmap& bmp) {
+    bool changed = false;
     if (image.canvas.width() != image.width || image.canvas.height() != image.height) {
         image.canvas.recreate(image.width, image.height, BGRA(0, 0, 0));
+        changed = true;
     }
     const int w = std::min(image.canvas.width(), bmp.width());
     const int h = std::min(image.canvas.height(), bmp.height());
@@ -79,7 +81,8 @@ void drawOnImage(ImageControl& image, const BGRABitmap& bmp) {
         const TBGRAPixel* src = bmp.scanline(y);
         TBGRAPixel* dst = image.canvas.scanline(y);
         // Views are drawn over opaque black, so their rows are nearly always opaque: copy
-        // runs of opaque pixels and blend only the rest.
+        // runs of opaque pixels and blend only the rest. A pass often draws what is shown
+        // already (the pointer at rest): pixels are written only where they differ.
         int x = 0;
         while (x < w) {
             int run = x;
@@ -92,8 +95,11 @@ void drawOnImage(ImageControl& image, const BGRABitmap& bmp) {
                 ++run;
             }
             if (run > x) {
-                std::memcpy(dst + x, src + x,
-                            static_cast<std::size_t>(run - x) * sizeof(TBGRAPixel));
+                const auto bytes = static_cast<std::size_t>(run - x) * sizeof(TBGRAPixel);
+                if (std::memcmp(dst + x, src + x, bytes) != 0) {
+                    std::memcpy(dst + x, src + x, bytes);
+                    changed = true;
+                }
                 x = run;
                 continue;
             }
@@ -103,13 +109,19 @@ void drawOnImage(ImageControl& image, const BGRABitmap& bmp) {
                 auto mix = [a](int s, int d) {
                     return static_cast<std::uint8_t>((s * a + d * (255 - a) + 127) / 255);
                 };
-                dst[x] = TBGRAPixel{mix(c.blue, dst[x].blue), mix(c.green, dst[x].green),
-                                    mix(c.red, dst[x].red), 255};
+                const TBGRAPixel mixed{mix(c.blue, dst[x].blue), mix(c.green, dst[x].green),
+                                       mix(c.red, dst[x].red), 255};
+                if (!(mixed == dst[x])) {
+                    dst[x] = mixed;
+                    changed = true;
+                }
             }
             ++x;
         }
     }
-    ++image.generation;
+    if (changed) {
+        ++image.generation;
+    }
 }
 
 bool getFromScreen(Loupe& L, const ScreenImage& screen, int pointerX, int pointerY) {

@@ -12,6 +12,7 @@ struct Loupe;
 bool getFromScreen(Loupe& L, const ScreenImage& screen, int pointerX, int pointerY);
 
 // Puts a bitmap onto an image control's canvas at (0, 0), blended by its alpha (not opaque).
+// The control's generation is bumped only when the canvas changed (the ui repaints then).
 struct ImageControl;
 class BGRABitmap;
 void drawOnImage(ImageControl& image, const BGRABitmap& bmp);

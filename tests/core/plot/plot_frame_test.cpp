@@ -39,17 +39,22 @@ TEST(PlotFrame, BitmapsAreShownOnTheirImages) {
     setPointer(*L, 200, 150);
     // The scope window closed: no scope picture is made or shown (nothing would show it).
     L->ui.form3.visible = false;
-    const auto g8 = L->ui.Image8.generation;
-    L->PLOTLINE.PLOTLINEYRGB(*L);
-    EXPECT_EQ(L->ui.Image8.generation, g8);
-    EXPECT_TRUE(L->st.bmp.BMP8.empty());
-    // Open: every frame shows it.
-    L->ui.form3.visible = true;
     const auto g3 = L->ui.Image3.generation;
     const auto g4 = L->ui.Image4.generation;
+    const auto g8 = L->ui.Image8.generation;
     L->PLOTLINE.PLOTLINEYRGB(*L);
     EXPECT_GT(L->ui.Image3.generation, g3);
     EXPECT_GT(L->ui.Image4.generation, g4);
+    EXPECT_EQ(L->ui.Image8.generation, g8);
+    EXPECT_TRUE(L->st.bmp.BMP8.empty());
+    // Open: the frame shows it. The plot and noise views are the same picture again, so they
+    // are not counted as changed (nothing to repaint).
+    L->ui.form3.visible = true;
+    const auto shown3 = L->ui.Image3.generation;
+    const auto shown4 = L->ui.Image4.generation;
+    L->PLOTLINE.PLOTLINEYRGB(*L);
+    EXPECT_EQ(L->ui.Image3.generation, shown3);
+    EXPECT_EQ(L->ui.Image4.generation, shown4);
     EXPECT_GT(L->ui.Image8.generation, g8);
     EXPECT_EQ(L->ui.Image8.canvas.width(), L->st.bmp.BMP8.width());
     // The plot is opaque, so the image shows it exactly.

@@ -93,7 +93,7 @@ TEST(PassScope, ClosedScopeIsNotDrawnAndOpeningItGivesTheSamePictureAsAlwaysOpen
     // Closed: no scope picture is made or copied.
     EXPECT_TRUE(late.st.bmp.BMP8.empty());
     EXPECT_EQ(late.ui.Image8.generation, 0u);
-    EXPECT_EQ(open.ui.Image8.generation, 5u);
+    EXPECT_GT(open.ui.Image8.generation, 0u);
     // The other views are the same.
     EXPECT_TRUE(samePicture(late.ui.Image2.canvas, open.ui.Image2.canvas));
     // Opened: the next pass shows exactly what the always-open program shows.
@@ -105,6 +105,38 @@ TEST(PassScope, ClosedScopeIsNotDrawnAndOpeningItGivesTheSamePictureAsAlwaysOpen
     ASSERT_FALSE(late.ui.Image8.canvas.empty());
     EXPECT_TRUE(samePicture(late.ui.Image8.canvas, open.ui.Image8.canvas));
     EXPECT_TRUE(samePicture(late.st.bmp.BMP8, open.st.bmp.BMP8));
+}
+
+TEST(ShowOnImage, CopiesTheBitmapAndCountsOnlyRealChanges) {
+    ImageControl image;
+    image.width = 40;
+    image.height = 3;
+    BGRABitmap view(40, 3, BGRA(0, 0, 0));
+    view.setPixel(5, 1, BGRA(200, 100, 50));
+    drawOnImage(image, view);
+    EXPECT_EQ(image.generation, 1u);
+    EXPECT_EQ(image.canvas.getPixel(5, 1), BGRA(200, 100, 50));
+    // The same picture again: nothing to repaint.
+    drawOnImage(image, view);
+    EXPECT_EQ(image.generation, 1u);
+    // One pixel differs, past the first block of 32: copied and counted.
+    view.setPixel(37, 2, BGRA(1, 2, 3));
+    drawOnImage(image, view);
+    EXPECT_EQ(image.generation, 2u);
+    EXPECT_EQ(image.canvas.getPixel(37, 2), BGRA(1, 2, 3));
+    EXPECT_EQ(image.canvas.getPixel(5, 1), BGRA(200, 100, 50));
+    // A translucent pixel blends over what the canvas shows; fully transparent leaves it.
+    view.setPixel(10, 0, BGRA(255, 255, 255, 127));
+    view.setPixel(11, 0, BGRA(255, 255, 255, 0));
+    drawOnImage(image, view);
+    EXPECT_EQ(image.generation, 3u);
+    EXPECT_EQ(image.canvas.getPixel(10, 0), BGRA(127, 127, 127));
+    EXPECT_EQ(image.canvas.getPixel(11, 0), BGRA(0, 0, 0));
+    // A new size recreates the canvas: a change even for a black picture.
+    image.width = 20;
+    drawOnImage(image, BGRABitmap(20, 3, BGRA(0, 0, 0)));
+    EXPECT_EQ(image.generation, 4u);
+    EXPECT_EQ(image.canvas.width(), 20);
 }
 
 long residentPages() {
