@@ -19,7 +19,7 @@ shoot() {  # name, then the options of the run
 }
 
 # Multi-patch mode: the two skin patches of the chart, three spots on the face, blue sky and
-# the orange-yellow patch; the pointer rests on the face.
+# the magenta patch; the pointer rests on the face.
 shoot multi-patch --multi-patch --pointer 1460,480 \
     --points "125,125;275,125;1460,500;1380,300;1600,700;425,125;725,425"
 # Line mode: a line across the face; the plot shows R, G, B along it.
