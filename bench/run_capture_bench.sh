@@ -25,26 +25,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts Xvfb on the first free display from :90 upward; sets display and xvfb_pid.
-start_xvfb() {
-  local size=$1 n
-  for n in $(seq 90 189); do
-    [ -e "/tmp/.X$n-lock" ] && continue
-    : >"$workdir/ready"
-    Xvfb ":$n" -screen 0 "${size}x24" -noreset -nolisten tcp -displayfd 3 \
-      3>"$workdir/ready" >"$workdir/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 150); do
-      if [ -s "$workdir/ready" ]; then display=":$n"; return 0; fi
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
-  done
-  echo "run_capture_bench: Xvfb did not start: $(tail -3 "$workdir/xvfb.log")" >&2
-  return 1
-}
+source bench/xvfb_server.sh
 
 stop_xvfb() {
   kill "$xvfb_pid" 2>/dev/null || true
@@ -53,9 +34,9 @@ stop_xvfb() {
 }
 
 for size in 1920x1080 3840x2160; do
-  start_xvfb "$size"
-  echo "== $size on $display"
-  DISPLAY=$display HUELOUPE_BENCH_SERVER_PID=$xvfb_pid "$bench" --benchmark_repetitions=5 \
+  start_xvfb "$size" || exit 1
+  echo "== $size on $xvfb_display"
+  DISPLAY=$xvfb_display HUELOUPE_BENCH_SERVER_PID=$xvfb_pid "$bench" --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true --benchmark_min_time=1 --benchmark_format=csv "$@" \
     >"$workdir/result.csv" 2>"$workdir/bench.log" || { cat "$workdir/bench.log" >&2; exit 1; }
   # Medians in milliseconds. Wall: this process's elapsed time. CPU: this process's CPU time

@@ -126,26 +126,7 @@ now() { date +%s.%N; }
 
 # --- X server ------------------------------------------------------------------------------
 
-# Starts Xvfb on the first free display from :90 upward; sets DISPLAY and xvfb_pid.
-start_xvfb() {
-  local size=$1 n
-  for n in $(seq 90 189); do
-    [ -e "/tmp/.X$n-lock" ] && continue
-    [ -e "/tmp/.X11-unix/X$n" ] && continue
-    : >"$workdir/ready"
-    Xvfb ":$n" -screen 0 "${size}x24" -noreset -nolisten tcp -displayfd 3 \
-      3>"$workdir/ready" >"$workdir/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 150); do
-      if [ -s "$workdir/ready" ]; then export DISPLAY=":$n"; return 0; fi
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
-  done
-  fail "Xvfb did not start: $(tail -3 "$workdir/xvfb.log")"
-}
+source bench/xvfb_server.sh
 
 # A colour gradient over the whole screen, red / yellow on top, blue / green below.
 paint_screen() {
@@ -397,7 +378,8 @@ for size in "${size_list[@]}"; do
   [[ $size =~ ^([0-9]+)x([0-9]+)$ ]] || fail "bad size '$size' (want WxH)"
   w=${BASH_REMATCH[1]}; h=${BASH_REMATCH[2]}
   echo "== $size" >&2
-  start_xvfb "$size"
+  start_xvfb "$size" || fail "no X server for $size"
+  export DISPLAY=$xvfb_display
   paint_screen "$w" "$h"
   factor=1
   [ $((w * h)) -gt $((1920 * 1080)) ] && factor=2
