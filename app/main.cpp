@@ -172,6 +172,7 @@ int main(int argc, char** argv) {
     }
     QObject::connect(&window, &hueloupe::MainWindow::closed, &app, &QApplication::quit,
                      Qt::QueuedConnection);
+    window.fitOnScreen();
     window.show();
     window.sync();
     return QApplication::exec();

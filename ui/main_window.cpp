@@ -118,6 +118,11 @@ ScreenGeometry MainWindow::screenGeometry() const {
     return ScreenGeometry{all.width(), all.height(), work.y() + work.height()};
 }
 
+void MainWindow::fitOnScreen() {
+    fitWindowOnScreen(L_.ui.form1, screenGeometry());
+    sync();
+}
+
 // --- ticks ---------------------------------------------------------------------------------
 
 bool MainWindow::runPass() {

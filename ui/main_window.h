@@ -49,6 +49,8 @@ public:
     bool runPass();
     // The screen size the snap rules use.
     ScreenGeometry screenGeometry() const;
+    // Before the window first shows: its stored position moved onto a screen too small for it.
+    void fitOnScreen();
 
     // A message for the user that must not block sampling: shown after the window caption
     // for a while (and printed on stderr).

@@ -57,6 +57,9 @@ void ScopeWindow::syncForm() {
     if (isVisible() && size() != laidOutSize_) {
         onSizeChanged();
     }
+    if (isHidden() && f.visible) {
+        fitWindowOnScreen(f, main_.screenGeometry());  // opening: on the screen, however small
+    }
     if (pos() != QPoint(f.left, f.top)) {
         move(f.left, f.top);
     }

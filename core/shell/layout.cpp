@@ -106,6 +106,18 @@ void snapToScreenEdges(FormModel& m, const ScreenGeometry& s) {
     }
 }
 
+// The bottom limit of a window: the work area's bottom edge when known.
+int bottomLimit(const ScreenGeometry& s) {
+    return s.workAreaHeight > 0 ? s.workAreaHeight : s.height;
+}
+
+// [start, start + size) pulled back inside [0, limit) when it passes limit.
+void pullInside(int& start, int size, int limit) {
+    if (limit > 0 && static_cast<long long>(start) + size > limit) {
+        start = std::max(0, limit - size);
+    }
+}
+
 }  // namespace
 
 void setFormWidth(FormModel& f, int width) {
@@ -148,20 +160,23 @@ void Form3WMMove(Loupe& L, const ScreenGeometry& screen) {
     snapWindow(L.ui.form3, L.ui.form1, screen);
 }
 
+void fitWindowOnScreen(FormModel& f, const ScreenGeometry& screen) {
+    pullInside(f.left, f.width, screen.width);
+    pullInside(f.top, f.height, bottomLimit(screen));
+}
+
 void keepGrownWindowOnScreen(FormModel& f, int oldWidth, int oldHeight,
                              const ScreenGeometry& screen) {
-    // Pulls [start, start + size) back inside [0, limit) if [start, start + oldSize) was.
-    const auto pullBack = [](int& start, int oldSize, int size, int limit) {
-        const auto end = static_cast<long long>(start) + size;
-        const auto oldEnd = static_cast<long long>(start) + oldSize;
-        if (limit <= 0 || size <= oldSize || start < 0 || oldEnd > limit || end <= limit) {
-            return;
-        }
-        start = std::max(0, limit - size);
+    // Only a window that grew and lay inside the limit before, from a start on the screen.
+    const auto fitted = [](int start, int size, int limit) {
+        return start >= 0 && static_cast<long long>(start) + size <= limit;
     };
-    const int bottom = screen.workAreaHeight > 0 ? screen.workAreaHeight : screen.height;
-    pullBack(f.left, oldWidth, f.width, screen.width);
-    pullBack(f.top, oldHeight, f.height, bottom);
+    if (f.width > oldWidth && fitted(f.left, oldWidth, screen.width)) {
+        pullInside(f.left, f.width, screen.width);
+    }
+    if (f.height > oldHeight && fitted(f.top, oldHeight, bottomLimit(screen))) {
+        pullInside(f.top, f.height, bottomLimit(screen));
+    }
 }
 
 void Panel_MinimizeClick(Loupe& L) {

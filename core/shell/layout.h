@@ -37,6 +37,11 @@ void snapWindow(FormModel& m, const FormModel& o, const ScreenGeometry& screen);
 void Form1WMMove(Loupe& L, const ScreenGeometry& screen);
 void Form3WMMove(Loupe& L, const ScreenGeometry& screen);
 
+// A window opening at its stored position on a screen too small for it (the design places the
+// main window at 880, 300): moved just enough to lie on the screen, its right edge to the
+// screen's and its bottom edge to the work area's, never past the left or top edge.
+void fitWindowOnScreen(FormModel& f, const ScreenGeometry& screen);
+
 // After the program itself made a window larger (more points, unfolding, a wider plot): a
 // window that fitted on the screen before still fits, its right edge pulled back to the
 // screen's and its bottom edge to the work area's, never past the left or top edge. A window

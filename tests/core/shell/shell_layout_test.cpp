@@ -173,6 +173,34 @@ TEST(Snap, WindowNearTheBottomOrRightEdgeStaysOnTheScreen) {
     }
 }
 
+TEST(OpeningWindow, ComesOnASmallScreen) {
+    struct Case {
+        ScreenGeometry screen;
+        FormModel opening;
+        int left, top;
+    };
+    const std::vector<Case> cases = {
+        // The design position on a 1920 x 1080 screen: stays.
+        {kScreen, window(880, 300, 285, 365), 880, 300},
+        // On 1024 x 768 (work area to 740) the right edge would be at 1165: pulled back.
+        {{1024, 768, 740}, window(880, 300, 285, 365), 1024 - 285, 300},
+        // On 800 x 600 the window starts beyond the right edge and below the work area.
+        {{800, 600, 560}, window(880, 300, 285, 365), 800 - 285, 560 - 365},
+        // Larger than the screen: flush with the top left corner.
+        {{640, 480, 480}, window(880, 300, 700, 500), 0, 0},
+        // Unknown screen (no size): left alone.
+        {{0, 0, 0}, window(880, 300, 285, 365), 880, 300},
+    };
+    for (const auto& c : cases) {
+        FormModel f = c.opening;
+        fitWindowOnScreen(f, c.screen);
+        EXPECT_EQ(f.left, c.left) << c.screen.width << "x" << c.screen.height;
+        EXPECT_EQ(f.top, c.top) << c.screen.width << "x" << c.screen.height;
+        EXPECT_EQ(f.width, c.opening.width);
+        EXPECT_EQ(f.height, c.opening.height);
+    }
+}
+
 TEST(GrownWindow, StaysOnTheScreenIfItFittedBefore) {
     // kScreen: 1920 x 1080 with the work area ending at row 1040.
     struct Case {
