@@ -71,6 +71,17 @@ void clearCursors(LineSamples& line) {
     line.BOOLCOLAREA2 = false;
 }
 
+// The left (or right) button held over the plot: it is the button down, and in the colour
+// strip it places its cursor (cursor 1 for the left, 2 for the right) at x.
+void holdPlotButton(LineSamples& line, bool left, int x, bool inColourArea) {
+    line.BOOLIMAGE3LEFTDOWN = left;
+    line.BOOLIMAGE3RIGHTDOWN = !left;
+    if (inColourArea) {
+        (left ? line.BOOLCOLAREA : line.BOOLCOLAREA2) = true;
+        setCursorFraction(left ? line.IMAGE3CURSORX : line.IMAGE3CURSORX2, x, line.IW);
+    }
+}
+
 // Strips left of the plot: the zone strip at 0, the hue strip at 0 or 8; an image beside them
 // starts after both.
 int stripsOffset(const WindowModel& ui) {
@@ -121,24 +132,16 @@ void Image3MouseDown(Loupe& L, const MouseInput& m) {
     auto& line = L.st.line;
     const bool inColourArea = m.y > kColourAreaRow;
     if (m.left) {
-        line.BOOLIMAGE3LEFTDOWN = true;
-        line.BOOLIMAGE3RIGHTDOWN = false;
+        holdPlotButton(line, true, m.x, inColourArea);
         line.BOOLCUR = false;
-        if (inColourArea) {
-            line.BOOLCOLAREA = true;
-            setCursorFraction(line.IMAGE3CURSORX, m.x, line.IW);
-        } else {
+        if (!inColourArea) {
             clearCursors(line);
         }
     }
     if (m.right) {
-        line.BOOLIMAGE3LEFTDOWN = false;
-        line.BOOLIMAGE3RIGHTDOWN = true;
+        holdPlotButton(line, false, m.x, inColourArea);
         line.BOOLCUR = false;
-        if (inColourArea) {
-            line.BOOLCOLAREA2 = true;
-            setCursorFraction(line.IMAGE3CURSORX2, m.x, line.IW);
-        } else {
+        if (!inColourArea) {
             clearCursors(line);
             line.BOOLCUR = true;
         }
@@ -157,21 +160,11 @@ void Image3MouseMove(Loupe& L, const MouseInput& m) {
     auto& line = L.st.line;
     const bool inColourArea = m.y > kColourAreaRow;
     if (m.left) {
-        line.BOOLIMAGE3LEFTDOWN = true;
-        line.BOOLIMAGE3RIGHTDOWN = false;
+        holdPlotButton(line, true, m.x, inColourArea);
         line.BOOLCUR = false;
-        if (inColourArea) {
-            line.BOOLCOLAREA = true;
-            setCursorFraction(line.IMAGE3CURSORX, m.x, line.IW);
-        }
     }
     if (m.right) {
-        line.BOOLIMAGE3LEFTDOWN = false;
-        line.BOOLIMAGE3RIGHTDOWN = true;
-        if (inColourArea) {
-            line.BOOLCOLAREA2 = true;
-            setCursorFraction(line.IMAGE3CURSORX2, m.x, line.IW);
-        }
+        holdPlotButton(line, false, m.x, inColourArea);
     }
     if (m.left && m.ctrl) {
         fadeMainWindow(L, m.y);
