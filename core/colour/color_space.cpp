@@ -89,14 +89,22 @@ void setName(std::string& name, const char (&text)[N]) {
 // which gives the same record without rewriting names that are overwritten at once.
 
 // Rec. 709 luma (percent) and colour differences (8-bit levels).
+//
+// The weights are taken as whole numbers (ten-thousandths for the luma, thousandths for the
+// colour differences), so the weighted sum of the integer components is exact and the one
+// division is the only rounding: every result is the correctly rounded value of the formula.
+// That keeps exact inputs exact. The luma weights sum to exactly 1, so a grey v has
+// Y = 100 v / 255 and its level Trunc(255 Y / 100) is v again (summing the decimal weights in
+// floating point gives white a Y of 99.99999999999999 and level 254); the colour-difference
+// weights sum to exactly 0, so a grey has Cb = Cr = 0 and no chroma. Every other colour moves
+// by at most the rounding error of the old sums.
 void rgbToYcbcrValues(TColorSpace& cs) {
-    const int r = cs.R;
-    const int g = cs.G;
-    const int b = cs.B;
-    cs.REC709_Y = 100.0 * (0.2126 * r + 0.7152 * g + 0.0722 * b) / 255.0;
-    // Each term as coefficient x component / 255, the sum scaled back to levels.
-    cs.REC709_CB = (-0.117 * r / 255.0 - 0.394 * g / 255.0 + 0.511 * b / 255.0) * 255.0;
-    cs.REC709_CR = (0.511 * r / 255.0 - 0.464 * g / 255.0 - 0.047 * b / 255.0) * 255.0;
+    const double r = cs.R;
+    const double g = cs.G;
+    const double b = cs.B;
+    cs.REC709_Y = (2126.0 * r + 7152.0 * g + 722.0 * b) / 25500.0;
+    cs.REC709_CB = (-117.0 * r - 394.0 * g + 511.0 * b) / 1000.0;
+    cs.REC709_CR = (511.0 * r - 464.0 * g - 47.0 * b) / 1000.0;
     cs.CH1 = cs.REC709_Y;
     cs.CH2 = cs.REC709_CB;
     cs.CH3 = cs.REC709_CR;
