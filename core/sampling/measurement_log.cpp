@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "core/loupe.h"
+#include "core/text/number_text.h"
 
 namespace hueloupe {
 
@@ -26,7 +27,7 @@ void appendInteger(std::string& out, double wholeNumber) {
     if (std::isfinite(wholeNumber) && std::fabs(wholeNumber) < 9.0e18) {
         v = static_cast<long long>(wholeNumber);
     }
-    out += std::to_string(v);
+    out += integerText(v);
     out += ';';
 }
 
@@ -41,8 +42,14 @@ void appendRounded(std::string& out, double x) {
 
 void appendName(std::string& out, const std::string& name, int point) {
     out += name;
-    out += std::to_string(point);
+    out += integerText(point);
     out += ';';
+}
+
+// The model index as the conversions read it: 0, 1, and any other value as 2.
+int logModel(const Loupe& L) {
+    const int model = L.st.views.INDCOLORSPACE;
+    return model == 0 || model == 1 ? model : 2;
 }
 
 int lastLoggedPoint(const Loupe& L) {
@@ -172,6 +179,7 @@ void MeasurementLog::startFile() {
         pendingStartsBlock_ = true;
     }
     currentHeader_.clear();
+    headerModel_ = -1;
     if (pending_.empty()) {
         ensureOpen();
     } else {
@@ -179,9 +187,14 @@ void MeasurementLog::startFile() {
     }
 }
 
-void MeasurementLog::writeHeaderBlock(const std::string& header) {
+void MeasurementLog::writeHeaderBlock(const std::string& header, int model) {
     currentHeader_ = header;
+    headerModel_ = model;
     append("\n" + header, true);
+}
+
+bool MeasurementLog::continuesBlock(const std::string& header, int model) const {
+    return headerModel_ >= 0 && model == headerModel_ && header == currentHeader_;
 }
 
 void MeasurementLog::writeRow(const std::string& row) {
@@ -330,7 +343,7 @@ void btAppendClick(Loupe& L) {
         L.log.startFile();
     }
     if (lg.BOOLWRITEHEAD) {
-        L.log.writeHeaderBlock(logHeaderLine(L));
+        L.log.writeHeaderBlock(logHeaderLine(L), logModel(L));
     } else {
         L.log.retry();
     }
@@ -348,6 +361,13 @@ void btSaveClick(Loupe& L) {
 }
 
 void writeLogRow(Loupe& L) {
+    // A point placed or cleared, or another colour model, since the last header changes the
+    // columns or their names: the row gets a header of its own.
+    const std::string header = logHeaderLine(L);
+    const int model = logModel(L);
+    if (!L.log.continuesBlock(header, model)) {
+        L.log.writeHeaderBlock(header, model);
+    }
     L.log.writeRow(logDataRow(L));
 }
 

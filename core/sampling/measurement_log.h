@@ -52,8 +52,10 @@ private:
 
     // A new file (created or truncated at the first successful open).
     void startFile();
-    // An empty line and the header line (with its line feed).
-    void writeHeaderBlock(const std::string& header);
+    // An empty line and the header line (with its line feed) of rows in the given colour model.
+    void writeHeaderBlock(const std::string& header, int model);
+    // Whether rows with this header line, in this colour model, continue the current block.
+    bool continuesBlock(const std::string& header, int model) const;
     // One data row (with its line feed).
     void writeRow(const std::string& row);
     // Writes what is kept, if a file can be opened.
@@ -78,6 +80,7 @@ private:
     bool truncateOnOpen_ = false;      // the next open starts the file afresh
     bool needHeaderBlock_ = false;     // the file was created again and needs its header first
     std::string currentHeader_;        // header line of the rows being written
+    int headerModel_ = -1;             // colour model of that header, -1 before the first
     std::string pending_;              // lines (or their tails) not yet written, in order
     bool pendingStartsBlock_ = false;  // pending_ begins with an empty line and a header
     std::string reportedFallback_;     // fallback path the user has been told about
@@ -90,7 +93,8 @@ private:
 void btAppendClick(Loupe& L);
 // "Save": close the log.
 void btSaveClick(Loupe& L);
-// Sampling pass step: write one data row when BOOLSAVE is set.
+// Sampling pass step: write one data row when BOOLSAVE is set, after a new header block when
+// the points or the colour model changed since the last header.
 void writeLogRow(Loupe& L);
 // The header line and the data row for the current check boxes, model names and statistics
 // (each with its line feed).

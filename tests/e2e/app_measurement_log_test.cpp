@@ -133,6 +133,24 @@ TEST_F(MeasurementLogE2E, RowsAddedBeforeAKillAreOnDisk) {
     EXPECT_EQ(fileText(logPath()), "\n" + headerFor(2) + row + row + row);
 }
 
+// A point placed with Q between two "Add"s adds columns: the second row comes under a header
+// of its own, and clearing the points with W starts another one.
+TEST_F(MeasurementLogE2E, APointPlacedBetweenTwoAddsGetsItsOwnHeader) {
+    ChildProcess app = startApp();
+    ASSERT_TRUE(app.error().empty()) << app.error();
+    ASSERT_TRUE(waitForMultiPatchMode());
+    ASSERT_TRUE(findMainWindow(&main_));
+    const Pixel first{120, 117};
+    const Pixel second{303, 142};
+    ASSERT_TRUE(pick(first, 1));
+    ASSERT_TRUE(clickButton(addButton()));
+    ASSERT_TRUE(pick(second, 2));
+    ASSERT_TRUE(clickButton(addButton()));
+    const std::string one = rowFor({{chartColour(first), first}});
+    const std::string two = rowFor({{chartColour(first), first}, {chartColour(second), second}});
+    EXPECT_EQ(fileText(logPath()), "\n" + headerFor(1) + one + "\n" + headerFor(2) + two);
+}
+
 TEST_F(MeasurementLogE2E, SaveClosesTheLogTheNextAddStartsItAgainAndTwoClosesEndTheProgram) {
     // A log left by an earlier run is replaced by the first "Add".
     {

@@ -7,6 +7,7 @@
 
 #include "core/loupe.h"
 #include "core/sampling/measurement_log.h"
+#include "core/text/comma_locale.h"
 #include "measurement_log_test_support.h"
 
 namespace hueloupe {
@@ -156,6 +157,69 @@ TEST(MeasurementLog, ChangedColumnsStartANewHeaderBlock) {
     EXPECT_EQ(readFile(dir.file()), "\nX1;Y1;\n5;6;\n\nR1;G1;B1;X1;Y1;\n9;8;7;5;6;\n");
 }
 
+// A point placed or cleared between two "Add"s changes the columns: the next row gets an empty
+// line and its own header, with no check box touched in between.
+TEST(MeasurementLog, ChangedPointCountStartsANewHeaderBlock) {
+    TempDir dir;
+    auto L = makeLoupe(0);
+    L->log.setDirectory(dir.path());
+    L->st.points.NUMPOINTS = 1;
+    setPoint(*L, 1, {0, 0, 0, 0, 0, 0, 5, 6});
+    setPoint(*L, 2, {0, 0, 0, 0, 0, 0, 7, 8});
+    btAppendClick(*L);
+    runLogStepsOfPass(*L);
+    L->st.points.NUMPOINTS = 2;  // Q placed a second point
+    btAppendClick(*L);
+    runLogStepsOfPass(*L);
+    btAppendClick(*L);
+    runLogStepsOfPass(*L);
+    L->st.points.NUMPOINTS = 0;  // W cleared the points
+    btAppendClick(*L);
+    runLogStepsOfPass(*L);
+    EXPECT_EQ(readFile(dir.file()),
+              "\nX1;Y1;\n5;6;\n"
+              "\nX1;Y1;X2;Y2;\n5;6;7;8;\n5;6;7;8;\n"
+              "\n\n\n");
+}
+
+// Another colour model between two "Add"s starts a new header block, also when the visible
+// names happen to agree (L*C*h and L*S*h without the hue group); an index the conversions read
+// as the same model does not.
+TEST(MeasurementLog, ChangedColourModelStartsANewHeaderBlock) {
+    struct Case {
+        int from, to;
+        bool hue;
+        const char* second;  // what the second "Add" appends
+    };
+    const Case cases[] = {
+        {0, 1, false, "\nL: 1;X1;Y1;\n3;5;6;\n"},
+        {1, 2, true, "\nL: 1;H: 1;S: 1;X1;Y1;\n3;0;0;5;6;\n"},
+        {1, 2, false, "\nL: 1;X1;Y1;\n3;5;6;\n"},
+        {2, 1, false, "\nL: 1;X1;Y1;\n3;5;6;\n"},
+        {2, 5, true, "3;0;0;5;6;\n"},
+        {0, 0, true, "3;0;0;5;6;\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.from << " -> " << c.to << " hue " << c.hue);
+        TempDir dir;
+        auto L = makeLoupe(c.from);
+        L->log.setDirectory(dir.path());
+        L->ui.cbY.checked = true;
+        L->ui.cbHUE.checked = c.hue;
+        L->st.points.NUMPOINTS = 1;
+        setPoint(*L, 1, {3, 0, 0, 0, 0, 0, 5, 6});
+        btAppendClick(*L);
+        runLogStepsOfPass(*L);
+        const std::string first = readFile(dir.file());
+        // The right click switches the model; the next pass converts in it.
+        L->st.views.INDCOLORSPACE = c.to;
+        convertRgb(L->st.colours.COLORSPACE, c.to);
+        btAppendClick(*L);
+        runLogStepsOfPass(*L);
+        EXPECT_EQ(readFile(dir.file()), first + c.second);
+    }
+}
+
 TEST(MeasurementLog, AddAfterSaveStartsTheFileAgain) {
     TempDir dir;
     auto L = makeLoupe(0);
@@ -252,6 +316,22 @@ TEST(MeasurementLog, DefaultsToTheWorkingDirectory) {
     }
     std::filesystem::current_path(previous);
     EXPECT_EQ(readFile(dir.file()), "\n\n\n");
+}
+
+// A desktop locale with a decimal comma and digit grouping changes no byte of the file.
+TEST(MeasurementLog, RowsIgnoreTheDesktopLocale) {
+    test::CommaLocale locale;
+    HUELOUPE_REQUIRE_COMMA_LOCALE(locale);
+    TempDir dir;
+    auto L = makeLoupe(0);
+    L->log.setDirectory(dir.path());
+    L->ui.cbY.checked = true;
+    L->ui.cbHUE.checked = true;
+    L->st.points.NUMPOINTS = 1;
+    setPoint(*L, 1, {127.5, 0, 0, 0, 99.99, 1234.5, -12345, 6789});
+    btAppendClick(*L);
+    runLogStepsOfPass(*L);
+    EXPECT_EQ(readFile(dir.file()), "\nY: 1;H: 1;C: 1;X1;Y1;\n128;99;1234;-12345;6789;\n");
 }
 
 }  // namespace
