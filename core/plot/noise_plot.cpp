@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "core/loupe.h"
 #include "core/plot/plot_geometry.h"
 #include "core/plot/plot_line.h"
+#include "core/text/number_text.h"
 
 namespace hueloupe {
 
@@ -17,11 +17,9 @@ namespace {
 
 constexpr TBGRAPixel kScale = BGRA(128, 128, 128, 255);
 
-// A figure in fixed-point notation with one decimal.
+// A figure in fixed-point notation with one decimal, "." whatever the desktop's locale.
 std::string oneDecimal(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.1f", v);
-    return buf;
+    return fixedText(v, 1);
 }
 
 // Deviation histogram: per magnitude k four thin bars (luminance, red, green, blue) rising

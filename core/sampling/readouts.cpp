@@ -3,19 +3,17 @@
 #include "core/sampling/readouts.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "core/colour/colour_helpers.h"
 #include "core/loupe.h"
+#include "core/text/number_text.h"
 
 namespace hueloupe {
 
 std::string readoutFigure(double value) {
     // Adding +0.0 turns the -0 of a rounded small negative value into +0.
     const double rounded = std::nearbyint(value) + 0.0;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.0f", rounded);
-    return text;
+    return fixedText(rounded, 0);
 }
 
 void DisplayValues(Loupe& L, int red, int green, int blue) {

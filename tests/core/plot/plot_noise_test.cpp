@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/text/comma_locale.h"
 #include "plot_test_support.h"
 
 namespace hueloupe {
@@ -91,6 +92,24 @@ TEST(PlotNoise, FiguresDivideByTheLineLengthAndLabelsShowOneDecimal) {
     EXPECT_EQ(ui.lbNoiseB.caption, "B:0.1");
     EXPECT_EQ(ui.lbNoiseCb.caption, "Cb:0.0");
     EXPECT_EQ(ui.lbNoiseCr.caption, "Cr:0.0");
+    EXPECT_EQ(ui.lbNoiseSat.caption, "C: 5.6");
+    EXPECT_EQ(ui.lbNoiseHUE.caption, "D:10.0");
+}
+
+// Under a desktop locale with a decimal comma the labels and the peak-rate text still read
+// with a point.
+TEST(PlotNoise, LabelsIgnoreTheDesktopLocale) {
+    test::CommaLocale locale;
+    HUELOUPE_REQUIRE_COMMA_LOCALE(locale);
+    NoiseFrame f(100);
+    auto& n = f.noise();
+    n.SUMSQR_Y = 900;
+    n.SUMSQR_R = 625;
+    n.SUMSQR_SAT = 3136;
+    f.plot(60);
+    const auto& ui = f.L->ui;
+    EXPECT_EQ(ui.lbNoiseY.caption, "Y: 3.0");
+    EXPECT_EQ(ui.lbNoiseR.caption, "R:2.5");
     EXPECT_EQ(ui.lbNoiseSat.caption, "C: 5.6");
     EXPECT_EQ(ui.lbNoiseHUE.caption, "D:10.0");
 }
