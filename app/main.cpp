@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/loupe.h"
 #include "platform/screen_source.h"
@@ -49,11 +50,19 @@ int fail(const QString& text, int code) {
 
 // Chooses the Qt platform before the application object exists. Returns false with a reason
 // when no window system can be reached.
-bool choosePlatform(bool headless, QString* reason) {
+bool choosePlatform(bool headless, const hueloupe::CommandLine& cl, QString* reason) {
     if (headless) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         previousHandler = qInstallMessageHandler(quietOffscreenNotes);
         return true;
+    }
+    // Qt's -display and -platform options name the X display and the platform as the
+    // environment would; the screen source and the checks below follow them too.
+    if (!cl.qtDisplay.isEmpty()) {
+        qputenv("DISPLAY", cl.qtDisplay.toLocal8Bit());
+    }
+    if (!cl.qtPlatform.isEmpty()) {
+        qputenv("QT_QPA_PLATFORM", cl.qtPlatform.toLocal8Bit());
     }
     const bool wayland = envSet("WAYLAND_DISPLAY");
     if (wayland && !envSet("QT_QPA_PLATFORM")) {
@@ -115,7 +124,7 @@ int main(int argc, char** argv) {
 
     const bool headless = !cl->snapshotDir.isEmpty();
     const bool imageSource = !cl->screenImage.isEmpty();
-    if (!choosePlatform(headless, &error)) {
+    if (!choosePlatform(headless, *cl, &error)) {
         return fail(error, 2);
     }
     // Every source is opened before the toolkit connects to the display: a display that
@@ -136,7 +145,21 @@ int main(int argc, char** argv) {
         return fail(error, 2);
     }
 
-    QApplication app(argc, argv);
+    // QApplication takes Qt's own options from the arguments; a headless run keeps the
+    // offscreen platform.
+    const QStringList qtArguments =
+        headless ? hueloupe::withoutPlatformOption(arguments) : arguments;
+    std::vector<QByteArray> argumentBytes;
+    std::vector<char*> qtArgv;
+    for (const QString& a : qtArguments) {
+        argumentBytes.push_back(a.toLocal8Bit());
+    }
+    for (QByteArray& bytes : argumentBytes) {
+        qtArgv.push_back(bytes.data());
+    }
+    qtArgv.push_back(nullptr);
+    int qtArgc = static_cast<int>(argumentBytes.size());
+    QApplication app(qtArgc, qtArgv.data());
     QApplication::setApplicationName(QStringLiteral("hueLOUPE"));
     hueloupe::initUiResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/hueloupe/hueloupe.png")));

@@ -14,6 +14,41 @@ std::optional<int> parseInt(const QString& text) {
 
 }  // namespace
 
+const std::vector<QtOption>& qtStandardOptions() {
+    // QGuiApplication, QApplication and the X11 platform plug-in.
+    static const std::vector<QtOption> options = {
+        {"platform", true},      {"platformpluginpath", true},
+        {"platformtheme", true}, {"plugin", true},
+        {"qmljsdebugger", true}, {"qwindowgeometry", true},
+        {"qwindowicon", true},   {"qwindowtitle", true},
+        {"reverse", false},      {"session", true},
+        {"display", true},       {"geometry", true},
+        {"name", true},          {"title", true},
+        {"visual", true},        {"style", true},
+        {"stylesheet", true},    {"widgetcount", false},
+        {"sync", false},         {"nograb", false},
+        {"dograb", false},       {"testability", false},
+    };
+    return options;
+}
+
+QStringList withoutPlatformOption(const QStringList& arguments) {
+    QStringList result;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (i > 0 && (a == QLatin1String("-platform") || a == QLatin1String("--platform"))) {
+            ++i;  // and its value
+            continue;
+        }
+        if (i > 0 && (a.startsWith(QLatin1String("-platform=")) ||
+                      a.startsWith(QLatin1String("--platform=")))) {
+            continue;
+        }
+        result << a;
+    }
+    return result;
+}
+
 std::optional<QPoint> parsePoint(const QString& text) {
     const QStringList parts = text.split(QLatin1Char(','));
     if (parts.size() != 2) {
@@ -55,9 +90,14 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
     const QCommandLineOption line("line", "", "x1,y1,x2,y2");
     const QCommandLineOption points("points", "", "x,y;x,y");
     const QCommandLineOption dumpState("dump-state", "", "file");
-    parser.addOptions(
-        {help, screenImage, pointer, snapshot, passes, multiPatch, noisePanel, line, points,
-         dumpState});
+    parser.addOptions({help, screenImage, pointer, snapshot, passes, multiPatch, noisePanel, line,
+                       points, dumpState});
+    for (const QtOption& q : qtStandardOptions()) {
+        QCommandLineOption option(QString::fromLatin1(q.name), QString(),
+                                  q.hasValue ? QStringLiteral("value") : QString());
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -68,6 +108,8 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
     }
 
     CommandLine cl;
+    cl.qtPlatform = parser.value(QStringLiteral("platform"));
+    cl.qtDisplay = parser.value(QStringLiteral("display"));
     cl.help = parser.isSet(help);
     cl.screenImage = parser.value(screenImage);
     cl.snapshotDir = parser.value(snapshot);
@@ -142,6 +184,9 @@ QString usageText() {
         "  --line X1,Y1,X2,Y2    pick the two ends of the sample line\n"
         "  --points \"x,y;x,y\"    pick these points in order\n"
         "  -h, --help            show this text\n"
+        "\n"
+        "Qt's standard options are accepted too: -platform, -display, -style, -stylesheet,\n"
+        "-qwindowgeometry, -geometry, -reverse, -session and the others Qt documents.\n"
         "\n"
         "Environment: HUELOUPE_HELP_URL sets the help page opened by the \"Help\" label.\n");
 }

@@ -20,7 +20,23 @@ struct CommandLine {
     std::vector<QPoint> picks;      // --line (two points) and --points, in that order
     QString dumpState;              // --dump-state
     bool help = false;              // --help
+    // Qt's own options are accepted and left to QApplication; these two also decide how the
+    // program starts (which window system, which X display the screen is captured from).
+    QString qtPlatform;  // -platform
+    QString qtDisplay;   // -display
 };
+
+// The options QApplication takes itself (-platform, -display, -style, -qwindowgeometry, ...),
+// each given as "-name", "--name" or, when it has a value, also "-name=value".
+struct QtOption {
+    const char* name;
+    bool hasValue;
+};
+const std::vector<QtOption>& qtStandardOptions();
+
+// The arguments without the -platform option and its value: a headless run keeps Qt's
+// offscreen platform whatever the command line asked for.
+QStringList withoutPlatformOption(const QStringList& arguments);
 
 // "X,Y" with whole numbers, blanks allowed around them.
 std::optional<QPoint> parsePoint(const QString& text);

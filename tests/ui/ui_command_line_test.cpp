@@ -83,6 +83,64 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--points", "1,2"}, "--snapshot"},
                       BadLine{{"--frobnicate"}, "frobnicate"}, BadLine{{"stray"}, "stray"}));
 
+// Near misses of Qt's options are still unknown; a Qt option without its value is refused.
+INSTANTIATE_TEST_SUITE_P(QtLookalikes, CommandLineMistakes,
+                         ::testing::Values(BadLine{{"-platfrom", "xcb"}, "platfrom"},
+                                           BadLine{{"-platform"}, "platform"},
+                                           BadLine{{"-stylo", "Fusion"}, "stylo"}));
+
+// Qt's standard options, with and without a value, in every spelling Qt reads, are accepted
+// beside the program's own; QApplication takes them later.
+TEST(CommandLine, QtStandardOptionsAreAccepted) {
+    const QStringList cases[] = {
+        {"-platform", "offscreen"},
+        {"--platform", "xcb"},
+        {"-display", ":3"},
+        {"-style", "Fusion"},
+        {"-style=Fusion"},
+        {"--stylesheet", "look.qss"},
+        {"-qwindowgeometry", "300x200+10+10"},
+        {"-geometry", "300x200"},
+        {"-reverse"},
+        {"-session", "abc"},
+        {"-platformtheme", "gtk3"},
+        {"-qwindowtitle", "loupe"},
+        {"-qwindowicon", "icon.png"},
+        {"-widgetcount"},
+        {"-name", "loupe"},
+        {"-sync"},
+        {"-qmljsdebugger=port:1234"},
+    };
+    for (const QStringList& qt : cases) {
+        SCOPED_TRACE(qt.join(QLatin1Char(' ')).toStdString());
+        QString error;
+        EXPECT_TRUE(parse(qt, &error)) << error.toStdString();
+        QStringList mixed = qt;
+        mixed << "--screen-image"
+              << "s.png";
+        mixed.prepend(QStringLiteral("--multi-patch"));
+        mixed.prepend(QStringLiteral("d"));
+        mixed.prepend(QStringLiteral("--snapshot"));
+        const auto cl = parse(mixed, &error);
+        ASSERT_TRUE(cl) << error.toStdString();
+        EXPECT_EQ(cl->screenImage, QStringLiteral("s.png"));
+        EXPECT_TRUE(cl->multiPatch);
+    }
+    const auto cl = parse({"-platform", "offscreen", "-display", ":7", "-reverse"});
+    ASSERT_TRUE(cl);
+    EXPECT_EQ(cl->qtPlatform, QStringLiteral("offscreen"));
+    EXPECT_EQ(cl->qtDisplay, QStringLiteral(":7"));
+    EXPECT_FALSE(usageText().contains(QStringLiteral("-platformpluginpath")));
+}
+
+TEST(CommandLine, HeadlessRunDropsOnlyThePlatformOption) {
+    const QStringList args{"hueloupe", "-platform",  "xcb", "-style",
+                           "Fusion",   "--snapshot", "d",   "--platform=wayland",
+                           "-reverse"};
+    EXPECT_EQ(withoutPlatformOption(args),
+              (QStringList{"hueloupe", "-style", "Fusion", "--snapshot", "d", "-reverse"}));
+}
+
 TEST(CommandLinePoints, ParsePointAcceptsOnlyTwoWholeNumbers) {
     EXPECT_EQ(parsePoint(QStringLiteral(" 7 , 8 ")), QPoint(7, 8));
     EXPECT_FALSE(parsePoint(QStringLiteral("7,8,9")));
