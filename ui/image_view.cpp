@@ -28,6 +28,9 @@ void ImageView::paintEvent(QPaintEvent* event) {
         return;
     }
     QPainter painter(this);
+    // On a high-density screen each picture pixel becomes a block of whole device pixels:
+    // the views are read pixel by pixel, so no smoothing.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     switch (fit_) {
         case Fit::Actual:
             painter.setClipRegion(event->region());

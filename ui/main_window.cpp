@@ -74,6 +74,7 @@ MainWindow::MainWindow(Loupe& L, ScreenSource& source, Options options)
     setWindowIcon(QIcon(QStringLiteral(":/hueloupe/hueloupe.png")));
 
     FormCreate(L_, source_.screenWidth(), source_.screenHeight());
+    followScreens();
     paintSplash(L_.ui.Image1);
 
     buildControls();
@@ -106,20 +107,43 @@ MainWindow::MainWindow(Loupe& L, ScreenSource& source, Options options)
 
 MainWindow::~MainWindow() = default;
 
-ScreenGeometry MainWindow::screenGeometry() const {
-    const QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-    if (s == nullptr) {
-        return {};
+Desktop MainWindow::currentDesktop() {
+    Desktop desktop;
+    for (const QScreen* s : QGuiApplication::screens()) {
+        const QRect all = s->geometry();
+        const QRect work = s->availableGeometry();
+        desktop.monitors.push_back(
+            Monitor{DesktopRect{all.x(), all.y(), all.width(), all.height()},
+                    DesktopRect{work.x(), work.y(), work.width(), work.height()}});
     }
-    const QRect all = s->geometry();
-    const QRect work = s->availableGeometry();
-    // The bottom edge of the work area: a window snaps above a bottom panel whether or not a
-    // panel also sits at the top.
-    return ScreenGeometry{all.width(), all.height(), work.y() + work.height()};
+    return desktop;
+}
+
+void MainWindow::followScreens() {
+    L_.ui.desktop = currentDesktop();
+    const auto refresh = [this] { L_.ui.desktop = currentDesktop(); };
+    const auto watch = [this, refresh](QScreen* s) {
+        connect(s, &QScreen::geometryChanged, this, refresh);
+        connect(s, &QScreen::availableGeometryChanged, this, refresh);
+    };
+    for (QScreen* s : QGuiApplication::screens()) {
+        watch(s);
+    }
+    connect(qApp, &QGuiApplication::screenAdded, this, [refresh, watch](QScreen* s) {
+        watch(s);
+        refresh();
+    });
+    // A screen being removed is still in the list while the signal is delivered.
+    connect(qApp, &QGuiApplication::screenRemoved, this, [this](QScreen* gone) {
+        L_.ui.desktop = currentDesktop();
+        const DesktopRect g{gone->geometry().x(), gone->geometry().y(), gone->geometry().width(),
+                            gone->geometry().height()};
+        std::erase_if(L_.ui.desktop.monitors, [&](const Monitor& m) { return m.geometry == g; });
+    });
 }
 
 void MainWindow::fitOnScreen() {
-    fitWindowOnScreen(L_.ui.form1, screenGeometry());
+    fitWindowOnScreen(L_.ui.form1, L_.ui.desktop);
     sync();
 }
 
@@ -243,7 +267,7 @@ void MainWindow::syncForm() {
         f.width = width();
         f.height = height();
         if (isVisible()) {
-            keepGrownWindowOnScreen(f, before.width(), before.height(), screenGeometry());
+            keepGrownWindowOnScreen(f, before.width(), before.height(), L_.ui.desktop);
         }
     }
     if (size() != laidOutSize_) {
@@ -349,7 +373,7 @@ void MainWindow::moveEvent(QMoveEvent* event) {
     }
     f.left = x();
     f.top = y();
-    Form1WMMove(L_, screenGeometry());
+    Form1WMMove(L_);
     if (QPoint(f.left, f.top) != pos()) {
         sync();
     }

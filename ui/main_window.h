@@ -47,9 +47,11 @@ public:
     void sync();
     // One sampling pass on a fresh capture; false when the capture failed (pass skipped).
     bool runPass();
-    // The screen size the snap rules use.
-    ScreenGeometry screenGeometry() const;
-    // Before the window first shows: its stored position moved onto a screen too small for it.
+    // The monitors as Qt reports them, in the windows' coordinates; the model's copy
+    // (L.ui.desktop) is refreshed from this whenever a screen comes, goes or changes.
+    static Desktop currentDesktop();
+    // Before the window first shows: its stored position moved onto its monitor, should it
+    // stick out of it.
     void fitOnScreen();
 
     // A message for the user that must not block sampling: shown after the window caption
@@ -101,6 +103,7 @@ private:
     void serveRequests();
     void onSizeChanged();
     void installKeyFilter();
+    void followScreens();
     void averageAdd();
     void openHelp();
     void showLogMessage();

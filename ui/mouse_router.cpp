@@ -2,14 +2,27 @@
 
 #include <QMouseEvent>
 #include <QWidget>
+#include <cmath>
 
 namespace hueloupe {
+
+namespace {
+
+// The picture pixel under the pointer. On a screen with more than one device pixel per
+// logical pixel the position has a fraction (device pixel 21 at ratio 2 is 10.5); the pixel
+// drawn there is the one whose square holds it, so the position is floored, never rounded.
+QPoint picturePixel(const QPointF& position) {
+    return QPoint(static_cast<int>(std::floor(position.x())),
+                  static_cast<int>(std::floor(position.y())));
+}
+
+}  // namespace
 
 MouseInput toMouseInput(const QMouseEvent& event, bool changedButtonOnly) {
     const Qt::MouseButtons buttons =
         changedButtonOnly ? Qt::MouseButtons(event.button()) : event.buttons();
     const Qt::KeyboardModifiers mods = event.modifiers();
-    const QPoint pos = event.position().toPoint();
+    const QPoint pos = picturePixel(event.position());
     MouseInput m;
     m.left = buttons.testFlag(Qt::LeftButton);
     m.right = buttons.testFlag(Qt::RightButton);
@@ -62,7 +75,7 @@ bool MouseRouter::eventFilter(QObject* watched, QEvent* event) {
             const auto& e = static_cast<const QMouseEvent&>(*event);
             emit mouseUp(toMouseInput(e, true));
             if (e.button() == Qt::LeftButton) {
-                const bool inside = widget_->rect().contains(e.position().toPoint());
+                const bool inside = widget_->rect().contains(picturePixel(e.position()));
                 const bool click = leftPressedInside_ && inside && !releaseEndsDoubleClick_;
                 leftPressedInside_ = false;
                 releaseEndsDoubleClick_ = false;

@@ -58,7 +58,7 @@ void ScopeWindow::syncForm() {
         onSizeChanged();
     }
     if (isHidden() && f.visible) {
-        fitWindowOnScreen(f, main_.screenGeometry());  // opening: on the screen, however small
+        fitWindowOnScreen(f, L_.ui.desktop);  // opening: on its monitor, however small
     }
     if (pos() != QPoint(f.left, f.top)) {
         move(f.left, f.top);
@@ -109,7 +109,7 @@ void ScopeWindow::moveEvent(QMoveEvent* event) {
     }
     f.left = x();
     f.top = y();
-    Form3WMMove(L_, main_.screenGeometry());
+    Form3WMMove(L_);
     if (QPoint(f.left, f.top) != pos()) {
         main_.sync();
     }

@@ -42,6 +42,11 @@ QByteArray stateJson(const Loupe& L, const QString& extra) {
         {"lbNum", text(L.ui.lbNum.caption)},   {"Label4", text(L.ui.Label4.caption)},
         {"Label5", text(L.ui.Label5.caption)}, {"Label6", text(L.ui.Label6.caption)},
     };
+    QJsonArray monitors;
+    for (const Monitor& m : L.ui.desktop.monitors) {
+        const DesktopRect& g = m.geometry;
+        monitors.append(QJsonArray{g.left, g.top, g.width, g.height});
+    }
     QJsonObject root{
         {"mainCaption", text(L.ui.form1.caption)},
         {"scopeCaption", text(L.ui.form3.caption)},
@@ -54,6 +59,7 @@ QByteArray stateJson(const Loupe& L, const QString& extra) {
         {"pointer", QJsonArray{L.st.sample.MOUSEPOSX, L.st.sample.MOUSEPOSY}},
         {"main", geometry(L.ui.form1)},
         {"scope", geometry(L.ui.form3)},
+        {"monitors", monitors},
         {"folded", L.ui.Panel_Minimize.visible},
         {"splash", L.ui.Image1.visible},
         {"message", extra},

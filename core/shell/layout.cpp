@@ -81,40 +81,44 @@ bool dockToOther(FormModel& m, const FormModel& o) {
     return false;
 }
 
-// Rules 5 to 10, each on the position the rules before it left. Near the bottom and the right
-// screen edge the window stays on the screen, flush with the edge (it is not moved past it).
-void snapToScreenEdges(FormModel& m, const ScreenGeometry& s) {
+// Rules 5 to 10, each on the position the rules before it left, against the edges of monitor s.
+// Near the bottom and the right edge the window stays on the monitor, flush with the edge (it is
+// not moved past it).
+void snapToScreenEdges(FormModel& m, const Monitor& s) {
     const auto near = [](int a, int b) { return std::abs(a - b) < kSnapCatch; };
-    if (m.top < kSnapCatch) {
-        m.top = 1;
+    const DesktopRect& screen = s.geometry;
+    const int workAreaBottom = s.workArea.bottom();
+    if (m.top - screen.top < kSnapCatch) {
+        m.top = screen.top + 1;
     }
-    if (near(m.top + m.height + kSnapGapVertical, s.workAreaHeight)) {
-        m.top = s.workAreaHeight - (m.height + kSnapGapVertical);
+    if (near(m.top + m.height + kSnapGapVertical, workAreaBottom)) {
+        m.top = workAreaBottom - (m.height + kSnapGapVertical);
     }
-    if (near(m.top, s.height)) {
-        m.top = s.height - m.height;
+    if (near(m.top, screen.bottom())) {
+        m.top = screen.bottom() - m.height;
     }
-    if (m.left < kSnapCatch) {
-        m.left = 1;
+    if (m.left - screen.left < kSnapCatch) {
+        m.left = screen.left + 1;
     }
     // The right-edge test measures with the 32-pixel gap but leaves the 16-pixel one.
-    if (near(m.left + m.width + kSnapGapVertical, s.width)) {
-        m.left = s.width - (m.width + kSnapGapHorizontal);
+    if (near(m.left + m.width + kSnapGapVertical, screen.right())) {
+        m.left = screen.right() - (m.width + kSnapGapHorizontal);
     }
-    if (near(m.left, s.width)) {
-        m.left = s.width - m.width;
+    if (near(m.left, screen.right())) {
+        m.left = screen.right() - m.width;
     }
 }
 
-// The bottom limit of a window: the work area's bottom edge when known.
-int bottomLimit(const ScreenGeometry& s) {
-    return s.workAreaHeight > 0 ? s.workAreaHeight : s.height;
+// The bottom limit of a window on monitor s: the work area's bottom edge when known.
+int bottomLimit(const Monitor& s) {
+    return s.workArea.height > 0 ? s.workArea.bottom() : s.geometry.bottom();
 }
 
-// [start, start + size) pulled back inside [0, limit) when it passes limit.
-void pullInside(int& start, int size, int limit) {
-    if (limit > 0 && static_cast<long long>(start) + size > limit) {
-        start = std::max(0, limit - size);
+// [start, start + size) pulled back inside [first, limit) when it passes limit; never before
+// first.
+void pullInside(int& start, int size, int first, int limit) {
+    if (static_cast<long long>(start) + size > limit) {
+        start = std::max(first, limit - size);
     }
 }
 
@@ -146,36 +150,55 @@ void FormResize(Loupe& L) {
     ui.Chart1.height = 1;
 }
 
-void snapWindow(FormModel& m, const FormModel& o, const ScreenGeometry& screen) {
-    if (!dockToOther(m, o)) {
-        snapToScreenEdges(m, screen);
+void snapWindow(FormModel& m, const FormModel& o, const Desktop& desktop) {
+    if (dockToOther(m, o)) {
+        return;
+    }
+    if (const Monitor* screen = monitorOf(desktop, m)) {
+        snapToScreenEdges(m, *screen);
     }
 }
 
-void Form1WMMove(Loupe& L, const ScreenGeometry& screen) {
-    snapWindow(L.ui.form1, L.ui.form3, screen);
+void Form1WMMove(Loupe& L) {
+    snapWindow(L.ui.form1, L.ui.form3, L.ui.desktop);
 }
 
-void Form3WMMove(Loupe& L, const ScreenGeometry& screen) {
-    snapWindow(L.ui.form3, L.ui.form1, screen);
+void Form3WMMove(Loupe& L) {
+    // The overlay's placement rule goes back to the default: it stays where it is put.
+    L.ui.overlayCentredOnOpen = false;
+    snapWindow(L.ui.form3, L.ui.form1, L.ui.desktop);
 }
 
-void fitWindowOnScreen(FormModel& f, const ScreenGeometry& screen) {
-    pullInside(f.left, f.width, screen.width);
-    pullInside(f.top, f.height, bottomLimit(screen));
+void fitWindowOnScreen(FormModel& f, const Desktop& desktop) {
+    const Monitor* screen = monitorOf(desktop, f);
+    if (screen == nullptr || screen->geometry.width <= 0) {
+        return;
+    }
+    pullInside(f.left, f.width, screen->geometry.left, screen->geometry.right());
+    pullInside(f.top, f.height, screen->geometry.top, bottomLimit(*screen));
+    f.left = std::max(f.left, screen->geometry.left);
+    f.top = std::max(f.top, screen->geometry.top);
 }
 
-void keepGrownWindowOnScreen(FormModel& f, int oldWidth, int oldHeight,
-                             const ScreenGeometry& screen) {
-    // Only a window that grew and lay inside the limit before, from a start on the screen.
-    const auto fitted = [](int start, int size, int limit) {
-        return start >= 0 && static_cast<long long>(start) + size <= limit;
+void keepGrownWindowOnScreen(FormModel& f, int oldWidth, int oldHeight, const Desktop& desktop) {
+    FormModel before = f;
+    before.width = oldWidth;
+    before.height = oldHeight;
+    const Monitor* screen = monitorOf(desktop, before);
+    if (screen == nullptr) {
+        return;
+    }
+    // Only a window that grew and lay inside the monitor before.
+    const auto fitted = [](int start, int size, int first, int limit) {
+        return start >= first && static_cast<long long>(start) + size <= limit;
     };
-    if (f.width > oldWidth && fitted(f.left, oldWidth, screen.width)) {
-        pullInside(f.left, f.width, screen.width);
+    const DesktopRect& g = screen->geometry;
+    if (f.width > oldWidth && fitted(f.left, oldWidth, g.left, g.right())) {
+        pullInside(f.left, f.width, g.left, g.right());
     }
-    if (f.height > oldHeight && fitted(f.top, oldHeight, bottomLimit(screen))) {
-        pullInside(f.top, f.height, bottomLimit(screen));
+    const int bottom = bottomLimit(*screen);
+    if (f.height > oldHeight && fitted(f.top, oldHeight, g.top, bottom)) {
+        pullInside(f.top, f.height, g.top, bottom);
     }
 }
 

@@ -1,16 +1,12 @@
 // Window layout, snapping of the two windows, folding and unfolding.
 #pragma once
 
+#include "core/shell/desktop.h"
+
 namespace hueloupe {
 
 struct Loupe;
 struct FormModel;
-
-struct ScreenGeometry {
-    int width = 0;
-    int height = 0;
-    int workAreaHeight = 0;
-};
 
 // Snap distances in pixels.
 inline constexpr int kSnapCatch = 30;
@@ -26,28 +22,33 @@ void FormResize(Loupe& L);
 // edge rules run one after the other. A window that comes within 30 pixels of the screen's
 // bottom or right edge is kept on the screen, flush with that edge.
 //
+// "The screen" is the monitor the window is on where it was dropped (monitorOf): its edges and
+// its work area's bottom edge, in desktop coordinates. The edge rules therefore never pull a
+// window from one monitor onto another.
+//
 // Avoiding an endless move loop: a snapped position snaps to itself (the docking rules and
 // the edge rules each place the window where their own test holds again with the same
 // result), so a move handler moves the window only when snapWindow changed the reported
 // position, and ignores the move notifications its own move causes (a guard flag set around
 // the move). The guard matters only for windows about as large as the screen, where an edge
 // rule can hand the window to another rule on a second pass.
-void snapWindow(FormModel& m, const FormModel& o, const ScreenGeometry& screen);
+void snapWindow(FormModel& m, const FormModel& o, const Desktop& desktop);
 // The move handlers of the two windows (the model holds the position the platform reported).
-void Form1WMMove(Loupe& L, const ScreenGeometry& screen);
-void Form3WMMove(Loupe& L, const ScreenGeometry& screen);
+// A move of the overlay ends its centring on the main window.
+void Form1WMMove(Loupe& L);
+void Form3WMMove(Loupe& L);
 
-// A window opening at its stored position on a screen too small for it (the design places the
-// main window at 880, 300): moved just enough to lie on the screen, its right edge to the
-// screen's and its bottom edge to the work area's, never past the left or top edge.
-void fitWindowOnScreen(FormModel& f, const ScreenGeometry& screen);
+// A window opening at its stored position (the design places the main window at 880, 300) on
+// the monitor it is on, should it stick out of it: moved just enough to lie on that monitor, its
+// right edge to the monitor's and its bottom edge to the work area's, never past the monitor's
+// left or top edge.
+void fitWindowOnScreen(FormModel& f, const Desktop& desktop);
 
 // After the program itself made a window larger (more points, unfolding, a wider plot): a
-// window that fitted on the screen before still fits, its right edge pulled back to the
-// screen's and its bottom edge to the work area's, never past the left or top edge. A window
-// the user parked partly off the screen stays where it is.
-void keepGrownWindowOnScreen(FormModel& f, int oldWidth, int oldHeight,
-                             const ScreenGeometry& screen);
+// window that fitted on its monitor before still fits, its right edge pulled back to the
+// monitor's and its bottom edge to the work area's, never past the left or top edge. A window
+// the user parked partly off its monitor stays where it is.
+void keepGrownWindowOnScreen(FormModel& f, int oldWidth, int oldHeight, const Desktop& desktop);
 
 // Unfold the folded main window; the overlay comes back if it is open.
 void Panel_MinimizeClick(Loupe& L);

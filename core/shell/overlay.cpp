@@ -5,6 +5,7 @@
 
 #include "core/loupe.h"
 #include "core/scope/graticule.h"
+#include "core/shell/layout.h"
 #include "core/shell/modes.h"
 
 namespace hueloupe {
@@ -15,6 +16,18 @@ namespace {
 constexpr int kLevelStripWidth = 26;
 // The graticule is designed for a 300-pixel square.
 constexpr double kScopeDesignSize = 300.0;
+
+// The overlay's first place in a run: centred on the main window, then moved onto the monitor
+// the main window is on wherever it would stick out of it.
+void centreOnMainWindow(WindowModel& ui) {
+    FormModel& o = ui.form3;
+    const FormModel& m = ui.form1;
+    o.left = m.left + (m.width - o.width) / 2;
+    o.top = m.top + (m.height - o.height) / 2;
+    if (const Monitor* screen = monitorOf(ui.desktop, m)) {
+        fitWindowOnScreen(o, Desktop{{*screen}});
+    }
+}
 
 }  // namespace
 
@@ -32,6 +45,10 @@ void openOverlay(Loupe& L) {
     ui.form3.height = ui.form1.height;
     ui.form3.width = ui.form1.height;
     Form3Resize(L);
+    if (ui.overlayCentredOnOpen) {
+        centreOnMainWindow(ui);
+        ui.overlayCentredOnOpen = false;
+    }
     // Showing a window activates it; the scope must not depend on the window manager
     // granting that, so the activation's effect is applied here as well.
     Form3Activate(L);

@@ -5,7 +5,9 @@ namespace hueloupe {
 
 struct Loupe;
 
-// Middle button on the readouts: open the overlay as a square of the main window's height.
+// Middle button on the readouts: open the overlay as a square of the main window's height
+// (plus its level strip). The first opening of a run centres it on the main window, on the
+// monitor the main window is on; later openings keep the place the user left it at.
 void openOverlay(Loupe& L);
 // Overlay activated: the vectorscope at its top-left corner, shown.
 void Form3Activate(Loupe& L);

@@ -315,8 +315,9 @@ bool FormCloseQuery(Loupe& L) {
     if (ui.form1.height <= kFoldedHeight) {
         return true;
     }
-    // Fold instead of closing. (The overlay's placement rule has no counterpart here: the
-    // overlay keeps its position.)
+    // Fold instead of closing. The overlay's placement needs no reset here: it is centred on
+    // the main window only when first opened and keeps its place from then on, so unfolding
+    // shows it where it was (and one never opened is still centred when it first opens).
     L.st.views.FORM1H = ui.form1.height;
     L.st.views.FORM1W = ui.form1.width;
     L.st.form.FORM3H = kFoldedHeight;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/raster/bgra_bitmap.h"
+#include "core/shell/desktop.h"
 
 namespace hueloupe {
 
@@ -88,6 +89,12 @@ struct WindowModel {
 
     // Image8 and UpDown1 become children of the overlay once it is first opened.
     bool scopeInOverlay = false;
+    // The overlay's placement rule: centred on the main window at its first opening; from
+    // then on (and after any move) it keeps the place it was left at.
+    bool overlayCentredOnOpen = true;
+
+    // The monitors, kept current by the ui.
+    Desktop desktop;
 
     // One-shot requests to the ui, cleared by it when served.
     bool focusMainRequested = false;

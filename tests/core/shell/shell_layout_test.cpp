@@ -81,7 +81,7 @@ TEST_F(Layout, FoldedWindowGivesNoNegativeSizes) {
 
 // ---- Snapping ----
 
-const ScreenGeometry kScreen{1920, 1080, 1040};
+const Desktop kScreen = singleMonitor(1920, 1080, 1040);
 
 FormModel window(int left, int top, int width, int height) {
     FormModel f;
@@ -164,8 +164,8 @@ TEST(Snap, WindowNearTheBottomOrRightEdgeStaysOnTheScreen) {
         snapWindow(m, kFarAway, kScreen);
         EXPECT_EQ(m.left, c.left);
         EXPECT_EQ(m.top, c.top);
-        EXPECT_LE(m.left + m.width, kScreen.width);
-        EXPECT_LE(m.top + m.height, kScreen.height);
+        EXPECT_LE(m.left + m.width, 1920);
+        EXPECT_LE(m.top + m.height, 1080);
         FormModel again = m;
         snapWindow(again, kFarAway, kScreen);
         EXPECT_EQ(again.left, m.left);
@@ -175,7 +175,7 @@ TEST(Snap, WindowNearTheBottomOrRightEdgeStaysOnTheScreen) {
 
 TEST(OpeningWindow, ComesOnASmallScreen) {
     struct Case {
-        ScreenGeometry screen;
+        Desktop screen;
         FormModel opening;
         int left, top;
     };
@@ -183,19 +183,20 @@ TEST(OpeningWindow, ComesOnASmallScreen) {
         // The design position on a 1920 x 1080 screen: stays.
         {kScreen, window(880, 300, 285, 365), 880, 300},
         // On 1024 x 768 (work area to 740) the right edge would be at 1165: pulled back.
-        {{1024, 768, 740}, window(880, 300, 285, 365), 1024 - 285, 300},
+        {singleMonitor(1024, 768, 740), window(880, 300, 285, 365), 1024 - 285, 300},
         // On 800 x 600 the window starts beyond the right edge and below the work area.
-        {{800, 600, 560}, window(880, 300, 285, 365), 800 - 285, 560 - 365},
+        {singleMonitor(800, 600, 560), window(880, 300, 285, 365), 800 - 285, 560 - 365},
         // Larger than the screen: flush with the top left corner.
-        {{640, 480, 480}, window(880, 300, 700, 500), 0, 0},
-        // Unknown screen (no size): left alone.
-        {{0, 0, 0}, window(880, 300, 285, 365), 880, 300},
+        {singleMonitor(640, 480, 480), window(880, 300, 700, 500), 0, 0},
+        // Unknown screen (no monitor): left alone.
+        {Desktop{}, window(880, 300, 285, 365), 880, 300},
     };
     for (const auto& c : cases) {
         FormModel f = c.opening;
         fitWindowOnScreen(f, c.screen);
-        EXPECT_EQ(f.left, c.left) << c.screen.width << "x" << c.screen.height;
-        EXPECT_EQ(f.top, c.top) << c.screen.width << "x" << c.screen.height;
+        SCOPED_TRACE(c.screen.monitors.empty() ? 0 : c.screen.monitors[0].geometry.width);
+        EXPECT_EQ(f.left, c.left);
+        EXPECT_EQ(f.top, c.top);
         EXPECT_EQ(f.width, c.opening.width);
         EXPECT_EQ(f.height, c.opening.height);
     }
@@ -237,7 +238,8 @@ TEST_F(Layout, EachWindowSnapsAgainstTheOther) {
     L.ui.form3 = kOverlay;
     L.ui.form1.left = 510;
     L.ui.form1.top = 505;
-    Form1WMMove(L, kScreen);
+    L.ui.desktop = kScreen;
+    Form1WMMove(L);
     EXPECT_EQ(L.ui.form1.left, 500);
     EXPECT_EQ(L.ui.form1.top, 497);
     EXPECT_EQ(L.ui.form3.left, 500);
@@ -245,7 +247,7 @@ TEST_F(Layout, EachWindowSnapsAgainstTheOther) {
     // The overlay dropped 20 pixels right of the main window's right edge.
     L.ui.form3.left = 500 + L.ui.form1.width + 20;
     L.ui.form3.top = 510;
-    Form3WMMove(L, kScreen);
+    Form3WMMove(L);
     EXPECT_EQ(L.ui.form3.left, 500 + L.ui.form1.width + 16);
     EXPECT_EQ(L.ui.form3.top, 497);
 }

@@ -354,13 +354,13 @@ inline void SoakRun::foldOrUnfold() {
 }
 
 inline void SoakRun::moveWindows() {
-    const ScreenGeometry geometry{screen().width(), screen().height(), screen().height() - 40};
+    L.ui.desktop = singleMonitor(screen().width(), screen().height(), screen().height() - 40);
     const int left = uniform(-500, 3000);
     const int top = uniform(-500, 2000);
     act("move main", [&] {
         L.ui.form1.left = left;
         L.ui.form1.top = top;
-        Form1WMMove(L, geometry);
+        Form1WMMove(L);
     });
     if (L.ui.form3.visible) {
         const int dx = uniform(-40, 40);
@@ -368,7 +368,7 @@ inline void SoakRun::moveWindows() {
         act("move overlay", [&] {
             L.ui.form3.left = left + dx;
             L.ui.form3.top = top + dy;
-            Form3WMMove(L, geometry);
+            Form3WMMove(L);
         });
     }
 }
