@@ -104,6 +104,7 @@ private:
     void averageAdd();
     void openHelp();
     void showLogMessage();
+    void showSourceNotices();
     void updateTitle();
 
     Loupe& L_;
@@ -125,6 +126,7 @@ private:
     bool syncing_ = false;
     bool syncAgain_ = false;
     QString message_;
+    QString sourceStatus_;
     QString shownTitle_;
     double shownOpacity_ = -1.0;
     bool keyFilterInstalled_ = false;
