@@ -87,6 +87,8 @@ struct PipeWireCapture::State {
     pw_context* context = nullptr;
     pw_core* core = nullptr;
     spa_hook coreListener{};
+    pw_registry* registry = nullptr;
+    spa_hook registryListener{};
     std::vector<std::unique_ptr<StreamSlot>> slots;
 
     mutable std::mutex mutex;
@@ -111,6 +113,10 @@ struct PipeWireCapture::State {
                     pw_stream_destroy(slot->stream);
                 }
             }
+            if (registry != nullptr) {
+                spa_hook_remove(&registryListener);
+                pw_proxy_destroy(reinterpret_cast<pw_proxy*>(registry));
+            }
             if (core != nullptr) {
                 spa_hook_remove(&coreListener);
                 pw_core_disconnect(core);
@@ -134,6 +140,17 @@ void onCoreError(void* data, std::uint32_t id, int /*seq*/, int /*res*/, const c
     if (id == PW_ID_CORE) {
         state->end(std::string("the screen share stopped (PipeWire: ") +
                    (message != nullptr ? message : "error") + ")");
+    }
+}
+
+// The monitor's node going away is how a share stopped from the desktop shows on PipeWire's
+// side (the stream itself may just stay idle).
+void onGlobalRemoved(void* data, std::uint32_t id) {
+    auto* state = static_cast<PipeWireCapture::State*>(data);
+    for (const auto& slot : state->slots) {
+        if (slot->announced.node == id) {
+            state->end("the screen share stopped");
+        }
     }
 }
 
@@ -254,6 +271,13 @@ const pw_core_events kCoreEvents = [] {
     return e;
 }();
 
+const pw_registry_events kRegistryEvents = [] {
+    pw_registry_events e{};
+    e.version = PW_VERSION_REGISTRY_EVENTS;
+    e.global_remove = onGlobalRemoved;
+    return e;
+}();
+
 const pw_stream_events kStreamEvents = [] {
     pw_stream_events e{};
     e.version = PW_VERSION_STREAM_EVENTS;
@@ -316,6 +340,11 @@ std::unique_ptr<PipeWireCapture> PipeWireCapture::start(int fd,
         return nullptr;
     }
     pw_core_add_listener(state->core, &state->coreListener, &kCoreEvents, state.get());
+    state->registry = pw_core_get_registry(state->core, PW_VERSION_REGISTRY, 0);
+    if (state->registry != nullptr) {
+        pw_registry_add_listener(state->registry, &state->registryListener, &kRegistryEvents,
+                                 state.get());
+    }
     for (const CastStream& announced : streams) {
         auto slot = std::make_unique<StreamSlot>();
         slot->owner = state.get();

@@ -8,6 +8,7 @@
 #include <deque>
 #include <utility>
 
+#include "platform/global_shortcuts.h"
 #include "platform/pipewire_capture.h"
 #include "platform/portal_session.h"
 #include "platform/restore_token_store.h"
@@ -26,6 +27,7 @@ public:
     ~PortalScreenSource() override {
         capture_.reset();
         session_.reset();
+        shortcuts_.reset();
     }
 
     bool capture() override {
@@ -77,7 +79,13 @@ public:
         return true;
     }
 
-    KeyState keyState(PolledKey key) override { return x11_->keyState(key); }
+    // The X11 poll sees the keys while a window of the tool has focus; global shortcuts, where
+    // the desktop offers them, from anywhere.
+    KeyState keyState(PolledKey key) override {
+        const KeyState shortcut = shortcuts_ ? shortcuts_->keys().poll(key) : KeyState{0};
+        const KeyState x11 = x11_->keyState(key);
+        return shortcut != 0 ? shortcut : x11;
+    }
 
     std::string name() const override {
         return mode_ == Mode::Fallback ? x11_->name() : std::string("portal");
@@ -122,6 +130,23 @@ private:
         handlers.notice = [this](QString text) { notices_.push_back(text.toStdString()); };
         session_ = std::make_unique<PortalSession>(std::move(handlers));
         session_->start(QString::fromStdString(store_.load()));
+        startShortcuts();
+    }
+
+    void startShortcuts() {
+        GlobalShortcuts::Handlers handlers;
+        handlers.bound = [this](QString place, QString clear) {
+            notices_.push_back(QStringLiteral("Wayland session: %1 places a point and %2 clears "
+                                              "the points from any application")
+                                   .arg(place, clear)
+                                   .toStdString());
+        };
+        handlers.unavailable = [this] {
+            notices_.push_back(
+                "Wayland session: Q and W work while a hueLOUPE window has the keyboard focus");
+        };
+        shortcuts_ = std::make_unique<GlobalShortcuts>(std::move(handlers));
+        shortcuts_->start();
     }
 
     void started(int fd, std::vector<CastStream> streams, const std::string& token) {
@@ -135,8 +160,6 @@ private:
         }
         mode_ = Mode::Streaming;
         status_.clear();
-        notices_.push_back(
-            "Wayland session: Q and W work while a hueLOUPE window has the keyboard focus");
         if (!token.empty() && token != store_.load() && !store_.save(token, error)) {
             notices_.push_back("the screen-share permission is not remembered: " + error);
         }
@@ -164,7 +187,7 @@ private:
         picture_.setLayout({});
         frameArrived_ = false;
         mode_ = Mode::Stopped;
-        status_ = why + ": nothing is measured; " + kAskAgain;
+        status_ = why + ": nothing is measured; restart hueLOUPE to share again";
         notices_.push_back(status_);
     }
 
@@ -179,6 +202,7 @@ private:
     RestoreTokenStore store_;
     std::unique_ptr<PortalSession> session_;
     std::unique_ptr<PipeWireCapture> capture_;
+    std::unique_ptr<GlobalShortcuts> shortcuts_;
     ComposedPicture picture_;
     std::uint32_t blank_ = 0;
     Mode mode_ = Mode::Idle;

@@ -169,7 +169,11 @@ void PortalSession::createSession() {
     QVariantMap options;
     options.insert(QStringLiteral("session_handle_token"), QStringLiteral("hueloupe"));
     request(QStringLiteral("CreateSession"), {}, options, [this](const QVariantMap& results) {
-        sessionHandle_ = results.value(QStringLiteral("session_handle")).toString();
+        // A string in the documented reply; some portals send an object path.
+        const QVariant handle = results.value(QStringLiteral("session_handle"));
+        sessionHandle_ = handle.userType() == qMetaTypeId<QDBusObjectPath>()
+                             ? handle.value<QDBusObjectPath>().path()
+                             : handle.toString();
         if (sessionHandle_.isEmpty()) {
             fail(Failure::Refused, QStringLiteral("the portal gave no session"));
             return;

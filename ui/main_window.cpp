@@ -280,7 +280,7 @@ void MainWindow::syncForm() {
 void MainWindow::updateTitle() {
     QString title = QString::fromStdString(L_.ui.form1.caption);
     // A passing message goes first; a standing condition of the screen source stays in view.
-    const QString& note = message_.isEmpty() ? sourceStatus_ : message_;
+    const QString note = message();
     if (!note.isEmpty()) {
         title += QStringLiteral("  \u2014  ") + note;
     }

@@ -55,7 +55,9 @@ public:
     // A message for the user that must not block sampling: shown after the window caption
     // for a while (and printed on stderr).
     void showMessage(const QString& text);
-    QString message() const { return message_; }
+    // What the caption shows after the mode: the passing message, or else the screen source's
+    // standing condition.
+    QString message() const { return message_.isEmpty() ? sourceStatus_ : message_; }
 
     // The widgets of the vectorscope, which move into the scope window when it first opens.
     ImageView* vectorscopeView() const { return image8_; }
