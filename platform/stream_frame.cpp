@@ -36,22 +36,40 @@ ByteOrder byteOrderOf(StreamPixelFormat format) {
 
 }  // namespace
 
+// One row as 32-bit words: on a little-endian machine each layout is a shift or a byte swap
+// of the loaded word, which the compiler turns into vector code.
+template <typename Convert>
+void convertRow(const std::uint8_t* in, int width, std::uint32_t* out, Convert convert) {
+    for (int x = 0; x < width; ++x) {
+        std::uint32_t word;
+        std::memcpy(&word, in + static_cast<std::ptrdiff_t>(x) * 4, 4);
+        out[x] = convert(word);
+    }
+}
+
 void convertStreamPixels(StreamPixelFormat format, const std::uint8_t* source, int sourceStride,
                          int width, int height, std::uint32_t* destination, int destinationStride) {
     const ByteOrder order = byteOrderOf(format);
-    // B, G, R, x in memory is the capture buffer's own layout on a little-endian machine.
-    const bool sameLayout = order.blue == 0 && order.green == 1 && order.red == 2 &&
-                            std::endian::native == std::endian::little;
+    constexpr bool little = std::endian::native == std::endian::little;
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* in = source + static_cast<std::ptrdiff_t>(y) * sourceStride;
         std::uint32_t* out = destination + static_cast<std::ptrdiff_t>(y) * destinationStride;
-        if (sameLayout) {
+        if (little && order.blue == 0 && order.green == 1 && order.red == 2) {
+            // B, G, R, x in memory is the capture buffer's own layout.
             std::memcpy(out, in, static_cast<std::size_t>(width) * 4);
-            continue;
-        }
-        for (int x = 0; x < width; ++x, in += 4) {
-            out[x] = (static_cast<std::uint32_t>(in[order.red]) << 16) |
-                     (static_cast<std::uint32_t>(in[order.green]) << 8) | in[order.blue];
+        } else if (little && order.red == 0 && order.green == 1 && order.blue == 2) {
+            convertRow(in, width, out, [](std::uint32_t w) {
+                return ((w & 0xFFu) << 16) | (w & 0xFF00u) | ((w >> 16) & 0xFFu);
+            });
+        } else if (little && order.red == 1 && order.green == 2 && order.blue == 3) {
+            convertRow(in, width, out, [](std::uint32_t w) { return __builtin_bswap32(w); });
+        } else if (little && order.blue == 1 && order.green == 2 && order.red == 3) {
+            convertRow(in, width, out, [](std::uint32_t w) { return w >> 8; });
+        } else {
+            for (int x = 0; x < width; ++x, in += 4) {
+                out[x] = (static_cast<std::uint32_t>(in[order.red]) << 16) |
+                         (static_cast<std::uint32_t>(in[order.green]) << 8) | in[order.blue];
+            }
         }
     }
 }
