@@ -19,7 +19,8 @@ struct CommandLine {
     bool noisePanel = false;        // --noise-panel
     std::vector<QPoint> picks;      // --line (two points) and --points, in that order
     QString dumpState;              // --dump-state
-    bool help = false;              // --help
+    QString screenSource = QStringLiteral("auto");  // --screen-source: auto, x11 or portal
+    bool help = false;                              // --help
     // Qt's own options are accepted and left to QApplication; these two also decide how the
     // program starts (which window system, which X display the screen is captured from).
     QString qtPlatform;  // -platform
