@@ -133,13 +133,7 @@ void MainWindow::followScreens() {
         watch(s);
         refresh();
     });
-    // A screen being removed is still in the list while the signal is delivered.
-    connect(qApp, &QGuiApplication::screenRemoved, this, [this](QScreen* gone) {
-        L_.ui.desktop = currentDesktop();
-        const DesktopRect g{gone->geometry().x(), gone->geometry().y(), gone->geometry().width(),
-                            gone->geometry().height()};
-        std::erase_if(L_.ui.desktop.monitors, [&](const Monitor& m) { return m.geometry == g; });
-    });
+    connect(qApp, &QGuiApplication::screenRemoved, this, refresh);
 }
 
 void MainWindow::fitOnScreen() {

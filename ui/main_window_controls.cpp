@@ -14,6 +14,7 @@
 #include "core/shell/layout.h"
 #include "core/shell/modes.h"
 #include "core/shell/mouse.h"
+#include "platform/screen_source.h"
 #include "ui/image_view.h"
 #include "ui/main_window.h"
 #include "ui/mouse_router.h"
@@ -228,8 +229,14 @@ void MainWindow::wireHandlers() {
             sync();
         };
     };
-    auto route = [this](const char* name, MouseRouter::Mode mode = MouseRouter::Mode::Consume) {
-        return new MouseRouter(findChild<QWidget*>(QLatin1String(name)), mode);
+    const MouseRouter::NativePointer nativePointer = [this](QPoint& at) {
+        return source_.pointer(at.rx(), at.ry());
+    };
+    auto route = [this, nativePointer](const char* name,
+                                       MouseRouter::Mode mode = MouseRouter::Mode::Consume) {
+        auto* router = new MouseRouter(findChild<QWidget*>(QLatin1String(name)), mode);
+        router->setNativePointer(nativePointer);
+        return router;
     };
 
     MouseRouter* image2 = route("Image2");
@@ -245,6 +252,7 @@ void MainWindow::wireHandlers() {
     }
 
     auto* scope = new MouseRouter(image8_);
+    scope->setNativePointer(nativePointer);
     connect(scope, &MouseRouter::doubleClicked, this, run(&Image8DblClick));
     connect(scope, &MouseRouter::mouseDown, this, runMouse(&Image8MouseDown));
     connect(scope, &MouseRouter::mouseMove, this, runMouse(&Image8MouseMove));

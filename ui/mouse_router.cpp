@@ -1,8 +1,10 @@
 #include "ui/mouse_router.h"
 
 #include <QMouseEvent>
+#include <QScreen>
 #include <QWidget>
 #include <cmath>
+#include <cstdlib>
 
 namespace hueloupe {
 
@@ -14,6 +16,19 @@ namespace {
 QPoint picturePixel(const QPointF& position) {
     return QPoint(static_cast<int>(std::floor(position.x())),
                   static_cast<int>(std::floor(position.y())));
+}
+
+// The picture pixel of widget under a native desktop position. Qt keeps each screen's
+// top-left corner at the same coordinates in logical and native pixels and scales from there.
+QPoint picturePixelAt(const QWidget& widget, QPoint native) {
+    const QScreen* screen = widget.screen();
+    const double ratio = widget.devicePixelRatioF();
+    const QPoint origin = screen != nullptr ? screen->geometry().topLeft() : QPoint();
+    const QPoint topLeft = widget.mapToGlobal(QPoint(0, 0));
+    const double nativeLeft = origin.x() + (topLeft.x() - origin.x()) * ratio;
+    const double nativeTop = origin.y() + (topLeft.y() - origin.y()) * ratio;
+    return picturePixel(
+        QPointF((native.x() - nativeLeft) / ratio, (native.y() - nativeTop) / ratio));
 }
 
 }  // namespace
@@ -35,6 +50,22 @@ MouseInput toMouseInput(const QMouseEvent& event, bool changedButtonOnly) {
     return m;
 }
 
+MouseInput MouseRouter::input(const QMouseEvent& event, bool changedButtonOnly) const {
+    MouseInput m = toMouseInput(event, changedButtonOnly);
+    QPoint native;
+    if (!nativePointer_ || widget_->devicePixelRatioF() == 1.0 || !nativePointer_(native)) {
+        return m;
+    }
+    const QPoint exact = picturePixelAt(*widget_, native);
+    // The pointer may have moved on since the event: only a reading that rounds to the
+    // event's own position refines it.
+    if (std::abs(exact.x() - m.x) <= 1 && std::abs(exact.y() - m.y) <= 1) {
+        m.x = exact.x();
+        m.y = exact.y();
+    }
+    return m;
+}
+
 MouseRouter::MouseRouter(QWidget* widget, Mode mode)
     : QObject(widget), widget_(widget), mode_(mode) {
     widget->installEventFilter(this);
@@ -52,13 +83,13 @@ bool MouseRouter::eventFilter(QObject* watched, QEvent* event) {
                 leftPressedInside_ = true;
                 releaseEndsDoubleClick_ = false;
             }
-            emit mouseDown(toMouseInput(e, true));
+            emit mouseDown(input(e, true));
             break;
         }
         case QEvent::MouseButtonDblClick: {
             const auto& e = static_cast<const QMouseEvent&>(*event);
             // As with a native double click, the second press is also a press.
-            emit mouseDown(toMouseInput(e, true));
+            emit mouseDown(input(e, true));
             if (e.button() == Qt::LeftButton) {
                 leftPressedInside_ = false;
                 releaseEndsDoubleClick_ = true;
@@ -68,12 +99,12 @@ bool MouseRouter::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::MouseMove: {
             const auto& e = static_cast<const QMouseEvent&>(*event);
-            emit mouseMove(toMouseInput(e, false));
+            emit mouseMove(input(e, false));
             break;
         }
         case QEvent::MouseButtonRelease: {
             const auto& e = static_cast<const QMouseEvent&>(*event);
-            emit mouseUp(toMouseInput(e, true));
+            emit mouseUp(input(e, true));
             if (e.button() == Qt::LeftButton) {
                 const bool inside = widget_->rect().contains(picturePixel(e.position()));
                 const bool click = leftPressedInside_ && inside && !releaseEndsDoubleClick_;

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
+#include <functional>
 
 #include "core/shell/input.h"
 
@@ -27,6 +29,16 @@ public:
     enum class Mode { Consume, Observe };
     explicit MouseRouter(QWidget* widget, Mode mode = Mode::Consume);
 
+    // The pointer in native (device) pixels of the desktop, as the screen source reads it.
+    using NativePointer = std::function<bool(QPoint&)>;
+    // With more than one device pixel per logical pixel, Qt rounds a device position to the
+    // nearest logical pixel, so a press on the right half of a picture pixel is reported on
+    // the next one. Given the native pointer, the router names the picture pixel drawn under
+    // it instead (when that pointer is where the event says; otherwise the event counts).
+    void setNativePointer(NativePointer nativePointer) {
+        nativePointer_ = std::move(nativePointer);
+    }
+
 signals:
     void mouseDown(const hueloupe::MouseInput& m);
     void mouseMove(const hueloupe::MouseInput& m);
@@ -41,7 +53,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    MouseInput input(const QMouseEvent& event, bool changedButtonOnly) const;
+
     QWidget* widget_;
+    NativePointer nativePointer_;
     Mode mode_;
     bool leftPressedInside_ = false;
     bool releaseEndsDoubleClick_ = false;

@@ -89,6 +89,23 @@ TEST_F(MouseRouterTest, PressNamesTheButtonModifiersAndPosition) {
     }
 }
 
+// On a screen with two device pixels per logical pixel a position has a half: device pixel 43
+// is 21.5, inside picture pixel 21, which the gesture must name (rounding would give 22).
+TEST_F(MouseRouterTest, FractionalPositionNamesThePicturePixelUnderIt) {
+    struct Case {
+        QPointF at;
+        int x, y;
+    };
+    const Case cases[] = {{{21.5, 9.5}, 21, 9}, {{22.0, 10.0}, 22, 10}, {{0.75, 39.99}, 0, 39}};
+    for (const Case& c : cases) {
+        QMouseEvent e(QEvent::MouseButtonPress, c.at, widget.mapToGlobal(c.at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&widget, &e);
+        EXPECT_EQ(std::pair(log.last.x, log.last.y), std::pair(c.x, c.y))
+            << c.at.x() << "," << c.at.y();
+    }
+}
+
 TEST_F(MouseRouterTest, PressWhileAnotherButtonIsHeldNamesOnlyTheNewButton) {
     test::sendMouse(&widget, QEvent::MouseButtonPress, Qt::RightButton, {3, 3}, Qt::NoModifier,
                     Qt::LeftButton);
