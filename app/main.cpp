@@ -83,7 +83,8 @@ bool choosePlatform(bool headless, const hueloupe::CommandLine& cl, QString* rea
 }
 
 std::unique_ptr<hueloupe::ScreenSource> openSource(const hueloupe::CommandLine& cl,
-                                                   bool imageSource, QString* error) {
+                                                   bool imageSource, bool headless,
+                                                   QString* error) {
     hueloupe::ScreenSourceOptions options;
     if (imageSource) {
         options.imagePath = cl.screenImage.toStdString();
@@ -97,6 +98,9 @@ std::unique_ptr<hueloupe::ScreenSource> openSource(const hueloupe::CommandLine& 
         options.kind = hueloupe::ScreenSourceKind::X11;
     } else if (cl.screenSource == QLatin1String("portal")) {
         options.kind = hueloupe::ScreenSourceKind::Portal;
+    } else if (headless) {
+        // A snapshot run is over long before anyone could answer a share dialog.
+        options.kind = hueloupe::ScreenSourceKind::X11;
     }
     std::string message;
     auto source = hueloupe::createScreenSource(options, message);
@@ -141,7 +145,8 @@ int main(int argc, char** argv) {
             return fail(QString::fromStdString(why), 2);
         }
     }
-    const std::unique_ptr<hueloupe::ScreenSource> source = openSource(*cl, imageSource, &error);
+    const std::unique_ptr<hueloupe::ScreenSource> source =
+        openSource(*cl, imageSource, headless, &error);
     if (!source) {
         return fail(error, 2);
     }

@@ -24,11 +24,7 @@ public:
     PortalScreenSource(std::unique_ptr<ScreenSource> x11, RestoreTokenStore store)
         : x11_(std::move(x11)), store_(std::move(store)) {}
 
-    ~PortalScreenSource() override {
-        capture_.reset();
-        session_.reset();
-        shortcuts_.reset();
-    }
+    ~PortalScreenSource() override { shutDown(); }
 
     bool capture() override {
         if (mode_ == Mode::Idle) {
@@ -115,6 +111,11 @@ private:
         }
         mode_ = Mode::Asking;
         status_ = "waiting for the screen share";
+        // The source outlives the application object; the D-Bus sessions and the PipeWire
+        // thread end while the event loop and the bus connection still exist.
+        quitWatch_ = std::make_unique<QObject>();
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                         quitWatch_.get(), [this] { shutDown(); });
         PortalSession::Handlers handlers;
         handlers.started = [this](int fd, std::vector<CastStream> streams, QString token) {
             started(fd, std::move(streams), token.toStdString());
@@ -191,6 +192,12 @@ private:
         notices_.push_back(status_);
     }
 
+    void shutDown() {
+        capture_.reset();
+        session_.reset();
+        shortcuts_.reset();
+    }
+
     void fallBack(const std::string& why) {
         mode_ = Mode::Fallback;
         status_.clear();
@@ -203,6 +210,7 @@ private:
     std::unique_ptr<PortalSession> session_;
     std::unique_ptr<PipeWireCapture> capture_;
     std::unique_ptr<GlobalShortcuts> shortcuts_;
+    std::unique_ptr<QObject> quitWatch_;
     ComposedPicture picture_;
     std::uint32_t blank_ = 0;
     Mode mode_ = Mode::Idle;
