@@ -45,7 +45,8 @@ public:
 
     // Shows the model on every widget of both windows and serves the one-shot requests.
     void sync();
-    // One sampling pass on a fresh capture; false when the capture failed (pass skipped).
+    // One sampling pass on a fresh capture; false when the capture failed or the pass threw
+    // (pass skipped; a throwing pass is reported once, in the caption and on stderr).
     bool runPass();
     // The screen size the snap rules use.
     ScreenGeometry screenGeometry() const;
@@ -93,6 +94,8 @@ private:
     QPushButton* makeButton(const char* name, const Control& model, QWidget* parent);
     void mirror(QWidget* widget, const Control& model, ControlKind kind, bool autoSize = false);
 
+    bool capturedPass();
+    void reportFailedPass(const QString& why);
     void syncOnce();
     void syncForm();
     void syncTimers();
@@ -128,6 +131,7 @@ private:
     QString shownTitle_;
     double shownOpacity_ = -1.0;
     bool keyFilterInstalled_ = false;
+    bool passFailing_ = false;  // the last pass threw and has been reported
 };
 
 }  // namespace hueloupe
