@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 
 #include "core/loupe.h"
 #include "core/sampling/averaging_set.h"
@@ -144,6 +145,21 @@ void MainWindow::fitOnScreen() {
 // --- ticks ---------------------------------------------------------------------------------
 
 bool MainWindow::runPass() {
+    // A pass that throws (an allocation failure, a fault of a source) is skipped like a failed
+    // capture: the next tick starts a fresh pass from the same state, which every pass rebuilds.
+    try {
+        const bool ran = capturedPass();
+        passFailing_ = false;
+        return ran;
+    } catch (const std::exception& e) {
+        reportFailedPass(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        reportFailedPass(QStringLiteral("unknown error"));
+    }
+    return false;
+}
+
+bool MainWindow::capturedPass() {
     if (!source_.capture()) {
         return false;
     }
@@ -155,6 +171,15 @@ bool MainWindow::runPass() {
         y = -1;
     }
     return getFromScreen(L_, source_.image(), x, y);
+}
+
+void MainWindow::reportFailedPass(const QString& why) {
+    // Said once for a run of failing passes, not ten times a second.
+    if (passFailing_) {
+        return;
+    }
+    passFailing_ = true;
+    showMessage(tr("a sampling pass failed (%1); the next one is tried").arg(why));
 }
 
 void MainWindow::timer1Tick() {

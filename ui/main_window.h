@@ -45,7 +45,8 @@ public:
 
     // Shows the model on every widget of both windows and serves the one-shot requests.
     void sync();
-    // One sampling pass on a fresh capture; false when the capture failed (pass skipped).
+    // One sampling pass on a fresh capture; false when the capture failed or the pass threw
+    // (pass skipped; a throwing pass is reported once, in the caption and on stderr).
     bool runPass();
     // The monitors as Qt reports them, in the windows' coordinates; the model's copy
     // (L.ui.desktop) is refreshed from this whenever a screen comes, goes or changes.
@@ -97,6 +98,8 @@ private:
     QPushButton* makeButton(const char* name, const Control& model, QWidget* parent);
     void mirror(QWidget* widget, const Control& model, ControlKind kind, bool autoSize = false);
 
+    bool capturedPass();
+    void reportFailedPass(const QString& why);
     void syncOnce();
     void syncForm();
     void syncTimers();
@@ -135,6 +138,7 @@ private:
     QString shownTitle_;
     double shownOpacity_ = -1.0;
     bool keyFilterInstalled_ = false;
+    bool passFailing_ = false;  // the last pass threw and has been reported
 };
 
 }  // namespace hueloupe

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "core/loupe.h"
 
@@ -42,6 +43,15 @@ QByteArray stateJson(const Loupe& L, const QString& extra) {
         {"lbNum", text(L.ui.lbNum.caption)},   {"Label4", text(L.ui.Label4.caption)},
         {"Label5", text(L.ui.Label5.caption)}, {"Label6", text(L.ui.Label6.caption)},
     };
+    const std::pair<const char*, const Control*> noiseLabels[] = {
+        {"lbNoiseY", &L.ui.lbNoiseY},     {"lbNoiseR", &L.ui.lbNoiseR},
+        {"lbNoiseG", &L.ui.lbNoiseG},     {"lbNoiseB", &L.ui.lbNoiseB},
+        {"lbNoiseCb", &L.ui.lbNoiseCb},   {"lbNoiseCr", &L.ui.lbNoiseCr},
+        {"lbNoiseSat", &L.ui.lbNoiseSat}, {"lbNoiseHUE", &L.ui.lbNoiseHUE},
+    };
+    for (const auto& [name, label] : noiseLabels) {
+        labels.insert(QLatin1String(name), text(label->caption));
+    }
     QJsonArray monitors;
     for (const Monitor& m : L.ui.desktop.monitors) {
         const DesktopRect& g = m.geometry;

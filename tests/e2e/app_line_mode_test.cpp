@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include <QPainter>
+
 #include "app_session.h"
 
 namespace hueloupe::e2e {
@@ -25,6 +27,18 @@ constexpr int kBarsTop = 700;
 constexpr int kBarsBottom = 760;
 constexpr int kBarWidth = 6;
 const ChartPatch kRestPatch{700, 80, 100, 80, {180, 90, 40}};
+
+// A white band where the ramp's bars are, and the same square for the pointer.
+QImage whiteBandChart() {
+    QImage chart(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+    chart.fill(QColor(30, 30, 30));
+    QPainter painter(&chart);
+    painter.fillRect(0, kBarsTop, kScreenWidth, kBarsBottom - kBarsTop, QColor(255, 255, 255));
+    const Rgb& c = kRestPatch.colour;
+    painter.fillRect(kRestPatch.x, kRestPatch.y, kRestPatch.width, kRestPatch.height,
+                     QColor(c.r, c.g, c.b));
+    return chart;
+}
 
 QImage rampAndBarsChart() {
     QImage chart(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
@@ -68,9 +82,9 @@ class LineModeE2E : public AppSession {
 protected:
     // Starts the program on the chart and double-clicks its sample bar view once it is in
     // multi-patch mode. A double click the toolkit did not take as one is tried again.
-    void enterLineMode() {
+    void enterLineMode(const QImage& chart = rampAndBarsChart()) {
         ASSERT_TRUE(startXvfb(kScreenWidth, kScreenHeight));
-        ASSERT_TRUE(showChart(rampAndBarsChart()));
+        ASSERT_TRUE(showChart(chart));
         app_ = startApp();
         ASSERT_TRUE(app_.error().empty()) << app_.error();
         ASSERT_TRUE(waitForMultiPatchMode());
@@ -181,6 +195,47 @@ TEST_F(LineModeE2E, AThirdPickRestartsTheLineFromTheNewPointToThePointer) {
     EXPECT_EQ(state.label("Label4"), endsReadout('x', 1, first.x, 2, second.x, pointer.x));
 
     ASSERT_NO_FATAL_FAILURE(expectColourStripFollows(first, second, "bars.png"));
+}
+
+// White's luminance is level 255, like its red, green and blue: ticking the luminance check box
+// over a white line brightens the curve already drawn on the 255 row (red, green and blue of a
+// grey are drawn as one white curve) and nothing else, in particular not the row of level 254.
+TEST_F(LineModeE2E, WhitesLuminanceCurveSitsOnTheTopLevelRow) {
+    ASSERT_NO_FATAL_FAILURE(enterLineMode(whiteBandChart()));
+    ASSERT_TRUE(pick({20, kBarsTop + 30}, 1));
+    ASSERT_TRUE(pick({1260, kBarsTop + 30}, 2));
+    const Pixel rest = kRestPatch.centre();
+    ASSERT_TRUE(pointerTo(rest));
+    ASSERT_TRUE(waitForTicks(2));
+    QImage before;
+    ASSERT_TRUE(screenshot("white-rgb.png", &before));
+
+    // The luminance check box of the readout panel, then the pointer back where it was.
+    const int panelTop = main_.rect.y + main_.rect.height - kPanelHeight;
+    ASSERT_TRUE(clickAt({main_.rect.x + 78 + 6, panelTop + 2 + 7}));
+    ASSERT_TRUE(pointerTo(rest));
+    ASSERT_TRUE(waitForTicks(3));
+    QImage after;
+    ASSERT_TRUE(screenshot("white-rgb-luminance.png", &after));
+
+    // Level v lies on plot row Trunc((258 - v) * plot height / 280).
+    const double scale = (main_.rect.height - kPanelHeight) / 280.0;
+    const auto rowOf = [&](int level) {
+        return main_.rect.y + static_cast<int>((258 - level) * scale);
+    };
+    ASSERT_NE(rowOf(255), rowOf(254)) << "the plot is too low to tell the two levels apart";
+    for (const int column : {main_.rect.width / 4, main_.rect.width / 2}) {
+        const int x = main_.rect.x + column;
+        SCOPED_TRACE(testing::Message() << "plot column " << column);
+        EXPECT_NE(after.pixel(x, rowOf(255)), before.pixel(x, rowOf(255)))
+            << "no luminance curve on the 255 row";
+        for (int y = main_.rect.y; y <= rowOf(128); ++y) {
+            if (y != rowOf(255)) {
+                EXPECT_EQ(Rgb::of(after.pixel(x, y)), Rgb::of(before.pixel(x, y)))
+                    << "screen row " << y << " (the 255 row is " << rowOf(255) << ")";
+            }
+        }
+    }
 }
 
 }  // namespace

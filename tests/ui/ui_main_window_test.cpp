@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
+#include <new>
+#include <string>
 
 #include "ui/image_view.h"
 #include "ui/ui_test_support.h"
@@ -199,6 +201,72 @@ TEST(MainWindowTimers, FailedCaptureSkipsThePassButNotTheKeys) {
     // No pass: the readouts stay empty; the held W still toggled on every tick.
     EXPECT_TRUE(L.ui.Label1.caption.empty());
     EXPECT_NE(L.st.line.BOOLPLOTPOINTS, dots);
+}
+
+// The synthetic screen, whose picture throws while armed: the pass fails half-way, as on an
+// allocation failure.
+class ThrowingSource final : public ScreenSource {
+public:
+    bool capture() override { return inner.capture(); }
+    ScreenImage image() const override {
+        if (throwing) {
+            throw std::bad_alloc();
+        }
+        return inner.image();
+    }
+    int screenWidth() const override { return inner.screenWidth(); }
+    int screenHeight() const override { return inner.screenHeight(); }
+    bool pointer(int& x, int& y) override { return inner.pointer(x, y); }
+    KeyState keyState(PolledKey key) override { return inner.keyState(key); }
+    std::string name() const override { return "throwing"; }
+
+    ImageScreenSource inner{test::syntheticScreen()};
+    bool throwing = false;
+};
+
+int occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+TEST(MainWindowTimers, ThrowingPassIsReportedOnceAndTheNextTickRuns) {
+    Loupe L;
+    ThrowingSource source;
+    MainWindow window(L, source, MainWindow::Options{.driveTimers = false});
+    window.timer2Tick();
+    source.inner.setPointer(320, 300);  // grey ground
+    window.timer1Tick();
+    ASSERT_EQ(L.ui.Label1.caption, "R 128\nG 128\nB 128");
+
+    testing::internal::CaptureStderr();
+    source.throwing = true;
+    source.inner.setPointer(120, 120);  // the red square, not reached while the pass throws
+    window.timer1Tick();
+    window.timer1Tick();
+    window.timer1Tick();
+    const std::string firstRun = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(occurrences(firstRun, "sampling pass failed"), 1) << firstRun;
+    EXPECT_NE(firstRun.find("std::bad_alloc"), std::string::npos) << firstRun;
+    EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("sampling pass failed")));
+    EXPECT_TRUE(window.windowTitle().startsWith(QLatin1String(kMultiCaption)));
+    EXPECT_EQ(L.ui.Label1.caption, "R 128\nG 128\nB 128");
+
+    // The next tick measures normally.
+    source.throwing = false;
+    testing::internal::CaptureStderr();
+    window.timer1Tick();
+    EXPECT_EQ(L.ui.Label1.caption, "R 255\nG 0\nB 0");
+    source.inner.setPointer(220, 120);
+    window.timer1Tick();
+    EXPECT_EQ(L.ui.Label1.caption, "R 0\nG 255\nB 0");
+    // A later failure is a new event and is told again.
+    source.throwing = true;
+    window.timer1Tick();
+    const std::string secondRun = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(occurrences(secondRun, "sampling pass failed"), 1) << secondRun;
 }
 
 TEST(MainWindowClose, RefusedDuringSplashThenFoldsThenCloses) {

@@ -7,7 +7,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <clocale>
+#include <string>
 
 #include "ui/ui_test_support.h"
 
@@ -163,6 +166,70 @@ TEST_F(Program, HelpAndMistakes) {
     const ProgramRun wrong = runProgram({"--pointer", "nowhere"}, noDisplay());
     EXPECT_EQ(wrong.exitCode, 2);
     EXPECT_EQ(wrong.err.count(QLatin1Char('\n')), 1) << wrong.err.toStdString();
+}
+
+// Qt's own options reach QApplication: -platform offscreen runs the live window without any
+// display, with a style, a reversed layout and a window geometry given the Qt way.
+TEST_F(Program, QtOptionsAreAcceptedAndHonoured) {
+    QProcess p;
+    p.setProcessEnvironment(noDisplay());
+    const QString state = path("qt.json");
+    p.start(QStringLiteral(HUELOUPE_BINARY),
+            {"-platform", "offscreen", "-style", "Fusion", "-reverse", "-qwindowgeometry",
+             "285x365+10+10", "-session", "s1", "--screen-image", screen, "--pointer", "120,120",
+             "--dump-state", state});
+    ASSERT_TRUE(p.waitForStarted());
+    const auto label1 = [&] { return readJson(state)["labels"].toObject()["Label1"].toString(); };
+    EXPECT_TRUE(
+        test::waitUntil([&] { return label1() == QStringLiteral("R 255\nG 0\nB 0"); }, 20000))
+        << QString::fromLocal8Bit(p.readAllStandardError()).toStdString();
+    p.terminate();
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+
+    // A headless run stays on the offscreen platform whatever -platform says.
+    const ProgramRun r = runProgram({"-platform", "xcb", "-style=Fusion", "--screen-image", screen,
+                                     "--snapshot", path("qtshots"), "--multi-patch"},
+                                    noDisplay());
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(path("qtshots/main.png")));
+}
+
+TEST_F(Program, UnknownSingleDashOptionIsOneLineAndExitCode2) {
+    const ProgramRun r = runProgram({"-platfrom", "xcb"}, noDisplay());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("platfrom"))) << r.err.toStdString();
+}
+
+// Under a German desktop (Qt sets the C library's locale from the environment) the noise
+// labels and the readouts keep the decimal point.
+TEST_F(Program, NumbersIgnoreACommaLocale) {
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    const bool available = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    std::setlocale(LC_ALL, saved.c_str());
+    if (!available) {
+        GTEST_SKIP() << "the locale de_DE.UTF-8 cannot be set; scripts/setup.sh generates it";
+    }
+    QProcessEnvironment env = noDisplay();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+    const ProgramRun r =
+        runProgram({"--screen-image", screen, "--snapshot", path("de"), "--noise-panel", "--line",
+                    "90,120,350,120", "--pointer", "120,120", "--dump-state", path("de.json")},
+                   env);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject labels = readJson(path("de.json"))["labels"].toObject();
+    const QRegularExpression oneDecimal(QStringLiteral("^[A-Za-z:]+ ?-?[0-9]+\\.[0-9]$"));
+    for (const char* name : {"lbNoiseY", "lbNoiseR", "lbNoiseG", "lbNoiseB", "lbNoiseCb",
+                             "lbNoiseCr", "lbNoiseSat", "lbNoiseHUE"}) {
+        const QString text = labels[QLatin1String(name)].toString();
+        EXPECT_TRUE(oneDecimal.match(text).hasMatch()) << name << ": " << text.toStdString();
+    }
+    EXPECT_EQ(labels["Label1"].toString(), QStringLiteral("R 255\nG 0\nB 0"));
+    EXPECT_FALSE(labels["Label2"].toString().contains(QLatin1Char(',')));
 }
 
 }  // namespace

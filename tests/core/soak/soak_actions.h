@@ -503,9 +503,10 @@ inline void SoakRun::logAdd() {
         logStarted_ = true;
         logRows_ = 0;
         logHeaderBlocks_ = 0;
+        logHeaderModel_ = -1;
     }
     if (L.st.log.BOOLWRITEHEAD) {
-        ++logHeaderBlocks_;
+        noteLogHeaderBlock();
     }
     logRowRequested_ = true;
     act("Add", [this] { btAppendClick(L); });

@@ -234,6 +234,12 @@ private:
         }
         if (logRowRequested_) {
             logRowRequested_ = false;
+            // Points placed or cleared, or another model, since the last header: the row
+            // came under a header block of its own.
+            if (logHeaderModel_ < 0 || logHeaderLine(L) != logHeaderLine_ ||
+                currentLogModel() != logHeaderModel_) {
+                noteLogHeaderBlock();
+            }
             ++logRows_;
         }
         const std::string broken = brokenAfterPass(L, in);
@@ -429,6 +435,18 @@ private:
     bool logRowRequested_ = false;
     int logRows_ = 0;
     int logHeaderBlocks_ = 0;
+    std::string logHeaderLine_;  // the columns of the last header block
+    int logHeaderModel_ = -1;    // and its colour model (0, 1 or 2); -1 before the first
+
+    int currentLogModel() const {
+        const int model = L.st.views.INDCOLORSPACE;
+        return model == 0 || model == 1 ? model : 2;
+    }
+    void noteLogHeaderBlock() {
+        ++logHeaderBlocks_;
+        logHeaderLine_ = logHeaderLine(L);
+        logHeaderModel_ = currentLogModel();
+    }
 };
 
 }  // namespace hueloupe::soak
