@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -45,6 +46,15 @@ public:
     std::vector<std::pair<QString, PortalAnswer>> received;
 public slots:
     void onResponse(const QDBusMessage& message);
+};
+
+// Collects D-Bus signals delivered to it (any connection, any signal connected to onSignal).
+class DBusSignalLog : public QObject {
+    Q_OBJECT
+public:
+    std::vector<QDBusMessage> received;
+public slots:
+    void onSignal(const QDBusMessage& message) { received.push_back(message); }
 };
 
 class ScreenCastPortalClient {

@@ -1,6 +1,8 @@
 // End-to-end test fixture for Wayland: the private headless GNOME session and its clients.
 #include "wayland_session.h"
 
+#include "screen_cast_portal_client.h"
+
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -13,6 +15,8 @@
 #include <QEventLoop>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -92,12 +96,12 @@ std::vector<std::string> processEnvironment(int pid) {
     return entries;
 }
 
+// The file name of the program a process runs (argv[0] without its directory); the kernel's
+// command name is cut at 15 characters, too short to tell the portal processes apart.
 std::string processName(int pid) {
-    std::string name = readFile("/proc/" + std::to_string(pid) + "/comm");
-    while (!name.empty() && (name.back() == '\n' || name.back() == ' ')) {
-        name.pop_back();
-    }
-    return name;
+    const std::string commandLine = readFile("/proc/" + std::to_string(pid) + "/cmdline");
+    const std::string program = commandLine.substr(0, commandLine.find('\0'));
+    return fs::path(program).filename().string();
 }
 
 // Every process (other than this one) whose environment holds the assignment.
@@ -433,8 +437,12 @@ RemoteInput::~RemoteInput() {
     close();
 }
 
-std::string RemoteInput::open(const std::string& busAddress, const std::string& connector) {
+std::string RemoteInput::open(const WaylandSession& desktop) {
     close();
+    const std::string& busAddress = desktop.busAddress();
+    const std::string& connector = desktop.connector();
+    busAddress_ = busAddress;
+    runtimeDir_ = desktop.runtimeDir();
     ensureQtApplication();
     connectionName_ = uniqueConnectionName("remote-input");
     std::string error;
@@ -470,12 +478,26 @@ std::string RemoteInput::open(const std::string& busAddress, const std::string& 
         return "ScreenCast.Session.RecordMonitor(" + connector +
                "): " + stream.error().message().toStdString();
     }
+    // The stream's PipeWire node is announced once the session runs.
+    DBusSignalLog added;
+    bus_->connect(kMutterScreenCast, stream.value().path(), "org.gnome.Mutter.ScreenCast.Stream",
+                  "PipeWireStreamAdded", &added, SLOT(onSignal(QDBusMessage)));
     const QDBusMessage started = remoteSession.call("Start");
     if (started.type() == QDBusMessage::ErrorMessage) {
         return "RemoteDesktop.Session.Start: " + started.errorMessage().toStdString();
     }
     sessionPath_ = remotePath;
     streamPath_ = stream.value().path();
+    waitUntil(
+        [&] {
+            processQtEvents(20ms);
+            return !added.received.empty();
+        },
+        10s);
+    if (added.received.empty() || added.received.front().arguments().isEmpty()) {
+        return "the compositor announced no PipeWire node for its monitor stream";
+    }
+    streamNode_ = added.received.front().arguments().at(0).toUInt();
     return {};
 }
 
@@ -532,12 +554,148 @@ void RemoteInput::close() {
     return call("NotifyKeyboardKeysym", {keysym, pressed});
 }
 
+QImage RemoteInput::screenshot(const std::string& directory, int width, int height) {
+    if (!isOpen()) {
+        return {};
+    }
+    // One frame of the stream, converted to packed RGB. The compositor hands every new
+    // consumer the current picture, so this works on a static screen too.
+    const std::string path = directory + "/screenshot.rgb";
+    std::remove(path.c_str());
+    std::vector<std::string> environment = environmentWith(
+        {"DBUS_SESSION_BUS_ADDRESS=" + busAddress_, "XDG_RUNTIME_DIR=" + runtimeDir_});
+    const CommandResult grabbed =
+        runCommand({"gst-launch-1.0", "-q", "pipewiresrc", "path=" + std::to_string(streamNode_),
+                    "num-buffers=1", "!", "videoconvert", "!", "video/x-raw,format=RGB", "!",
+                    "filesink", "location=" + path},
+                   environment, 20s);
+    const std::string bytes = readFile(path);
+    const std::size_t stride = static_cast<std::size_t>(width) * 3;
+    if (!grabbed.ok() || bytes.size() != stride * static_cast<std::size_t>(height)) {
+        return {};
+    }
+    QImage image(width, height, QImage::Format_RGB888);
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(image.scanLine(y), bytes.data() + stride * static_cast<std::size_t>(y), stride);
+    }
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
 ::testing::AssertionResult RemoteInput::pressKey(unsigned keysym) {
     if (auto down = key(keysym, true); !down) {
         return down;
     }
     std::this_thread::sleep_for(40ms);
     return key(keysym, false);
+}
+
+// --- the share dialog ------------------------------------------------------------------------
+
+namespace {
+
+// Where the dialog's controls are, from the centre of the monitor it opens on (measured on
+// xdg-desktop-portal-gnome 43 at scale 1): the header bar's buttons and the first monitor row,
+// and a spot of the Share button's face away from its label.
+constexpr int kShareDx = 212;
+constexpr int kCancelDx = -210;
+constexpr int kHeaderDy = -127;
+constexpr int kShareFaceDx = 190;
+constexpr int kShareFaceDy = -140;
+constexpr int kFirstRowDx = -170;
+constexpr int kFirstRowDy = 25;
+// The Share button's face: Adwaita's accent blue, and the same greyed out.
+constexpr QRgb kShareReady = qRgb(53, 132, 228);
+constexpr QRgb kShareGreyed = qRgb(144, 183, 231);
+
+bool near(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) <= 12 && std::abs(qGreen(a) - qGreen(b)) <= 12 &&
+           std::abs(qBlue(a) - qBlue(b)) <= 12;
+}
+
+}  // namespace
+
+ShareDialog::ShareDialog(WaylandSession& session, RemoteInput& input, int width, int height)
+    : session_(session),
+      input_(input),
+      width_(width),
+      height_(height),
+      centreX_(width / 2),
+      centreY_(height / 2) {}
+
+QImage ShareDialog::look() {
+    return input_.screenshot(session_.runtimeDir(), width_, height_);
+}
+
+::testing::AssertionResult ShareDialog::waitForShareButton(bool ready,
+                                                           std::chrono::milliseconds timeout) {
+    QRgb seen = 0;
+    const bool shown = waitUntil(
+        [&] {
+            const QImage screen = look();
+            if (screen.isNull()) {
+                return false;
+            }
+            seen = screen.pixel(centreX_ + kShareFaceDx, centreY_ + kShareFaceDy);
+            return ready ? near(seen, kShareReady)
+                         : near(seen, kShareReady) || near(seen, kShareGreyed);
+        },
+        timeout);
+    if (shown) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "the share dialog's Share button did not show " << (ready ? "ready" : "at all")
+           << " (the spot is #" << std::hex << (seen & 0xffffff) << ")" << session_.logTails();
+}
+
+::testing::AssertionResult ShareDialog::waitUntilGone(std::chrono::milliseconds timeout) {
+    const bool gone = waitUntil(
+        [&] {
+            const QImage screen = look();
+            if (screen.isNull()) {
+                return false;
+            }
+            const QRgb seen = screen.pixel(centreX_ + kShareFaceDx, centreY_ + kShareFaceDy);
+            return !near(seen, kShareReady) && !near(seen, kShareGreyed);
+        },
+        timeout);
+    return gone ? ::testing::AssertionSuccess()
+                : ::testing::AssertionFailure() << "the share dialog stays on the screen";
+}
+
+::testing::AssertionResult ShareDialog::waitShown(std::chrono::milliseconds timeout) {
+    return waitForShareButton(false, timeout);
+}
+
+::testing::AssertionResult ShareDialog::approve(std::chrono::milliseconds timeout) {
+    if (auto shown = waitShown(timeout); !shown) {
+        return shown;
+    }
+    // Ticking the monitor readies the Share button; a tick the dialog missed is repeated.
+    ::testing::AssertionResult ready = ::testing::AssertionFailure();
+    for (int attempt = 0; attempt < 3 && !ready; ++attempt) {
+        if (auto ticked = input_.click(centreX_ + kFirstRowDx, centreY_ + kFirstRowDy); !ticked) {
+            return ticked;
+        }
+        ready = waitForShareButton(true, 5s);
+    }
+    if (!ready) {
+        return ready;
+    }
+    if (auto shared = input_.click(centreX_ + kShareDx, centreY_ + kHeaderDy); !shared) {
+        return shared;
+    }
+    return waitUntilGone(timeout);
+}
+
+::testing::AssertionResult ShareDialog::cancel(std::chrono::milliseconds timeout) {
+    if (auto shown = waitShown(timeout); !shown) {
+        return shown;
+    }
+    if (auto cancelled = input_.click(centreX_ + kCancelDx, centreY_ + kHeaderDy); !cancelled) {
+        return cancelled;
+    }
+    return waitUntilGone(timeout);
 }
 
 // --- the fixture -----------------------------------------------------------------------------
@@ -578,7 +736,7 @@ void WaylandTest::TearDown() {
 
 RemoteInput& WaylandTest::input() {
     if (!input_.isOpen() && session_.running()) {
-        const std::string error = input_.open(session_.busAddress(), session_.connector());
+        const std::string error = input_.open(session_);
         if (!error.empty()) {
             ADD_FAILURE() << "remote input: " << error;
         }

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
+#include <QImage>
 #include <QString>
 #include <QVariantMap>
 #include <chrono>
@@ -103,7 +104,7 @@ public:
     ~RemoteInput();
 
     // Opens the session on the bus at `busAddress` for the monitor `connector`.
-    std::string open(const std::string& busAddress, const std::string& connector);
+    std::string open(const WaylandSession& session);
     void close();
     bool isOpen() const { return !sessionPath_.isEmpty(); }
 
@@ -115,6 +116,11 @@ public:
     ::testing::AssertionResult key(unsigned keysym, bool pressed);
     ::testing::AssertionResult pressKey(unsigned keysym);
 
+    // The monitor as the compositor shows it now, read from the session's own stream (the
+    // pointer's image is not in it). A null image when no frame could be read.
+    QImage screenshot(const std::string& directory, int width, int height);
+    unsigned streamNode() const { return streamNode_; }
+
 private:
     ::testing::AssertionResult call(const char* method, const QList<QVariant>& arguments);
 
@@ -122,6 +128,36 @@ private:
     QString connectionName_;
     QString sessionPath_;
     QString streamPath_;
+    unsigned streamNode_ = 0;
+    std::string busAddress_;
+    std::string runtimeDir_;
+};
+
+// The desktop portal's "Screen Share" dialog, answered with clicks injected through the
+// compositor: tick the monitor and press Share, or press Cancel. The dialog opens centred on
+// the monitor; the compositor cannot list its windows, so each step is checked on the screen
+// itself (the Share button's colour: greyed, ready, gone).
+class ShareDialog {
+public:
+    ShareDialog(WaylandSession& session, RemoteInput& input, int width = 1920, int height = 1080);
+
+    ::testing::AssertionResult waitShown(std::chrono::milliseconds timeout);
+    ::testing::AssertionResult approve(
+        std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    ::testing::AssertionResult cancel(std::chrono::milliseconds timeout = std::chrono::seconds(30));
+
+private:
+    // Waits until the Share button shows in one of its two looks (greyed or ready).
+    ::testing::AssertionResult waitForShareButton(bool ready, std::chrono::milliseconds timeout);
+    ::testing::AssertionResult waitUntilGone(std::chrono::milliseconds timeout);
+    QImage look();
+
+    WaylandSession& session_;
+    RemoteInput& input_;
+    int width_;
+    int height_;
+    int centreX_;
+    int centreY_;
 };
 
 // Makes sure a QCoreApplication exists in the test process (QtDBus signal delivery needs one).
