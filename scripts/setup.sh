@@ -14,7 +14,7 @@ PACKAGES=(
   clang-format
   # The Wayland end-to-end tests: a private headless GNOME session (compositor with XWayland,
   # PipeWire, the desktop portal), a native Qt window, pictures of the session's screen.
-  mutter xwayland pipewire wireplumber dbus-daemon dbus-bin
+  mutter xwayland pipewire pipewire-bin wireplumber dbus-daemon dbus-bin libglib2.0-bin
   xdg-desktop-portal xdg-desktop-portal-gnome qt6-wayland
   gstreamer1.0-tools gstreamer1.0-pipewire gstreamer1.0-plugins-base
 )
