@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/loupe.h"
+#include "platform/portal_screen_source.h"
 #include "platform/screen_source.h"
 #include "platform/x11_screen_source.h"
 #include "ui/command_line.h"
@@ -69,11 +70,6 @@ bool choosePlatform(bool headless, QString* reason) {
                           : QStringLiteral("no X11 display (DISPLAY is not set)");
         return false;
     }
-    if (wayland && xcb) {
-        std::fprintf(stderr,
-                     "hueloupe: Wayland session: running through XWayland; only X11 windows "
-                     "can be measured\n");
-    }
     return true;
 }
 
@@ -87,6 +83,11 @@ std::unique_ptr<hueloupe::ScreenSource> openSource(const hueloupe::CommandLine& 
         options.fixedPointer = true;
         options.pointerX = cl.pointer->x();
         options.pointerY = cl.pointer->y();
+    }
+    if (cl.screenSource == QLatin1String("x11")) {
+        options.kind = hueloupe::ScreenSourceKind::X11;
+    } else if (cl.screenSource == QLatin1String("portal")) {
+        options.kind = hueloupe::ScreenSourceKind::Portal;
     }
     std::string message;
     auto source = hueloupe::createScreenSource(options, message);
@@ -134,6 +135,9 @@ int main(int argc, char** argv) {
     const std::unique_ptr<hueloupe::ScreenSource> source = openSource(*cl, imageSource, &error);
     if (!source) {
         return fail(error, 2);
+    }
+    if (!headless && hueloupe::waylandSession() && source->name().rfind("x11", 0) == 0) {
+        std::fprintf(stderr, "hueloupe: %s\n", hueloupe::kXWaylandOnlyNotice);
     }
 
     QApplication app(argc, argv);

@@ -1,7 +1,8 @@
 // Screen sources: where the sampling pass gets its picture, the pointer and the polled keys.
 //
-// One small interface with final backends (X11 with MIT-SHM, a still image) created by one
-// factory. X11 headers appear only in the X11 backend's .cpp.
+// One small interface with final backends (X11 with MIT-SHM, the ScreenCast portal of a Wayland
+// session, a still image) created by one factory. X11, D-Bus and PipeWire headers appear only
+// in the backends' .cpp files.
 #pragma once
 
 #include <memory>
@@ -30,8 +31,21 @@ public:
     virtual bool pointer(int& x, int& y) = 0;
     // Down/up state of a physical key: -128 down, 0 up (the poll's contract).
     virtual KeyState keyState(PolledKey key) = 0;
-    // A short name for diagnostics ("x11-shm", "x11", "image").
+    // A short name for diagnostics ("x11-shm", "x11", "portal", "image").
     virtual std::string name() const = 0;
+    // A fact the user should hear about once (e.g. the portal fell back to X11); empty when
+    // there is none. Each call takes the oldest waiting one.
+    virtual std::string takeNotice() { return {}; }
+    // A standing condition the window keeps in view (e.g. the screen share was cancelled);
+    // empty when all is well.
+    virtual std::string status() const { return {}; }
+};
+
+// Which desktop interface provides the picture.
+enum class ScreenSourceKind {
+    Auto,    // the portal in a Wayland session, X11 otherwise
+    X11,     // the X server (under Wayland: XWayland, which sees only X11 windows)
+    Portal,  // the ScreenCast portal and PipeWire
 };
 
 struct ScreenSourceOptions {
@@ -41,10 +55,17 @@ struct ScreenSourceOptions {
     int pointerY = 0;
     std::string display;      // X display name; empty means $DISPLAY
     bool forceNoShm = false;  // X11 without MIT-SHM (also HUELOUPE_NO_SHM=1)
+    ScreenSourceKind kind = ScreenSourceKind::Auto;
+    std::string tokenDirectory;  // where the portal's restore token lives; empty: the default
 };
 
-// Creates the source: a still image when imagePath is set, otherwise X11. Returns null and
-// fills error when no source can be opened (e.g. no X display).
+// True when the environment describes a Wayland session (XDG_SESSION_TYPE=wayland or
+// WAYLAND_DISPLAY set).
+bool waylandSession();
+
+// Creates the source: a still image when imagePath is set, otherwise X11 or the portal as
+// options.kind asks. The portal source needs the X11 display too (the tool's windows and keys
+// live there). Returns null and fills error when no source can be opened (e.g. no X display).
 std::unique_ptr<ScreenSource> createScreenSource(const ScreenSourceOptions& options,
                                                  std::string& error);
 

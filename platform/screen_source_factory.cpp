@@ -1,8 +1,10 @@
-// Chooses the screen source: a still image when one is given, otherwise the X11 display.
-// HUELOUPE_SCREEN_SOURCE=image|x11 forces the choice (tests, headless runs).
+// Chooses the screen source: a still image when one is given, otherwise the X11 display or,
+// in a Wayland session, the ScreenCast portal. HUELOUPE_SCREEN_SOURCE=image|x11|portal forces
+// the choice (tests, headless runs).
 #include <cstdlib>
 
 #include "platform/image_screen_source.h"
+#include "platform/portal_screen_source.h"
 #include "platform/screen_source.h"
 #include "platform/x11_screen_source.h"
 
@@ -21,7 +23,25 @@ std::unique_ptr<ScreenSource> openImage(const ScreenSourceOptions& options, std:
     return source;
 }
 
+std::unique_ptr<ScreenSource> openPortal(const ScreenSourceOptions& options, std::string& error) {
+    auto x11 = openX11ScreenSource(options, error);
+    if (!x11) {
+        return nullptr;
+    }
+    return openPortalScreenSource(std::move(x11), options.tokenDirectory);
+}
+
+bool envSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0';
+}
+
 }  // namespace
+
+bool waylandSession() {
+    const char* type = std::getenv("XDG_SESSION_TYPE");
+    return (type != nullptr && std::string(type) == "wayland") || envSet("WAYLAND_DISPLAY");
+}
 
 std::unique_ptr<ScreenSource> createScreenSource(const ScreenSourceOptions& options,
                                                  std::string& error) {
@@ -33,14 +53,19 @@ std::unique_ptr<ScreenSource> createScreenSource(const ScreenSourceOptions& opti
     if (forced == "x11") {
         return openX11ScreenSource(options, error);
     }
+    if (forced == "portal") {
+        return openPortal(options, error);
+    }
     if (!forced.empty()) {
-        error = "HUELOUPE_SCREEN_SOURCE must be 'image' or 'x11', not '" + forced + "'";
+        error = "HUELOUPE_SCREEN_SOURCE must be 'image', 'x11' or 'portal', not '" + forced + "'";
         return nullptr;
     }
     if (!options.imagePath.empty()) {
         return openImage(options, error);
     }
-    return openX11ScreenSource(options, error);
+    const bool portal = options.kind == ScreenSourceKind::Portal ||
+                        (options.kind == ScreenSourceKind::Auto && waylandSession());
+    return portal ? openPortal(options, error) : openX11ScreenSource(options, error);
 }
 
 }  // namespace hueloupe

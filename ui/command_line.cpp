@@ -55,9 +55,9 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
     const QCommandLineOption line("line", "", "x1,y1,x2,y2");
     const QCommandLineOption points("points", "", "x,y;x,y");
     const QCommandLineOption dumpState("dump-state", "", "file");
-    parser.addOptions(
-        {help, screenImage, pointer, snapshot, passes, multiPatch, noisePanel, line, points,
-         dumpState});
+    const QCommandLineOption screenSource("screen-source", "", "kind");
+    parser.addOptions({help, screenImage, pointer, snapshot, passes, multiPatch, noisePanel, line,
+                       points, dumpState, screenSource});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -74,6 +74,16 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
     cl.multiPatch = parser.isSet(multiPatch);
     cl.noisePanel = parser.isSet(noisePanel);
     cl.dumpState = parser.value(dumpState);
+    if (parser.isSet(screenSource)) {
+        cl.screenSource = parser.value(screenSource);
+        const QStringList kinds{QStringLiteral("auto"), QStringLiteral("x11"),
+                                QStringLiteral("portal")};
+        if (!kinds.contains(cl.screenSource)) {
+            *error = QStringLiteral("--screen-source wants auto, x11 or portal, got '%1'")
+                         .arg(cl.screenSource);
+            return std::nullopt;
+        }
+    }
     if (parser.isSet(pointer)) {
         cl.pointer = parsePoint(parser.value(pointer));
         if (!cl.pointer) {
@@ -127,11 +137,15 @@ QString usageText() {
         "Usage: hueloupe [options]\n"
         "\n"
         "hueLOUPE reads the colours on the screen like a vectorscope and a waveform monitor.\n"
-        "Without options it measures the X11 screen on $DISPLAY.\n"
+        "Without options it measures the X11 screen on $DISPLAY, or in a Wayland session the\n"
+        "screen shared through the desktop's ScreenCast portal.\n"
         "\n"
         "Options:\n"
         "  --screen-image FILE   measure a still image (PNG, JPEG) instead of the screen\n"
         "  --pointer X,Y         keep the pointer at X,Y (screen pixels)\n"
+        "  --screen-source KIND  where the screen picture comes from: auto (default: the\n"
+        "                        ScreenCast portal in a Wayland session, X11 otherwise),\n"
+        "                        x11 (under Wayland only X11 windows are seen) or portal\n"
         "  --dump-state FILE     after every tick, write the captions, readouts and points\n"
         "                        to FILE as JSON (replaced atomically)\n"
         "  --snapshot DIR        run without showing windows and write DIR/main.png and\n"

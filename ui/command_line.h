@@ -19,7 +19,8 @@ struct CommandLine {
     bool noisePanel = false;        // --noise-panel
     std::vector<QPoint> picks;      // --line (two points) and --points, in that order
     QString dumpState;              // --dump-state
-    bool help = false;              // --help
+    QString screenSource = QStringLiteral("auto");  // --screen-source: auto, x11 or portal
+    bool help = false;                              // --help
 };
 
 // "X,Y" with whole numbers, blanks allowed around them.

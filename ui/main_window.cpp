@@ -143,6 +143,7 @@ void MainWindow::timer1Tick() {
     runPass();
     pollKeys(L_, source_.keyState(PolledKey::Q), source_.keyState(PolledKey::W));
     showLogMessage();
+    showSourceNotices();
     sync();
     emit ticked();
 }
@@ -188,6 +189,21 @@ void MainWindow::showLogMessage() {
     const std::string text = L_.log.takeMessage();
     if (!text.empty()) {
         showMessage(QString::fromStdString(text));
+    }
+}
+
+void MainWindow::showSourceNotices() {
+    QStringList notices;
+    for (std::string text = source_.takeNotice(); !text.empty(); text = source_.takeNotice()) {
+        notices << QString::fromStdString(text);
+    }
+    if (!notices.isEmpty()) {
+        showMessage(notices.join(QStringLiteral("; ")));
+    }
+    const QString status = QString::fromStdString(source_.status());
+    if (status != sourceStatus_) {
+        sourceStatus_ = status;
+        updateTitle();
     }
 }
 
@@ -263,8 +279,10 @@ void MainWindow::syncForm() {
 
 void MainWindow::updateTitle() {
     QString title = QString::fromStdString(L_.ui.form1.caption);
-    if (!message_.isEmpty()) {
-        title += QStringLiteral("  \u2014  ") + message_;
+    // A passing message goes first; a standing condition of the screen source stays in view.
+    const QString note = message();
+    if (!note.isEmpty()) {
+        title += QStringLiteral("  \u2014  ") + note;
     }
     if (title != shownTitle_) {
         shownTitle_ = title;

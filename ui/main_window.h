@@ -55,7 +55,9 @@ public:
     // A message for the user that must not block sampling: shown after the window caption
     // for a while (and printed on stderr).
     void showMessage(const QString& text);
-    QString message() const { return message_; }
+    // What the caption shows after the mode: the passing message, or else the screen source's
+    // standing condition.
+    QString message() const { return message_.isEmpty() ? sourceStatus_ : message_; }
 
     // The widgets of the vectorscope, which move into the scope window when it first opens.
     ImageView* vectorscopeView() const { return image8_; }
@@ -104,6 +106,7 @@ private:
     void averageAdd();
     void openHelp();
     void showLogMessage();
+    void showSourceNotices();
     void updateTitle();
 
     Loupe& L_;
@@ -125,6 +128,7 @@ private:
     bool syncing_ = false;
     bool syncAgain_ = false;
     QString message_;
+    QString sourceStatus_;
     QString shownTitle_;
     double shownOpacity_ = -1.0;
     bool keyFilterInstalled_ = false;

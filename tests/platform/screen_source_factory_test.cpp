@@ -129,6 +129,8 @@ TEST_F(ScreenSourceFactory, EnvironmentOverridesTheChoice) {
         {"image", true, "image", ""},
         {"image", false, nullptr, "needs an image file"},
         {"x11", true, nullptr, "cannot open X display '" + dead + "'"},
+        // The portal source lives beside the X11 one (the windows and keys stay on X11).
+        {"portal", true, nullptr, "cannot open X display '" + dead + "'"},
         {"vnc", true, nullptr, "'vnc'"},
     };
     for (const Case& c : cases) {
@@ -147,6 +149,51 @@ TEST_F(ScreenSourceFactory, EnvironmentOverridesTheChoice) {
         } else {
             EXPECT_EQ(source, nullptr);
             EXPECT_NE(error.find(c.expectedError), std::string::npos) << error;
+        }
+    }
+}
+
+TEST_F(ScreenSourceFactory, PortalKindNeedsTheXDisplayToo) {
+    ScreenSourceOptions options;
+    options.display = deadDisplay();
+    options.kind = ScreenSourceKind::Portal;
+    std::string error;
+    EXPECT_EQ(createScreenSource(options, error), nullptr);
+    EXPECT_NE(error.find("cannot open X display"), std::string::npos) << error;
+}
+
+TEST(WaylandSession, IsToldByTheSessionTypeOrTheWaylandDisplay) {
+    const char* savedType = std::getenv("XDG_SESSION_TYPE");
+    const char* savedDisplay = std::getenv("WAYLAND_DISPLAY");
+    const std::string type = savedType != nullptr ? savedType : "";
+    const std::string display = savedDisplay != nullptr ? savedDisplay : "";
+    struct Case {
+        const char* sessionType;     // null: unset
+        const char* waylandDisplay;  // null: unset
+        bool wayland;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, false},    {"x11", nullptr, false},    {"wayland", nullptr, true},
+        {nullptr, "wayland-0", true}, {"x11", "wayland-0", true}, {"tty", "", false},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [name, value] : {std::pair{"XDG_SESSION_TYPE", c.sessionType},
+                                          std::pair{"WAYLAND_DISPLAY", c.waylandDisplay}}) {
+            if (value == nullptr) {
+                unsetenv(name);
+            } else {
+                setenv(name, value, 1);
+            }
+        }
+        EXPECT_EQ(waylandSession(), c.wayland) << (c.sessionType ? c.sessionType : "-") << " / "
+                                               << (c.waylandDisplay ? c.waylandDisplay : "-");
+    }
+    for (const auto& [name, value] :
+         {std::pair{"XDG_SESSION_TYPE", &type}, std::pair{"WAYLAND_DISPLAY", &display}}) {
+        if (value->empty()) {
+            unsetenv(name);
+        } else {
+            setenv(name, value->c_str(), 1);
         }
     }
 }

@@ -20,6 +20,16 @@ TEST(CommandLine, NoOptionsMeansTheLiveScreen) {
     EXPECT_FALSE(cl->pointer);
     EXPECT_EQ(cl->passes, 3);
     EXPECT_FALSE(cl->help);
+    EXPECT_EQ(cl->screenSource, QStringLiteral("auto"));
+}
+
+TEST(CommandLine, ScreenSourceTakesEachKind) {
+    for (const char* kind : {"auto", "x11", "portal"}) {
+        const auto cl = parse({"--screen-source", kind});
+        ASSERT_TRUE(cl) << kind;
+        EXPECT_EQ(cl->screenSource, QLatin1String(kind));
+    }
+    EXPECT_TRUE(usageText().contains(QStringLiteral("--screen-source")));
 }
 
 TEST(CommandLine, SnapshotRunWithEveryOption) {
@@ -81,6 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--noise-panel"}, "--snapshot"},
                       BadLine{{"--snapshot", "d", "--multi-patch", "--noise-panel"}, "line-mode"},
                       BadLine{{"--points", "1,2"}, "--snapshot"},
+                      BadLine{{"--screen-source", "wayland"}, "--screen-source"},
+                      BadLine{{"--screen-source", "X11"}, "--screen-source"},
+                      BadLine{{"--screen-source"}, "screen-source"},
                       BadLine{{"--frobnicate"}, "frobnicate"}, BadLine{{"stray"}, "stray"}));
 
 TEST(CommandLinePoints, ParsePointAcceptsOnlyTwoWholeNumbers) {

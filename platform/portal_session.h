@@ -1,0 +1,75 @@
+// The ScreenCast portal handshake over D-Bus: CreateSession, SelectSources, Start and
+// OpenPipeWireRemote, each answered by a Request's Response signal.
+//
+// It runs on the thread of the application object and never blocks it: the desktop's share
+// dialog may stay open for as long as the user likes while the tool keeps sampling.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <vector>
+
+#include "platform/pipewire_capture.h"
+
+namespace hueloupe {
+
+class PortalSession : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Failure { NoService, Cancelled, Refused };
+
+    struct Handlers {
+        // The share runs: the PipeWire remote (an fd the receiver owns), the monitors, and the
+        // token that restores this permission next time (empty when the portal gave none).
+        std::function<void(int fd, std::vector<CastStream> streams, QString restoreToken)> started;
+        std::function<void(Failure failure, QString why)> failed;
+        // The desktop closed the session (the user stopped sharing).
+        std::function<void()> closed;
+        // Facts the user should hear about once.
+        std::function<void(QString text)> notice;
+    };
+
+    explicit PortalSession(Handlers handlers);
+    ~PortalSession() override;
+
+    // Asks for every monitor with the pointer as metadata; a non-empty token restores an
+    // earlier permission without the dialog (the portal shows the dialog when it no longer
+    // restores).
+    void start(const QString& restoreToken);
+    // Whether the portal offered the pointer position as stream metadata.
+    bool cursorMetadata() const { return cursorMetadata_; }
+
+private slots:
+    void onResponse(uint response, const QVariantMap& results);
+    void onClosed();
+
+private:
+    using Next = std::function<void(const QVariantMap& results)>;
+    void readProperties();
+    void request(const QString& method, const QVariantList& leadingArguments, QVariantMap options,
+                 Next next);
+    void createSession();
+    void selectSources();
+    void startCast();
+    void openRemote(const QVariantMap& startResults);
+    void fail(Failure failure, const QString& why);
+
+    Handlers handlers_;
+    QString restoreToken_;
+    QString sessionHandle_;
+    QString requestPath_;
+    Next next_;
+    bool cursorMetadata_ = false;
+    uint cursorModes_ = 0;
+    uint version_ = 0;
+    int tokenCounter_ = 0;
+    bool finished_ = false;
+};
+
+// Reads the "streams" entry of a Start response: a(ua{sv}) with "position" and "size".
+std::vector<CastStream> parseCastStreams(const QVariant& streams);
+
+}  // namespace hueloupe

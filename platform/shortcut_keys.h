@@ -1,0 +1,31 @@
+// The pick keys as the desktop's global shortcuts deliver them: an activation and a
+// deactivation per press, at any moment between two polls.
+//
+// The poll reads Q and W ten times a second and places one point per press (down, then up).
+// A shortcut pressed and released between two polls must still be seen down once, so an
+// activation is latched until a poll has reported it.
+#pragma once
+
+#include <array>
+
+#include "core/shell/start_up.h"  // KeyState
+#include "platform/screen_source.h"
+
+namespace hueloupe {
+
+class ShortcutKeys {
+public:
+    void activated(PolledKey key);
+    void deactivated(PolledKey key);
+    // -128 while the shortcut is held, or once after a press that no poll has seen; else 0.
+    KeyState poll(PolledKey key);
+
+private:
+    struct Key {
+        bool held = false;
+        bool unseen = false;
+    };
+    std::array<Key, 2> keys_{};
+};
+
+}  // namespace hueloupe
