@@ -1,20 +1,35 @@
 // paint_window <#rrggbb>...: a native window of the session's compositor (run it with
-// QT_QPA_PLATFORM=wayland) that covers the screen with vertical bands of the given colours,
-// equally wide, left to right. It prints "shown WxH" once its first frame is painted, so a
-// test knows the compositor shows it.
+// QT_QPA_PLATFORM=wayland), maximised and without a frame, so it covers the screen with
+// vertical bands of the given colours, equally wide, left to right. It prints "shown WxH" once
+// its first frame is painted, so a test knows the compositor shows it. SIGUSR1 shifts the
+// colours one band to the left (the first goes last) and paints again.
 #include <QColor>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRasterWindow>
+#include <QTimer>
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
+volatile std::sig_atomic_t shiftRequested = 0;
+
+void requestShift(int) {
+    shiftRequested = 1;
+}
+
 class BandsWindow final : public QRasterWindow {
 public:
     explicit BandsWindow(std::vector<QColor> colours) : colours_(std::move(colours)) {}
+
+    void shift() {
+        std::rotate(colours_.begin(), colours_.begin() + 1, colours_.end());
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -56,6 +71,16 @@ int main(int argc, char** argv) {
     }
     BandsWindow window(colours);
     window.setTitle("hueloupe test bands");
-    window.showFullScreen();
+    window.setFlag(Qt::FramelessWindowHint);
+    window.showMaximized();
+    std::signal(SIGUSR1, requestShift);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (shiftRequested != 0) {
+            shiftRequested = 0;
+            window.shift();
+        }
+    });
+    poll.start(20);
     return app.exec();
 }
