@@ -105,21 +105,30 @@ protected:
             !read) {
             return read;
         }
-        const QImage screen = input().screenshot(session().runtimeDir(), 1920, 1080);
-        if (screen.isNull()) {
-            return ::testing::AssertionFailure() << "no picture of the screen";
-        }
+        // The compositor animates a window that appears: the screen is read until it settles.
         const int x = static_cast<int>(band) * kBandWidth + kBandWidth / 2 + 7;
-        for (int y : {150, 400, 650, 900, 1030}) {
-            const Pixel p{x, y};
-            if (inside(state.window("main"), p, 40) ||
-                (state.windowVisible("scope") && inside(state.window("scope"), p, 40))) {
-                continue;
-            }
-            if (Rgb::of(screen.pixel(p.x, p.y)) == kBands[band]) {
-                *spot = p;
-                return ::testing::AssertionSuccess();
-            }
+        const bool found = waitUntil(
+            [&] {
+                const QImage screen = input().screenshot(session().runtimeDir(), 1920, 1080);
+                if (screen.isNull()) {
+                    return false;
+                }
+                for (int y : {150, 400, 650, 900, 1030}) {
+                    const Pixel p{x, y};
+                    if (inside(state.window("main"), p, 40) ||
+                        (state.windowVisible("scope") && inside(state.window("scope"), p, 40))) {
+                        continue;
+                    }
+                    if (Rgb::of(screen.pixel(p.x, p.y)) == kBands[band]) {
+                        *spot = p;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            kWait);
+        if (found) {
+            return ::testing::AssertionSuccess();
         }
         return ::testing::AssertionFailure()
                << "band " << band << " shows nowhere free of the program's windows";
@@ -142,7 +151,9 @@ protected:
             "the readout of band 0 under the pointer");
     }
 
-    // Starts the program and answers the share dialog.
+    // Starts the program, answers the share dialog and shows the bands. (The compositor maps a
+    // dialog that opens while another application's window has the focus below that window,
+    // so the bands come after the dialog.)
     ::testing::AssertionResult startSharedApp(ChildProcess* app) {
         *app = startApp();
         if (!app->error().empty()) {
@@ -151,6 +162,9 @@ protected:
         ShareDialog dialog(session(), input());
         if (auto approved = dialog.approve(); !approved) {
             return approved << "\nprogram output:\n" << app->output();
+        }
+        if (auto shown = showBands(); !shown) {
+            return shown;
         }
         return waitForMeasuring();
     }
@@ -184,7 +198,6 @@ protected:
 
 TEST_F(PortalAppE2E, ReadoutsFollowThePointerOverANativeWindowAndKeepTheToken) {
     ASSERT_TRUE(startSession());
-    ASSERT_TRUE(showBands());
     ChildProcess app;
     ASSERT_TRUE(startSharedApp(&app));
 
@@ -212,7 +225,6 @@ TEST_F(PortalAppE2E, ReadoutsFollowThePointerOverANativeWindowAndKeepTheToken) {
 
 TEST_F(PortalAppE2E, PlacedPointsKeepMeasuringTheNativeWindowWhenThePointerLeaves) {
     ASSERT_TRUE(startSession());
-    ASSERT_TRUE(showBands());
     ChildProcess app;
     ASSERT_TRUE(startSharedApp(&app));
     AppState state;
@@ -261,7 +273,6 @@ TEST_F(PortalAppE2E, PlacedPointsKeepMeasuringTheNativeWindowWhenThePointerLeave
 
 TEST_F(PortalAppE2E, SecondStartRestoresThePermissionWithoutTheDialog) {
     ASSERT_TRUE(startSession());
-    ASSERT_TRUE(showBands());
     {
         ChildProcess first;
         ASSERT_TRUE(startSharedApp(&first));
@@ -278,10 +289,10 @@ TEST_F(PortalAppE2E, SecondStartRestoresThePermissionWithoutTheDialog) {
 
 TEST_F(PortalAppE2E, CancelledDialogLeavesTheProgramRunningAndSaysHowToAskAgain) {
     ASSERT_TRUE(startSession());
-    ASSERT_TRUE(showBands());
     ChildProcess app = startApp();
     ShareDialog dialog(session(), input());
     ASSERT_TRUE(dialog.cancel());
+    ASSERT_TRUE(showBands());
 
     AppState state;
     ASSERT_TRUE(waitForState(
@@ -304,7 +315,6 @@ TEST_F(PortalAppE2E, CancelledDialogLeavesTheProgramRunningAndSaysHowToAskAgain)
 
 TEST_F(PortalAppE2E, EndedShareDropsThePictureAndSaysSo) {
     ASSERT_TRUE(startSession());
-    ASSERT_TRUE(showBands());
     ChildProcess app;
     ASSERT_TRUE(startSharedApp(&app));
 
