@@ -327,7 +327,7 @@ TEST_F(PortalAppE2E, EndedShareDropsThePictureAndSaysSo) {
     AppState state;
     ASSERT_TRUE(waitForState(
         [](const AppState& s) {
-            return s.text("message").find("nothing is measured") != std::string::npos;
+            return s.text("message").find("restart hueLOUPE to share again") != std::string::npos;
         },
         "the end-of-share message", &state))
         << app.output();
