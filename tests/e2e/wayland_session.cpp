@@ -4,7 +4,6 @@
 #include "screen_cast_portal_client.h"
 
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -422,8 +421,6 @@ void WaylandSession::stop() {
     }
     processes_.clear();
     endLeftovers();
-    // Only the processes of the session used these; whatever they mounted goes with them.
-    umount2((runtimeDir_ + "/doc").c_str(), MNT_DETACH);
     runtimeDir_.clear();
     busAddress_.clear();
     x11Display_.clear();
@@ -701,7 +698,8 @@ QImage ShareDialog::look() {
 // --- the fixture -----------------------------------------------------------------------------
 
 void WaylandTest::SetUp() {
-    for (const char* program : {"dbus-daemon", "pipewire", "wireplumber", "mutter", "Xwayland"}) {
+    for (const char* program : {"dbus-daemon", "pipewire", "wireplumber", "mutter", "Xwayland",
+                                "gst-launch-1.0", "pw-dump", "gdbus"}) {
         if (!programAvailable(program)) {
             GTEST_SKIP() << program << " is not installed (scripts/setup.sh installs it)";
         }

@@ -5,8 +5,10 @@
 //
 //   TEST_F(PortalE2E, ...) {
 //       ASSERT_TRUE(startSession());
-//       ChildProcess window = launchNative({HUELOUPE_PAINT_WINDOW, ...});
-//       ASSERT_TRUE(input().moveTo(300, 200));
+//       ChildProcess app = launch({HUELOUPE_BINARY, ...});
+//       ASSERT_TRUE(ShareDialog(session(), input()).approve());
+//       ChildProcess window = launch({HUELOUPE_PAINT_WINDOW, "#c82828"},
+//       {"QT_QPA_PLATFORM=wayland"}); ASSERT_TRUE(input().moveTo(300, 200));
 //       ...
 //   }
 //
@@ -52,7 +54,7 @@ public:
     // the compositor's D-Bus interfaces and its XWayland answer. Returns the reason on failure,
     // an empty string on success.
     std::string start(const std::string& directory, const SessionOptions& options);
-    // Ends every process of the session (SIGTERM, then SIGKILL) and unmounts what they left.
+    // Ends every process of the session (SIGTERM, then SIGKILL).
     void stop();
     bool running() const { return !runtimeDir_.empty(); }
 
