@@ -13,6 +13,11 @@ PACKAGES=(
   xvfb xdotool x11-xserver-utils x11-utils x11-apps imagemagick xdg-utils jq bc
   clang-format
   locales
+  # The Wayland end-to-end tests: a private headless GNOME session (compositor with XWayland,
+  # PipeWire, the desktop portal), a native Qt window, pictures of the session's screen.
+  mutter xwayland pipewire pipewire-bin wireplumber dbus-daemon dbus-bin libglib2.0-bin
+  xdg-desktop-portal xdg-desktop-portal-gnome qt6-wayland
+  gstreamer1.0-tools gstreamer1.0-pipewire gstreamer1.0-plugins-base
 )
 
 missing=()

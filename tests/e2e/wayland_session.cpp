@@ -1,0 +1,758 @@
+// End-to-end test fixture for Wayland: the private headless GNOME session and its clients.
+#include "wayland_session.h"
+
+#include "screen_cast_portal_client.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDBusInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QEventLoop>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace hueloupe::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr auto kComponentTimeout = 30s;
+
+const char* const kMutterRemoteDesktop = "org.gnome.Mutter.RemoteDesktop";
+const char* const kMutterScreenCast = "org.gnome.Mutter.ScreenCast";
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string tail(const std::string& text, std::size_t characters) {
+    return text.size() > characters ? text.substr(text.size() - characters) : text;
+}
+
+bool writeFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+// The variables a client must not take over from the test's own environment.
+bool inheritedDisplayVariable(const std::string& name) {
+    static const char* const kDropped[] = {"DISPLAY",
+                                           "XAUTHORITY",
+                                           "WAYLAND_DISPLAY",
+                                           "WAYLAND_SOCKET",
+                                           "QT_QPA_PLATFORM",
+                                           "GDK_BACKEND",
+                                           "DBUS_SESSION_BUS_ADDRESS",
+                                           "XDG_RUNTIME_DIR",
+                                           "XDG_SESSION_TYPE",
+                                           "XDG_CURRENT_DESKTOP",
+                                           "HOME",
+                                           "XDG_CONFIG_HOME",
+                                           "XDG_DATA_HOME",
+                                           "XDG_STATE_HOME",
+                                           "XDG_CACHE_HOME",
+                                           "DBUS_STARTER_ADDRESS",
+                                           "DBUS_STARTER_BUS_TYPE"};
+    return std::find_if(std::begin(kDropped), std::end(kDropped),
+                        [&](const char* d) { return name == d; }) != std::end(kDropped);
+}
+
+std::string variableName(const std::string& assignment) {
+    return assignment.substr(0, assignment.find('='));
+}
+
+// The process's environment as "NAME=value" strings, empty when it cannot be read (gone, or
+// not ours).
+std::vector<std::string> processEnvironment(int pid) {
+    const std::string text = readFile("/proc/" + std::to_string(pid) + "/environ");
+    std::vector<std::string> entries;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\0', start);
+        const std::size_t stop = end == std::string::npos ? text.size() : end;
+        entries.push_back(text.substr(start, stop - start));
+        start = stop + 1;
+    }
+    return entries;
+}
+
+// The file name of the program a process runs (argv[0] without its directory); the kernel's
+// command name is cut at 15 characters, too short to tell the portal processes apart.
+std::string processName(int pid) {
+    const std::string commandLine = readFile("/proc/" + std::to_string(pid) + "/cmdline");
+    const std::string program = commandLine.substr(0, commandLine.find('\0'));
+    return fs::path(program).filename().string();
+}
+
+// Every process (other than this one) whose environment holds the assignment.
+std::vector<int> processesWith(const std::string& assignment) {
+    std::vector<int> found;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit)) {
+            continue;
+        }
+        const int pid = std::stoi(name);
+        if (pid == getpid()) {
+            continue;
+        }
+        const std::vector<std::string> env = processEnvironment(pid);
+        if (std::find(env.begin(), env.end(), assignment) != env.end()) {
+            found.push_back(pid);
+        }
+    }
+    return found;
+}
+
+// The D-Bus session bus configuration: the session's own socket and, with the portal, the
+// services that xdg-desktop-portal and its GNOME backend need, activated on demand.
+std::string busConfiguration(const std::string& socket, const std::string& servicesDir) {
+    return "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+           "<busconfig>\n"
+           "  <type>session</type>\n"
+           "  <listen>unix:path=" +
+           socket +
+           "</listen>\n"
+           "  <auth>EXTERNAL</auth>\n"
+           "  <servicedir>" +
+           servicesDir +
+           "</servicedir>\n"
+           "  <policy context=\"default\">\n"
+           "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+           "    <allow eavesdrop=\"true\"/>\n"
+           "    <allow own=\"*\"/>\n"
+           "  </policy>\n"
+           "</busconfig>\n";
+}
+
+// The portal services the session offers. The document portal is left out: it mounts a FUSE
+// file system, which the tests do not need.
+const char* const kPortalServices[] = {
+    "org.freedesktop.portal.Desktop.service",
+    "org.freedesktop.impl.portal.desktop.gnome.service",
+    "org.freedesktop.impl.portal.PermissionStore.service",
+    "ca.desrt.dconf.service",
+};
+const char* const kSystemServicesDir = "/usr/share/dbus-1/services";
+
+std::unique_ptr<QDBusConnection> connectBus(const std::string& address, const QString& name,
+                                            std::string* error) {
+    auto bus = std::make_unique<QDBusConnection>(
+        QDBusConnection::connectToBus(QString::fromStdString(address), name));
+    if (!bus->isConnected()) {
+        *error = "cannot connect to the session bus " + address + ": " +
+                 bus->lastError().message().toStdString();
+        QDBusConnection::disconnectFromBus(name);
+        return nullptr;
+    }
+    return bus;
+}
+
+QString uniqueConnectionName(const char* role) {
+    static int counter = 0;
+    return QString("hueloupe-%1-%2").arg(role).arg(++counter);
+}
+
+}  // namespace
+
+// --- Qt in the test process ------------------------------------------------------------------
+
+void ensureQtApplication() {
+    if (QCoreApplication::instance() != nullptr) {
+        return;
+    }
+    static int argc = 1;
+    static char name[] = "hueloupe-e2e";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication application(argc, argv);
+}
+
+void processQtEvents(std::chrono::milliseconds duration) {
+    const auto deadline = std::chrono::steady_clock::now() + duration;
+    while (std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+// --- the session -----------------------------------------------------------------------------
+
+WaylandSession::~WaylandSession() {
+    stop();
+}
+
+std::string WaylandSession::logPath(const std::string& component) const {
+    return directory_ + "/" + component + ".log";
+}
+
+std::string WaylandSession::logTails() const {
+    std::string text;
+    for (const char* component : {"dbus-daemon", "pipewire", "wireplumber", "mutter"}) {
+        const std::string log = readFile(logPath(component));
+        if (!log.empty()) {
+            text += std::string("\n--- ") + component + " ---\n" + tail(log, 1500);
+        }
+    }
+    return text;
+}
+
+std::vector<std::string> WaylandSession::environment(const std::vector<std::string>& extra) const {
+    std::vector<std::string> result;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry(*e);
+        if (!inheritedDisplayVariable(variableName(entry))) {
+            result.push_back(entry);
+        }
+    }
+    const std::vector<std::string> own = {
+        "XDG_RUNTIME_DIR=" + runtimeDir_,
+        "HOME=" + homeDir_,
+        "XDG_CONFIG_HOME=" + homeDir_ + "/.config",
+        "XDG_DATA_HOME=" + homeDir_ + "/.local/share",
+        "XDG_STATE_HOME=" + homeDir_ + "/.local/state",
+        "XDG_CACHE_HOME=" + homeDir_ + "/.cache",
+        "XDG_CURRENT_DESKTOP=GNOME",
+        "XDG_SESSION_TYPE=wayland",
+    };
+    result.insert(result.end(), own.begin(), own.end());
+    if (!busAddress_.empty()) {
+        result.push_back("DBUS_SESSION_BUS_ADDRESS=" + busAddress_);
+    }
+    if (!waylandDisplay_.empty()) {
+        result.push_back("WAYLAND_DISPLAY=" + waylandDisplay_);
+    }
+    if (!x11Display_.empty()) {
+        result.push_back("DISPLAY=" + x11Display_);
+        result.push_back("XAUTHORITY=" + xauthority_);
+    }
+    for (const std::string& e : extra) {
+        const std::string name = variableName(e);
+        result.erase(std::remove_if(result.begin(), result.end(),
+                                    [&](const std::string& r) { return variableName(r) == name; }),
+                     result.end());
+        result.push_back(e);
+    }
+    return result;
+}
+
+std::string WaylandSession::launch(const std::string& name, const std::vector<std::string>& argv) {
+    SpawnOptions options;
+    options.environment = environment();
+    options.workingDirectory = homeDir_;
+    options.outputPath = logPath(name);
+    ChildProcess child = ChildProcess::start(argv, options);
+    if (!child.error().empty()) {
+        return name + " did not start: " + child.error();
+    }
+    processes_.push_back(std::move(child));
+    return {};
+}
+
+std::string WaylandSession::start(const std::string& directory, const SessionOptions& options) {
+    stop();
+    directory_ = directory;
+    runtimeDir_ = directory + "/runtime";
+    homeDir_ = directory + "/home";
+    std::error_code error;
+    fs::create_directories(homeDir_, error);
+    if (mkdir(runtimeDir_.c_str(), 0700) != 0) {
+        const std::string reason = "cannot make " + runtimeDir_ + ": " + std::strerror(errno);
+        runtimeDir_.clear();
+        return reason;
+    }
+    if (std::string reason = startBus(options.withPortal); !reason.empty()) {
+        return reason;
+    }
+    if (std::string reason = launch("pipewire", {"pipewire"}); !reason.empty()) {
+        return reason;
+    }
+    if (!waitUntil([&] { return fs::exists(runtimeDir_ + "/pipewire-0"); }, kComponentTimeout)) {
+        return "pipewire did not open its socket" + logTails();
+    }
+    if (std::string reason = launch("wireplumber", {"wireplumber"}); !reason.empty()) {
+        return reason;
+    }
+    return startCompositor(options);
+}
+
+std::string WaylandSession::startBus(bool withPortal) {
+    const std::string servicesDir = directory_ + "/dbus-services";
+    std::error_code error;
+    fs::create_directories(servicesDir, error);
+    if (withPortal) {
+        for (const char* service : kPortalServices) {
+            const fs::path source = fs::path(kSystemServicesDir) / service;
+            if (fs::exists(source)) {
+                fs::create_symlink(source, fs::path(servicesDir) / service, error);
+            }
+        }
+    }
+    const std::string socket = runtimeDir_ + "/bus";
+    const std::string config = directory_ + "/session-bus.conf";
+    if (!writeFile(config, busConfiguration(socket, servicesDir))) {
+        return "cannot write " + config;
+    }
+    if (std::string reason =
+            launch("dbus-daemon", {"dbus-daemon", "--nofork", "--config-file=" + config});
+        !reason.empty()) {
+        return reason;
+    }
+    if (!waitUntil([&] { return fs::exists(socket); }, kComponentTimeout)) {
+        return "dbus-daemon did not open its socket" + logTails();
+    }
+    busAddress_ = "unix:path=" + socket;
+    return {};
+}
+
+std::string WaylandSession::startCompositor(const SessionOptions& options) {
+    // mutter runs the command after "--" once its displays are up, with DISPLAY, XAUTHORITY
+    // and WAYLAND_DISPLAY set: that is how the test learns XWayland's display and auth file.
+    const std::string displays = directory_ + "/displays";
+    const std::string report =
+        "printf '%s\\n%s\\n%s\\n' \"$WAYLAND_DISPLAY\" \"$DISPLAY\" "
+        "\"$XAUTHORITY\" > " +
+        displays + ".part && mv " + displays + ".part " + displays + " && exec sleep 100000";
+    if (std::string reason =
+            launch("mutter", {"mutter", "--headless", "--wayland", "--virtual-monitor",
+                              std::to_string(options.width) + "x" + std::to_string(options.height),
+                              "--", "sh", "-c", report});
+        !reason.empty()) {
+        return reason;
+    }
+    if (!waitUntil([&] { return fs::exists(displays) || !processes_.back().running(); },
+                   kComponentTimeout) ||
+        !fs::exists(displays)) {
+        return "mutter did not come up (no displays reported)" + logTails();
+    }
+    std::istringstream lines(readFile(displays));
+    std::getline(lines, waylandDisplay_);
+    std::getline(lines, x11Display_);
+    std::getline(lines, xauthority_);
+    if (waylandDisplay_.empty() || x11Display_.empty()) {
+        return "mutter reported no Wayland or X11 display" + logTails();
+    }
+    // Services the bus activates later (the portal and its dialog) must see the displays.
+    const CommandResult updated =
+        runCommand({"dbus-update-activation-environment", "WAYLAND_DISPLAY=" + waylandDisplay_,
+                    "DISPLAY=" + x11Display_, "XAUTHORITY=" + xauthority_,
+                    "XDG_CURRENT_DESKTOP=GNOME", "XDG_SESSION_TYPE=wayland"},
+                   environment());
+    if (!updated.ok()) {
+        return "dbus-update-activation-environment failed: " + updated.output;
+    }
+    // The monitor's connector, from the compositor's display configuration.
+    const CommandResult state =
+        runCommand({"gdbus", "call", "--session", "--dest", "org.gnome.Mutter.DisplayConfig",
+                    "--object-path", "/org/gnome/Mutter/DisplayConfig", "--method",
+                    "org.gnome.Mutter.DisplayConfig.GetCurrentState"},
+                   environment());
+    const std::size_t open = state.output.find("[(('");
+    if (!state.ok() || open == std::string::npos) {
+        return "mutter's DisplayConfig did not answer: " + state.output + logTails();
+    }
+    const std::size_t start = open + 4;
+    connector_ = state.output.substr(start, state.output.find('\'', start) - start);
+    const CommandResult xserver =
+        runCommand({"xdpyinfo", "-display", x11Display_}, environment(), 20s);
+    if (!xserver.ok()) {
+        return "XWayland " + x11Display_ + " does not answer: " + tail(xserver.output, 400) +
+               logTails();
+    }
+    return {};
+}
+
+std::vector<int> WaylandSession::processes(const std::string& name) const {
+    std::vector<int> found;
+    if (runtimeDir_.empty()) {
+        return found;
+    }
+    for (int pid : processesWith("XDG_RUNTIME_DIR=" + runtimeDir_)) {
+        if (processName(pid) == name) {
+            found.push_back(pid);
+        }
+    }
+    return found;
+}
+
+void WaylandSession::endLeftovers() {
+    // Everything started in the session carries its runtime directory in its environment:
+    // the components, what the bus activated, and the clients of the test.
+    const std::string mark = "XDG_RUNTIME_DIR=" + runtimeDir_;
+    for (int sig : {SIGTERM, SIGKILL}) {
+        std::vector<int> left = processesWith(mark);
+        if (left.empty()) {
+            return;
+        }
+        for (int pid : left) {
+            kill(pid, sig);
+        }
+        waitUntil([&] { return processesWith(mark).empty(); }, 3s);
+    }
+}
+
+void WaylandSession::stop() {
+    if (runtimeDir_.empty()) {
+        return;
+    }
+    // The compositor first (its clients see it go), then the media and the bus.
+    for (auto it = processes_.rbegin(); it != processes_.rend(); ++it) {
+        it->terminate(3s);
+    }
+    processes_.clear();
+    endLeftovers();
+    runtimeDir_.clear();
+    busAddress_.clear();
+    x11Display_.clear();
+    xauthority_.clear();
+    waylandDisplay_.clear();
+}
+
+// --- injected input --------------------------------------------------------------------------
+
+RemoteInput::~RemoteInput() {
+    close();
+}
+
+std::string RemoteInput::open(const WaylandSession& desktop) {
+    close();
+    const std::string& busAddress = desktop.busAddress();
+    const std::string& connector = desktop.connector();
+    busAddress_ = busAddress;
+    runtimeDir_ = desktop.runtimeDir();
+    ensureQtApplication();
+    connectionName_ = uniqueConnectionName("remote-input");
+    std::string error;
+    bus_ = connectBus(busAddress, connectionName_, &error);
+    if (!bus_) {
+        return error;
+    }
+    QDBusInterface remoteDesktop(kMutterRemoteDesktop, "/org/gnome/Mutter/RemoteDesktop",
+                                 kMutterRemoteDesktop, *bus_);
+    const QDBusReply<QDBusObjectPath> session = remoteDesktop.call("CreateSession");
+    if (!session.isValid()) {
+        return "RemoteDesktop.CreateSession: " + session.error().message().toStdString();
+    }
+    const QString remotePath = session.value().path();
+    QDBusInterface remoteSession(kMutterRemoteDesktop, remotePath,
+                                 "org.gnome.Mutter.RemoteDesktop.Session", *bus_);
+    const QString sessionId = remoteSession.property("SessionId").toString();
+    if (sessionId.isEmpty()) {
+        return "the RemoteDesktop session has no SessionId";
+    }
+    QDBusInterface screenCast(kMutterScreenCast, "/org/gnome/Mutter/ScreenCast", kMutterScreenCast,
+                              *bus_);
+    const QDBusReply<QDBusObjectPath> castSession =
+        screenCast.call("CreateSession", QVariantMap{{"remote-desktop-session-id", sessionId}});
+    if (!castSession.isValid()) {
+        return "ScreenCast.CreateSession: " + castSession.error().message().toStdString();
+    }
+    QDBusInterface castSessionInterface(kMutterScreenCast, castSession.value().path(),
+                                        "org.gnome.Mutter.ScreenCast.Session", *bus_);
+    const QDBusReply<QDBusObjectPath> stream = castSessionInterface.call(
+        "RecordMonitor", QString::fromStdString(connector), QVariantMap{});
+    if (!stream.isValid()) {
+        return "ScreenCast.Session.RecordMonitor(" + connector +
+               "): " + stream.error().message().toStdString();
+    }
+    // The stream's PipeWire node is announced once the session runs.
+    DBusSignalLog added;
+    bus_->connect(kMutterScreenCast, stream.value().path(), "org.gnome.Mutter.ScreenCast.Stream",
+                  "PipeWireStreamAdded", &added, SLOT(onSignal(QDBusMessage)));
+    const QDBusMessage started = remoteSession.call("Start");
+    if (started.type() == QDBusMessage::ErrorMessage) {
+        return "RemoteDesktop.Session.Start: " + started.errorMessage().toStdString();
+    }
+    sessionPath_ = remotePath;
+    streamPath_ = stream.value().path();
+    waitUntil(
+        [&] {
+            processQtEvents(20ms);
+            return !added.received.empty();
+        },
+        10s);
+    if (added.received.empty() || added.received.front().arguments().isEmpty()) {
+        return "the compositor announced no PipeWire node for its monitor stream";
+    }
+    streamNode_ = added.received.front().arguments().at(0).toUInt();
+    return {};
+}
+
+void RemoteInput::close() {
+    if (bus_ && !sessionPath_.isEmpty()) {
+        QDBusInterface(kMutterRemoteDesktop, sessionPath_, "org.gnome.Mutter.RemoteDesktop.Session",
+                       *bus_)
+            .call("Stop");
+    }
+    sessionPath_.clear();
+    streamPath_.clear();
+    if (bus_) {
+        bus_.reset();
+        QDBusConnection::disconnectFromBus(connectionName_);
+    }
+}
+
+::testing::AssertionResult RemoteInput::call(const char* method, const QList<QVariant>& arguments) {
+    if (!isOpen()) {
+        return ::testing::AssertionFailure() << "the remote input session is not open";
+    }
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        kMutterRemoteDesktop, sessionPath_, "org.gnome.Mutter.RemoteDesktop.Session", method);
+    message.setArguments(arguments);
+    const QDBusMessage reply = bus_->call(message, QDBus::Block, 10000);
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        return ::testing::AssertionFailure()
+               << method << ": " << reply.errorMessage().toStdString();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult RemoteInput::moveTo(double x, double y) {
+    return call("NotifyPointerMotionAbsolute", {streamPath_, x, y});
+}
+
+::testing::AssertionResult RemoteInput::button(int code, bool pressed) {
+    return call("NotifyPointerButton", {code, pressed});
+}
+
+::testing::AssertionResult RemoteInput::click(double x, double y, int code) {
+    if (auto moved = moveTo(x, y); !moved) {
+        return moved;
+    }
+    std::this_thread::sleep_for(50ms);
+    if (auto down = button(code, true); !down) {
+        return down;
+    }
+    std::this_thread::sleep_for(50ms);
+    return button(code, false);
+}
+
+::testing::AssertionResult RemoteInput::key(unsigned keysym, bool pressed) {
+    return call("NotifyKeyboardKeysym", {keysym, pressed});
+}
+
+QImage RemoteInput::screenshot(const std::string& directory, int width, int height) {
+    if (!isOpen()) {
+        return {};
+    }
+    // One frame of the stream, converted to packed RGB. The compositor hands every new
+    // consumer the current picture, so this works on a static screen too.
+    const std::string path = directory + "/screenshot.rgb";
+    std::remove(path.c_str());
+    std::vector<std::string> environment = environmentWith(
+        {"DBUS_SESSION_BUS_ADDRESS=" + busAddress_, "XDG_RUNTIME_DIR=" + runtimeDir_});
+    const CommandResult grabbed =
+        runCommand({"gst-launch-1.0", "-q", "pipewiresrc", "path=" + std::to_string(streamNode_),
+                    "num-buffers=1", "!", "videoconvert", "!", "video/x-raw,format=RGB", "!",
+                    "filesink", "location=" + path},
+                   environment, 20s);
+    const std::string bytes = readFile(path);
+    const std::size_t stride = static_cast<std::size_t>(width) * 3;
+    if (!grabbed.ok() || bytes.size() != stride * static_cast<std::size_t>(height)) {
+        return {};
+    }
+    QImage image(width, height, QImage::Format_RGB888);
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(image.scanLine(y), bytes.data() + stride * static_cast<std::size_t>(y), stride);
+    }
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+::testing::AssertionResult RemoteInput::pressKey(unsigned keysym) {
+    if (auto down = key(keysym, true); !down) {
+        return down;
+    }
+    std::this_thread::sleep_for(40ms);
+    return key(keysym, false);
+}
+
+// --- the share dialog ------------------------------------------------------------------------
+
+namespace {
+
+// Where the dialog's controls are, from the centre of the monitor it opens on (measured on
+// xdg-desktop-portal-gnome 43 at scale 1): the header bar's buttons and the first monitor row,
+// and a spot of the Share button's face away from its label.
+constexpr int kShareDx = 212;
+constexpr int kCancelDx = -210;
+constexpr int kHeaderDy = -127;
+constexpr int kShareFaceDx = 190;
+constexpr int kShareFaceDy = -140;
+constexpr int kFirstRowDx = -170;
+constexpr int kFirstRowDy = 25;
+// The Share button's face: Adwaita's accent blue, and the same greyed out.
+constexpr QRgb kShareReady = qRgb(53, 132, 228);
+constexpr QRgb kShareGreyed = qRgb(144, 183, 231);
+
+bool near(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) <= 12 && std::abs(qGreen(a) - qGreen(b)) <= 12 &&
+           std::abs(qBlue(a) - qBlue(b)) <= 12;
+}
+
+}  // namespace
+
+ShareDialog::ShareDialog(WaylandSession& session, RemoteInput& input, int width, int height)
+    : session_(session),
+      input_(input),
+      width_(width),
+      height_(height),
+      centreX_(width / 2),
+      centreY_(height / 2) {}
+
+QImage ShareDialog::look() {
+    return input_.screenshot(session_.runtimeDir(), width_, height_);
+}
+
+::testing::AssertionResult ShareDialog::waitForShareButton(bool ready,
+                                                           std::chrono::milliseconds timeout) {
+    QRgb seen = 0;
+    const bool shown = waitUntil(
+        [&] {
+            const QImage screen = look();
+            if (screen.isNull()) {
+                return false;
+            }
+            seen = screen.pixel(centreX_ + kShareFaceDx, centreY_ + kShareFaceDy);
+            return ready ? near(seen, kShareReady)
+                         : near(seen, kShareReady) || near(seen, kShareGreyed);
+        },
+        timeout);
+    if (shown) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "the share dialog's Share button did not show " << (ready ? "ready" : "at all")
+           << " (the spot is #" << std::hex << (seen & 0xffffff) << ")" << session_.logTails();
+}
+
+::testing::AssertionResult ShareDialog::waitUntilGone(std::chrono::milliseconds timeout) {
+    const bool gone = waitUntil(
+        [&] {
+            const QImage screen = look();
+            if (screen.isNull()) {
+                return false;
+            }
+            const QRgb seen = screen.pixel(centreX_ + kShareFaceDx, centreY_ + kShareFaceDy);
+            return !near(seen, kShareReady) && !near(seen, kShareGreyed);
+        },
+        timeout);
+    return gone ? ::testing::AssertionSuccess()
+                : ::testing::AssertionFailure() << "the share dialog stays on the screen";
+}
+
+::testing::AssertionResult ShareDialog::waitShown(std::chrono::milliseconds timeout) {
+    return waitForShareButton(false, timeout);
+}
+
+::testing::AssertionResult ShareDialog::approve(std::chrono::milliseconds timeout) {
+    if (auto shown = waitShown(timeout); !shown) {
+        return shown;
+    }
+    // Ticking the monitor readies the Share button; a tick the dialog missed is repeated.
+    ::testing::AssertionResult ready = ::testing::AssertionFailure();
+    for (int attempt = 0; attempt < 3 && !ready; ++attempt) {
+        if (auto ticked = input_.click(centreX_ + kFirstRowDx, centreY_ + kFirstRowDy); !ticked) {
+            return ticked;
+        }
+        ready = waitForShareButton(true, 5s);
+    }
+    if (!ready) {
+        return ready;
+    }
+    if (auto shared = input_.click(centreX_ + kShareDx, centreY_ + kHeaderDy); !shared) {
+        return shared;
+    }
+    return waitUntilGone(timeout);
+}
+
+::testing::AssertionResult ShareDialog::cancel(std::chrono::milliseconds timeout) {
+    if (auto shown = waitShown(timeout); !shown) {
+        return shown;
+    }
+    if (auto cancelled = input_.click(centreX_ + kCancelDx, centreY_ + kHeaderDy); !cancelled) {
+        return cancelled;
+    }
+    return waitUntilGone(timeout);
+}
+
+// --- the fixture -----------------------------------------------------------------------------
+
+void WaylandTest::SetUp() {
+    for (const char* program : {"dbus-daemon", "pipewire", "wireplumber", "mutter", "Xwayland",
+                                "gst-launch-1.0", "pw-dump", "gdbus"}) {
+        if (!programAvailable(program)) {
+            GTEST_SKIP() << program << " is not installed (scripts/setup.sh installs it)";
+        }
+    }
+    ensureQtApplication();
+    char directory[] = "/tmp/hueloupe-wayland-XXXXXX";
+    ASSERT_NE(mkdtemp(directory), nullptr) << std::strerror(errno);
+    tempDir_ = directory;
+}
+
+void WaylandTest::TearDown() {
+    input_.close();
+    session_.stop();
+    if (tempDir_.empty()) {
+        return;
+    }
+    if (HasFailure()) {
+        std::cerr << "kept the test's files in " << tempDir_ << "\n";
+        return;
+    }
+    std::error_code ignored;
+    fs::remove_all(tempDir_, ignored);
+}
+
+::testing::AssertionResult WaylandTest::startSession(const SessionOptions& options) {
+    const std::string error = session_.start(tempPath("session"), options);
+    if (!error.empty()) {
+        return ::testing::AssertionFailure() << error;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+RemoteInput& WaylandTest::input() {
+    if (!input_.isOpen() && session_.running()) {
+        const std::string error = input_.open(session_);
+        if (!error.empty()) {
+            ADD_FAILURE() << "remote input: " << error;
+        }
+    }
+    return input_;
+}
+
+ChildProcess WaylandTest::launch(const std::vector<std::string>& argv,
+                                 const std::vector<std::string>& extraEnvironment,
+                                 const std::string& logName) {
+    SpawnOptions spawn;
+    spawn.environment = session_.environment(extraEnvironment);
+    spawn.workingDirectory = tempDir_;
+    if (!argv.empty()) {
+        spawn.outputPath =
+            tempPath((logName.empty() ? fs::path(argv[0]).filename().string() : logName) + ".log");
+    }
+    return ChildProcess::start(argv, spawn);
+}
+
+}  // namespace hueloupe::e2e

@@ -1,0 +1,197 @@
+// End-to-end test fixture for Wayland: a private headless GNOME session of real desktop
+// components, started by the test itself and torn down after it.
+//
+//   class PortalE2E : public hueloupe::e2e::WaylandTest {};
+//
+//   TEST_F(PortalE2E, ...) {
+//       ASSERT_TRUE(startSession());
+//       ChildProcess app = launch({HUELOUPE_BINARY, ...});
+//       ASSERT_TRUE(ShareDialog(session(), input()).approve());
+//       ChildProcess window = launch({HUELOUPE_PAINT_WINDOW, "#c82828"},
+//       {"QT_QPA_PLATFORM=wayland"}); ASSERT_TRUE(input().moveTo(300, 200));
+//       ...
+//   }
+//
+// The session: a temporary XDG_RUNTIME_DIR (0700) and home, a private dbus-daemon, pipewire,
+// wireplumber, `mutter --headless --wayland --virtual-monitor WxH` with its XWayland, and the
+// desktop portal (xdg-desktop-portal with the GNOME backend) started by D-Bus activation on
+// that bus. Every process whose environment names the private runtime directory is ended when
+// the session stops, whatever the test did.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QImage>
+#include <QString>
+#include <QVariantMap>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+
+namespace hueloupe::e2e {
+
+struct SessionOptions {
+    int width = 1920;
+    int height = 1080;
+    // False leaves the desktop portal off the bus (nothing can activate it).
+    bool withPortal = true;
+};
+
+class WaylandSession {
+public:
+    WaylandSession() = default;
+    WaylandSession(const WaylandSession&) = delete;
+    WaylandSession& operator=(const WaylandSession&) = delete;
+    ~WaylandSession();
+
+    // Starts every component under `directory` (which must exist and be empty) and waits until
+    // the compositor's D-Bus interfaces and its XWayland answer. Returns the reason on failure,
+    // an empty string on success.
+    std::string start(const std::string& directory, const SessionOptions& options);
+    // Ends every process of the session (SIGTERM, then SIGKILL).
+    void stop();
+    bool running() const { return !runtimeDir_.empty(); }
+
+    // The environment of a client of this session: the current one with the session's runtime
+    // directory, home, bus, Wayland and XWayland displays, and the GNOME desktop.
+    std::vector<std::string> environment(const std::vector<std::string>& extra = {}) const;
+
+    const std::string& busAddress() const { return busAddress_; }
+    const std::string& runtimeDir() const { return runtimeDir_; }
+    const std::string& homeDir() const { return homeDir_; }
+    const std::string& x11Display() const { return x11Display_; }
+    const std::string& xauthority() const { return xauthority_; }
+    const std::string& waylandDisplay() const { return waylandDisplay_; }
+    // The compositor's monitor connector (e.g. "Meta-0").
+    const std::string& connector() const { return connector_; }
+    // The session's own processes' output, one file each, in the session directory.
+    std::string logPath(const std::string& component) const;
+    // The last part of every component's log, for failure messages.
+    std::string logTails() const;
+
+    // Process ids of processes of this session whose command name is `name`.
+    std::vector<int> processes(const std::string& name) const;
+
+private:
+    std::string launch(const std::string& name, const std::vector<std::string>& argv);
+    std::string startBus(bool withPortal);
+    std::string startCompositor(const SessionOptions& options);
+    void endLeftovers();
+
+    std::string directory_;
+    std::string runtimeDir_;
+    std::string homeDir_;
+    std::string busAddress_;
+    std::string x11Display_;
+    std::string xauthority_;
+    std::string waylandDisplay_;
+    std::string connector_;
+    std::vector<ChildProcess> processes_;  // in start order; stopped in reverse
+};
+
+// Input injected through the compositor's own remote-desktop interface: a RemoteDesktop
+// session with a linked ScreenCast stream of the monitor, so absolute pointer positions are
+// screen pixels. The session lives as long as this object (it is tied to its bus connection).
+class RemoteInput {
+public:
+    RemoteInput() = default;
+    RemoteInput(const RemoteInput&) = delete;
+    RemoteInput& operator=(const RemoteInput&) = delete;
+    ~RemoteInput();
+
+    // Opens the session on the bus at `busAddress` for the monitor `connector`.
+    std::string open(const WaylandSession& session);
+    void close();
+    bool isOpen() const { return !sessionPath_.isEmpty(); }
+
+    ::testing::AssertionResult moveTo(double x, double y);
+    // Linux input button codes: BTN_LEFT 0x110, BTN_RIGHT 0x111, BTN_MIDDLE 0x112.
+    ::testing::AssertionResult button(int code, bool pressed);
+    ::testing::AssertionResult click(double x, double y, int code = 0x110);
+    // X keysyms (XK_Tab 0xff09, XK_Return 0xff0d, XK_space 0x20, 'q' 0x71).
+    ::testing::AssertionResult key(unsigned keysym, bool pressed);
+    ::testing::AssertionResult pressKey(unsigned keysym);
+
+    // The monitor as the compositor shows it now, read from the session's own stream (the
+    // pointer's image is not in it). A null image when no frame could be read.
+    QImage screenshot(const std::string& directory, int width, int height);
+    unsigned streamNode() const { return streamNode_; }
+
+private:
+    ::testing::AssertionResult call(const char* method, const QList<QVariant>& arguments);
+
+    std::unique_ptr<QDBusConnection> bus_;
+    QString connectionName_;
+    QString sessionPath_;
+    QString streamPath_;
+    unsigned streamNode_ = 0;
+    std::string busAddress_;
+    std::string runtimeDir_;
+};
+
+// The desktop portal's "Screen Share" dialog, answered with clicks injected through the
+// compositor: tick the monitor and press Share, or press Cancel. The dialog opens centred on
+// the monitor; the compositor cannot list its windows, so each step is checked on the screen
+// itself (the Share button's colour: greyed, ready, gone).
+class ShareDialog {
+public:
+    ShareDialog(WaylandSession& session, RemoteInput& input, int width = 1920, int height = 1080);
+
+    ::testing::AssertionResult waitShown(std::chrono::milliseconds timeout);
+    ::testing::AssertionResult approve(
+        std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    ::testing::AssertionResult cancel(std::chrono::milliseconds timeout = std::chrono::seconds(30));
+
+private:
+    // Waits until the Share button shows in one of its two looks (greyed or ready).
+    ::testing::AssertionResult waitForShareButton(bool ready, std::chrono::milliseconds timeout);
+    ::testing::AssertionResult waitUntilGone(std::chrono::milliseconds timeout);
+    QImage look();
+
+    WaylandSession& session_;
+    RemoteInput& input_;
+    int width_;
+    int height_;
+    int centreX_;
+    int centreY_;
+};
+
+// Makes sure a QCoreApplication exists in the test process (QtDBus signal delivery needs one).
+void ensureQtApplication();
+// Runs Qt's event loop for a while (signals arrive only then).
+void processQtEvents(std::chrono::milliseconds duration);
+
+class WaylandTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the session; fails loudly when the installed components do not come up. Skips
+    // only when a component is not installed at all.
+    ::testing::AssertionResult startSession(const SessionOptions& options = {});
+    WaylandSession& session() { return session_; }
+    // Opens the remote input on first use.
+    RemoteInput& input();
+
+    // Starts a program as a client of the session: its stdout and stderr go to
+    // tempDir()/<name>.log. It is stopped when the handle goes.
+    ChildProcess launch(const std::vector<std::string>& argv,
+                        const std::vector<std::string>& extraEnvironment = {},
+                        const std::string& logName = {});
+
+    const std::string& tempDir() const { return tempDir_; }
+    std::string tempPath(const std::string& name) const { return tempDir_ + "/" + name; }
+
+private:
+    std::string tempDir_;
+    WaylandSession session_;
+    RemoteInput input_;
+};
+
+}  // namespace hueloupe::e2e
