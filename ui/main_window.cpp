@@ -13,6 +13,7 @@
 
 #include "core/loupe.h"
 #include "core/sampling/averaging_set.h"
+#include "core/sampling/pass_footprint.h"
 #include "core/sampling/sampling_pass.h"
 #include "core/shell/keyboard.h"
 #include "core/shell/start_up.h"
@@ -125,26 +126,76 @@ void MainWindow::fitOnScreen() {
 
 // --- ticks ---------------------------------------------------------------------------------
 
+ScreenRegion MainWindow::readPassInputs(PassInputs& in) {
+    in.pointerKnown = source_.pointer(in.pointerX, in.pointerY);
+    if (!in.pointerKnown) {
+        // An unknown pointer counts as off the screen.
+        in.pointerX = -1;
+        in.pointerY = -1;
+    }
+    ScreenRegion footprint =
+        passFootprint(L_, in.pointerX, in.pointerY, source_.screenWidth(), source_.screenHeight());
+    in.stateRevision = stateRevision_;
+    in.footprintDigest = regionDigest(footprint);
+    return footprint;
+}
+
 bool MainWindow::runPass() {
-    if (!source_.capture()) {
+    PassInputs in;
+    const ScreenRegion footprint = readPassInputs(in);
+    return passWith(in, footprint, source_.contentChanged(footprint));
+}
+
+bool MainWindow::samplingTick() {
+    PassInputs in;
+    const ScreenRegion footprint = readPassInputs(in);
+    const bool changed = source_.contentChanged(footprint);
+    if (options_.skipUnchangedPasses && !gate_.passNeeded(in, changed)) {
         return false;
     }
-    int x = -1;
-    int y = -1;
-    if (!source_.pointer(x, y)) {
-        // An unknown pointer counts as off the screen.
-        x = -1;
-        y = -1;
+    return passWith(in, footprint, changed);
+}
+
+// Captures what the pass reads and runs it. A failed capture skips the pass; the next tick
+// tries again.
+bool MainWindow::passWith(const PassInputs& in, const ScreenRegion& footprint,
+                          bool contentChanged) {
+    const int width = source_.screenWidth();
+    const int height = source_.screenHeight();
+    bool captured =
+        options_.skipUnchangedPasses ? source_.captureRegion(footprint) : source_.capture();
+    if (captured && (source_.screenWidth() != width || source_.screenHeight() != height)) {
+        // The screen changed size: the region was worked out for the old one.
+        captured = source_.capture();
     }
-    return getFromScreen(L_, source_.image(), x, y);
+    const std::uint64_t shownBefore = shownDigest(L_.ui);
+    if (!captured || !getFromScreen(L_, source_.image(), in.pointerX, in.pointerY)) {
+        gate_.reset();
+        return false;
+    }
+    ++passCount_;
+    gate_.passRan(in, contentChanged, shownBefore, shownDigest(L_.ui));
+    return true;
 }
 
 void MainWindow::timer1Tick() {
-    runPass();
-    pollKeys(L_, source_.keyState(PolledKey::Q), source_.keyState(PolledKey::W));
-    showLogMessage();
-    sync();
-    emit ticked();
+    const bool passRan = samplingTick();
+    const KeyState q = source_.keyState(PolledKey::Q);
+    const KeyState w = source_.keyState(PolledKey::W);
+    // A key held down acts on every tick; a key that went up or down changes the state once.
+    const bool keysActed = keysMayAct(q, w, lastQ_, lastW_);
+    lastQ_ = q;
+    lastW_ = w;
+    pollKeys(L_, q, w);
+    if (keysActed) {
+        ++stateRevision_;
+    }
+    const bool messageShown = showLogMessage();
+    // A tick that changed nothing leaves the windows (and the state file) alone.
+    if (passRan || keysActed || messageShown || !options_.skipUnchangedPasses) {
+        mirrorModel();
+        emit ticked();
+    }
 }
 
 void MainWindow::timer2Tick() {
@@ -184,11 +235,13 @@ void MainWindow::openHelp() {
     }
 }
 
-void MainWindow::showLogMessage() {
+bool MainWindow::showLogMessage() {
     const std::string text = L_.log.takeMessage();
-    if (!text.empty()) {
-        showMessage(QString::fromStdString(text));
+    if (text.empty()) {
+        return false;
     }
+    showMessage(QString::fromStdString(text));
+    return true;
 }
 
 void MainWindow::showMessage(const QString& text) {
@@ -201,6 +254,11 @@ void MainWindow::showMessage(const QString& text) {
 // --- mirroring -----------------------------------------------------------------------------
 
 void MainWindow::sync() {
+    ++stateRevision_;
+    mirrorModel();
+}
+
+void MainWindow::mirrorModel() {
     if (syncing_) {
         // A geometry change caused by this sync changed the model again: one more round.
         syncAgain_ = true;
@@ -349,6 +407,7 @@ void MainWindow::moveEvent(QMoveEvent* event) {
     }
     f.left = x();
     f.top = y();
+    ++stateRevision_;
     Form1WMMove(L_, screenGeometry());
     if (QPoint(f.left, f.top) != pos()) {
         sync();

@@ -9,10 +9,14 @@
 
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "core/sampling/pass_gate.h"
+#include "core/sampling/screen_rect.h"
 #include "core/shell/layout.h"
+#include "core/shell/start_up.h"  // KeyState
 #include "ui/control_mirror.h"
 #include "ui/image_view.h"
 
@@ -34,6 +38,9 @@ public:
     struct Options {
         // false: the QTimers stay idle and the owner calls the tick slots (tests, snapshots).
         bool driveTimers = true;
+        // false: every tick runs the pass on a full capture, changed or not: the reference the
+        // skipping and the partial capture are tested against.
+        bool skipUnchangedPasses = true;
     };
 
     MainWindow(Loupe& L, ScreenSource& source, Options options);
@@ -43,10 +50,15 @@ public:
     Loupe& loupe() { return L_; }
     ScopeWindow& scopeWindow() { return *scope_; }
 
-    // Shows the model on every widget of both windows and serves the one-shot requests.
+    // After a handler changed the model: shows it on every widget of both windows and serves
+    // the one-shot requests. Counts as a change of state for the next tick's pass.
     void sync();
+    // The model changed without a sync (a window moved by the user): the next tick runs the pass.
+    void noteStateChange() { ++stateRevision_; }
     // One sampling pass on a fresh capture; false when the capture failed (pass skipped).
     bool runPass();
+    // Passes run by ticks and handlers so far (tests watch the skipping with it).
+    std::uint64_t passCount() const { return passCount_; }
     // The screen size the snap rules use.
     ScreenGeometry screenGeometry() const;
     // Before the window first shows: its stored position moved onto a screen too small for it.
@@ -67,7 +79,8 @@ public slots:
     void timer3Tick();
 
 signals:
-    // After every tick of Timer1.
+    // After every tick of Timer1 that changed anything (a pass ran, a key acted, a message
+    // came); a tick that changed nothing leaves the state as the last one did.
     void ticked();
     // The window closed for good (the second close request).
     void closed();
@@ -93,7 +106,13 @@ private:
     QPushButton* makeButton(const char* name, const Control& model, QWidget* parent);
     void mirror(QWidget* widget, const Control& model, ControlKind kind, bool autoSize = false);
 
+    void mirrorModel();
     void syncOnce();
+    // The tick's pass when anything it reads changed; true when a pass ran.
+    bool samplingTick();
+    bool passWith(const PassInputs& in, const ScreenRegion& footprint, bool contentChanged);
+    // The pointer, the state revision and the region the next pass reads.
+    ScreenRegion readPassInputs(PassInputs& in);
     void syncForm();
     void syncTimers();
     void syncSnapshotCovers();
@@ -103,7 +122,7 @@ private:
     void installKeyFilter();
     void averageAdd();
     void openHelp();
-    void showLogMessage();
+    bool showLogMessage();
     void updateTitle();
 
     Loupe& L_;
@@ -128,6 +147,12 @@ private:
     QString shownTitle_;
     double shownOpacity_ = -1.0;
     bool keyFilterInstalled_ = false;
+
+    PassGate gate_;
+    std::uint64_t stateRevision_ = 0;
+    std::uint64_t passCount_ = 0;
+    KeyState lastQ_ = 0;
+    KeyState lastW_ = 0;
 };
 
 }  // namespace hueloupe
