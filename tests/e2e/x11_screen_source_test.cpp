@@ -1,7 +1,6 @@
 // The X11 screen source against a real X server (Xvfb): the captured picture, the pointer, the
 // polled keys, a resized screen, a server that goes away, the capture of parts of the screen
 // and the changes the server reports.
-#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -299,40 +298,10 @@ TEST_F(X11Capture, CapturedPartsHoldTheScreenAtTheirPlaces) {
     }
 }
 
-// A small window mapped by another client paints its part of the screen, as any program does.
-class Painter {
-public:
-    explicit Painter(const std::string& display) : display_(XOpenDisplay(display.c_str())) {}
-    ~Painter() {
-        if (display_ != nullptr) {
-            XCloseDisplay(display_);
-        }
-    }
-    Painter(const Painter&) = delete;
-    Painter& operator=(const Painter&) = delete;
-    bool ok() const { return display_ != nullptr; }
-    void paint(int x, int y, int w, int h, unsigned long pixel) {
-        XSetWindowAttributes attributes{};
-        attributes.background_pixel = pixel;
-        attributes.override_redirect = True;
-        const Window window =
-            XCreateWindow(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(w),
-                          static_cast<unsigned>(h), 0, CopyFromParent, InputOutput, nullptr,
-                          CWBackPixel | CWOverrideRedirect, &attributes);
-        XMapWindow(display_, window);
-        XSync(display_, False);
-    }
-
-private:
-    Display* display_;
-};
-
 TEST_F(X11Capture, ReportsChangesOnlyWhereTheyTouchTheRegion) {
     ASSERT_TRUE(startWithPicture(320, 240));
     auto source = open();
     ASSERT_NE(source, nullptr);
-    Painter painter(display());
-    ASSERT_TRUE(painter.ok());
     const ScreenRegion nearPart{{40, 40, 30, 30}};
     const ScreenRegion farPart{{250, 180, 20, 20}};
     EXPECT_TRUE(source->contentChanged(nearPart)) << "nothing is known before a capture";
@@ -340,10 +309,11 @@ TEST_F(X11Capture, ReportsChangesOnlyWhereTheyTouchTheRegion) {
     std::this_thread::sleep_for(200ms);
     EXPECT_FALSE(source->contentChanged(nearPart)) << "a still screen";
 
-    // A window appears over the near part: seen there, not in the far part.
-    painter.paint(50, 50, 10, 10, 0xFF0000);
+    // Another program's small window appears over the near part: seen there, and asking
+    // about the far part (which it does not touch) says no.
+    auto logo = launch({"xlogo", "-geometry", "12x12+50+50", "-bg", "green", "-fg", "green",
+                        "-bw", "0"});
     EXPECT_TRUE(waitUntil([&] { return source->contentChanged(nearPart); }, 5s));
-    painter.paint(50, 50, 10, 10, 0x00FF00);
     std::this_thread::sleep_for(200ms);
     EXPECT_FALSE(source->contentChanged(farPart));
 

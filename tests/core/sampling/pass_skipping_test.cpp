@@ -127,7 +127,8 @@ TEST_P(PassEquality, EveryTickShowsWhatTheFullPassOnTheWholeScreenShows) {
     // of the screen painted anew every third tick.
     PassMode reference;
     reference.captureEvery = 1;
-    reference.pointerMoveChance = 0.15;
+    reference.quietChance = 0.85;
+    reference.pointerMoveChance = 0.3;
     reference.steadyKeys = true;
     reference.repaintEvery = 3;
     PassMode tested = reference;
@@ -150,7 +151,7 @@ TEST_P(PassEquality, EveryTickShowsWhatTheFullPassOnTheWholeScreenShows) {
     EXPECT_EQ(contents(dirA.path), contents(dirB.path));
     if (c.skipUnchanged) {
         // The run has quiet stretches: most of their ticks must have been skipped.
-        EXPECT_GT(b.passesSkipped(), kTicks / 5) << "passes run " << b.passesRun();
+        EXPECT_GT(b.passesSkipped(), kTicks / 4) << "passes run " << b.passesRun();
     } else {
         EXPECT_EQ(b.passesSkipped(), 0);
     }

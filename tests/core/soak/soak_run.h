@@ -88,6 +88,8 @@ struct PassMode {
     bool regionsOnly = false;
     int captureEvery = kCaptureEvery;
     double pointerMoveChance = 0.7;
+    // The chance that the user does nothing at all between two ticks.
+    double quietChance = 0;
     // Keys up report 0 only (the real key poll), instead of 0 or 1 at random.
     bool steadyKeys = false;
     // Every this many ticks a rectangle of the screen is painted anew (0: never).
@@ -414,6 +416,9 @@ private:
     // The pointer moves on most ticks; between two ticks the user does nothing, one thing, or
     // now and then two or three things.
     void userEvents() {
+        if (mode_.quietChance > 0 && chance(mode_.quietChance)) {
+            return;
+        }
         if (chance(mode_.pointerMoveChance)) {
             movePointer();
         }
