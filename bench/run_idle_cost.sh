@@ -99,6 +99,7 @@ xvfb_pid=""
 app_pid=""
 mover_pid=""
 painter_pid=""
+peer_note=""
 key_held=""
 export XDG_RUNTIME_DIR=$workdir/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -375,18 +376,21 @@ install_peers() {
     { echo "run_idle_cost: cannot install ${missing[*]}" >&2; exit 1; }
 }
 
-# Starts a peer magnifier with its defaults and waits until it shows a window.
+# Starts a peer magnifier with its defaults and waits up to 10 s until it shows a window; sets
+# peer_note to "(no window)" when it runs without one (magnus does so on a bare Xvfb without a
+# window manager: its figures then are those of its polling only).
 start_peer() {
-  local name=$1 class
-  case $name in magnus) class=magnus ;; kmag) class=kmag ;; esac
+  local name=$1
+  peer_note=""
   "$name" >"$workdir/app.log" 2>&1 &
   app_pid=$!
-  for _ in $(seq 300); do
+  for _ in $(seq 200); do
     kill -0 "$app_pid" 2>/dev/null || fail "$name exited at start"
-    [ -n "$(xdotool search --onlyvisible --class "$class" 2>/dev/null)" ] && return 0
+    [ -n "$(xdotool search --onlyvisible --classname "$name" 2>/dev/null)" ] && return 0
+    [ -n "$(xdotool search --onlyvisible --name "(?i)$name" 2>/dev/null)" ] && return 0
     sleep 0.05
   done
-  fail "$name showed no window within 15 s"
+  peer_note=" (no window)"
 }
 
 # One xdotool process moving the pointer around a circle on the left half of the screen, 40
@@ -497,7 +501,8 @@ for size in "${size_list[@]}"; do
     esac || fail "scenario $scenario changed while being measured"
     sum=$(echo "$app_cpu + $xvfb_cpu" | bc)
     sums[$size,$scenario]=$sum
-    printf '%-10s %-34s %7.2f %7.2f %7.2f %9.1f %8.1f %s\n' "$size" "${names[$scenario]}" \
+    [ -n "$peer" ] || peer_note=""
+    printf '%-10s %-34s %7.2f %7.2f %7.2f %9.1f %8.1f %s\n' "$size" "${names[$scenario]}$peer_note" \
       "$app_cpu" "$xvfb_cpu" "$sum" "$hwm_mib" "$rss_mib" "$busy_cores"
     stop_app
   done
