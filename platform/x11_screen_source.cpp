@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -366,13 +367,19 @@ public:
         if (code == 0) {
             return kUp;
         }
-        char keys[32] = {};
-        const unsigned long errorsBefore = c.trap.errors();
-        XQueryKeymap(c.display.get(), keys);
-        if (c.trap.errors() != errorsBefore || c.trap.connectionLost()) {
-            return kUp;
+        // The tick polls its keys one after the other: one query of the keyboard serves them.
+        const auto now = std::chrono::steady_clock::now();
+        if (!keymapFresh_ || now - keymapTime_ > kKeymapReuse) {
+            const unsigned long errorsBefore = c.trap.errors();
+            XQueryKeymap(c.display.get(), keymap_);
+            if (c.trap.errors() != errorsBefore || c.trap.connectionLost()) {
+                keymapFresh_ = false;
+                return kUp;
+            }
+            keymapFresh_ = true;
+            keymapTime_ = now;
         }
-        const bool down = (static_cast<unsigned char>(keys[code / 8]) >> (code % 8)) & 1u;
+        const bool down = (static_cast<unsigned char>(keymap_[code / 8]) >> (code % 8)) & 1u;
         return down ? kDown : kUp;
     }
 
@@ -799,6 +806,10 @@ private:
     // The size the root announced last; the buffers follow at the next capture.
     int pendingWidth_ = 0;
     int pendingHeight_ = 0;
+    static constexpr std::chrono::milliseconds kKeymapReuse{10};
+    char keymap_[32] = {};
+    bool keymapFresh_ = false;
+    std::chrono::steady_clock::time_point keymapTime_;
     ScreenRegion damaged_;           // changed since the last capture (DAMAGE)
     bool everythingChanged_ = true;  // new connection, new size: nothing is known
 };

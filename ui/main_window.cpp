@@ -126,29 +126,37 @@ void MainWindow::fitOnScreen() {
 
 // --- ticks ---------------------------------------------------------------------------------
 
-ScreenRegion MainWindow::readPassInputs(PassInputs& in) {
+const ScreenRegion& MainWindow::readPassInputs(PassInputs& in) {
     in.pointerKnown = source_.pointer(in.pointerX, in.pointerY);
     if (!in.pointerKnown) {
         // An unknown pointer counts as off the screen.
         in.pointerX = -1;
         in.pointerY = -1;
     }
-    ScreenRegion footprint =
-        passFootprint(L_, in.pointerX, in.pointerY, source_.screenWidth(), source_.screenHeight());
     in.stateRevision = stateRevision_;
-    in.footprintDigest = regionDigest(footprint);
-    return footprint;
+    // The footprint follows from the state, the pointer and the screen size; with 51 points
+    // working it out costs more than the rest of an idle tick, so it is kept while they stay.
+    const FootprintKey key{in.pointerX, in.pointerY,           stateRevision_,
+                           passCount_,  source_.screenWidth(), source_.screenHeight()};
+    if (!(key == footprintKey_) || !footprintKnown_) {
+        footprint_ = passFootprint(L_, in.pointerX, in.pointerY, key.width, key.height);
+        footprintDigest_ = regionDigest(footprint_);
+        footprintKey_ = key;
+        footprintKnown_ = true;
+    }
+    in.footprintDigest = footprintDigest_;
+    return footprint_;
 }
 
 bool MainWindow::runPass() {
     PassInputs in;
-    const ScreenRegion footprint = readPassInputs(in);
+    const ScreenRegion& footprint = readPassInputs(in);
     return passWith(in, footprint, source_.contentChanged(footprint));
 }
 
 bool MainWindow::samplingTick() {
     PassInputs in;
-    const ScreenRegion footprint = readPassInputs(in);
+    const ScreenRegion& footprint = readPassInputs(in);
     const bool changed = source_.contentChanged(footprint);
     if (options_.skipUnchangedPasses && !gate_.passNeeded(in, changed)) {
         return false;

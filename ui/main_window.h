@@ -112,7 +112,7 @@ private:
     bool samplingTick();
     bool passWith(const PassInputs& in, const ScreenRegion& footprint, bool contentChanged);
     // The pointer, the state revision and the region the next pass reads.
-    ScreenRegion readPassInputs(PassInputs& in);
+    const ScreenRegion& readPassInputs(PassInputs& in);
     void syncForm();
     void syncTimers();
     void syncSnapshotCovers();
@@ -149,6 +149,19 @@ private:
     bool keyFilterInstalled_ = false;
 
     PassGate gate_;
+    struct FootprintKey {
+        int pointerX = 0;
+        int pointerY = 0;
+        std::uint64_t stateRevision = 0;
+        std::uint64_t passCount = 0;
+        int width = 0;
+        int height = 0;
+        friend bool operator==(const FootprintKey&, const FootprintKey&) = default;
+    };
+    FootprintKey footprintKey_;
+    bool footprintKnown_ = false;
+    ScreenRegion footprint_;
+    std::uint64_t footprintDigest_ = 0;
     std::uint64_t stateRevision_ = 0;
     std::uint64_t passCount_ = 0;
     KeyState lastQ_ = 0;
