@@ -199,11 +199,11 @@ void MainWindow::timer1Tick() {
         ++stateRevision_;
     }
     const bool messageShown = showLogMessage();
-    // A tick that changed nothing leaves the windows (and the state file) alone.
+    // A tick that changed nothing leaves the windows alone.
     if (passRan || keysActed || messageShown || !options_.skipUnchangedPasses) {
         mirrorModel();
-        emit ticked();
     }
+    emit ticked();
 }
 
 void MainWindow::timer2Tick() {
@@ -393,7 +393,14 @@ void MainWindow::serveRequests() {
     }
     if (ui.repaintMainRequested) {
         ui.repaintMainRequested = false;
-        update();
+        // Every line-mode pass asks for it. Repainting what is shown already changes no pixel
+        // but tells the X server the window changed, and a line across the window would then
+        // bring the pass back on every tick.
+        const std::uint64_t shown = shownDigest(ui);
+        if (shown != shownAtRepaint_) {
+            shownAtRepaint_ = shown;
+            update();
+        }
     }
 }
 

@@ -79,8 +79,7 @@ public slots:
     void timer3Tick();
 
 signals:
-    // After every tick of Timer1 that changed anything (a pass ran, a key acted, a message
-    // came); a tick that changed nothing leaves the state as the last one did.
+    // After every tick of Timer1.
     void ticked();
     // The window closed for good (the second close request).
     void closed();
@@ -159,6 +158,7 @@ private:
         friend bool operator==(const FootprintKey&, const FootprintKey&) = default;
     };
     FootprintKey footprintKey_;
+    std::uint64_t shownAtRepaint_ = 0;
     bool footprintKnown_ = false;
     ScreenRegion footprint_;
     std::uint64_t footprintDigest_ = 0;

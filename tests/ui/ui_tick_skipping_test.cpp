@@ -63,19 +63,18 @@ struct SkippingFixture {
     }
 };
 
-TEST(TickSkipping, StillScreenAndPointerRunNoPassAndTouchNoWindow) {
+TEST(TickSkipping, StillScreenAndPointerRunNoPassAndNoCapture) {
     SkippingFixture f;
-    SignalCounter ticks(f.window.get(), &MainWindow::ticked);
     ASSERT_TRUE(f.settle());
     const int captures = f.source.partCaptures + f.source.fullCaptures;
-    const int shown = ticks.count;
+    const std::string caption = f.L.ui.form1.caption;
     const auto passes = f.window->passCount();
     for (int i = 0; i < 20; ++i) {
         f.window->timer1Tick();
     }
     EXPECT_EQ(f.window->passCount(), passes);
     EXPECT_EQ(f.source.partCaptures + f.source.fullCaptures, captures);
-    EXPECT_EQ(ticks.count, shown) << "a tick that changed nothing leaves the windows alone";
+    EXPECT_EQ(f.L.ui.form1.caption, caption);
 }
 
 TEST(TickSkipping, PointerHandlerKeyAndScreenChangesBringThePassBack) {
