@@ -1,44 +1,56 @@
 #!/usr/bin/env bash
-# Measures what the running program costs while it just measures: CPU share of one core and
-# resident memory of the real hueloupe binary on its own Xvfb server, in three set-ups, at
-# 1920x1080 and at 3840x2160.
+# Measures what the running program costs while it just measures, beside the distribution's live
+# screen magnifiers in the same run: CPU share of one core of the program and of the X server,
+# and resident memory, each on its own Xvfb server at 1920x1080 and at 3840x2160.
 #
 #   bench/run_idle_cost.sh [--seconds N] [--sizes 1920x1080,3840x2160] [--build DIR]
-#                          [--shots DIR]
+#                          [--shots DIR] [--scenarios LIST] [--no-peers]
 #
-#   --seconds N   length of each measuring window (default 30)
-#   --sizes LIST  comma-separated screen sizes (default 1920x1080,3840x2160)
-#   --build DIR   build directory holding app/hueloupe and tests/hueloupe_paint_root
-#                 (default ./build, the dev preset; build targets hueloupe and
-#                 hueloupe_paint_root first)
-#   --shots DIR   keep a screenshot and the state file of every set-up in DIR
+#   --seconds N      length of each measuring window (default 30)
+#   --sizes LIST     comma-separated screen sizes (default 1920x1080,3840x2160)
+#   --build DIR      build directory holding app/hueloupe and tests/hueloupe_paint_root
+#                    (default ./build, the dev preset; build targets hueloupe and
+#                    hueloupe_paint_root first)
+#   --shots DIR      keep a screenshot and the state file of every set-up in DIR
+#   --scenarios LIST comma-separated subset of the scenarios below (default: all, in the order
+#                    below, so the program and the peers alternate)
+#   --no-peers       leave out the peers (magnus, kmag)
 #
 # For every screen size the script starts its own Xvfb (-noreset) on a free display, paints a
 # colour gradient on the root window, and for each scenario starts a fresh program with
 # --dump-state, waits for multi-patch mode (the splash leaves after 3 s) and sets up:
-#   a  idle: no points, the pointer parked on the root window;
+#   a  still: no points, the pointer parked on the root window, nothing changing;
+#   a-magnus, a-kmag  the peers (Debian's magnus and kmag, installed with apt-get when missing),
+#      started with their defaults (they follow the pointer), the pointer parked likewise;
+#   m  moving: like a, with the pointer moving all the time (one xdotool process moves it
+#      40 pixels every 50 ms around a circle on the root window);
+#   m-magnus, m-kmag  the peers with the same pointer movement;
 #   b  multi-patch mode with 51 points placed with the real pointer and the physical Q key
 #      (held until the state file shows the point: the program polls the key ten times a
-#      second), the main window moved fully onto the screen;
-#   c  line mode (real double click on the sample bar view), two points at opposite corners,
-#      the window widened to the line by a middle click on the plot (at most 1920 pixels),
-#      moved to the left screen edge, and the noise panel shown (double click on Label4).
+#      second), the main window moved fully onto the screen; nothing changing;
+#   c  line mode (real double click on the sample bar view), two points at opposite corners
+#      (a full-screen diagonal), the window widened to the line by a middle click on the plot
+#      (at most 1920 pixels), moved to the left screen edge, and the noise panel shown (double
+#      click on Label4); nothing changing;
+#   d  as c, on a changing screen: xsetroot paints the root window another solid grey five
+#      times a second (the X server's share then includes that painting).
 # Each set-up is checked through the state file and a screenshot, then left alone for 2 s and
 # measured for N seconds:
 #   program CPU % = delta(utime + stime of /proc/PID/stat, all threads) / (CLK_TCK * wall s)
-#   Xvfb CPU %    = the same for the X server (MIT-SHM capture copies are done there)
+#   Xvfb CPU %    = the same for the X server (the captures are copied there)
+#   sum           = program + Xvfb, the figure the targets are about
 #   peak RSS      = VmHWM of /proc/PID/status at the end of the window (VmRSS also shown)
 #   busy cores    = the whole machine's busy CPU time over the window (from /proc/stat), in
 #                   cores: well above prog + Xvfb means other work ran and the figures are
 #                   less trustworthy
-# One line per size and scenario against the targets for 1920x1080 (a 3 %, b 5 %, c 8 % of one
-# core; twice that at larger sizes), marked PASS or MISS. The program's start-up time (launch
-# until its main window is mapped, and until its first state file) is printed as well.
+# After the table, per size: the program's sums against the cheaper peer's for the still and the
+# moving pointer, and the 3840x2160 sums over the 1920x1080 ones. The program's start-up time
+# (launch until its main window is mapped, and until its first state file) is printed as well.
 #
 # Exit status: 0 when the measurements ran (whatever the results), 1 with a message when a
-# set-up failed. Needs xvfb, xdotool, x11-utils, imagemagick, jq and bc (scripts/setup.sh
-# installs them all).
-# Not part of ctest; it takes about 2.5 minutes per size with the default 30 s.
+# set-up failed. Needs xvfb, xdotool, x11-utils, x11-xserver-utils, imagemagick, jq and bc
+# (scripts/setup.sh installs them all); the peers come from apt-get (root or sudo).
+# Not part of ctest; it takes about 6 minutes per size with the default 30 s.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -47,9 +59,11 @@ sizes=1920x1080,3840x2160
 build=build
 shots=""
 settle=2
+scenarios=a,a-magnus,a-kmag,m,m-magnus,m-kmag,b,c,d
+peers=1
 
 usage() {
-  sed -n '6,7p' "$0" | sed 's/^# *//' >&2
+  sed -n '7,8p' "$0" | sed 's/^# *//' >&2
   exit 2
 }
 
@@ -59,6 +73,8 @@ while [ $# -gt 0 ]; do
     --sizes) sizes=${2:?}; shift 2 ;;
     --build) build=${2:?}; shift 2 ;;
     --shots) shots=${2:?}; shift 2 ;;
+    --scenarios) scenarios=${2:?}; shift 2 ;;
+    --no-peers) peers=""; shift ;;
     -h | --help) usage ;;
     *) echo "run_idle_cost: unknown argument $1" >&2; usage ;;
   esac
@@ -67,7 +83,7 @@ done
 
 app=$build/app/hueloupe
 paint=$build/tests/hueloupe_paint_root
-for tool in Xvfb xdotool import convert jq bc getconf; do
+for tool in Xvfb xdotool xsetroot import convert jq bc getconf; do
   command -v "$tool" >/dev/null || { echo "run_idle_cost: $tool is not installed (see scripts/setup.sh)" >&2; exit 1; }
 done
 [ -x "$app" ] || { echo "run_idle_cost: $app not found; build the hueloupe target first" >&2; exit 1; }
@@ -81,6 +97,9 @@ workdir=$(mktemp -d /tmp/hueloupe-idle-cost-XXXXXX)
 state=$workdir/state.json
 xvfb_pid=""
 app_pid=""
+mover_pid=""
+painter_pid=""
+peer_note=""
 key_held=""
 export XDG_RUNTIME_DIR=$workdir/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -101,8 +120,18 @@ stop_xvfb() {
   fi
 }
 
+stop_helper() {
+  local pid=$1
+  if [ -n "$pid" ]; then
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  fi
+}
+
 cleanup() {
   if [ -n "$key_held" ] && [ -n "$xvfb_pid" ]; then xdotool keyup "$key_held" 2>/dev/null || true; fi
+  stop_helper "$mover_pid"; mover_pid=""
+  stop_helper "$painter_pid"; painter_pid=""
   stop_app
   stop_xvfb
   rm -rf "$workdir"
@@ -130,11 +159,13 @@ source bench/xvfb_server.sh
 
 # A colour gradient over the whole screen, red / yellow on top, blue / green below.
 paint_screen() {
-  local w=$1 h=$2
-  convert -size "${w}x${h}" xc: -sparse-color Bilinear \
-    "0,0 red $((w - 1)),0 yellow 0,$((h - 1)) blue $((w - 1)),$((h - 1)) lime" \
-    "$workdir/picture.png" || fail "cannot draw the picture"
-  "$paint" "$workdir/picture.png" || fail "cannot paint the root window"
+  local w=$1 h=$2 picture=$workdir/picture-${1}x${2}.png
+  if [ ! -s "$picture" ]; then
+    convert -size "${w}x${h}" xc: -sparse-color Bilinear \
+      "0,0 red $((w - 1)),0 yellow 0,$((h - 1)) blue $((w - 1)),$((h - 1)) lime" \
+      "$picture" || fail "cannot draw the picture"
+  fi
+  "$paint" "$picture" || fail "cannot paint the root window"
 }
 
 # --- the program and its state file --------------------------------------------------------
@@ -333,6 +364,55 @@ setup_line() {
   echo "  line mode: window ${width}x${height} at $left,$top (widened to $wide)" >&2
 }
 
+# --- peers and what moves ------------------------------------------------------------------
+
+install_peers() {
+  local missing=() p sudo=""
+  for p in magnus kmag; do command -v "$p" >/dev/null || missing+=("$p"); done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  echo "installing the peers: ${missing[*]}" >&2
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2 ||
+    { echo "run_idle_cost: cannot install ${missing[*]}" >&2; exit 1; }
+}
+
+# Starts a peer magnifier with its defaults and waits up to 10 s until it shows a window; sets
+# peer_note to "(no window)" when it runs without one (magnus does so on a bare Xvfb without a
+# window manager: its figures then are those of its polling only).
+start_peer() {
+  local name=$1
+  peer_note=""
+  "$name" >"$workdir/app.log" 2>&1 &
+  app_pid=$!
+  for _ in $(seq 200); do
+    kill -0 "$app_pid" 2>/dev/null || fail "$name exited at start"
+    [ -n "$(xdotool search --onlyvisible --classname "$name" 2>/dev/null)" ] && return 0
+    [ -n "$(xdotool search --onlyvisible --name "(?i)$name" 2>/dev/null)" ] && return 0
+    sleep 0.05
+  done
+  peer_note=" (no window)"
+}
+
+# One xdotool process moving the pointer around a circle on the left half of the screen, 40
+# pixels every 50 ms, until stopped.
+start_mover() {
+  local w=$1 h=$2 cx cy r i args=()
+  cx=$((w / 4)); cy=$((h / 2)); r=$((h / 4))
+  for i in $(seq 0 9); do
+    args+=(mousemove $(awk -v a="$i" -v cx="$cx" -v cy="$cy" -v r="$r"       'BEGIN {t = a * 3.14159265 / 5; printf "%d %d", cx + r * cos(t), cy + r * sin(t)}') sleep 0.05)
+  done
+  (while :; do xdotool "${args[@]}" 2>/dev/null || exit 0; done) &
+  mover_pid=$!
+}
+
+# Paints the root window another solid grey five times a second, until stopped.
+start_painter() {
+  (while :; do
+    for g in 30 60 90 120; do xsetroot -solid "rgb:$g/$g/$g" 2>/dev/null || exit 0; sleep 0.2; done
+  done) &
+  painter_pid=$!
+}
+
 # --- measuring -----------------------------------------------------------------------------
 
 cpu_ticks() {
@@ -366,13 +446,19 @@ measure() {
   rss_mib=$(echo "scale=2; $(status_kib "$app_pid" VmRSS) / 1024" | bc)
 }
 
-printf '%-10s %-32s %7s %7s %9s %8s %7s %-6s %s\n' resolution scenario "prog %" "Xvfb %" \
-  "peak MiB" "RSS MiB" target result "busy cores"
+printf '%-10s %-34s %7s %7s %7s %9s %8s %s\n' resolution scenario "prog %" "Xvfb %" "sum %" \
+  "peak MiB" "RSS MiB" "busy cores"
 declare -A names
-names=([a]="a: idle, no points" [b]="b: multi-patch, 51 points" [c]="c: line, wide plot, noise panel")
-declare -A base_target=([a]=3 [b]=5 [c]=8)
+names=([a]="a: hueLOUPE, pointer still" [a-magnus]="a: magnus, pointer still"
+  [a-kmag]="a: kmag, pointer still" [m]="m: hueLOUPE, pointer moving"
+  [m-magnus]="m: magnus, pointer moving" [m-kmag]="m: kmag, pointer moving"
+  [b]="b: hueLOUPE, 51 points, still" [c]="c: hueLOUPE, line, still"
+  [d]="d: hueLOUPE, line, changing screen")
+declare -A sums
 startup_notes=()
 
+IFS=, read -r -a scenario_list <<<"$scenarios"
+[ -n "$peers" ] && install_peers
 IFS=, read -r -a size_list <<<"$sizes"
 for size in "${size_list[@]}"; do
   [[ $size =~ ^([0-9]+)x([0-9]+)$ ]] || fail "bad size '$size' (want WxH)"
@@ -380,34 +466,65 @@ for size in "${size_list[@]}"; do
   echo "== $size" >&2
   start_xvfb "$size" || fail "no X server for $size"
   export DISPLAY=$xvfb_display
-  paint_screen "$w" "$h"
-  factor=1
-  [ $((w * h)) -gt $((1920 * 1080)) ] && factor=2
-  for scenario in a b c; do
+  for scenario in "${scenario_list[@]}"; do
+    [ -n "${names[$scenario]:-}" ] || fail "unknown scenario '$scenario'"
+    peer=""
+    case $scenario in *-magnus) peer=magnus ;; *-kmag) peer=kmag ;; esac
+    [ -n "$peer" ] && [ -z "$peers" ] && continue
+    # Every run starts from the same picture (d leaves a grey root behind).
+    paint_screen "$w" "$h"
     echo "  set-up $scenario on $DISPLAY" >&2
-    start_app
-    startup_notes+=("$(printf '%s, run %s: main window mapped %.2f s, first state file %.2f s after launch' \
-      "$size" "$scenario" "$startup_mapped" "$startup_tick")")
-    case $scenario in
-      a) setup_idle "$w" "$h" ;;
-      b) setup_patches "$w" "$h" ;;
-      c) setup_line "$w" "$h" ;;
-    esac
+    if [ -n "$peer" ]; then
+      start_peer "$peer"
+      pointer_to $((w / 4)) $((h / 4))
+    else
+      start_app
+      startup_notes+=("$(printf '%s, run %s: main window mapped %.2f s, first state file %.2f s after launch' \
+        "$size" "$scenario" "$startup_mapped" "$startup_tick")")
+      case $scenario in
+        a | m) setup_idle "$w" "$h" ;;
+        b) setup_patches "$w" "$h" ;;
+        c | d) setup_line "$w" "$h" ;;
+      esac
+    fi
+    case $scenario in m*) start_mover "$w" "$h" ;; d) start_painter ;; esac
     echo "  measuring $scenario for ${seconds} s" >&2
     measure
+    stop_helper "$mover_pid"; mover_pid=""
+    stop_helper "$painter_pid"; painter_pid=""
     # The set-up must still hold after the window.
     case $scenario in
-      a) wait_state '.mode == "multi patch" and .NUMPOINTS == 0' 2 ;;
+      a | m) wait_state '.mode == "multi patch" and .NUMPOINTS == 0' 2 ;;
       b) wait_state '.mode == "multi patch" and .NUMPOINTS == 51' 2 ;;
-      c) wait_state '.mode == "line" and .NUMPOINTS == 2' 2 ;;
+      c | d) wait_state '.mode == "line" and .NUMPOINTS == 2' 2 ;;
+      *) kill -0 "$app_pid" 2>/dev/null ;;
     esac || fail "scenario $scenario changed while being measured"
-    target=$((base_target[$scenario] * factor))
-    result=MISS
-    [ "$(echo "$app_cpu <= $target" | bc)" = 1 ] && result=PASS
-    printf '%-10s %-32s %7.2f %7.2f %9.1f %8.1f %6s%% %-6s %s\n' "$size" "${names[$scenario]}" \
-      "$app_cpu" "$xvfb_cpu" "$hwm_mib" "$rss_mib" "<=$target" "$result" "$busy_cores"
+    sum=$(echo "$app_cpu + $xvfb_cpu" | bc)
+    sums[$size,$scenario]=$sum
+    [ -n "$peer" ] || peer_note=""
+    printf '%-10s %-34s %7.2f %7.2f %7.2f %9.1f %8.1f %s\n' "$size" "${names[$scenario]}$peer_note" \
+      "$app_cpu" "$xvfb_cpu" "$sum" "$hwm_mib" "$rss_mib" "$busy_cores"
     stop_app
   done
   stop_xvfb
+done
+
+# The program's sum over the cheaper peer's, and 4K over 1080p.
+ratio() { [ -n "${1:-}" ] && [ -n "${2:-}" ] && echo "scale=2; $1 / $2" | bc 2>/dev/null || echo "-"; }
+cheaper() {
+  local a=${1:-} b=${2:-}
+  if [ -z "$a" ]; then echo "$b"; elif [ -z "$b" ]; then echo "$a";
+  elif [ "$(echo "$a <= $b" | bc)" = 1 ]; then echo "$a"; else echo "$b"; fi
+}
+for size in "${size_list[@]}"; do
+  for s in a m; do
+    peer=$(cheaper "${sums[$size,$s-magnus]:-}" "${sums[$size,$s-kmag]:-}")
+    [ -n "${sums[$size,$s]:-}" ] && [ -n "$peer" ] &&
+      echo "ratio $size $s: hueLOUPE ${sums[$size,$s]} % / cheaper peer $peer % = $(ratio "${sums[$size,$s]}" "$peer")"
+  done
+done
+for s in "${scenario_list[@]}"; do
+  small=${sums[1920x1080,$s]:-}; large=${sums[3840x2160,$s]:-}
+  [ -n "$small" ] && [ -n "$large" ] && echo "ratio 3840x2160 / 1920x1080 $s: $(ratio "$large" "$small")"
 done
 for note in "${startup_notes[@]}"; do echo "start-up: $note"; done

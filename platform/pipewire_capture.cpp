@@ -377,6 +377,16 @@ std::unique_ptr<PipeWireCapture> PipeWireCapture::start(int fd,
     return std::unique_ptr<PipeWireCapture>(new PipeWireCapture(std::move(state)));
 }
 
+bool PipeWireCapture::frameWaiting() const {
+    const std::lock_guard lock(state_->mutex);
+    for (const auto& slot : state_->slots) {
+        if (slot->fresh) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool PipeWireCapture::collect(ComposedPicture& picture) {
     std::vector<bool> arrived(state_->slots.size(), false);
     bool any = false;

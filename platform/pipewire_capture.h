@@ -35,6 +35,8 @@ public:
     // Takes the newest complete frame of every stream that sent one since the last call into
     // the picture (laid out by the streams' real frame sizes). True when any frame arrived.
     bool collect(ComposedPicture& picture);
+    // Whether collect() would take a frame now (a frame arrived since the last collect).
+    bool frameWaiting() const;
     // The newest cursor report of every stream, in stream order.
     std::vector<CursorTrack> cursors() const;
     // The streams stopped (the user ended the share, or PipeWire went away); why, for the user.

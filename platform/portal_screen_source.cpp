@@ -44,6 +44,25 @@ public:
         return true;
     }
 
+    // Frames arrive only when the screen changed, so a stream with no frame waiting shows what
+    // the last capture saw. Until the stream runs (and after it ended) every pass is run.
+    bool contentChanged(const ScreenRegion& region) override {
+        if (mode_ == Mode::Fallback) {
+            return x11_->contentChanged(region);
+        }
+        if (mode_ != Mode::Streaming || !capture_) {
+            return true;
+        }
+        return capture_->ended() || capture_->frameWaiting();
+    }
+
+    bool captureRegion(const ScreenRegion& region) override {
+        if (mode_ == Mode::Fallback) {
+            return x11_->captureRegion(region);
+        }
+        return capture();
+    }
+
     ScreenImage image() const override {
         if (mode_ == Mode::Fallback) {
             return x11_->image();

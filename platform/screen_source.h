@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/sampling/screen_image.h"
+#include "core/sampling/screen_rect.h"
 #include "core/shell/start_up.h"  // KeyState
 
 namespace hueloupe {
@@ -22,7 +23,22 @@ public:
     // Captures the whole screen into the buffer allocated once (reallocated only when the
     // screen changed size). Returns false when this capture failed; the next call retries.
     virtual bool capture() = 0;
-    // The last captured picture; valid until the next capture().
+    // Captures at least the pixels of `region` (screen rectangles, as the pass's footprint):
+    // image() then holds the whole screen's size, but pixels outside the region may be stale.
+    // Sources that cannot capture parts capture everything.
+    virtual bool captureRegion(const ScreenRegion& region) {
+        (void)region;
+        return capture();
+    }
+    // Whether a pixel of `region` may differ from what the last capture saw, asked before
+    // capturing; a source that cannot tell says yes. A source that can (X11 with the DAMAGE
+    // extension) forgets changes outside the region once asked: the next pass that reads
+    // elsewhere captures those pixels afresh.
+    virtual bool contentChanged(const ScreenRegion& region) {
+        (void)region;
+        return true;
+    }
+    // The last captured picture; valid until the next capture.
     virtual ScreenImage image() const = 0;
     // Screen size in pixels (the capture size).
     virtual int screenWidth() const = 0;

@@ -18,12 +18,20 @@
 //   Should a capture fail before the notification arrived (the screen shrank), the root's
 //   geometry is read (XGetGeometry) and the capture retried at once at the new size.
 //
+// Skipping and parts: the DAMAGE extension reports every change of the root window and its
+// children as rectangles (raw rectangles: the server keeps no region for us and needs no
+// request to reset one). They are gathered from the queue without a round trip, so the tick can
+// tell whether anything the pass reads changed before asking for a single pixel. A capture of a
+// region copies only its rectangles: each into the start of the shared segment, then into a
+// screen-sized buffer at its place, so the pass reads the picture as it would a full capture.
+//
 // This is the only file that includes X11 headers.
 #include "platform/x11_screen_source.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 #include <pthread.h>
 #include <sys/ipc.h>
@@ -31,8 +39,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -218,6 +228,10 @@ struct Connection {
     SharedImage sharedImage;
     SourcePixelFormat format;
     bool formatKnown = false;
+    // DAMAGE on the root window; 0 when the server lacks the extension (then every tick counts
+    // as a change). Freed with the connection by the server.
+    Damage damage = 0;
+    int damageEventBase = 0;
 };
 
 std::string displayLabel(const std::string& name) {
@@ -264,32 +278,48 @@ public:
 
     bool capture() override {
         XCallScope scope;
-        if (connection_ && connection_->trap.connectionLost()) {
-            disconnect();
+        return prepareCapture() && captureWhole(*connection_);
+    }
+
+    bool contentChanged(const ScreenRegion& region) override {
+        XCallScope scope;
+        if (!usable() || connection_->damage == 0) {
+            return true;
         }
-        if (!connection_ && !connect()) {
+        readEvents(*connection_);
+        if (connection_->trap.connectionLost() || everythingChanged_ || pendingWidth_ != width_ ||
+            pendingHeight_ != height_) {
+            return true;
+        }
+        const bool changed = intersectsAny(damaged_, region);
+        if (!changed) {
+            // Nothing the pass reads: the next pass that reads elsewhere captures it afresh.
+            damaged_.clear();
+        }
+        return changed;
+    }
+
+    bool captureRegion(const ScreenRegion& region) override {
+        XCallScope scope;
+        if (!prepareCapture()) {
             return false;
         }
         Connection& c = *connection_;
-        int width = width_;
-        int height = height_;
-        readEvents(c, width, height);
-        if (c.trap.connectionLost()) {
-            return false;
+        ScreenRegion parts;
+        for (const ScreenRect& r : region) {
+            const ScreenRect clipped = clippedToScreen(r, width_, height_);
+            if (!clipped.empty()) {
+                parts.push_back(clipped);
+            }
         }
-        if (width != width_ || height != height_) {
-            allocate(c, width, height);
+        // Past half the screen, one request for all of it is cheaper than many.
+        if (totalArea(parts) * 2 > static_cast<long long>(width_) * height_) {
+            return captureWhole(c);
         }
-        if (captureOnce(c)) {
+        if (captureParts(c, parts)) {
             return true;
         }
-        // A screen that shrank before its notification arrived refuses the old size.
-        if (c.trap.connectionLost() || !rootSize(c, width, height) ||
-            (width == width_ && height == height_)) {
-            return false;
-        }
-        allocate(c, width, height);
-        return captureOnce(c);
+        return !c.trap.connectionLost() && captureWhole(c);
     }
 
     ScreenImage image() const override { return frame_; }
@@ -337,13 +367,19 @@ public:
         if (code == 0) {
             return kUp;
         }
-        char keys[32] = {};
-        const unsigned long errorsBefore = c.trap.errors();
-        XQueryKeymap(c.display.get(), keys);
-        if (c.trap.errors() != errorsBefore || c.trap.connectionLost()) {
-            return kUp;
+        // The tick polls its keys one after the other: one query of the keyboard serves them.
+        const auto now = std::chrono::steady_clock::now();
+        if (!keymapFresh_ || now - keymapTime_ > kKeymapReuse) {
+            const unsigned long errorsBefore = c.trap.errors();
+            XQueryKeymap(c.display.get(), keymap_);
+            if (c.trap.errors() != errorsBefore || c.trap.connectionLost()) {
+                keymapFresh_ = false;
+                return kUp;
+            }
+            keymapFresh_ = true;
+            keymapTime_ = now;
         }
-        const bool down = (static_cast<unsigned char>(keys[code / 8]) >> (code % 8)) & 1u;
+        const bool down = (static_cast<unsigned char>(keymap_[code / 8]) >> (code % 8)) & 1u;
         return down ? kDown : kUp;
     }
 
@@ -353,6 +389,108 @@ public:
 
 private:
     bool usable() const { return connection_ && !connection_->trap.connectionLost(); }
+
+    // Reconnects when needed, reads the waiting events and follows a new screen size. The
+    // changes seen so far are what this capture will see: they are forgotten here, before the
+    // server copies a pixel, so a change made after this point counts for the next tick.
+    bool prepareCapture() {
+        if (connection_ && connection_->trap.connectionLost()) {
+            disconnect();
+        }
+        if (!connection_ && !connect()) {
+            return false;
+        }
+        Connection& c = *connection_;
+        readEvents(c);
+        if (c.trap.connectionLost()) {
+            return false;
+        }
+        damaged_.clear();
+        everythingChanged_ = false;
+        if (pendingWidth_ != width_ || pendingHeight_ != height_) {
+            allocate(c, pendingWidth_, pendingHeight_);
+        }
+        return true;
+    }
+
+    bool captureWhole(Connection& c) {
+        if (captureOnce(c)) {
+            return true;
+        }
+        // A screen that shrank before its notification arrived refuses the old size.
+        int width = 0;
+        int height = 0;
+        if (c.trap.connectionLost() || !rootSize(c, width, height) ||
+            (width == width_ && height == height_)) {
+            return false;
+        }
+        pendingWidth_ = width;
+        pendingHeight_ = height;
+        allocate(c, width, height);
+        return captureOnce(c);
+    }
+
+    // Each rectangle into the screen-sized buffer at its place. False when a request failed;
+    // the caller then tries the whole screen (which also notices a smaller screen).
+    bool captureParts(Connection& c, const ScreenRegion& parts) {
+        ensureBuffer();
+        for (const ScreenRect& r : parts) {
+            if (!capturePart(c, r)) {
+                return false;
+            }
+        }
+        frame_ = ScreenImage{buffer_.data(), width_, height_, width_};
+        return true;
+    }
+
+    bool capturePart(Connection& c, const ScreenRect& r) {
+        const unsigned long errorsBefore = c.trap.errors();
+        if (c.useShm) {
+            // A header of the rectangle's size over the start of the shared segment.
+            SharedImage image(
+                XShmCreateImage(c.display.get(), c.visual, static_cast<unsigned>(c.depth), ZPixmap,
+                                c.segment->info.shmaddr, &c.segment->info,
+                                static_cast<unsigned>(r.width), static_cast<unsigned>(r.height)));
+            if (!image) {
+                return false;
+            }
+            const Bool ok = XShmGetImage(c.display.get(), c.root, image.get(), r.x, r.y, AllPlanes);
+            if (!ok || c.trap.errors() != errorsBefore || c.trap.connectionLost()) {
+                return false;
+            }
+            return updateFormat(c, *image) && placePart(c, *image, r);
+        }
+        OwnedImage image(XGetImage(c.display.get(), c.root, r.x, r.y,
+                                   static_cast<unsigned>(r.width), static_cast<unsigned>(r.height),
+                                   AllPlanes, ZPixmap));
+        if (!image || c.trap.errors() != errorsBefore || c.trap.connectionLost() ||
+            image->width != r.width || image->height != r.height) {
+            return false;
+        }
+        return updateFormat(c, *image) && placePart(c, *image, r);
+    }
+
+    bool placePart(const Connection& c, const XImage& image, const ScreenRect& r) {
+        std::uint32_t* to = buffer_.data() + static_cast<std::size_t>(r.y) * width_ + r.x;
+        const auto* from = reinterpret_cast<const unsigned char*>(image.data);
+        if (c.format.isBufferLayout()) {
+            for (int y = 0; y < r.height; ++y) {
+                std::memcpy(to + static_cast<std::size_t>(y) * width_,
+                            from + static_cast<std::size_t>(y) * image.bytes_per_line,
+                            static_cast<std::size_t>(r.width) * sizeof(std::uint32_t));
+            }
+            return true;
+        }
+        convertPixels(c.format, from, image.bytes_per_line, r.width, r.height, to, width_);
+        return true;
+    }
+
+    void ensureBuffer() {
+        const auto size = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+        if (buffer_.size() != size) {
+            buffer_.assign(size, 0);
+        }
+    }
 
     bool connect() {
         auto c = std::make_unique<Connection>();
@@ -375,7 +513,14 @@ private:
         if (!rootSize(*c, width, height)) {
             return false;
         }
+        int errorBase = 0;
+        if (XDamageQueryExtension(display, &c->damageEventBase, &errorBase)) {
+            c->damage = XDamageCreate(display, c->root, XDamageReportRawRectangles);
+        }
         connection_ = std::move(c);
+        pendingWidth_ = width;
+        pendingHeight_ = height;
+        everythingChanged_ = true;
         allocate(*connection_, width, height);
         return true;
     }
@@ -384,23 +529,43 @@ private:
     void disconnect() {
         frame_ = {};
         connection_.reset();
+        everythingChanged_ = true;
     }
 
     // Reads the events waiting on the connection without a round trip: the root's
-    // ConfigureNotify gives its new size, keyboard mapping changes keep the keycode lookup
-    // current, and nothing piles up in the queue.
-    static void readEvents(Connection& c, int& width, int& height) {
+    // ConfigureNotify gives its new size, DAMAGE the changed rectangles, keyboard mapping
+    // changes keep the keycode lookup current, and nothing piles up in the queue.
+    void readEvents(Connection& c) {
         Display* display = c.display.get();
         while (XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == ConfigureNotify && event.xconfigure.window == c.root) {
-                width = event.xconfigure.width;
-                height = event.xconfigure.height;
+            if (c.damage != 0 && event.type == c.damageEventBase + XDamageNotify) {
+                const auto& d = reinterpret_cast<const XDamageNotifyEvent&>(event);
+                noteDamage(ScreenRect{d.area.x, d.area.y, d.area.width, d.area.height});
+            } else if (event.type == ConfigureNotify && event.xconfigure.window == c.root) {
+                pendingWidth_ = event.xconfigure.width;
+                pendingHeight_ = event.xconfigure.height;
+                everythingChanged_ = true;
             } else if (event.type == MappingNotify) {
                 XRefreshKeyboardMapping(&event.xmapping);
             }
         }
+    }
+
+    // A busy screen sends many rectangles between two ticks; past a few dozen they are kept as
+    // the one rectangle around them.
+    void noteDamage(const ScreenRect& r) {
+        constexpr std::size_t kMaxRects = 64;
+        if (damaged_.size() < kMaxRects) {
+            damaged_.push_back(r);
+            return;
+        }
+        ScreenRect all = r;
+        for (const ScreenRect& d : damaged_) {
+            all = boundingRect(all, d);
+        }
+        damaged_.assign(1, all);
     }
 
     bool captureOnce(Connection& c) {
@@ -638,6 +803,15 @@ private:
     ScreenImage frame_;
     int width_ = 0;
     int height_ = 0;
+    // The size the root announced last; the buffers follow at the next capture.
+    int pendingWidth_ = 0;
+    int pendingHeight_ = 0;
+    static constexpr std::chrono::milliseconds kKeymapReuse{10};
+    char keymap_[32] = {};
+    bool keymapFresh_ = false;
+    std::chrono::steady_clock::time_point keymapTime_;
+    ScreenRegion damaged_;           // changed since the last capture (DAMAGE)
+    bool everythingChanged_ = true;  // new connection, new size: nothing is known
 };
 
 }  // namespace

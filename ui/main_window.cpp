@@ -14,6 +14,7 @@
 
 #include "core/loupe.h"
 #include "core/sampling/averaging_set.h"
+#include "core/sampling/pass_footprint.h"
 #include "core/sampling/sampling_pass.h"
 #include "core/shell/keyboard.h"
 #include "core/shell/start_up.h"
@@ -144,11 +145,53 @@ void MainWindow::fitOnScreen() {
 
 // --- ticks ---------------------------------------------------------------------------------
 
+const ScreenRegion& MainWindow::readPassInputs(PassInputs& in) {
+    in.pointerKnown = source_.pointer(in.pointerX, in.pointerY);
+    if (!in.pointerKnown) {
+        // An unknown pointer counts as off the screen.
+        in.pointerX = -1;
+        in.pointerY = -1;
+    }
+    in.stateRevision = stateRevision_;
+    // The footprint follows from the state, the pointer and the screen size; with 51 points
+    // working it out costs more than the rest of an idle tick, so it is kept while they stay.
+    const FootprintKey key{in.pointerX, in.pointerY,           stateRevision_,
+                           passCount_,  source_.screenWidth(), source_.screenHeight()};
+    if (!(key == footprintKey_) || !footprintKnown_) {
+        footprint_ = passFootprint(L_, in.pointerX, in.pointerY, key.width, key.height);
+        footprintDigest_ = regionDigest(footprint_);
+        footprintKey_ = key;
+        footprintKnown_ = true;
+    }
+    in.footprintDigest = footprintDigest_;
+    return footprint_;
+}
+
 bool MainWindow::runPass() {
-    // A pass that throws (an allocation failure, a fault of a source) is skipped like a failed
-    // capture: the next tick starts a fresh pass from the same state, which every pass rebuilds.
+    return guardedPass([this] {
+        PassInputs in;
+        const ScreenRegion& footprint = readPassInputs(in);
+        return passWith(in, footprint, source_.contentChanged(footprint));
+    });
+}
+
+bool MainWindow::samplingTick() {
+    return guardedPass([this] {
+        PassInputs in;
+        const ScreenRegion& footprint = readPassInputs(in);
+        const bool changed = source_.contentChanged(footprint);
+        if (options_.skipUnchangedPasses && !gate_.passNeeded(in, changed)) {
+            return false;
+        }
+        return passWith(in, footprint, changed);
+    });
+}
+
+// A pass that throws (an allocation failure, a fault of a source) is skipped like a failed
+// capture: the next tick starts a fresh pass from the same state, which every pass rebuilds.
+bool MainWindow::guardedPass(const std::function<bool()>& pass) {
     try {
-        const bool ran = capturedPass();
+        const bool ran = pass();
         passFailing_ = false;
         return ran;
     } catch (const std::exception& e) {
@@ -156,21 +199,30 @@ bool MainWindow::runPass() {
     } catch (...) {
         reportFailedPass(QStringLiteral("unknown error"));
     }
+    gate_.reset();
     return false;
 }
 
-bool MainWindow::capturedPass() {
-    if (!source_.capture()) {
+// Captures what the pass reads and runs it. A failed capture skips the pass; the next tick
+// tries again.
+bool MainWindow::passWith(const PassInputs& in, const ScreenRegion& footprint,
+                          bool contentChanged) {
+    const int width = source_.screenWidth();
+    const int height = source_.screenHeight();
+    bool captured =
+        options_.skipUnchangedPasses ? source_.captureRegion(footprint) : source_.capture();
+    if (captured && (source_.screenWidth() != width || source_.screenHeight() != height)) {
+        // The screen changed size: the region was worked out for the old one.
+        captured = source_.capture();
+    }
+    const std::uint64_t shownBefore = shownDigest(L_.ui);
+    if (!captured || !getFromScreen(L_, source_.image(), in.pointerX, in.pointerY)) {
+        gate_.reset();
         return false;
     }
-    int x = -1;
-    int y = -1;
-    if (!source_.pointer(x, y)) {
-        // An unknown pointer counts as off the screen.
-        x = -1;
-        y = -1;
-    }
-    return getFromScreen(L_, source_.image(), x, y);
+    ++passCount_;
+    gate_.passRan(in, contentChanged, shownBefore, shownDigest(L_.ui));
+    return true;
 }
 
 void MainWindow::reportFailedPass(const QString& why) {
@@ -183,11 +235,23 @@ void MainWindow::reportFailedPass(const QString& why) {
 }
 
 void MainWindow::timer1Tick() {
-    runPass();
-    pollKeys(L_, source_.keyState(PolledKey::Q), source_.keyState(PolledKey::W));
-    showLogMessage();
-    showSourceNotices();
-    sync();
+    const bool passRan = samplingTick();
+    const KeyState q = source_.keyState(PolledKey::Q);
+    const KeyState w = source_.keyState(PolledKey::W);
+    // A key held down acts on every tick; a key that went up or down changes the state once.
+    const bool keysActed = keysMayAct(q, w, lastQ_, lastW_);
+    lastQ_ = q;
+    lastW_ = w;
+    pollKeys(L_, q, w);
+    if (keysActed) {
+        ++stateRevision_;
+    }
+    const bool messageShown = showLogMessage();
+    const bool noticeShown = showSourceNotices();
+    // A tick that changed nothing leaves the windows alone.
+    if (passRan || keysActed || messageShown || noticeShown || !options_.skipUnchangedPasses) {
+        mirrorModel();
+    }
     emit ticked();
 }
 
@@ -228,14 +292,16 @@ void MainWindow::openHelp() {
     }
 }
 
-void MainWindow::showLogMessage() {
+bool MainWindow::showLogMessage() {
     const std::string text = L_.log.takeMessage();
-    if (!text.empty()) {
-        showMessage(QString::fromStdString(text));
+    if (text.empty()) {
+        return false;
     }
+    showMessage(QString::fromStdString(text));
+    return true;
 }
 
-void MainWindow::showSourceNotices() {
+bool MainWindow::showSourceNotices() {
     QStringList notices;
     for (std::string text = source_.takeNotice(); !text.empty(); text = source_.takeNotice()) {
         notices << QString::fromStdString(text);
@@ -244,10 +310,12 @@ void MainWindow::showSourceNotices() {
         showMessage(notices.join(QStringLiteral("; ")));
     }
     const QString status = QString::fromStdString(source_.status());
-    if (status != sourceStatus_) {
-        sourceStatus_ = status;
-        updateTitle();
+    if (status == sourceStatus_) {
+        return !notices.isEmpty();
     }
+    sourceStatus_ = status;
+    updateTitle();
+    return true;
 }
 
 void MainWindow::showMessage(const QString& text) {
@@ -260,6 +328,11 @@ void MainWindow::showMessage(const QString& text) {
 // --- mirroring -----------------------------------------------------------------------------
 
 void MainWindow::sync() {
+    ++stateRevision_;
+    mirrorModel();
+}
+
+void MainWindow::mirrorModel() {
     if (syncing_) {
         // A geometry change caused by this sync changed the model again: one more round.
         syncAgain_ = true;
@@ -388,7 +461,14 @@ void MainWindow::serveRequests() {
     }
     if (ui.repaintMainRequested) {
         ui.repaintMainRequested = false;
-        update();
+        // Every line-mode pass asks for it. Repainting what is shown already changes no pixel
+        // but tells the X server the window changed, and a line across the window would then
+        // bring the pass back on every tick.
+        const std::uint64_t shown = shownDigest(ui);
+        if (shown != shownAtRepaint_) {
+            shownAtRepaint_ = shown;
+            update();
+        }
     }
 }
 
@@ -410,6 +490,7 @@ void MainWindow::moveEvent(QMoveEvent* event) {
     }
     f.left = x();
     f.top = y();
+    ++stateRevision_;
     Form1WMMove(L_);
     if (QPoint(f.left, f.top) != pos()) {
         sync();

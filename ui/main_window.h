@@ -9,10 +9,15 @@
 
 #include <QString>
 #include <QWidget>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "core/sampling/pass_gate.h"
+#include "core/sampling/screen_rect.h"
 #include "core/shell/layout.h"
+#include "core/shell/start_up.h"  // KeyState
 #include "ui/control_mirror.h"
 #include "ui/image_view.h"
 
@@ -34,6 +39,9 @@ public:
     struct Options {
         // false: the QTimers stay idle and the owner calls the tick slots (tests, snapshots).
         bool driveTimers = true;
+        // false: every tick runs the pass on a full capture, changed or not: the reference the
+        // skipping and the partial capture are tested against.
+        bool skipUnchangedPasses = true;
     };
 
     MainWindow(Loupe& L, ScreenSource& source, Options options);
@@ -43,11 +51,16 @@ public:
     Loupe& loupe() { return L_; }
     ScopeWindow& scopeWindow() { return *scope_; }
 
-    // Shows the model on every widget of both windows and serves the one-shot requests.
+    // After a handler changed the model: shows it on every widget of both windows and serves
+    // the one-shot requests. Counts as a change of state for the next tick's pass.
     void sync();
+    // The model changed without a sync (a window moved by the user): the next tick runs the pass.
+    void noteStateChange() { ++stateRevision_; }
     // One sampling pass on a fresh capture; false when the capture failed or the pass threw
     // (pass skipped; a throwing pass is reported once, in the caption and on stderr).
     bool runPass();
+    // Passes run by ticks and handlers so far (tests watch the skipping with it).
+    std::uint64_t passCount() const { return passCount_; }
     // The monitors as Qt reports them, in the windows' coordinates; the model's copy
     // (L.ui.desktop) is refreshed from this whenever a screen comes, goes or changes.
     static Desktop currentDesktop();
@@ -98,9 +111,15 @@ private:
     QPushButton* makeButton(const char* name, const Control& model, QWidget* parent);
     void mirror(QWidget* widget, const Control& model, ControlKind kind, bool autoSize = false);
 
-    bool capturedPass();
+    bool guardedPass(const std::function<bool()>& pass);
     void reportFailedPass(const QString& why);
+    void mirrorModel();
     void syncOnce();
+    // The tick's pass when anything it reads changed; true when a pass ran.
+    bool samplingTick();
+    bool passWith(const PassInputs& in, const ScreenRegion& footprint, bool contentChanged);
+    // The pointer, the state revision and the region the next pass reads.
+    const ScreenRegion& readPassInputs(PassInputs& in);
     void syncForm();
     void syncTimers();
     void syncSnapshotCovers();
@@ -111,8 +130,8 @@ private:
     void followScreens();
     void averageAdd();
     void openHelp();
-    void showLogMessage();
-    void showSourceNotices();
+    bool showLogMessage();
+    bool showSourceNotices();
     void updateTitle();
 
     Loupe& L_;
@@ -139,6 +158,26 @@ private:
     double shownOpacity_ = -1.0;
     bool keyFilterInstalled_ = false;
     bool passFailing_ = false;  // the last pass threw and has been reported
+
+    PassGate gate_;
+    struct FootprintKey {
+        int pointerX = 0;
+        int pointerY = 0;
+        std::uint64_t stateRevision = 0;
+        std::uint64_t passCount = 0;
+        int width = 0;
+        int height = 0;
+        friend bool operator==(const FootprintKey&, const FootprintKey&) = default;
+    };
+    FootprintKey footprintKey_;
+    std::uint64_t shownAtRepaint_ = 0;
+    bool footprintKnown_ = false;
+    ScreenRegion footprint_;
+    std::uint64_t footprintDigest_ = 0;
+    std::uint64_t stateRevision_ = 0;
+    std::uint64_t passCount_ = 0;
+    KeyState lastQ_ = 0;
+    KeyState lastW_ = 0;
 };
 
 }  // namespace hueloupe

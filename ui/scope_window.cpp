@@ -109,6 +109,7 @@ void ScopeWindow::moveEvent(QMoveEvent* event) {
     }
     f.left = x();
     f.top = y();
+    main_.noteStateChange();
     Form3WMMove(L_);
     if (QPoint(f.left, f.top) != pos()) {
         main_.sync();

@@ -1,11 +1,13 @@
 // The X11 screen source against a real X server (Xvfb): the captured picture, the pointer, the
-// polled keys, a resized screen and a server that goes away.
+// polled keys, a resized screen, a server that goes away, the capture of parts of the screen
+// and the changes the server reports.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/screen_source.h"
 #include "xvfb_fixture.h"
@@ -251,6 +253,79 @@ TEST_F(X11Capture, LostServerFailsCapturesQuietlyAndReconnectsWhenItReturns) {
         EXPECT_EQ(source->screenWidth(), 160);
     }
     EXPECT_EQ(shared->name(), "x11-shm");
+}
+
+// Every pixel of the rectangles against the picture; what lies outside them is not looked at.
+testing::AssertionResult showsPictureIn(const ScreenImage& image, const QImage& picture,
+                                        const ScreenRegion& region) {
+    for (const ScreenRect& r : region) {
+        for (int y = r.y; y < r.bottom(); ++y) {
+            for (int x = r.x; x < r.right(); ++x) {
+                const std::uint32_t expected = toScreenColour(picture.pixel(x, y));
+                if (image.colorAt(x, y) != expected) {
+                    return testing::AssertionFailure()
+                           << "pixel " << x << "," << y << " is 0x" << std::hex
+                           << image.colorAt(x, y) << ", expected 0x" << expected;
+                }
+            }
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+TEST_F(X11Capture, CapturedPartsHoldTheScreenAtTheirPlaces) {
+    ASSERT_TRUE(startWithPicture(333, 201));
+    const ScreenRegion cases[] = {
+        {{0, 0, 1, 1}, {332, 200, 1, 1}},                        // single corner pixels
+        {{10, 20, 17, 9}, {100, 150, 33, 51}, {300, 0, 33, 7}},  // odd sizes, at the edges
+        {{5, 5, 3, 190}, {200, 100, 133, 1}},                    // a column and a row
+        {{0, 0, 333, 150}},                                      // most of the screen: all of it
+    };
+    for (const bool forceNoShm : {false, true}) {
+        SCOPED_TRACE(forceNoShm ? "XGetImage" : "XShm");
+        auto source = open(forceNoShm);
+        ASSERT_NE(source, nullptr);
+        for (const ScreenRegion& region : cases) {
+            ASSERT_TRUE(source->captureRegion(region));
+            const ScreenImage image = source->image();
+            EXPECT_EQ(image.width, 333);
+            EXPECT_EQ(image.height, 201);
+            EXPECT_TRUE(showsPictureIn(image, picture_, region));
+        }
+        // A rectangle reaching past the screen is captured where it lies on it.
+        ASSERT_TRUE(source->captureRegion({{320, 190, 40, 40}}));
+        EXPECT_TRUE(showsPictureIn(source->image(), picture_, {{320, 190, 13, 11}}));
+    }
+}
+
+TEST_F(X11Capture, ReportsChangesOnlyWhereTheyTouchTheRegion) {
+    ASSERT_TRUE(startWithPicture(320, 240));
+    auto source = open();
+    ASSERT_NE(source, nullptr);
+    const ScreenRegion nearPart{{40, 40, 30, 30}};
+    const ScreenRegion farPart{{250, 180, 20, 20}};
+    EXPECT_TRUE(source->contentChanged(nearPart)) << "nothing is known before a capture";
+    ASSERT_TRUE(source->captureRegion(nearPart));
+    std::this_thread::sleep_for(200ms);
+    EXPECT_FALSE(source->contentChanged(nearPart)) << "a still screen";
+
+    // Another program's small window appears over the near part: seen there, and asking
+    // about the far part (which it does not touch) says no.
+    auto logo = launch({"xlogo", "-geometry", "12x12+50+50", "-bg", "green", "-fg", "green",
+                        "-bw", "0"});
+    EXPECT_TRUE(waitUntil([&] { return source->contentChanged(nearPart); }, 5s));
+    std::this_thread::sleep_for(200ms);
+    EXPECT_FALSE(source->contentChanged(farPart));
+
+    // Captured: the change is in the picture and no longer pending.
+    ASSERT_TRUE(source->captureRegion(nearPart));
+    EXPECT_EQ(source->image().colorAt(55, 55), 0x00FF00u);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_FALSE(source->contentChanged(nearPart));
+
+    // The whole root repainted: every part changed.
+    ASSERT_TRUE(paintRootSolid("#204060"));
+    EXPECT_TRUE(waitUntil([&] { return source->contentChanged(farPart); }, 5s));
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 
 #include "core/loupe.h"
 #include "core/sampling/averaging_set.h"
+#include "core/sampling/pass_footprint.h"
+#include "core/sampling/pass_gate.h"
 #include "core/sampling/sampling_pass.h"
 #include "core/shell/input.h"
 #include "core/shell/keyboard.h"
@@ -76,10 +78,29 @@ struct Reached {
     bool everyZoom = false;
 };
 
+// How the run's passes see the screen. The defaults are the long run of random use; the skipping
+// and partial-capture tests run twins that differ only in skipUnchanged and regionsOnly.
+struct PassMode {
+    // Run a tick's pass only when the pass gate says something it reads changed, as the ui does.
+    bool skipUnchanged = false;
+    // Give the pass a picture that holds the real pixels only inside its footprint and inverted
+    // ones everywhere else, as if only the footprint had been captured.
+    bool regionsOnly = false;
+    int captureEvery = kCaptureEvery;
+    double pointerMoveChance = 0.7;
+    // The chance that the user does nothing at all between two ticks.
+    double quietChance = 0;
+    // Keys up report 0 only (the real key poll), instead of 0 or 1 at random.
+    bool steadyKeys = false;
+    // Every this many ticks a rectangle of the screen is painted anew (0: never).
+    int repaintEvery = 0;
+};
+
 class SoakRun {
 public:
-    SoakRun(std::uint64_t seed, const std::string& logDir, bool trace)
-        : rng_(seed),
+    SoakRun(std::uint64_t seed, const std::string& logDir, bool trace, PassMode mode = {})
+        : mode_(mode),
+          rng_(seed),
           trace_(trace),
           large_(kScreenWidth, kScreenHeight, static_cast<std::uint32_t>(seed)),
           small_(kSmallScreenWidth, kSmallScreenHeight, static_cast<std::uint32_t>(seed >> 32)),
@@ -111,9 +132,12 @@ public:
             // The first tick comes before the user can do anything.
             userEvents();
         }
+        if (mode_.repaintEvery > 0 && t % mode_.repaintEvery == 0) {
+            repaintScreen(t);
+        }
         if (L.ui.Timer1Enabled) {
-            if (t % kCaptureEvery == 0) {
-                runPass();
+            if (t % mode_.captureEvery == 0) {
+                tickPass();
             } else {
                 failedCapture();
             }
@@ -162,6 +186,9 @@ public:
     }
 
     const std::map<std::string, int>& actionCounts() const { return counts_; }
+    const Loupe& loupe() const { return L; }
+    int passesRun() const { return passesRun_; }
+    int passesSkipped() const { return passesSkipped_; }
     const Reached& reached() const { return reached_; }
 
     // Whether a log file was started, and the lines it must hold: each row that reached a pass,
@@ -196,6 +223,7 @@ private:
             history_.pop_front();
         }
         ++counts_[name];
+        ++stateRevision_;
         if (trace_) {
             std::fprintf(stderr, "soak: %s\n", line.c_str());
         }
@@ -225,13 +253,61 @@ private:
 
     // --- the tick's parts --------------------------------------------------------------------
 
+    // The tick's pass: skipped, in the skipping mode, when the gate finds nothing it reads
+    // changed. Passes run by actions ("+", a pick at a new place) always run, as in the ui.
+    void tickPass() {
+        if (!mode_.skipUnchanged) {
+            runPass();
+            return;
+        }
+        const ScreenRegion footprint = currentFootprint();
+        const PassInputs in = gateInputs(footprint);
+        if (!gate_.passNeeded(in, contentChanged(footprint))) {
+            ++passesSkipped_;
+            return;
+        }
+        runPass();
+    }
+
+    ScreenRegion currentFootprint() const {
+        return passFootprint(L, pointerX_, pointerY_, screen().width(), screen().height());
+    }
+
+    PassInputs gateInputs(const ScreenRegion& footprint) const {
+        return PassInputs{true, pointerX_, pointerY_, stateRevision_, regionDigest(footprint)};
+    }
+
+    // As the X11 source answers: a change the footprint does not touch is forgotten once asked.
+    bool contentChanged(const ScreenRegion& footprint) {
+        const bool changed = screenReplaced() || intersectsAny(damaged_, footprint);
+        if (!changed) {
+            damaged_.clear();
+        }
+        return changed;
+    }
+
+    bool screenReplaced() const { return capturedSmallScreen_ != onSmallScreen_; }
+
     void runPass() {
         noteReachedBeforePass();
         const PassInput in{screen().width(), screen().height(), pointerX_, pointerY_};
-        if (!getFromScreen(L, screen().image(), pointerX_, pointerY_)) {
+        const ScreenRegion footprint = currentFootprint();
+        const PassInputs gateIn = gateInputs(footprint);
+        const bool changed = contentChanged(footprint);
+        damaged_.clear();
+        capturedSmallScreen_ = onSmallScreen_;
+        const std::uint64_t shownBefore = shownDigest(L.ui);
+        const ScreenImage frame = mode_.regionsOnly ? stageRegions(footprint) : screen().image();
+        const bool ran = getFromScreen(L, frame, pointerX_, pointerY_);
+        if (mode_.regionsOnly) {
+            unstageRegions(footprint);
+        }
+        if (!ran) {
             fail("getFromScreen refused a valid picture");
             return;
         }
+        ++passesRun_;
+        gate_.passRan(gateIn, changed, shownBefore, shownDigest(L.ui));
         if (logRowRequested_) {
             logRowRequested_ = false;
             // Points placed or cleared, or another model, since the last header: the row
@@ -255,12 +331,58 @@ private:
                 fail("a pass ran without a picture");
             }
         });
+        gate_.reset();
+    }
+
+    // The staged picture: the screen inverted, with the footprint's real pixels copied in.
+    ScreenImage stageRegions(const ScreenRegion& footprint) {
+        const ScreenImage real = screen().image();
+        const auto size = static_cast<std::size_t>(real.width) * real.height;
+        if (staged_.size() != size || stagedSmall_ != onSmallScreen_) {
+            staged_.resize(size);
+            stagedSmall_ = onSmallScreen_;
+            copyRect(real, ScreenRect{0, 0, real.width, real.height}, true);
+        }
+        for (const ScreenRect& r : footprint) {
+            copyRect(real, r, false);
+        }
+        return ScreenImage{staged_.data(), real.width, real.height, real.width};
+    }
+
+    void unstageRegions(const ScreenRegion& footprint) {
+        for (const ScreenRect& r : footprint) {
+            copyRect(screen().image(), r, true);
+        }
+    }
+
+    void copyRect(const ScreenImage& real, const ScreenRect& r, bool inverted) {
+        for (int y = r.y; y < r.bottom(); ++y) {
+            for (int x = r.x; x < r.right(); ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * real.width + x;
+                const std::uint32_t v = real.pixels[static_cast<std::size_t>(y) * real.stride + x];
+                staged_[i] = inverted ? (~v | 0xFF000000u) : v;
+            }
+        }
+    }
+
+    // Paints a rectangle of the current screen anew, as another program would, and notes it as
+    // changed the way DAMAGE reports it.
+    void repaintScreen(int t) {
+        SyntheticScreen& target = onSmallScreen_ ? small_ : large_;
+        const int w = target.width();
+        const int h = target.height();
+        const ScreenRect r{(t * 37) % w, (t * 23) % h, 1 + (t * 13) % 97, 1 + (t * 7) % 61};
+        target.repaint(r, static_cast<std::uint32_t>(t));
+        damaged_.push_back(clippedToScreen(r, w, h));
+        if (!staged_.empty() && stagedSmall_ == onSmallScreen_) {
+            copyRect(target.image(), clippedToScreen(r, w, h), true);
+        }
     }
 
     // Q is held for a few ticks now and then (more often during a pick spree); now and then the
     // key query reports a value that is neither down nor up. W is pressed rarely.
     void pollKeyboard() {
-        KeyState q = chance(0.5) ? 0 : 1;
+        KeyState q = chance(0.5) || mode_.steadyKeys ? 0 : 1;
         if (qDownTicks_ > 0) {
             --qDownTicks_;
             q = chance(0.5) ? -128 : -127;
@@ -274,7 +396,14 @@ private:
         if (q < 0) {
             notePick();
         }
+        const std::uint64_t revision = stateRevision_;
         act("key poll", [&] { pollKeys(L, q, w); });
+        // As in the ui: keys that are up and unchanged change nothing.
+        if (!keysMayAct(q, w, lastQ_, lastW_)) {
+            stateRevision_ = revision;
+        }
+        lastQ_ = q;
+        lastW_ = w;
     }
 
     void runFadeTimer() {
@@ -293,7 +422,10 @@ private:
     // The pointer moves on most ticks; between two ticks the user does nothing, one thing, or
     // now and then two or three things.
     void userEvents() {
-        if (chance(0.7)) {
+        if (mode_.quietChance > 0 && chance(mode_.quietChance)) {
+            return;
+        }
+        if (chance(mode_.pointerMoveChance)) {
             movePointer();
         }
         if (spreeTicks_ > 0) {
@@ -406,6 +538,7 @@ private:
     void scriptedLine();
     void pickSpree();
 
+    PassMode mode_;
     std::mt19937_64 rng_;
     bool trace_;
     SyntheticScreen large_;
@@ -447,6 +580,17 @@ private:
         logHeaderLine_ = logHeaderLine(L);
         logHeaderModel_ = currentLogModel();
     }
+
+    PassGate gate_;
+    std::uint64_t stateRevision_ = 0;
+    ScreenRegion damaged_;
+    bool capturedSmallScreen_ = true;  // no capture yet: the screen counts as replaced
+    KeyState lastQ_ = 0;
+    KeyState lastW_ = 0;
+    std::vector<std::uint32_t> staged_;
+    bool stagedSmall_ = false;
+    int passesRun_ = 0;
+    int passesSkipped_ = 0;
 };
 
 }  // namespace hueloupe::soak

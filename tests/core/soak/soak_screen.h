@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/sampling/screen_image.h"
+#include "core/sampling/screen_rect.h"
 
 namespace hueloupe::soak {
 
@@ -28,6 +29,16 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     ScreenImage image() const { return ScreenImage{words_.data(), width_, height_, width_}; }
+
+    // Paints the part of r on the screen with a pattern of its own, as another program would.
+    void repaint(const ScreenRect& r, std::uint32_t seed) {
+        std::uint32_t noise = seed * 2654435761u + 1u;
+        for (int y = std::max(r.y, 0); y < std::min(r.bottom(), height_); ++y) {
+            for (int x = std::max(r.x, 0); x < std::min(r.right(), width_); ++x) {
+                words_[static_cast<std::size_t>(y) * width_ + x] = 0xFF000000u | nextNoise(noise);
+            }
+        }
+    }
 
 private:
     // Capture words are 0xXXRRGGBB; the unused byte is set, as an X server may leave it.

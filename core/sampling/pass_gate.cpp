@@ -1,0 +1,98 @@
+// The skip decision of the sampling tick.
+#include "core/sampling/pass_gate.h"
+
+#include <string>
+
+#include "core/shell/window_model.h"
+
+namespace hueloupe {
+
+bool PassGate::passNeeded(const PassInputs& in, bool contentChanged) const {
+    return !ran_ || !settled_ || contentChanged || !(in == last_);
+}
+
+void PassGate::passRan(const PassInputs& in, bool contentChanged, std::uint64_t shownBefore,
+                       std::uint64_t shownAfter) {
+    settled_ = ran_ && in == last_ && !contentChanged && shownBefore == shownAfter;
+    ran_ = true;
+    last_ = in;
+}
+
+bool keysMayAct(KeyState q, KeyState w, KeyState lastQ, KeyState lastW) {
+    return q < 0 || w < 0 || q != lastQ || w != lastW;
+}
+
+namespace {
+
+class Digest {
+public:
+    void add(std::uint64_t v) {
+        for (int k = 0; k < 8; ++k) {
+            h_ ^= v & 0xFFu;
+            h_ *= 1099511628211ull;
+            v >>= 8;
+        }
+    }
+    void add(const std::string& s) {
+        add(s.size());
+        for (const char c : s) {
+            h_ ^= static_cast<unsigned char>(c);
+            h_ *= 1099511628211ull;
+        }
+    }
+    void add(const Control& c) {
+        add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.left)) << 32 |
+            static_cast<std::uint32_t>(c.top));
+        add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.width)) << 32 |
+            static_cast<std::uint32_t>(c.height));
+        add(static_cast<std::uint64_t>(c.visible) | static_cast<std::uint64_t>(c.enabled) << 1 |
+            static_cast<std::uint64_t>(c.checked) << 2 |
+            static_cast<std::uint64_t>(c.fontColor) << 8);
+        add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.position)));
+        add(c.caption);
+    }
+    void add(const ImageControl& c) {
+        add(static_cast<const Control&>(c));
+        add(c.generation);
+    }
+    void add(const FormModel& f) {
+        add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(f.width)) << 32 |
+            static_cast<std::uint32_t>(f.height));
+        add(static_cast<std::uint64_t>(f.visible) | static_cast<std::uint64_t>(f.alphaBlend) << 1 |
+            static_cast<std::uint64_t>(static_cast<std::uint32_t>(f.alphaBlendValue)) << 8);
+        add(f.caption);
+    }
+    std::uint64_t value() const { return h_; }
+
+private:
+    std::uint64_t h_ = 1469598103934665603ull;
+};
+
+}  // namespace
+
+std::uint64_t shownDigest(const WindowModel& ui) {
+    Digest d;
+    d.add(ui.form1);
+    d.add(ui.form3);
+    for (const ImageControl* image :
+         {&ui.Image1, &ui.Image2, &ui.Image3, &ui.Image4, &ui.Image5, &ui.Image5a, &ui.Image6,
+          &ui.Image7, &ui.Image8, &ui.Image12}) {
+        d.add(*image);
+    }
+    for (const Control* c :
+         {&ui.Chart1,     &ui.cbLumNoise, &ui.cbRNoise,  &ui.cbGNoise,     &ui.cbBNoise,
+          &ui.cbSATNoise, &ui.cbHUENoise, &ui.cbCbNoise, &ui.cbCrNoise,    &ui.Panel1,
+          &ui.Label4,     &ui.Label5,     &ui.Label6,    &ui.lbNum,        &ui.Panel2,
+          &ui.Label1,     &ui.Label2,     &ui.Label3,    &ui.btAverageAdd, &ui.btAverageDelete,
+          &ui.btAppend,   &ui.btSave,     &ui.cbY,       &ui.cbHUE,        &ui.cbLumRes,
+          &ui.cbRGB,      &ui.Panel3,     &ui.TrackBar1, &ui.TrackBar2,    &ui.lbNoiseY,
+          &ui.lbNoiseR,   &ui.lbNoiseG,   &ui.lbNoiseB,  &ui.lbNoiseCb,    &ui.lbNoiseCr,
+          &ui.lbNoiseSat, &ui.lbNoiseHUE, &ui.UpDown1,   &ui.lbTime,       &ui.Panel_Minimize}) {
+        d.add(*c);
+    }
+    d.add(static_cast<std::uint64_t>(ui.Timer1Enabled) | ui.Timer2Enabled << 1 |
+          ui.Timer3Enabled << 2 | ui.scopeInOverlay << 3);
+    return d.value();
+}
+
+}  // namespace hueloupe

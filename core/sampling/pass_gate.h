@@ -1,0 +1,57 @@
+// Whether the next tick must run the sampling pass, decided in one place.
+//
+// A pass is a function of the pixels it reads, the pointer and the state (points, controls,
+// views, timer-driven state), plus what the previous pass left behind (the patch means its
+// deviations are measured against, the plot's lagging mid level). So a pass may be skipped
+// when, since the last pass, no pixel it reads changed, the pointer did not move, nothing
+// changed the state and the region it reads is the same, and the last pass was itself such a
+// repeat that changed nothing shown: then the previous pass's leftovers are those of this
+// frame, and running it again would draw exactly what is shown.
+#pragma once
+
+#include <cstdint>
+
+#include "core/shell/start_up.h"  // KeyState
+
+namespace hueloupe {
+
+struct WindowModel;
+
+struct PassInputs {
+    bool pointerKnown = false;
+    int pointerX = 0;
+    int pointerY = 0;
+    std::uint64_t stateRevision = 0;    // bumped by every handler and timer outside the pass
+    std::uint64_t footprintDigest = 0;  // regionDigest of the pass's footprint
+    friend bool operator==(const PassInputs&, const PassInputs&) = default;
+};
+
+class PassGate {
+public:
+    // contentChanged: a pixel of the footprint may differ from the last capture.
+    bool passNeeded(const PassInputs& in, bool contentChanged) const;
+    // After a pass ran: shownBefore / shownAfter are shownDigest() around it.
+    void passRan(const PassInputs& in, bool contentChanged, std::uint64_t shownBefore,
+                 std::uint64_t shownAfter);
+    // Forget everything: the next tick runs the pass.
+    void reset() {
+        ran_ = false;
+        settled_ = false;
+    }
+    bool settled() const { return settled_; }
+
+private:
+    bool ran_ = false;
+    bool settled_ = false;
+    PassInputs last_;
+};
+
+// Whether the tick's poll of the Q and W keys may change the state: a key is down (it acts on
+// every tick) or a key's state differs from the last poll's.
+bool keysMayAct(KeyState q, KeyState w, KeyState lastQ, KeyState lastW);
+
+// A digest of everything the windows show: the pictures' generations and every control's
+// caption, visibility, geometry and colour, and both window captions.
+std::uint64_t shownDigest(const WindowModel& ui);
+
+}  // namespace hueloupe

@@ -1,0 +1,105 @@
+// Rectangle arithmetic for capture regions.
+#include "core/sampling/screen_rect.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace hueloupe {
+
+ScreenRect rectBetween(int x0, int y0, int x1, int y1) {
+    const int left = std::min(x0, x1);
+    const int top = std::min(y0, y1);
+    return ScreenRect{left, top, std::max(x0, x1) - left + 1, std::max(y0, y1) - top + 1};
+}
+
+ScreenRect clippedToScreen(const ScreenRect& r, int width, int height) {
+    const int left = std::max(r.x, 0);
+    const int top = std::max(r.y, 0);
+    const int right = std::min(r.right(), width);
+    const int bottom = std::min(r.bottom(), height);
+    if (right <= left || bottom <= top) {
+        return {};
+    }
+    return ScreenRect{left, top, right - left, bottom - top};
+}
+
+ScreenRect boundingRect(const ScreenRect& a, const ScreenRect& b) {
+    if (a.empty()) {
+        return b;
+    }
+    if (b.empty()) {
+        return a;
+    }
+    const int left = std::min(a.x, b.x);
+    const int top = std::min(a.y, b.y);
+    return ScreenRect{left, top, std::max(a.right(), b.right()) - left,
+                      std::max(a.bottom(), b.bottom()) - top};
+}
+
+bool intersects(const ScreenRect& a, const ScreenRect& b) {
+    return !a.empty() && !b.empty() && a.x < b.right() && b.x < a.right() && a.y < b.bottom() &&
+           b.y < a.bottom();
+}
+
+bool intersectsAny(const ScreenRegion& a, const ScreenRegion& b) {
+    for (const ScreenRect& r : a) {
+        for (const ScreenRect& s : b) {
+            if (intersects(r, s)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+long long totalArea(const ScreenRegion& region) {
+    long long sum = 0;
+    for (const ScreenRect& r : region) {
+        sum += r.area();
+    }
+    return sum;
+}
+
+ScreenRegion mergeRects(ScreenRegion rects, long long slackPixels) {
+    std::erase_if(rects, [](const ScreenRect& r) { return r.empty(); });
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                const ScreenRect both = boundingRect(rects[i], rects[j]);
+                if (both.area() <= rects[i].area() + rects[j].area() + slackPixels) {
+                    rects[i] = both;
+                    rects[j] = rects.back();
+                    rects.pop_back();
+                    merged = true;
+                    j = i;  // the grown rectangle may now absorb earlier ones too
+                }
+            }
+        }
+    }
+    return rects;
+}
+
+std::uint64_t regionDigest(const ScreenRegion& region) {
+    // FNV-1a over the coordinates.
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](int v) {
+        auto u = static_cast<std::uint32_t>(v);
+        for (int k = 0; k < 4; ++k) {
+            h ^= u & 0xFFu;
+            h *= 1099511628211ull;
+            u >>= 8;
+        }
+    };
+    mix(static_cast<int>(region.size()));
+    for (const ScreenRect& r : region) {
+        mix(r.x);
+        mix(r.y);
+        mix(r.width);
+        mix(r.height);
+    }
+    return h;
+}
+
+}  // namespace hueloupe

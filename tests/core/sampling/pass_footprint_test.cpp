@@ -1,0 +1,167 @@
+// The region a pass reads and the rectangle arithmetic behind it: merging keeps every pixel
+// covered, the tiles of a segment hold every position the line plot's walk rounds to, and the
+// gate runs a pass exactly when something it reads changed or the last pass had not settled.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "core/loupe.h"
+#include "core/sampling/pass_footprint.h"
+#include "core/sampling/pass_gate.h"
+#include "core/sampling/screen_rect.h"
+
+namespace hueloupe {
+namespace {
+
+bool covered(const ScreenRegion& region, int x, int y) {
+    for (const ScreenRect& r : region) {
+        if (r.contains(x, y)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(ScreenRegionMerge, JoinsCloseRectanglesKeepsFarOnesAndCoversEveryPixel) {
+    struct Case {
+        const char* what;
+        ScreenRegion in;
+        std::size_t count;
+    };
+    const Case cases[] = {
+        {"overlapping", {{0, 0, 10, 10}, {5, 5, 10, 10}}, 1},
+        {"touching", {{0, 0, 10, 10}, {10, 0, 10, 10}}, 1},
+        {"close, within the slack", {{0, 0, 20, 20}, {30, 0, 20, 20}}, 1},
+        {"far apart", {{0, 0, 20, 20}, {900, 700, 20, 20}}, 2},
+        {"a chain that grows into one", {{0, 0, 8, 8}, {16, 0, 8, 8}, {8, 0, 8, 8}}, 1},
+        {"empty ones dropped", {{0, 0, 0, 10}, {50, 50, 5, 0}}, 0},
+    };
+    for (const Case& c : cases) {
+        const ScreenRegion out = mergeRects(c.in, 600);
+        EXPECT_EQ(out.size(), c.count) << c.what;
+        for (const ScreenRect& r : c.in) {
+            for (int y = r.y; y < r.bottom(); ++y) {
+                for (int x = r.x; x < r.right(); ++x) {
+                    ASSERT_TRUE(covered(out, x, y)) << c.what << " lost " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+TEST(ScreenRegionMerge, ClipsToTheScreen) {
+    EXPECT_EQ(clippedToScreen({-5, -5, 10, 10}, 100, 50), (ScreenRect{0, 0, 5, 5}));
+    EXPECT_EQ(clippedToScreen({95, 45, 10, 10}, 100, 50), (ScreenRect{95, 45, 5, 5}));
+    EXPECT_TRUE(clippedToScreen({100, 0, 10, 10}, 100, 50).empty());
+}
+
+// The walk of the line plot: positions X1 + cn sin, Y1 + cn cos for cn from 0 to the length,
+// in steps of one (pixel pass) and of length / columns (column pass), rounded half to even.
+TEST(PassFootprint, SegmentTilesHoldEveryRoundedPositionOfTheWalk) {
+    struct Segment {
+        int x1, y1, x2, y2;
+    };
+    const Segment segments[] = {{0, 0, 1919, 1079},   {1919, 0, 0, 1079},  {500, 10, 500, 900},
+                                {20, 300, 1800, 300}, {700, 700, 703, 20}, {5, 5, 6, 6}};
+    for (const Segment& s : segments) {
+        const ScreenRegion tiles = segmentTiles(s.x1, s.y1, s.x2, s.y2, 128);
+        const double a = s.x2 - s.x1;
+        const double b = s.y2 - s.y1;
+        const double c = std::sqrt(a * a + b * b);
+        const double alpha = std::atan2(a, b);
+        for (const double step : {1.0, c / 1913.0}) {
+            for (double cn = 0; cn <= c; cn += step) {
+                const int x = static_cast<int>(std::nearbyint(s.x1 + cn * std::sin(alpha)));
+                const int y = static_cast<int>(std::nearbyint(s.y1 + cn * std::cos(alpha)));
+                ASSERT_TRUE(covered(tiles, x, y))
+                    << "segment " << s.x1 << "," << s.y1 << " - " << s.x2 << "," << s.y2
+                    << " misses " << x << "," << y;
+            }
+        }
+        // Tiles, not one rectangle around a diagonal.
+        EXPECT_LE(totalArea(tiles), static_cast<long long>(c) * 140 + 4 * 130 * 130);
+    }
+}
+
+TEST(PassFootprint, PointerPatchMagnifierAndPointsAtZoomTen) {
+    Loupe L;
+    L.ui.Image3.visible = false;  // multi-patch mode
+    L.st.views.ZOOM12 = 10;
+    L.st.views.IMG12VIEW = 1;
+    L.st.points.NUMPOINTS = 1;
+    L.st.points.ARRPX[1] = 600;
+    L.st.points.ARRPY[1] = 400;
+    L.st.points.NUMSELECT = 0;
+    const ScreenRegion region = passFootprint(L, 100, 200, 1920, 1080);
+    // The pointer's magnifier area (20 x 20 from 10 up and left) holds its 3 x 3 patch.
+    for (int y = 190; y < 210; ++y) {
+        for (int x = 90; x < 110; ++x) {
+            EXPECT_TRUE(covered(region, x, y)) << x << "," << y;
+        }
+    }
+    // Point 1's patch: columns and rows 599..601.
+    for (int y = 399; y <= 401; ++y) {
+        for (int x = 599; x <= 601; ++x) {
+            EXPECT_TRUE(covered(region, x, y)) << x << "," << y;
+        }
+    }
+    // Far from both, nothing is read.
+    EXPECT_FALSE(covered(region, 1000, 700));
+    EXPECT_LT(totalArea(region), 2000);
+}
+
+TEST(PassFootprint, PointerOffTheScreenReadsNothingThere) {
+    Loupe L;
+    L.ui.Image3.visible = false;
+    L.st.points.NUMPOINTS = 0;
+    const ScreenRegion region = passFootprint(L, 5000, -7, 640, 480);
+    for (const ScreenRect& r : region) {
+        EXPECT_FALSE(r.empty());
+        EXPECT_GE(r.x, 0);
+        EXPECT_GE(r.y, 0);
+        EXPECT_LE(r.right(), 640);
+        EXPECT_LE(r.bottom(), 480);
+    }
+}
+
+TEST(PassGate, RunsUntilARepeatChangedNothingThenWaitsForAChange) {
+    PassGate gate;
+    const PassInputs still{true, 10, 20, 7, 99};
+    EXPECT_TRUE(gate.passNeeded(still, false)) << "the first tick always runs";
+    gate.passRan(still, true, 1, 2);
+    EXPECT_TRUE(gate.passNeeded(still, false)) << "the pass after a change runs once more";
+    gate.passRan(still, false, 2, 3);
+    EXPECT_TRUE(gate.passNeeded(still, false)) << "that repeat still changed the windows";
+    gate.passRan(still, false, 3, 3);
+    EXPECT_FALSE(gate.passNeeded(still, false)) << "settled: nothing to do";
+
+    struct Change {
+        const char* what;
+        PassInputs in;
+        bool contentChanged;
+    };
+    const Change changes[] = {
+        {"screen content", still, true},
+        {"pointer moved", {true, 11, 20, 7, 99}, false},
+        {"pointer lost", {false, 10, 20, 7, 99}, false},
+        {"a handler ran", {true, 10, 20, 8, 99}, false},
+        {"another footprint", {true, 10, 20, 7, 98}, false},
+    };
+    for (const Change& c : changes) {
+        EXPECT_TRUE(gate.passNeeded(c.in, c.contentChanged)) << c.what;
+    }
+    gate.reset();
+    EXPECT_TRUE(gate.passNeeded(still, false)) << "after a failed capture";
+}
+
+TEST(PassGate, KeysActWhileDownAndWhenTheirStateChanges) {
+    EXPECT_FALSE(keysMayAct(0, 0, 0, 0));
+    EXPECT_TRUE(keysMayAct(-128, 0, -128, 0));
+    EXPECT_TRUE(keysMayAct(0, -127, 0, -127));
+    EXPECT_TRUE(keysMayAct(0, 0, -128, 0));
+    EXPECT_TRUE(keysMayAct(1, 0, 0, 0));
+}
+
+}  // namespace
+}  // namespace hueloupe

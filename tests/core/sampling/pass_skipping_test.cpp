@@ -1,0 +1,167 @@
+// Skipping unchanged passes and capturing only what a pass reads must not change a single
+// pixel or label. Two runs of the same seeded sequence of user actions, pointer moves and
+// screen repaints (the random-use driver in core/soak) go side by side: the reference runs the
+// full pass on the whole picture every tick; the other skips passes the pass gate finds
+// unchanged, or gives the pass a picture whose pixels outside the footprint are wrong, or both.
+// After every tick every picture, caption and log line must be the same.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "core/soak/soak_actions.h"
+
+namespace hueloupe::soak {
+namespace {
+
+constexpr int kTicks = 1200;
+constexpr std::uint64_t kSeed = 20261214;
+
+struct ScratchDir {
+    std::filesystem::path path;
+    explicit ScratchDir(const std::string& name)
+        : path(std::filesystem::temp_directory_path() /
+               ("hueloupe-skip-" + std::to_string(::getpid()) + "-" + name)) {
+        std::filesystem::create_directories(path);
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+};
+
+std::string samePicture(const char* name, const ImageControl& a, const ImageControl& b) {
+    const BGRABitmap& x = a.canvas;
+    const BGRABitmap& y = b.canvas;
+    if (x.width() != y.width() || x.height() != y.height()) {
+        return std::string(name) + " has another size";
+    }
+    for (int row = 0; row < x.height(); ++row) {
+        if (std::memcmp(x.scanline(row), y.scanline(row),
+                        static_cast<std::size_t>(x.width()) * sizeof(TBGRAPixel)) != 0) {
+            return std::string(name) + " differs in row " + std::to_string(row);
+        }
+    }
+    if (a.visible != b.visible) {
+        return std::string(name) + " visibility differs";
+    }
+    return {};
+}
+
+std::string sameControl(const char* name, const Control& a, const Control& b) {
+    if (a.caption != b.caption) {
+        return std::string(name) + " reads \"" + b.caption + "\", not \"" + a.caption + "\"";
+    }
+    if (a.visible != b.visible || a.enabled != b.enabled || a.checked != b.checked ||
+        a.fontColor != b.fontColor || a.left != b.left || a.top != b.top || a.width != b.width ||
+        a.height != b.height) {
+        return std::string(name) + " looks different";
+    }
+    return {};
+}
+
+// The first thing the two windows show differently, empty when they match.
+std::string firstDifference(const WindowModel& a, const WindowModel& b) {
+    if (a.form1.caption != b.form1.caption || a.form3.caption != b.form3.caption) {
+        return "window caption \"" + b.form1.caption + "\", not \"" + a.form1.caption + "\"";
+    }
+    const std::pair<const char*, ImageControl WindowModel::*> images[] = {
+        {"Image1", &WindowModel::Image1}, {"Image2", &WindowModel::Image2},
+        {"Image3", &WindowModel::Image3}, {"Image4", &WindowModel::Image4},
+        {"Image5", &WindowModel::Image5}, {"Image5a", &WindowModel::Image5a},
+        {"Image6", &WindowModel::Image6}, {"Image7", &WindowModel::Image7},
+        {"Image8", &WindowModel::Image8}, {"Image12", &WindowModel::Image12},
+    };
+    for (const auto& [name, member] : images) {
+        if (std::string d = samePicture(name, a.*member, b.*member); !d.empty()) {
+            return d;
+        }
+    }
+    const std::pair<const char*, Control WindowModel::*> labels[] = {
+        {"Label1", &WindowModel::Label1},         {"Label2", &WindowModel::Label2},
+        {"Label4", &WindowModel::Label4},         {"Label5", &WindowModel::Label5},
+        {"Label6", &WindowModel::Label6},         {"lbNum", &WindowModel::lbNum},
+        {"lbNoiseY", &WindowModel::lbNoiseY},     {"lbNoiseR", &WindowModel::lbNoiseR},
+        {"lbNoiseG", &WindowModel::lbNoiseG},     {"lbNoiseB", &WindowModel::lbNoiseB},
+        {"lbNoiseCb", &WindowModel::lbNoiseCb},   {"lbNoiseCr", &WindowModel::lbNoiseCr},
+        {"lbNoiseSat", &WindowModel::lbNoiseSat}, {"lbNoiseHUE", &WindowModel::lbNoiseHUE},
+        {"lbTime", &WindowModel::lbTime},         {"btAppend", &WindowModel::btAppend},
+        {"btSave", &WindowModel::btSave},         {"Panel1", &WindowModel::Panel1},
+        {"Panel3", &WindowModel::Panel3},
+    };
+    for (const auto& [name, member] : labels) {
+        if (std::string d = sameControl(name, a.*member, b.*member); !d.empty()) {
+            return d;
+        }
+    }
+    return {};
+}
+
+std::string contents(const std::filesystem::path& dir) {
+    std::ostringstream all;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        all << entry.path().filename().string() << ":\n" << in.rdbuf();
+    }
+    return all.str();
+}
+
+struct TwinCase {
+    const char* name;
+    bool skipUnchanged;
+    bool regionsOnly;
+};
+
+class PassEquality : public ::testing::TestWithParam<TwinCase> {};
+
+TEST_P(PassEquality, EveryTickShowsWhatTheFullPassOnTheWholeScreenShows) {
+    const TwinCase c = GetParam();
+    // Quiet stretches (the pointer rests on most ticks) between bursts of actions, with part
+    // of the screen painted anew every third tick.
+    PassMode reference;
+    reference.captureEvery = 1;
+    reference.quietChance = 0.85;
+    reference.pointerMoveChance = 0.3;
+    reference.steadyKeys = true;
+    reference.repaintEvery = 3;
+    PassMode tested = reference;
+    tested.skipUnchanged = c.skipUnchanged;
+    tested.regionsOnly = c.regionsOnly;
+
+    ScratchDir dirA(std::string(c.name) + "-reference");
+    ScratchDir dirB(std::string(c.name) + "-tested");
+    SoakRun a(kSeed, dirA.path.string(), false, reference);
+    SoakRun b(kSeed, dirB.path.string(), false, tested);
+    for (int t = 0; t < kTicks; ++t) {
+        const std::string problemA = a.tick(t);
+        const std::string problemB = b.tick(t);
+        ASSERT_EQ(problemA, "") << "reference, tick " << t << a.recentActions();
+        ASSERT_EQ(problemB, "") << "tested, tick " << t << b.recentActions();
+        const std::string difference = firstDifference(a.loupe().ui, b.loupe().ui);
+        ASSERT_EQ(difference, "") << "tick " << t << " (" << b.stateSummary() << ")"
+                                  << b.recentActions();
+    }
+    EXPECT_EQ(contents(dirA.path), contents(dirB.path));
+    if (c.skipUnchanged) {
+        // The run has quiet stretches: most of their ticks must have been skipped.
+        EXPECT_GT(b.passesSkipped(), kTicks / 4) << "passes run " << b.passesRun();
+    } else {
+        EXPECT_EQ(b.passesSkipped(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Twins, PassEquality,
+                         ::testing::Values(TwinCase{"Skipping", true, false},
+                                           TwinCase{"PartialCapture", false, true},
+                                           TwinCase{"SkippingAndPartialCapture", true, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace hueloupe::soak
