@@ -56,16 +56,16 @@ struct WindowModel {
     FormModel form1;  // TForm1, the main window
     FormModel form3;  // TForm3, the overlay window holding the vectorscope
 
-    ImageControl Image1;  // splash picture
-    ImageControl Image2;  // sample bar view
-    ImageControl Image3;  // line plot
-    ImageControl Image4;  // noise view
-    ImageControl Image5;  // hue strip
-    ImageControl Image5a; // hue strip beside the sample view
-    ImageControl Image6;  // saturation strip (no picture of its own)
-    ImageControl Image7;  // zone strip
-    ImageControl Image8;  // vectorscope
-    ImageControl Image12; // magnifier
+    ImageControl Image1;   // splash picture
+    ImageControl Image2;   // sample bar view
+    ImageControl Image3;   // line plot
+    ImageControl Image4;   // noise view
+    ImageControl Image5;   // hue strip
+    ImageControl Image5a;  // hue strip beside the sample view
+    ImageControl Image6;   // saturation strip (no picture of its own)
+    ImageControl Image7;   // zone strip
+    ImageControl Image8;   // vectorscope
+    ImageControl Image12;  // magnifier
     Control Chart1;
 
     Control cbLumNoise, cbRNoise, cbGNoise, cbBNoise, cbSATNoise, cbHUENoise, cbCbNoise, cbCrNoise;
@@ -103,10 +103,14 @@ struct WindowModel {
 };
 
 // Line mode is on while the line plot is visible; every rule tests this.
-inline bool lineMode(const WindowModel& w) { return w.Image3.visible; }
+inline bool lineMode(const WindowModel& w) {
+    return w.Image3.visible;
+}
 
 // The vectorscope picture is on the screen: its window is open (not closed, not folded away)
 // and the picture lives in it. Passes copy the scope to its control only then.
-inline bool scopeShown(const WindowModel& w) { return w.form3.visible && w.Image8.visible; }
+inline bool scopeShown(const WindowModel& w) {
+    return w.form3.visible && w.Image8.visible;
+}
 
 }  // namespace hueloupe

@@ -311,8 +311,8 @@ TEST_F(X11Capture, ReportsChangesOnlyWhereTheyTouchTheRegion) {
 
     // Another program's small window appears over the near part: seen there, and asking
     // about the far part (which it does not touch) says no.
-    auto logo = launch({"xlogo", "-geometry", "12x12+50+50", "-bg", "green", "-fg", "green",
-                        "-bw", "0"});
+    auto logo =
+        launch({"xlogo", "-geometry", "12x12+50+50", "-bg", "green", "-fg", "green", "-bw", "0"});
     EXPECT_TRUE(waitUntil([&] { return source->contentChanged(nearPart); }, 5s));
     std::this_thread::sleep_for(200ms);
     EXPECT_FALSE(source->contentChanged(farPart));
