@@ -26,34 +26,34 @@ const QString kClearTrigger = QStringLiteral("CTRL+ALT+w");
 }  // namespace
 
 // One shortcut as BindShortcuts takes it: (sa{sv}).
-struct ShortcutSpec {
+struct ShortcutEntry {
     QString id;
     QVariantMap properties;
 };
 
-QDBusArgument& operator<<(QDBusArgument& argument, const ShortcutSpec& spec) {
+QDBusArgument& operator<<(QDBusArgument& argument, const ShortcutEntry& entry) {
     argument.beginStructure();
-    argument << spec.id << spec.properties;
+    argument << entry.id << entry.properties;
     argument.endStructure();
     return argument;
 }
 
-const QDBusArgument& operator>>(const QDBusArgument& argument, ShortcutSpec& spec) {
+const QDBusArgument& operator>>(const QDBusArgument& argument, ShortcutEntry& entry) {
     argument.beginStructure();
-    argument >> spec.id >> spec.properties;
+    argument >> entry.id >> entry.properties;
     argument.endStructure();
     return argument;
 }
 
 }  // namespace hueloupe
 
-Q_DECLARE_METATYPE(hueloupe::ShortcutSpec)
+Q_DECLARE_METATYPE(hueloupe::ShortcutEntry)
 
 namespace hueloupe {
 
 GlobalShortcuts::GlobalShortcuts(Handlers handlers) : handlers_(std::move(handlers)) {
-    qDBusRegisterMetaType<ShortcutSpec>();
-    qDBusRegisterMetaType<QList<ShortcutSpec>>();
+    qDBusRegisterMetaType<ShortcutEntry>();
+    qDBusRegisterMetaType<QList<ShortcutEntry>>();
 }
 
 GlobalShortcuts::~GlobalShortcuts() {
@@ -140,14 +140,14 @@ void GlobalShortcuts::onResponse(uint response, const QVariantMap& results) {
     QString clear = QStringLiteral("Ctrl+Alt+W");
     const QVariant bound = results.value(QStringLiteral("shortcuts"));
     if (bound.canConvert<QDBusArgument>()) {
-        QList<ShortcutSpec> specs;
-        bound.value<QDBusArgument>() >> specs;
-        for (const ShortcutSpec& spec : specs) {
+        QList<ShortcutEntry> entries;
+        bound.value<QDBusArgument>() >> entries;
+        for (const ShortcutEntry& entry : entries) {
             const QString trigger =
-                spec.properties.value(QStringLiteral("trigger_description")).toString();
-            if (!trigger.isEmpty() && spec.id == kPlaceId) {
+                entry.properties.value(QStringLiteral("trigger_description")).toString();
+            if (!trigger.isEmpty() && entry.id == kPlaceId) {
                 place = trigger;
-            } else if (!trigger.isEmpty() && spec.id == kClearId) {
+            } else if (!trigger.isEmpty() && entry.id == kClearId) {
                 clear = trigger;
             }
         }
@@ -160,7 +160,7 @@ void GlobalShortcuts::onResponse(uint response, const QVariantMap& results) {
 
 void GlobalShortcuts::bind() {
     binding_ = true;
-    const QList<ShortcutSpec> specs{
+    const QList<ShortcutEntry> entries{
         {kPlaceId,
          {{QStringLiteral("description"), QStringLiteral("Place a measuring point")},
           {QStringLiteral("preferred_trigger"), kPlaceTrigger}}},
@@ -169,7 +169,7 @@ void GlobalShortcuts::bind() {
           {QStringLiteral("preferred_trigger"), kClearTrigger}}},
     };
     call(QStringLiteral("BindShortcuts"),
-         {QVariant::fromValue(QDBusObjectPath(sessionHandle_)), QVariant::fromValue(specs),
+         {QVariant::fromValue(QDBusObjectPath(sessionHandle_)), QVariant::fromValue(entries),
           QString()},
          QStringLiteral("hueloupe_keys2"));
 }
