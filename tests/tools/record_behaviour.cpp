@@ -1,0 +1,115 @@
+// Records what the program shows over a long seeded run of random use, so that a change meant
+// to keep behaviour identical (a rename, a restructuring) can be checked pixel for pixel and
+// byte for byte: run it before and after and compare the outputs.
+//
+//   hueloupe_record_behaviour <out-dir> [ticks] [seed]
+//
+// Writes <out-dir>/ticks.txt (per tick: a digest of every picture and control of both windows)
+// and the measurement log files the run wrote, under <out-dir>/log/.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/soak/soak_actions.h"
+
+namespace {
+
+using namespace hueloupe;
+
+struct Digest {
+    std::uint64_t h = 1469598103934665603ULL;
+    void bytes(const void* data, std::size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) {
+            h = (h ^ p[i]) * 1099511628211ULL;
+        }
+    }
+    void number(long long v) { bytes(&v, sizeof v); }
+    void text(const std::string& s) {
+        number(static_cast<long long>(s.size()));
+        bytes(s.data(), s.size());
+    }
+};
+
+void addControl(Digest& d, const Control& c) {
+    for (long long v : {static_cast<long long>(c.left), static_cast<long long>(c.top),
+                        static_cast<long long>(c.width), static_cast<long long>(c.height),
+                        static_cast<long long>(c.visible), static_cast<long long>(c.enabled),
+                        static_cast<long long>(c.checked), static_cast<long long>(c.fontColor),
+                        static_cast<long long>(c.position)}) {
+        d.number(v);
+    }
+    d.text(c.caption);
+}
+
+void addPicture(Digest& d, const ImageControl& image) {
+    addControl(d, image);
+    const auto& canvas = image.canvas;
+    d.number(canvas.width());
+    d.number(canvas.height());
+    for (int row = 0; row < canvas.height(); ++row) {
+        d.bytes(canvas.scanline(row), static_cast<std::size_t>(canvas.width()) * 4);
+    }
+}
+
+void addWindow(Digest& d, const FormModel& f) {
+    for (long long v : {static_cast<long long>(f.left), static_cast<long long>(f.top),
+                        static_cast<long long>(f.width), static_cast<long long>(f.height),
+                        static_cast<long long>(f.visible),
+                        static_cast<long long>(f.alphaBlendValue)}) {
+        d.number(v);
+    }
+    d.text(f.caption);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <out-dir> [ticks] [seed]\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path out = argv[1];
+    const int ticks = argc > 2 ? std::atoi(argv[2]) : 3000;
+    const std::uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 0) : 20261214ULL;
+    std::filesystem::create_directories(out / "log");
+
+    soak::PassMode mode;
+    mode.captureEvery = 1;
+    mode.quietChance = 0.5;
+    mode.repaintEvery = 7;
+    soak::SoakRun run(seed, (out / "log").string(), false, mode);
+    std::ofstream list(out / "ticks.txt");
+    for (int t = 0; t < ticks; ++t) {
+        const std::string problem = run.tick(t);
+        const WindowModel& w = run.loupe().ui;
+        Digest d;
+        addWindow(d, w.form1);
+        addWindow(d, w.form3);
+        for (const ImageControl* image : {&w.Image1, &w.Image2, &w.Image3, &w.Image4, &w.Image5,
+                                          &w.Image5a, &w.Image6, &w.Image7, &w.Image8,
+                                          &w.Image12}) {
+            addPicture(d, *image);
+        }
+        for (const Control* c :
+             {&w.Chart1, &w.cbLumNoise, &w.cbRNoise, &w.cbGNoise, &w.cbBNoise, &w.cbSATNoise,
+              &w.cbHUENoise, &w.cbCbNoise, &w.cbCrNoise, &w.Panel1, &w.Label4, &w.Label5,
+              &w.Label6, &w.lbNum, &w.Panel2, &w.Label1, &w.Label2, &w.Label3, &w.btAverageAdd,
+              &w.btAverageDelete, &w.btAppend, &w.btSave, &w.cbY, &w.cbHUE, &w.cbLumRes, &w.cbRGB,
+              &w.Panel3, &w.TrackBar1, &w.TrackBar2, &w.lbNoiseY, &w.lbNoiseR, &w.lbNoiseG,
+              &w.lbNoiseB, &w.lbNoiseCb, &w.lbNoiseCr, &w.lbNoiseSat, &w.lbNoiseHUE, &w.UpDown1,
+              &w.lbTime, &w.Panel_Minimize}) {
+            addControl(d, *c);
+        }
+        char line[64];
+        std::snprintf(line, sizeof line, "%d %016llx\n", t, static_cast<unsigned long long>(d.h));
+        list << line;
+        if (!problem.empty()) {
+            list << "problem: " << problem << "\n";
+        }
+    }
+    return 0;
+}
