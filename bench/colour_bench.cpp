@@ -27,35 +27,35 @@ const std::vector<Rgb>& sampleColours() {
     return colours;
 }
 
-template <void (hueloupe::TColorSpace::*Convert)()>
+template <void (hueloupe::ColourReading::*Convert)()>
 void convertSample(benchmark::State& state) {
     const std::vector<Rgb>& colours = sampleColours();
-    hueloupe::TColorSpace cs;
-    cs.INIT();
+    hueloupe::ColourReading cs;
+    cs.reset();
     std::size_t i = 0;
     for (auto _ : state) {
         const Rgb& c = colours[i];
         i = (i + 1) & (colours.size() - 1);
-        cs.R = c.r;
-        cs.G = c.g;
-        cs.B = c.b;
+        cs.red = c.r;
+        cs.green = c.g;
+        cs.blue = c.b;
         (cs.*Convert)();
-        benchmark::DoNotOptimize(cs.CH1);
-        benchmark::DoNotOptimize(cs.CH4);
-        benchmark::DoNotOptimize(cs.CH5);
+        benchmark::DoNotOptimize(cs.channelLightness);
+        benchmark::DoNotOptimize(cs.channelChroma);
+        benchmark::DoNotOptimize(cs.channelHue);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());
 }
 
 void BM_RgbToYch(benchmark::State& state) {
-    convertSample<&hueloupe::TColorSpace::CALCRGBTOYCH>(state);
+    convertSample<&hueloupe::ColourReading::rgbToYch>(state);
 }
 void BM_RgbToLch(benchmark::State& state) {
-    convertSample<&hueloupe::TColorSpace::CALCRGBTOLCH>(state);
+    convertSample<&hueloupe::ColourReading::rgbToLch>(state);
 }
 void BM_RgbToLsh(benchmark::State& state) {
-    convertSample<&hueloupe::TColorSpace::CALCRGBTOLSH>(state);
+    convertSample<&hueloupe::ColourReading::rgbToLsh>(state);
 }
 
 BENCHMARK(BM_RgbToYch);

@@ -1,7 +1,7 @@
 // Cost of one sampling pass on a synthetic 1080p screen, set up like the program after start in
 // multi-patch mode: the pass with no placed points (only the 2 x 2 pointer patch) against the
-// pass with 51 points at ZOOM12 = 1 (400 samples per patch, each with its diagonal neighbour),
-// beside one memcpy of the capture buffer as the reference for the ratios.
+// pass with 51 points at magnifierZoom = 1 (400 samples per patch, each with its diagonal
+// neighbour), beside one memcpy of the capture buffer as the reference for the ratios.
 //
 // Arg 0: as after start: the scope window closed, its bitmap at the start-up size 1200 x 1200.
 // Arg 1: the scope window open at its design height, bitmap 315 x 289, shown every pass.
@@ -45,32 +45,32 @@ hueloupe::ScreenImage screen() {
     return hueloupe::ScreenImage{screenWords().data(), kScreenW, kScreenH, kScreenW};
 }
 
-// The fields FormCreate and the switch to multi-patch mode leave for the pass.
+// The fields startUp and the switch to multi-patch mode leave for the pass.
 std::unique_ptr<Loupe> makeLoupe(bool overlayOpened) {
     auto L = std::make_unique<Loupe>();
     auto& ui = L->ui;
-    ui.Image2.width = 1920;  // FormCreate widens Image2 to the maximum window width
-    ui.Image2.height = 281;
-    ui.Image12.width = 80;
-    ui.Image12.height = 80;
-    ui.Image3.visible = false;  // multi-patch mode
-    ui.cbRGB.checked = true;
+    ui.sampleView.width = 1920;  // startUp widens sampleView to the maximum window width
+    ui.sampleView.height = 281;
+    ui.magnifierView.width = 80;
+    ui.magnifierView.height = 80;
+    ui.plotView.visible = false;  // multi-patch mode
+    ui.rgbBox.checked = true;
     auto& form = L->st.form;
     const int h = 289;  // the overlay's design height
-    ui.form3.height = h;
+    ui.overlayWindow.height = h;
     if (overlayOpened) {
-        ui.form3.visible = true;
-        ui.Image8.visible = true;
-        ui.form3.width = h + 26;
-        form.IMAGE8W = h + 26;
-        form.IMAGE8H = h;
-        form.VSCOPEMIDPOS = h / 2;
-        form.RESIZEF2 = h / 300.0;
+        ui.overlayWindow.visible = true;
+        ui.scopeView.visible = true;
+        ui.overlayWindow.width = h + 26;
+        form.scopeWidth = h + 26;
+        form.scopeHeight = h;
+        form.scopeCentreRow = h / 2;
+        form.scopeScale = h / 300.0;
     }
-    L->st.colours.COLORSPACE.INIT();
-    L->st.colours.COLORSPACENEIGHBOUR.INIT();
-    L->st.colours.COLORSPACE1.INIT();
-    hueloupe::ShowBackground_VecScope(*L);
+    L->st.colours.sampleRecord.reset();
+    L->st.colours.neighbourRecord.reset();
+    L->st.colours.readoutRecord.reset();
+    hueloupe::drawGraticule(*L);
     return L;
 }
 
@@ -78,24 +78,24 @@ void BM_PassNoPoints(benchmark::State& state) {
     auto L = makeLoupe(state.range(0) == 1);
     const hueloupe::ScreenImage s = screen();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(hueloupe::getFromScreen(*L, s, 960, 540));
+        benchmark::DoNotOptimize(hueloupe::runSamplingPass(*L, s, 960, 540));
     }
 }
 BENCHMARK(BM_PassNoPoints)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_Pass51PointsZoom1(benchmark::State& state) {
     auto L = makeLoupe(state.range(0) == 1);
-    L->st.views.ZOOM12 = 1;
+    L->st.views.magnifierZoom = 1;
     auto& p = L->st.points;
     for (int i = 1; i <= 51; ++i) {
-        p.ARRPX[i] = 40 + (i % 17) * 110;
-        p.ARRPY[i] = 60 + (i / 17) * 300;
+        p.x[i] = 40 + (i % 17) * 110;
+        p.y[i] = 60 + (i / 17) * 300;
     }
-    p.NUMPOINTS = 51;
-    p.NUMSELECT = 1;
+    p.count = 51;
+    p.selected = 1;
     const hueloupe::ScreenImage s = screen();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(hueloupe::getFromScreen(*L, s, 960, 540));
+        benchmark::DoNotOptimize(hueloupe::runSamplingPass(*L, s, 960, 540));
     }
     state.counters["samples"] = 52 * 400;
 }

@@ -4,7 +4,7 @@
 // fine pattern, so that the noise statistics and the peak lists have work to do.
 //
 // BM_PassEmpty      the sampling pass in line mode with no points placed (no plot)
-// BM_PlotFrame      PLOTLINEYRGB alone, on the captured picture
+// BM_PlotFrame      drawFrame alone, on the captured picture
 // BM_PassWithPlot   the sampling pass with the line placed: patches plus the plot frame
 #include <benchmark/benchmark.h>
 
@@ -55,34 +55,34 @@ hueloupe::ScreenImage screen() {
 // shown and every plot layer the issue names switched on.
 std::unique_ptr<Loupe> makeLoupe(bool linePlaced) {
     auto L = std::make_unique<Loupe>();
-    hueloupe::FormCreate(*L, kScreenW, kScreenH);
+    hueloupe::startUp(*L, kScreenW, kScreenH);
     auto& ui = L->ui;
-    ui.form1.width = 1920;
-    ui.Image2.width = 1920;
-    ui.Image2.height = 280;
-    ui.Image3.width = 1920;
-    ui.Image3.height = 280;
-    ui.Image3.visible = true;
-    ui.Image4.width = 400;
-    ui.Image4.height = 69;
-    ui.Image6.width = 16;
-    ui.cbRGB.checked = true;
-    ui.cbY.checked = true;
-    ui.cbLumRes.checked = true;
-    ui.cbLumNoise.checked = true;
-    L->st.views.INDVIS1 = 1;
-    hueloupe::ShowBackground_VecScope(*L);
+    ui.mainWindow.width = 1920;
+    ui.sampleView.width = 1920;
+    ui.sampleView.height = 280;
+    ui.plotView.width = 1920;
+    ui.plotView.height = 280;
+    ui.plotView.visible = true;
+    ui.noiseView.width = 400;
+    ui.noiseView.height = 69;
+    ui.saturationStripView.width = 16;
+    ui.rgbBox.checked = true;
+    ui.luminanceBox.checked = true;
+    ui.fitCurveBox.checked = true;
+    ui.noiseLuminanceBox.checked = true;
+    L->st.views.lowerPanel = 1;
+    hueloupe::drawGraticule(*L);
     auto& p = L->st.points;
     if (linePlaced) {
-        p.ARRPX[1] = 100;
-        p.ARRPY[1] = 700;
-        p.ARRPX[2] = 2300;  // 2,200 pixels
-        p.ARRPY[2] = 700;
-        p.NUMPOINTS = 2;
-        p.NUMSELECT1 = 1;
-        p.NUMSELECT2 = 2;
+        p.x[1] = 100;
+        p.y[1] = 700;
+        p.x[2] = 2300;  // 2,200 pixels
+        p.y[2] = 700;
+        p.count = 2;
+        p.lineStart = 1;
+        p.lineEnd = 2;
     } else {
-        p.NUMPOINTS = 0;
+        p.count = 0;
     }
     return L;
 }
@@ -91,7 +91,7 @@ void BM_PassEmpty(benchmark::State& state) {
     auto L = makeLoupe(false);
     const hueloupe::ScreenImage s = screen();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(hueloupe::getFromScreen(*L, s, 1200, 800));
+        benchmark::DoNotOptimize(hueloupe::runSamplingPass(*L, s, 1200, 800));
     }
 }
 BENCHMARK(BM_PassEmpty)->Unit(benchmark::kMicrosecond);
@@ -99,15 +99,15 @@ BENCHMARK(BM_PassEmpty)->Unit(benchmark::kMicrosecond);
 void BM_PlotFrame(benchmark::State& state) {
     auto L = makeLoupe(true);
     const hueloupe::ScreenImage s = screen();
-    hueloupe::getFromScreen(*L, s, 1200, 800);  // one pass for the pointer and the lists
-    L->st.capture.SCREENIMAGE = s;
+    hueloupe::runSamplingPass(*L, s, 1200, 800);  // one pass for the pointer and the lists
+    L->st.capture.screenPicture = s;
     for (auto _ : state) {
-        L->PLOTLINE.PLOTLINEYRGB(*L);
-        benchmark::DoNotOptimize(L->st.noise.STDVNOISELUM);
+        L->linePlot.drawFrame(*L);
+        benchmark::DoNotOptimize(L->st.noise.noiseLuma);
     }
-    state.counters["columns"] = L->PLOTLINE.IC;
-    state.counters["segment"] = L->PLOTLINE.C;
-    state.counters["pairs"] = L->st.line.IMAX;
+    state.counters["columns"] = L->linePlot.columnCount;
+    state.counters["segment"] = L->linePlot.segmentLength;
+    state.counters["pairs"] = L->st.line.peakCount;
 }
 BENCHMARK(BM_PlotFrame)->Unit(benchmark::kMicrosecond);
 
@@ -115,7 +115,7 @@ void BM_PassWithPlot(benchmark::State& state) {
     auto L = makeLoupe(true);
     const hueloupe::ScreenImage s = screen();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(hueloupe::getFromScreen(*L, s, 1200, 800));
+        benchmark::DoNotOptimize(hueloupe::runSamplingPass(*L, s, 1200, 800));
     }
 }
 BENCHMARK(BM_PassWithPlot)->Unit(benchmark::kMicrosecond);

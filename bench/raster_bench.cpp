@@ -12,14 +12,14 @@
 namespace {
 
 using hueloupe::BGRA;
-using hueloupe::BGRABitmap;
+using hueloupe::BgraBitmap;
 using hueloupe::DrawMode;
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 280;
 
 void BM_MemcpyFullBitmap(benchmark::State& state) {
-    const BGRABitmap src(kWidth, kHeight, BGRA(0, 0, 0));
+    const BgraBitmap src(kWidth, kHeight, BGRA(0, 0, 0));
     std::vector<std::uint8_t> dst(static_cast<std::size_t>(kWidth) * kHeight * 4);
     for (auto _ : state) {
         std::memcpy(dst.data(), src.data(), dst.size());
@@ -31,7 +31,7 @@ BENCHMARK(BM_MemcpyFullBitmap);
 
 // Arguments: alpha, mode (0 linear blend, 1 gamma-correct).
 void BM_FillRectFull(benchmark::State& state) {
-    BGRABitmap bmp(kWidth, kHeight, BGRA(0, 0, 0));
+    BgraBitmap bmp(kWidth, kHeight, BGRA(0, 0, 0));
     const auto alpha = static_cast<int>(state.range(0));
     const auto mode =
         state.range(1) == 0 ? hueloupe::dmLinearBlend : hueloupe::dmDrawWithTransparency;
@@ -45,7 +45,7 @@ BENCHMARK(BM_FillRectFull)->Args({255, 0})->Args({128, 0})->Args({128, 1});
 
 // 100 level bars of 20 x 2 pixels, as the sample bar view draws them.
 void BM_FillRectBars(benchmark::State& state) {
-    BGRABitmap bmp(kWidth, kHeight, BGRA(0, 0, 0));
+    BgraBitmap bmp(kWidth, kHeight, BGRA(0, 0, 0));
     const auto alpha = static_cast<int>(state.range(0));
     const auto mode =
         state.range(1) == 0 ? hueloupe::dmLinearBlend : hueloupe::dmDrawWithTransparency;
@@ -63,7 +63,7 @@ BENCHMARK(BM_FillRectBars)->Args({255, 0})->Args({128, 0})->Args({128, 1});
 
 // 1000 lines of mixed direction and slope across the plot, translucent.
 void BM_DrawLine(benchmark::State& state) {
-    BGRABitmap bmp(kWidth, kHeight, BGRA(0, 0, 0));
+    BgraBitmap bmp(kWidth, kHeight, BGRA(0, 0, 0));
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i) {
             const int x = (i * 53) % kWidth;
@@ -79,7 +79,7 @@ BENCHMARK(BM_DrawLine);
 
 // A line from far outside that crosses the bitmap: only the visible pixels cost.
 void BM_DrawLineFarOutside(benchmark::State& state) {
-    BGRABitmap bmp(kWidth, kHeight, BGRA(0, 0, 0));
+    BgraBitmap bmp(kWidth, kHeight, BGRA(0, 0, 0));
     for (auto _ : state) {
         bmp.DrawLine(INT_MIN, -1000000, INT_MAX, 1000000, BGRA(255, 255, 255));
         benchmark::DoNotOptimize(bmp.data());
@@ -88,7 +88,7 @@ void BM_DrawLineFarOutside(benchmark::State& state) {
 BENCHMARK(BM_DrawLineFarOutside);
 
 void BM_EllipseAntialias(benchmark::State& state) {
-    BGRABitmap bmp(600, 600, BGRA(0, 0, 0));
+    BgraBitmap bmp(600, 600, BGRA(0, 0, 0));
     const auto r = static_cast<double>(state.range(0));
     for (auto _ : state) {
         bmp.EllipseAntialias(300, 300, r, r, BGRA(255, 255, 255, 90), 1);
@@ -99,7 +99,7 @@ BENCHMARK(BM_EllipseAntialias)->Arg(20)->Arg(250)->Arg(100000000);
 
 // A readout label as the views draw it every tick (glyphs cached after the first call).
 void BM_TextOutLabel(benchmark::State& state) {
-    BGRABitmap bmp(300, 40, BGRA(0, 0, 0));
+    BgraBitmap bmp(300, 40, BGRA(0, 0, 0));
     bmp.setFontName("Arial");
     bmp.SetFontFullHeight(static_cast<int>(state.range(0)));
     for (auto _ : state) {

@@ -19,12 +19,12 @@ constexpr int kSize = 1200;
 
 std::unique_ptr<Loupe> makeLargeScope(int model) {
     auto L = std::make_unique<Loupe>();
-    L->st.form.IMAGE8W = kSize;
-    L->st.form.IMAGE8H = kSize;
-    L->st.form.VSCOPEMIDPOS = kSize / 2;
-    L->st.form.RESIZEF2 = kSize / 300.0;
-    L->st.views.INDCOLORSPACE = model;
-    L->ui.UpDown1.position = 15;
+    L->st.form.scopeWidth = kSize;
+    L->st.form.scopeHeight = kSize;
+    L->st.form.scopeCentreRow = kSize / 2;
+    L->st.form.scopeScale = kSize / 300.0;
+    L->st.views.colourModel = model;
+    L->ui.scopeRotationControl.position = 15;
     return L;
 }
 
@@ -32,19 +32,19 @@ std::unique_ptr<Loupe> makeLargeScope(int model) {
 void BM_GraticuleRedraw(benchmark::State& state) {
     auto L = makeLargeScope(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        hueloupe::ShowBackground_VecScope(*L);
-        benchmark::DoNotOptimize(L->st.bmp.BMP9.data());
+        hueloupe::drawGraticule(*L);
+        benchmark::DoNotOptimize(L->st.bmp.graticulePicture.data());
     }
 }
 BENCHMARK(BM_GraticuleRedraw)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// What each pass does before drawing traces: BMP8 becomes a copy of BMP9.
+// What each pass does before drawing traces: scopePicture becomes a copy of graticulePicture.
 void BM_AssignGraticuleToTraceBitmap(benchmark::State& state) {
     auto L = makeLargeScope(0);
-    hueloupe::ShowBackground_VecScope(*L);
+    hueloupe::drawGraticule(*L);
     for (auto _ : state) {
-        L->st.bmp.BMP8.Assign(L->st.bmp.BMP9);
-        benchmark::DoNotOptimize(L->st.bmp.BMP8.data());
+        L->st.bmp.scopePicture.Assign(L->st.bmp.graticulePicture);
+        benchmark::DoNotOptimize(L->st.bmp.scopePicture.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kSize) * kSize * 4);

@@ -17,7 +17,7 @@ inline constexpr const char* kDefaultHelpUrl = "help.html";
 struct Loupe {
     MeasuringState st;
     WindowModel ui;
-    TPlotLine PLOTLINE;
+    LinePlot linePlot;
     MeasurementLog log;
     std::string helpUrl = kDefaultHelpUrl;
 };

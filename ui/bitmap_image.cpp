@@ -6,7 +6,7 @@
 
 namespace hueloupe {
 
-QImage wrapBitmap(const BGRABitmap& bitmap) {
+QImage wrapBitmap(const BgraBitmap& bitmap) {
     if (bitmap.empty()) {
         return {};
     }
@@ -14,11 +14,11 @@ QImage wrapBitmap(const BGRABitmap& bitmap) {
                   QImage::Format_ARGB32);
 }
 
-QImage toQImage(const BGRABitmap& bitmap) {
+QImage toQImage(const BgraBitmap& bitmap) {
     return wrapBitmap(bitmap).copy();
 }
 
-void assignFromQImage(BGRABitmap& bitmap, const QImage& image) {
+void assignFromQImage(BgraBitmap& bitmap, const QImage& image) {
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     bitmap.recreate(argb.width(), argb.height(), BGRA(0, 0, 0));
     const auto rowBytes = static_cast<std::size_t>(bitmap.bytesPerLine());
@@ -27,7 +27,7 @@ void assignFromQImage(BGRABitmap& bitmap, const QImage& image) {
     }
 }
 
-void grabInto(BGRABitmap& bitmap, QWidget& window) {
+void grabInto(BgraBitmap& bitmap, QWidget& window) {
     QImage picture = window.grab().toImage();
     if (picture.size() != window.size() && !window.size().isEmpty()) {
         // High-density screens: keep the window's own pixel size, as the views use it.

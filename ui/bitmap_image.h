@@ -11,12 +11,12 @@ class QWidget;
 namespace hueloupe {
 
 // A QImage that reads the bitmap's pixels in place; valid while the bitmap is unchanged.
-QImage wrapBitmap(const BGRABitmap& bitmap);
+QImage wrapBitmap(const BgraBitmap& bitmap);
 // An independent copy (for the clipboard and for files).
-QImage toQImage(const BGRABitmap& bitmap);
+QImage toQImage(const BgraBitmap& bitmap);
 // Replaces the bitmap by a copy of the image (any format), every pixel opaque-or-not as given.
-void assignFromQImage(BGRABitmap& bitmap, const QImage& image);
+void assignFromQImage(BgraBitmap& bitmap, const QImage& image);
 // The client area of a window as it is painted now, at its size in device-independent pixels.
-void grabInto(BGRABitmap& bitmap, QWidget& window);
+void grabInto(BgraBitmap& bitmap, QWidget& window);
 
 }  // namespace hueloupe

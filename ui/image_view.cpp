@@ -8,7 +8,7 @@
 
 namespace hueloupe {
 
-ImageView::ImageView(const BGRABitmap& picture, Fit fit, QWidget* parent)
+ImageView::ImageView(const BgraBitmap& picture, Fit fit, QWidget* parent)
     : QWidget(parent), picture_(picture), fit_(fit) {}
 
 void ImageView::refresh(std::uint64_t generation) {

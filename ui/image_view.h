@@ -7,7 +7,7 @@
 
 namespace hueloupe {
 
-class BGRABitmap;
+class BgraBitmap;
 
 class ImageView : public QWidget {
     Q_OBJECT
@@ -18,7 +18,7 @@ public:
         Proportional,  // scaled to fit the control, keeping its proportions
     };
 
-    ImageView(const BGRABitmap& picture, Fit fit, QWidget* parent);
+    ImageView(const BgraBitmap& picture, Fit fit, QWidget* parent);
 
     // Schedules a repaint when generation differs from the one last shown.
     void refresh(std::uint64_t generation);
@@ -29,7 +29,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    const BGRABitmap& picture_;
+    const BgraBitmap& picture_;
     Fit fit_;
     std::uint64_t shownGeneration_ = ~std::uint64_t{0};
 };

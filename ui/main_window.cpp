@@ -31,9 +31,9 @@ namespace hueloupe {
 
 namespace {
 
-constexpr int kTimer1Ms = 100;
-constexpr int kTimer2Ms = 3000;
-constexpr int kTimer3Ms = 2000;
+constexpr int kSamplingIntervalMs = 100;
+constexpr int kSplashMs = 3000;
+constexpr int kOverlayFadeMs = 2000;
 constexpr int kMessageMs = 10000;
 // A window manager that keeps answering a resize with another size must not hang the sync.
 constexpr int kMaxSyncRounds = 4;
@@ -44,7 +44,7 @@ void followFlag(QTimer& timer, bool enabled) {
     }
 }
 
-double opacityOf(const FormModel& f) {
+double opacityOf(const TopLevelWindow& f) {
     return f.alphaBlend ? std::clamp(f.alphaBlendValue, 0, 255) / 255.0 : 1.0;
 }
 
@@ -65,7 +65,7 @@ MainWindow::MainWindow(Loupe& L, ScreenSource& source, Options options)
       L_(L),
       source_(source),
       options_(options) {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QStringLiteral("mainWindow"));
     setAttribute(Qt::WA_QuitOnClose);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -75,26 +75,26 @@ MainWindow::MainWindow(Loupe& L, ScreenSource& source, Options options)
     initUiResources();
     setWindowIcon(QIcon(QStringLiteral(":/hueloupe/hueloupe.png")));
 
-    FormCreate(L_, source_.screenWidth(), source_.screenHeight());
+    startUp(L_, source_.screenWidth(), source_.screenHeight());
     followScreens();
-    paintSplash(L_.ui.Image1);
+    paintSplash(L_.ui.splashView);
 
     buildControls();
     scope_ = new ScopeWindow(L_, *this);
     wireHandlers();
 
-    timer1_ = new QTimer(this);
-    timer1_->setObjectName(QStringLiteral("Timer1"));
-    timer1_->setInterval(kTimer1Ms);
-    connect(timer1_, &QTimer::timeout, this, &MainWindow::timer1Tick);
-    timer2_ = new QTimer(this);
-    timer2_->setObjectName(QStringLiteral("Timer2"));
-    timer2_->setInterval(kTimer2Ms);
-    connect(timer2_, &QTimer::timeout, this, &MainWindow::timer2Tick);
-    timer3_ = new QTimer(this);
-    timer3_->setObjectName(QStringLiteral("Timer3"));
-    timer3_->setInterval(kTimer3Ms);
-    connect(timer3_, &QTimer::timeout, this, &MainWindow::timer3Tick);
+    samplingTimer_ = new QTimer(this);
+    samplingTimer_->setObjectName(QStringLiteral("samplingTimer"));
+    samplingTimer_->setInterval(kSamplingIntervalMs);
+    connect(samplingTimer_, &QTimer::timeout, this, &MainWindow::onSamplingTimer);
+    splashTimer_ = new QTimer(this);
+    splashTimer_->setObjectName(QStringLiteral("splashTimer"));
+    splashTimer_->setInterval(kSplashMs);
+    connect(splashTimer_, &QTimer::timeout, this, &MainWindow::onSplashTimer);
+    fadeTimer_ = new QTimer(this);
+    fadeTimer_->setObjectName(QStringLiteral("fadeTimer"));
+    fadeTimer_->setInterval(kOverlayFadeMs);
+    connect(fadeTimer_, &QTimer::timeout, this, &MainWindow::onFadeTimer);
     messageTimer_ = new QTimer(this);
     messageTimer_->setSingleShot(true);
     messageTimer_->setInterval(kMessageMs);
@@ -139,7 +139,7 @@ void MainWindow::followScreens() {
 }
 
 void MainWindow::fitOnScreen() {
-    fitWindowOnScreen(L_.ui.form1, L_.ui.desktop);
+    fitWindowOnScreen(L_.ui.mainWindow, L_.ui.desktop);
     sync();
 }
 
@@ -216,7 +216,7 @@ bool MainWindow::passWith(const PassInputs& in, const ScreenRegion& footprint,
         captured = source_.capture();
     }
     const std::uint64_t shownBefore = shownDigest(L_.ui);
-    if (!captured || !getFromScreen(L_, source_.image(), in.pointerX, in.pointerY)) {
+    if (!captured || !runSamplingPass(L_, source_.image(), in.pointerX, in.pointerY)) {
         gate_.reset();
         return false;
     }
@@ -234,7 +234,7 @@ void MainWindow::reportFailedPass(const QString& why) {
     showMessage(tr("a sampling pass failed (%1); the next one is tried").arg(why));
 }
 
-void MainWindow::timer1Tick() {
+void MainWindow::onSamplingTimer() {
     const bool passRan = samplingTick();
     const KeyState q = source_.keyState(PolledKey::Q);
     const KeyState w = source_.keyState(PolledKey::W);
@@ -255,27 +255,27 @@ void MainWindow::timer1Tick() {
     emit ticked();
 }
 
-void MainWindow::timer2Tick() {
-    Timer2Timer(L_);
+void MainWindow::onSplashTimer() {
+    endSplash(L_);
     sync();
 }
 
-void MainWindow::timer3Tick() {
-    Timer3Timer(L_);
+void MainWindow::onFadeTimer() {
+    endOverlayFade(L_);
     sync();
 }
 
 // --- buttons -------------------------------------------------------------------------------
 
 void MainWindow::averageAdd() {
-    btAverageAddClick(L_);
+    onAverageAdd(L_);
     // The pass runs at once so the snapshot shows this very measurement.
     runPass();
     sync();
-    grabInto(L_.st.bmp.BITMAP1, *this);
-    grabInto(L_.st.bmp.BITMAP3, *scope_);
+    grabInto(L_.st.bmp.mainSnapshot, *this);
+    grabInto(L_.st.bmp.overlaySnapshot, *scope_);
     if (QClipboard* clipboard = QGuiApplication::clipboard()) {
-        clipboard->setImage(toQImage(L_.st.bmp.BITMAP1));
+        clipboard->setImage(toQImage(L_.st.bmp.mainSnapshot));
     }
     finishAverageAdd(L_);
     sync();
@@ -360,7 +360,7 @@ void MainWindow::syncOnce() {
 }
 
 void MainWindow::syncForm() {
-    FormModel& f = L_.ui.form1;
+    TopLevelWindow& f = L_.ui.mainWindow;
     if (minimumWidth() != f.minWidth || maximumWidth() != f.maxWidth ||
         minimumHeight() != f.minHeight) {
         setMinimumWidth(f.minWidth);
@@ -394,7 +394,7 @@ void MainWindow::syncForm() {
 }
 
 void MainWindow::updateTitle() {
-    QString title = QString::fromStdString(L_.ui.form1.caption);
+    QString title = QString::fromStdString(L_.ui.mainWindow.caption);
     // A passing message goes first; a standing condition of the screen source stays in view.
     const QString note = message();
     if (!note.isEmpty()) {
@@ -408,21 +408,21 @@ void MainWindow::updateTitle() {
 
 void MainWindow::onSizeChanged() {
     laidOutSize_ = size();
-    L_.ui.form1.width = width();
-    L_.ui.form1.height = height();
-    FormResize(L_);
+    L_.ui.mainWindow.width = width();
+    L_.ui.mainWindow.height = height();
+    onMainWindowResize(L_);
     cover_->setGeometry(rect());
     syncAgain_ = true;
 }
 
 void MainWindow::adoptScopeControls() {
-    if (L_.ui.scopeInOverlay && image8_->parentWidget() != scope_) {
-        scope_->adopt(image8_, upDown1_);
+    if (L_.ui.scopeInOverlay && scopeView_->parentWidget() != scope_) {
+        scope_->adopt(scopeView_, scopeRotationControl_);
     }
 }
 
 void MainWindow::syncSnapshotCovers() {
-    const bool show = L_.st.log.BOOLSHOWIMAGECOPY;
+    const bool show = L_.st.log.showingSnapshot;
     if (show && cover_->isHidden()) {
         cover_->setGeometry(rect());
         cover_->raise();
@@ -438,9 +438,9 @@ void MainWindow::syncTimers() {
     if (!options_.driveTimers) {
         return;
     }
-    followFlag(*timer1_, L_.ui.Timer1Enabled);
-    followFlag(*timer2_, L_.ui.Timer2Enabled);
-    followFlag(*timer3_, L_.ui.Timer3Enabled);
+    followFlag(*samplingTimer_, L_.ui.samplingTimerOn);
+    followFlag(*splashTimer_, L_.ui.splashTimerOn);
+    followFlag(*fadeTimer_, L_.ui.fadeTimerOn);
 }
 
 void MainWindow::serveRequests() {
@@ -484,26 +484,26 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 void MainWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    FormModel& f = L_.ui.form1;
+    TopLevelWindow& f = L_.ui.mainWindow;
     if (pos() == QPoint(f.left, f.top)) {
         return;  // where the model put it: our own move
     }
     f.left = x();
     f.top = y();
     ++stateRevision_;
-    Form1WMMove(L_);
+    onMainWindowMove(L_);
     if (QPoint(f.left, f.top) != pos()) {
         sync();
     }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!FormCloseQuery(L_)) {
+    if (!onCloseRequest(L_)) {
         event->ignore();
         sync();
         return;
     }
-    FormClose(L_);
+    onMainWindowClose(L_);
     sync();
     scope_->hide();
     event->accept();
@@ -525,13 +525,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<const QKeyEvent*>(event);
             if (!key->text().isEmpty()) {
-                FormKeyPress(L_, key->text().toStdString());
+                onMainKeyPress(L_, key->text().toStdString());
                 sync();
             }
         } else if (event->type() == QEvent::KeyRelease) {
             // Auto-repeat releases are not releases of the key.
             if (!static_cast<const QKeyEvent*>(event)->isAutoRepeat()) {
-                FormKeyUp(L_);
+                onMainKeyRelease(L_);
                 sync();
             }
         }

@@ -76,13 +76,13 @@ public:
     QString message() const { return message_.isEmpty() ? sourceStatus_ : message_; }
 
     // The widgets of the vectorscope, which move into the scope window when it first opens.
-    ImageView* vectorscopeView() const { return image8_; }
-    UpDown* rotationControl() const { return upDown1_; }
+    ImageView* vectorscopeView() const { return scopeView_; }
+    UpDown* rotationControl() const { return scopeRotationControl_; }
 
 public slots:
-    void timer1Tick();
-    void timer2Tick();
-    void timer3Tick();
+    void onSamplingTimer();
+    void onSplashTimer();
+    void onFadeTimer();
 
 signals:
     // After every tick of Timer1.
@@ -98,9 +98,9 @@ protected:
 
 private:
     void buildControls();
-    void buildPanel1();
-    void buildPanel2();
-    void buildPanel3();
+    void buildMagnifierPanel();
+    void buildReadoutPanel();
+    void buildNoisePanel();
     void wireHandlers();
     void wireCheckBoxes();
     QWidget* makePanel(const char* name, const Control& model);
@@ -139,13 +139,13 @@ private:
     Options options_;
     ScopeWindow* scope_ = nullptr;
 
-    QTimer* timer1_ = nullptr;
-    QTimer* timer2_ = nullptr;
-    QTimer* timer3_ = nullptr;
+    QTimer* samplingTimer_ = nullptr;
+    QTimer* splashTimer_ = nullptr;
+    QTimer* fadeTimer_ = nullptr;
     QTimer* messageTimer_ = nullptr;
 
-    ImageView* image8_ = nullptr;
-    UpDown* upDown1_ = nullptr;
+    ImageView* scopeView_ = nullptr;
+    UpDown* scopeRotationControl_ = nullptr;
     ImageView* cover_ = nullptr;  // the window snapshot shown while "X" is held
     std::vector<ControlMirror> mirrors_;
 

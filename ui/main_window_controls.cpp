@@ -96,40 +96,40 @@ void MainWindow::buildControls() {
     auto& ui = L_.ui;
     using Fit = ImageView::Fit;
     // Pictures first: every other control stands above them, as windowed controls do.
-    makeImage("Image2", ui.Image2, Fit::Actual, this);
-    makeImage("Image3", ui.Image3, Fit::Actual, this);
-    makeImage("Image1", ui.Image1, Fit::Stretch, this);
-    makeImage("Image5", ui.Image5, Fit::Actual, this);
-    makeImage("Image5a", ui.Image5a, Fit::Actual, this);
-    makeImage("Image6", ui.Image6, Fit::Actual, this);
-    makeImage("Image7", ui.Image7, Fit::Proportional, this);
-    image8_ = makeImage("Image8", ui.Image8, Fit::Actual, this);
+    makeImage("sampleView", ui.sampleView, Fit::Actual, this);
+    makeImage("plotView", ui.plotView, Fit::Actual, this);
+    makeImage("splashView", ui.splashView, Fit::Stretch, this);
+    makeImage("hueStripView", ui.hueStripView, Fit::Actual, this);
+    makeImage("scaledHueStripView", ui.scaledHueStripView, Fit::Actual, this);
+    makeImage("saturationStripView", ui.saturationStripView, Fit::Actual, this);
+    makeImage("zoneStripView", ui.zoneStripView, Fit::Proportional, this);
+    scopeView_ = makeImage("scopeView", ui.scopeView, Fit::Actual, this);
 
     auto* chart = new QWidget(this);
-    chart->setObjectName(QStringLiteral("Chart1"));
-    mirror(chart, ui.Chart1, ControlKind::Plain);
+    chart->setObjectName(QStringLiteral("fitChart"));
+    mirror(chart, ui.fitChart, ControlKind::Plain);
 
-    makeCheckBox("cbLumNoise", ui.cbLumNoise, this);
-    makeCheckBox("cbRNoise", ui.cbRNoise, this);
-    makeCheckBox("cbGNoise", ui.cbGNoise, this);
-    makeCheckBox("cbBNoise", ui.cbBNoise, this);
-    makeCheckBox("cbSATNoise", ui.cbSATNoise, this);
-    makeCheckBox("cbHUENoise", ui.cbHUENoise, this);
-    makeCheckBox("cbCbNoise", ui.cbCbNoise, this);
-    makeCheckBox("cbCrNoise", ui.cbCrNoise, this);
+    makeCheckBox("noiseLuminanceBox", ui.noiseLuminanceBox, this);
+    makeCheckBox("noiseRedBox", ui.noiseRedBox, this);
+    makeCheckBox("noiseGreenBox", ui.noiseGreenBox, this);
+    makeCheckBox("noiseBlueBox", ui.noiseBlueBox, this);
+    makeCheckBox("noiseSaturationBox", ui.noiseSaturationBox, this);
+    makeCheckBox("noiseHueBox", ui.noiseHueBox, this);
+    makeCheckBox("noiseCbBox", ui.noiseCbBox, this);
+    makeCheckBox("noiseCrBox", ui.noiseCrBox, this);
 
-    buildPanel1();
-    buildPanel2();
-    buildPanel3();
+    buildMagnifierPanel();
+    buildReadoutPanel();
+    buildNoisePanel();
 
-    upDown1_ = new UpDown(this);
-    upDown1_->setObjectName(QStringLiteral("UpDown1"));
-    upDown1_->setStep(15);
-    mirror(upDown1_, ui.UpDown1, ControlKind::UpDown);
+    scopeRotationControl_ = new UpDown(this);
+    scopeRotationControl_->setObjectName(QStringLiteral("scopeRotationControl"));
+    scopeRotationControl_->setStep(15);
+    mirror(scopeRotationControl_, ui.scopeRotationControl, ControlKind::UpDown);
 
-    makeLabel("lbTime", ui.lbTime, arialFont(12), this);
+    makeLabel("keyStateLabel", ui.keyStateLabel, arialFont(12), this);
 
-    auto* minimize = makePanel("Panel_Minimize", ui.Panel_Minimize);
+    auto* minimize = makePanel("foldedBar", ui.foldedBar);
     minimize->setAutoFillBackground(true);
     QPalette green = minimize->palette();
     green.setColor(QPalette::Window, QColor(0, 128, 0));
@@ -146,52 +146,53 @@ void MainWindow::buildControls() {
     hint->move(6, 4);
 
     // Over everything: the snapshot shown while "X" is held.
-    cover_ = new ImageView(L_.st.bmp.BITMAP1, ImageView::Fit::Actual, this);
+    cover_ = new ImageView(L_.st.bmp.mainSnapshot, ImageView::Fit::Actual, this);
     cover_->setObjectName(QStringLiteral("snapshotCover"));
     cover_->setAttribute(Qt::WA_TransparentForMouseEvents);
     cover_->hide();
 }
 
-void MainWindow::buildPanel1() {
+void MainWindow::buildMagnifierPanel() {
     auto& ui = L_.ui;
-    QWidget* panel = makePanel("Panel1", ui.Panel1);
-    makeLabel("Label4", ui.Label4, courierFont(14), panel);
-    makeLabel("Label5", ui.Label5, courierFont(14), panel);
-    makeLabel("Label6", ui.Label6, courierFont(14), panel);
-    makeLabel("lbNum", ui.lbNum, courierFont(15), panel);
-    makeImage("Image12", ui.Image12, ImageView::Fit::Actual, panel);
+    QWidget* panel = makePanel("magnifierPanel", ui.magnifierPanel);
+    makeLabel("xCoordinatesLabel", ui.xCoordinatesLabel, courierFont(14), panel);
+    makeLabel("yCoordinatesLabel", ui.yCoordinatesLabel, courierFont(14), panel);
+    makeLabel("segmentLabel", ui.segmentLabel, courierFont(14), panel);
+    makeLabel("selectionLabel", ui.selectionLabel, courierFont(15), panel);
+    makeImage("magnifierView", ui.magnifierView, ImageView::Fit::Actual, panel);
 }
 
-void MainWindow::buildPanel2() {
+void MainWindow::buildReadoutPanel() {
     auto& ui = L_.ui;
-    QWidget* panel = makePanel("Panel2", ui.Panel2);
-    makeLabel("Label2", ui.Label2, courierFont(14), panel);
-    makeLabel("Label1", ui.Label1, courierFont(14), panel);
+    QWidget* panel = makePanel("readoutPanel", ui.readoutPanel);
+    makeLabel("colourReadoutLabel", ui.colourReadoutLabel, courierFont(14), panel);
+    makeLabel("rgbReadoutLabel", ui.rgbReadoutLabel, courierFont(14), panel);
     // "Help" lies under the "Add" button, which covers it in multi-patch mode.
     QFont help = arialNarrowFont(15);
     help.setUnderline(true);
-    QLabel* label3 = makeLabel("Label3", ui.Label3, help, panel);
-    label3->setCursor(Qt::PointingHandCursor);
-    label3->setToolTip(tr("Open the help page"));
-    makeButton("btAverageAdd", ui.btAverageAdd, panel)
+    QLabel* helpLink = makeLabel("helpLabel", ui.helpLabel, help, panel);
+    helpLink->setCursor(Qt::PointingHandCursor);
+    helpLink->setToolTip(tr("Open the help page"));
+    makeButton("averageAddButton", ui.averageAddButton, panel)
         ->setToolTip(tr("Add the patch means to the averaging set; copy the window"));
-    makeButton("btAverageDelete", ui.btAverageDelete, panel)
+    makeButton("averageDeleteButton", ui.averageDeleteButton, panel)
         ->setToolTip(tr("Hold: show the last snapshot; right click: clear the averaging set"));
-    makeButton("btAppend", ui.btAppend, panel)->setToolTip(tr("Append a row to the log file"));
-    makeButton("btSave", ui.btSave, panel)->setToolTip(tr("Close the log file"));
-    makeCheckBox("cbY", ui.cbY, panel)->setToolTip(tr("Luminance"));
-    makeCheckBox("cbHUE", ui.cbHUE, panel)->setToolTip(tr("Hue and saturation"));
-    makeCheckBox("cbLumRes", ui.cbLumRes, panel)
+    makeButton("logAppendButton", ui.logAppendButton, panel)
+        ->setToolTip(tr("Append a row to the log file"));
+    makeButton("logSaveButton", ui.logSaveButton, panel)->setToolTip(tr("Close the log file"));
+    makeCheckBox("luminanceBox", ui.luminanceBox, panel)->setToolTip(tr("Luminance"));
+    makeCheckBox("hueBox", ui.hueBox, panel)->setToolTip(tr("Hue and saturation"));
+    makeCheckBox("fitCurveBox", ui.fitCurveBox, panel)
         ->setToolTip(tr("Fitted contrast curve; right button: freeze its maximum"));
-    makeCheckBox("cbRGB", ui.cbRGB, panel)->setToolTip(tr("Red, green and blue"));
+    makeCheckBox("rgbBox", ui.rgbBox, panel)->setToolTip(tr("Red, green and blue"));
 }
 
-void MainWindow::buildPanel3() {
+void MainWindow::buildNoisePanel() {
     auto& ui = L_.ui;
-    QWidget* panel = makePanel("Panel3", ui.Panel3);
-    makeImage("Image4", ui.Image4, ImageView::Fit::Actual, panel);
-    const std::pair<const char*, Control*> tracks[] = {{"TrackBar1", &ui.TrackBar1},
-                                                       {"TrackBar2", &ui.TrackBar2}};
+    QWidget* panel = makePanel("noisePanel", ui.noisePanel);
+    makeImage("noiseView", ui.noiseView, ImageView::Fit::Actual, panel);
+    const std::pair<const char*, Control*> tracks[] = {{"noiseAveragingBar", &ui.noiseAveragingBar},
+                                                       {"noiseScaleBar", &ui.noiseScaleBar}};
     for (const auto& [name, model] : tracks) {
         auto* slider = new QSlider(Qt::Horizontal, panel);
         slider->setObjectName(QLatin1String(name));
@@ -199,14 +200,18 @@ void MainWindow::buildPanel3() {
         slider->setPageStep(1);
         mirror(slider, *model, ControlKind::TrackBar);
     }
-    panel->findChild<QSlider*>(QStringLiteral("TrackBar1"))
+    panel->findChild<QSlider*>(QStringLiteral("noiseAveragingBar"))
         ->setToolTip(tr("Noise averaging length"));
-    panel->findChild<QSlider*>(QStringLiteral("TrackBar2"))->setToolTip(tr("Noise full scale"));
+    panel->findChild<QSlider*>(QStringLiteral("noiseScaleBar"))->setToolTip(tr("Noise full scale"));
     const std::pair<const char*, Control*> labels[] = {
-        {"lbNoiseY", &ui.lbNoiseY},     {"lbNoiseR", &ui.lbNoiseR},
-        {"lbNoiseG", &ui.lbNoiseG},     {"lbNoiseB", &ui.lbNoiseB},
-        {"lbNoiseCb", &ui.lbNoiseCb},   {"lbNoiseCr", &ui.lbNoiseCr},
-        {"lbNoiseSat", &ui.lbNoiseSat}, {"lbNoiseHUE", &ui.lbNoiseHUE},
+        {"noiseLuminanceLabel", &ui.noiseLuminanceLabel},
+        {"noiseRedLabel", &ui.noiseRedLabel},
+        {"noiseGreenLabel", &ui.noiseGreenLabel},
+        {"noiseBlueLabel", &ui.noiseBlueLabel},
+        {"noiseCbLabel", &ui.noiseCbLabel},
+        {"noiseCrLabel", &ui.noiseCrLabel},
+        {"noiseSaturationLabel", &ui.noiseSaturationLabel},
+        {"noiseHueLabel", &ui.noiseHueLabel},
     };
     for (const auto& [name, model] : labels) {
         makeLabel(name, *model, arialFont(12), panel);
@@ -239,77 +244,81 @@ void MainWindow::wireHandlers() {
         return router;
     };
 
-    MouseRouter* image2 = route("Image2");
-    connect(image2, &MouseRouter::doubleClicked, this, run(&Image2DblClick));
-    connect(image2, &MouseRouter::mouseDown, this, runMouse(&Image2MouseDown));
-    connect(image2, &MouseRouter::mouseMove, this, runMouse(&Image2MouseMove));
+    MouseRouter* sampleBars = route("sampleView");
+    connect(sampleBars, &MouseRouter::doubleClicked, this, run(&switchToLineMode));
+    connect(sampleBars, &MouseRouter::mouseDown, this, runMouse(&onSampleViewPress));
+    connect(sampleBars, &MouseRouter::mouseMove, this, runMouse(&onSampleViewMove));
     // The strips beside the plot act like the plot.
-    for (const char* name : {"Image3", "Image5", "Image5a", "Image6", "Image7"}) {
+    for (const char* name : {"plotView", "hueStripView", "scaledHueStripView",
+                             "saturationStripView", "zoneStripView"}) {
         MouseRouter* plot = route(name);
-        connect(plot, &MouseRouter::doubleClicked, this, run(&Image3DblClick));
-        connect(plot, &MouseRouter::mouseDown, this, runMouse(&Image3MouseDown));
-        connect(plot, &MouseRouter::mouseMove, this, runMouse(&Image3MouseMove));
+        connect(plot, &MouseRouter::doubleClicked, this, run(&switchToMultiPatchMode));
+        connect(plot, &MouseRouter::mouseDown, this, runMouse(&onPlotPress));
+        connect(plot, &MouseRouter::mouseMove, this, runMouse(&onPlotMove));
     }
 
-    auto* scope = new MouseRouter(image8_);
+    auto* scope = new MouseRouter(scopeView_);
     scope->setNativePointer(nativePointer);
-    connect(scope, &MouseRouter::doubleClicked, this, run(&Image8DblClick));
-    connect(scope, &MouseRouter::mouseDown, this, runMouse(&Image8MouseDown));
-    connect(scope, &MouseRouter::mouseMove, this, runMouse(&Image8MouseMove));
-    connect(upDown1_, &UpDown::changing, this, [this](int position) {
-        UpDown1ChangingEx(L_, position);
+    connect(scope, &MouseRouter::doubleClicked, this, run(&onScopeDoubleClick));
+    connect(scope, &MouseRouter::mouseDown, this, runMouse(&onScopePress));
+    connect(scope, &MouseRouter::mouseMove, this, runMouse(&onScopeMove));
+    connect(scopeRotationControl_, &UpDown::changing, this, [this](int position) {
+        onScopeRotationChanging(L_, position);
         sync();
     });
 
-    MouseRouter* magnifier = route("Image12");
-    connect(magnifier, &MouseRouter::doubleClicked, this, run(&Image12DblClick));
-    connect(magnifier, &MouseRouter::mouseDown, this, runMouse(&Image12MouseDown));
-    MouseRouter* noise = route("Image4");
-    connect(noise, &MouseRouter::clicked, this, run(&Image4Click));
-    connect(noise, &MouseRouter::doubleClicked, this, run(&Label4DblClick));
+    MouseRouter* magnifier = route("magnifierView");
+    connect(magnifier, &MouseRouter::doubleClicked, this, run(&onMagnifierDoubleClick));
+    connect(magnifier, &MouseRouter::mouseDown, this, runMouse(&onMagnifierPress));
+    MouseRouter* noise = route("noiseView");
+    connect(noise, &MouseRouter::clicked, this, run(&onNoiseViewClick));
+    connect(noise, &MouseRouter::doubleClicked, this, run(&switchLowerPanel));
 
-    for (const char* name : {"Label1", "Label2"}) {
+    for (const char* name : {"rgbReadoutLabel", "colourReadoutLabel"}) {
         MouseRouter* readout = route(name);
-        connect(readout, &MouseRouter::doubleClicked, this, run(&Label1DblClick));
-        connect(readout, &MouseRouter::mouseDown, this, runMouse(&Label2MouseDown));
+        connect(readout, &MouseRouter::doubleClicked, this, run(&clearPicksOrToggleDots));
+        connect(readout, &MouseRouter::mouseDown, this, runMouse(&onReadoutPress));
     }
-    MouseRouter* help = route("Label3");
+    MouseRouter* help = route("helpLabel");
     connect(help, &MouseRouter::clicked, this, [this] { openHelp(); });
-    connect(help, &MouseRouter::doubleClicked, this, run(&Label1DblClick));
-    for (const char* name : {"Label4", "Label5", "Label6", "lbNum"}) {
-        connect(route(name), &MouseRouter::doubleClicked, this, run(&Label4DblClick));
+    connect(help, &MouseRouter::doubleClicked, this, run(&clearPicksOrToggleDots));
+    for (const char* name :
+         {"xCoordinatesLabel", "yCoordinatesLabel", "segmentLabel", "selectionLabel"}) {
+        connect(route(name), &MouseRouter::doubleClicked, this, run(&switchLowerPanel));
     }
-    const char* const noiseLabels[] = {"lbNoiseY",  "lbNoiseR",  "lbNoiseG",   "lbNoiseB",
-                                       "lbNoiseCb", "lbNoiseCr", "lbNoiseSat", "lbNoiseHUE"};
+    const char* const noiseLabels[] = {"noiseLuminanceLabel",  "noiseRedLabel", "noiseGreenLabel",
+                                       "noiseBlueLabel",       "noiseCbLabel",  "noiseCrLabel",
+                                       "noiseSaturationLabel", "noiseHueLabel"};
     for (int i = 0; i < 8; ++i) {
         MouseRouter* label = route(noiseLabels[i]);
         connect(label, &MouseRouter::clicked, this, [this, i] {
             noiseLabelClick(L_, i);
             sync();
         });
-        connect(label, &MouseRouter::doubleClicked, this, run(&Label4DblClick));
+        connect(label, &MouseRouter::doubleClicked, this, run(&switchLowerPanel));
     }
 
-    MouseRouter* bar = route("Panel_Minimize");
-    connect(bar, &MouseRouter::clicked, this, run(&Panel_MinimizeClick));
+    MouseRouter* bar = route("foldedBar");
+    connect(bar, &MouseRouter::clicked, this, run(&unfoldMainWindow));
     connect(bar, &MouseRouter::mouseDown, this, [this](const MouseInput& m) {
         if (m.right) {
-            Panel_MinimizeRightDown(L_);
+            narrowFoldedBar(L_);
             sync();
         }
     });
 
-    connect(findChild<QPushButton*>(QStringLiteral("btAverageAdd")), &QPushButton::clicked, this,
-            [this] { averageAdd(); });
+    connect(findChild<QPushButton*>(QStringLiteral("averageAddButton")), &QPushButton::clicked,
+            this, [this] { averageAdd(); });
     // "X" is watched, not taken: the button still shows itself pressed.
-    MouseRouter* remove = route("btAverageDelete", MouseRouter::Mode::Observe);
-    connect(remove, &MouseRouter::mouseDown, this, runMouse(&btAverageDeleteMouseDown));
+    MouseRouter* remove = route("averageDeleteButton", MouseRouter::Mode::Observe);
+    connect(remove, &MouseRouter::mouseDown, this, runMouse(&onAverageDeletePress));
     connect(remove, &MouseRouter::mouseUp, this, [this](const MouseInput&) {
-        btAverageDeleteMouseUp(L_);
+        onAverageDeleteRelease(L_);
         sync();
     });
-    for (const auto& [name, handler] : {std::pair<const char*, Plain>{"btAppend", &btAppendClick},
-                                        std::pair<const char*, Plain>{"btSave", &btSaveClick}}) {
+    for (const auto& [name, handler] :
+         {std::pair<const char*, Plain>{"logAppendButton", &onLogAppend},
+          std::pair<const char*, Plain>{"logSaveButton", &onLogSave}}) {
         connect(findChild<QPushButton*>(QLatin1String(name)), &QPushButton::clicked, this,
                 [this, handler = handler] {
                     handler(L_);
@@ -333,26 +342,26 @@ void MainWindow::wireCheckBoxes() {
                 });
     };
     const std::pair<const char*, Control*> boxes[] = {
-        {"cbY", &ui.cbY},
-        {"cbRGB", &ui.cbRGB},
-        {"cbHUE", &ui.cbHUE},
-        {"cbLumRes", &ui.cbLumRes},
-        {"cbLumNoise", &ui.cbLumNoise},
-        {"cbRNoise", &ui.cbRNoise},
-        {"cbGNoise", &ui.cbGNoise},
-        {"cbBNoise", &ui.cbBNoise},
-        {"cbSATNoise", &ui.cbSATNoise},
-        {"cbHUENoise", &ui.cbHUENoise},
-        {"cbCbNoise", &ui.cbCbNoise},
-        {"cbCrNoise", &ui.cbCrNoise},
+        {"luminanceBox", &ui.luminanceBox},
+        {"rgbBox", &ui.rgbBox},
+        {"hueBox", &ui.hueBox},
+        {"fitCurveBox", &ui.fitCurveBox},
+        {"noiseLuminanceBox", &ui.noiseLuminanceBox},
+        {"noiseRedBox", &ui.noiseRedBox},
+        {"noiseGreenBox", &ui.noiseGreenBox},
+        {"noiseBlueBox", &ui.noiseBlueBox},
+        {"noiseSaturationBox", &ui.noiseSaturationBox},
+        {"noiseHueBox", &ui.noiseHueBox},
+        {"noiseCbBox", &ui.noiseCbBox},
+        {"noiseCrBox", &ui.noiseCrBox},
     };
     for (const auto& [name, model] : boxes) {
         onToggle(name, *model);
     }
-    auto* lumRes = new MouseRouter(findChild<QWidget*>(QStringLiteral("cbLumRes")),
+    auto* lumRes = new MouseRouter(findChild<QWidget*>(QStringLiteral("fitCurveBox")),
                                    MouseRouter::Mode::Observe);
     connect(lumRes, &MouseRouter::mouseDown, this, [this](const MouseInput& m) {
-        cbLumResMouseDown(L_, m);
+        onFitCurveBoxPress(L_, m);
         sync();
     });
 
@@ -364,8 +373,8 @@ void MainWindow::wireCheckBoxes() {
                     sync();
                 });
     };
-    onSlide("TrackBar1", ui.TrackBar1, &TrackBar1Change);
-    onSlide("TrackBar2", ui.TrackBar2, &TrackBar2Change);
+    onSlide("noiseAveragingBar", ui.noiseAveragingBar, &onNoiseAveragingChange);
+    onSlide("noiseScaleBar", ui.noiseScaleBar, &onNoiseScaleChange);
 }
 
 }  // namespace hueloupe

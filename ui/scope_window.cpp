@@ -16,12 +16,12 @@ namespace hueloupe {
 
 ScopeWindow::ScopeWindow(Loupe& L, MainWindow& main)
     : QWidget(&main, Qt::Tool | Qt::WindowStaysOnTopHint), L_(L), main_(main) {
-    setObjectName(QStringLiteral("Form3"));
+    setObjectName(QStringLiteral("overlayWindow"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::black);
     setPalette(palette);
-    cover_ = new ImageView(L_.st.bmp.BITMAP3, ImageView::Fit::Actual, this);
+    cover_ = new ImageView(L_.st.bmp.overlaySnapshot, ImageView::Fit::Actual, this);
     cover_->setObjectName(QStringLiteral("snapshotCover"));
     cover_->setAttribute(Qt::WA_TransparentForMouseEvents);
     cover_->hide();
@@ -47,7 +47,7 @@ void ScopeWindow::showSnapshot(bool show) {
 }
 
 void ScopeWindow::syncForm() {
-    FormModel& f = L_.ui.form3;
+    TopLevelWindow& f = L_.ui.overlayWindow;
     const QSize wanted(f.width, f.height);
     if (size() != wanted) {
         resize(wanted);
@@ -83,11 +83,11 @@ void ScopeWindow::syncForm() {
 
 void ScopeWindow::onSizeChanged() {
     laidOutSize_ = size();
-    L_.ui.form3.width = width();
-    L_.ui.form3.height = height();
+    L_.ui.overlayWindow.width = width();
+    L_.ui.overlayWindow.height = height();
     // The resize rule widens the window to height + 26; the resize that follows changes
     // nothing more, since laidOutSize_ then matches.
-    Form3Resize(L_);
+    onOverlayResize(L_);
     main_.sync();
 }
 
@@ -103,23 +103,23 @@ void ScopeWindow::resizeEvent(QResizeEvent* event) {
 
 void ScopeWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    FormModel& f = L_.ui.form3;
+    TopLevelWindow& f = L_.ui.overlayWindow;
     if (!isVisible() || pos() == QPoint(f.left, f.top)) {
         return;
     }
     f.left = x();
     f.top = y();
     main_.noteStateChange();
-    Form3WMMove(L_);
+    onOverlayMove(L_);
     if (QPoint(f.left, f.top) != pos()) {
         main_.sync();
     }
 }
 
 void ScopeWindow::closeEvent(QCloseEvent* event) {
-    Form3Close(L_);
+    onOverlayClose(L_);
     // The window is going away: the model follows what the user did.
-    L_.ui.form3.visible = false;
+    L_.ui.overlayWindow.visible = false;
     event->accept();
     main_.sync();
 }
@@ -136,7 +136,7 @@ bool ScopeWindow::eventFilter(QObject* watched, QEvent* event) {
     if (keyFilterInstalled_ && watched == windowHandle() && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<const QKeyEvent*>(event);
         if (!key->text().isEmpty()) {
-            Form3KeyPress(L_, key->text().toStdString());
+            onOverlayKeyPress(L_, key->text().toStdString());
             main_.sync();
         }
     }

@@ -21,10 +21,10 @@ namespace {
 // and released.
 void pickAt(Loupe& L, ScreenSource& source, QPoint at) {
     if (source.capture()) {
-        getFromScreen(L, source.image(), at.x(), at.y());
+        runSamplingPass(L, source.image(), at.x(), at.y());
     }
-    FormKeyPress(L, "q");
-    FormKeyUp(L);
+    onMainKeyPress(L, "q");
+    onMainKeyRelease(L);
 }
 
 bool savePicture(const QImage& image, const QString& path, QString* error) {
@@ -44,32 +44,33 @@ int runSnapshot(Loupe& L, ScreenSource& source, const SnapshotRequest& request, 
     }
     MainWindow window(L, source, MainWindow::Options{.driveTimers = false});
     // The state three seconds after start: splash gone, multi-patch mode.
-    window.timer2Tick();
+    window.onSplashTimer();
     if (!request.multiPatch) {
-        Image2DblClick(L);  // a double click on the sample view
+        switchToLineMode(L);  // a double click on the sample view
         if (request.noisePanel) {
-            Label4DblClick(L);  // a double click on a readout of the lower panel
+            switchLowerPanel(L);  // a double click on a readout of the lower panel
         }
     }
     // The scope takes its window's geometry only once that window opens (a middle click on
     // the readouts); before that its picture is the start-up placeholder.
     MouseInput middle;
     middle.middle = true;
-    Label2MouseDown(L, middle);
+    onReadoutPress(L, middle);
     window.sync();
     for (const QPoint& p : request.picks) {
         pickAt(L, source, p);
         window.sync();
     }
     for (int i = 0; i < request.passes; ++i) {
-        window.timer1Tick();
+        window.onSamplingTimer();
     }
 
     const QDir dir(request.directory);
     if (!savePicture(window.grab().toImage(), dir.filePath(QStringLiteral("main.png")), error)) {
         return 1;
     }
-    const BGRABitmap& scope = L.ui.Image8.canvas.empty() ? L.st.bmp.BMP9 : L.ui.Image8.canvas;
+    const BgraBitmap& scope =
+        L.ui.scopeView.canvas.empty() ? L.st.bmp.graticulePicture : L.ui.scopeView.canvas;
     if (!savePicture(toQImage(scope), dir.filePath(QStringLiteral("scope.png")), error)) {
         return 1;
     }

@@ -20,7 +20,7 @@ QString text(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-QJsonObject geometry(const FormModel& f) {
+QJsonObject geometry(const TopLevelWindow& f) {
     return QJsonObject{{"left", f.left},
                        {"top", f.top},
                        {"width", f.width},
@@ -33,21 +33,24 @@ QJsonObject geometry(const FormModel& f) {
 QByteArray stateJson(const Loupe& L, const QString& extra) {
     const auto& p = L.st.points;
     QJsonArray points;
-    const int n = std::clamp(p.NUMPOINTS, 0, kMaxPointIndex);
+    const int n = std::clamp(p.count, 0, kMaxPointIndex);
     for (int i = 1; i <= n; ++i) {
         points.append(
-            QJsonArray{p.ARRPX[static_cast<std::size_t>(i)], p.ARRPY[static_cast<std::size_t>(i)]});
+            QJsonArray{p.x[static_cast<std::size_t>(i)], p.y[static_cast<std::size_t>(i)]});
     }
     QJsonObject labels{
-        {"Label1", text(L.ui.Label1.caption)}, {"Label2", text(L.ui.Label2.caption)},
-        {"lbNum", text(L.ui.lbNum.caption)},   {"Label4", text(L.ui.Label4.caption)},
-        {"Label5", text(L.ui.Label5.caption)}, {"Label6", text(L.ui.Label6.caption)},
+        {"Label1", text(L.ui.rgbReadoutLabel.caption)},
+        {"Label2", text(L.ui.colourReadoutLabel.caption)},
+        {"lbNum", text(L.ui.selectionLabel.caption)},
+        {"Label4", text(L.ui.xCoordinatesLabel.caption)},
+        {"Label5", text(L.ui.yCoordinatesLabel.caption)},
+        {"Label6", text(L.ui.segmentLabel.caption)},
     };
     const std::pair<const char*, const Control*> noiseLabels[] = {
-        {"lbNoiseY", &L.ui.lbNoiseY},     {"lbNoiseR", &L.ui.lbNoiseR},
-        {"lbNoiseG", &L.ui.lbNoiseG},     {"lbNoiseB", &L.ui.lbNoiseB},
-        {"lbNoiseCb", &L.ui.lbNoiseCb},   {"lbNoiseCr", &L.ui.lbNoiseCr},
-        {"lbNoiseSat", &L.ui.lbNoiseSat}, {"lbNoiseHUE", &L.ui.lbNoiseHUE},
+        {"lbNoiseY", &L.ui.noiseLuminanceLabel},    {"lbNoiseR", &L.ui.noiseRedLabel},
+        {"lbNoiseG", &L.ui.noiseGreenLabel},        {"lbNoiseB", &L.ui.noiseBlueLabel},
+        {"lbNoiseCb", &L.ui.noiseCbLabel},          {"lbNoiseCr", &L.ui.noiseCrLabel},
+        {"lbNoiseSat", &L.ui.noiseSaturationLabel}, {"lbNoiseHUE", &L.ui.noiseHueLabel},
     };
     for (const auto& [name, label] : noiseLabels) {
         labels.insert(QLatin1String(name), text(label->caption));
@@ -58,20 +61,20 @@ QByteArray stateJson(const Loupe& L, const QString& extra) {
         monitors.append(QJsonArray{g.left, g.top, g.width, g.height});
     }
     QJsonObject root{
-        {"mainCaption", text(L.ui.form1.caption)},
-        {"scopeCaption", text(L.ui.form3.caption)},
+        {"mainCaption", text(L.ui.mainWindow.caption)},
+        {"scopeCaption", text(L.ui.overlayWindow.caption)},
         {"labels", labels},
         {"mode", lineMode(L.ui) ? "line" : "multi patch"},
-        {"INDCOLORSPACE", L.st.views.INDCOLORSPACE},
-        {"NUMPOINTS", p.NUMPOINTS},
-        {"NUMSELECT", p.NUMSELECT},
+        {"INDCOLORSPACE", L.st.views.colourModel},
+        {"NUMPOINTS", p.count},
+        {"NUMSELECT", p.selected},
         {"points", points},
-        {"pointer", QJsonArray{L.st.sample.MOUSEPOSX, L.st.sample.MOUSEPOSY}},
-        {"main", geometry(L.ui.form1)},
-        {"scope", geometry(L.ui.form3)},
+        {"pointer", QJsonArray{L.st.sample.pointerX, L.st.sample.pointerY}},
+        {"main", geometry(L.ui.mainWindow)},
+        {"scope", geometry(L.ui.overlayWindow)},
         {"monitors", monitors},
-        {"folded", L.ui.Panel_Minimize.visible},
-        {"splash", L.ui.Image1.visible},
+        {"folded", L.ui.foldedBar.visible},
+        {"splash", L.ui.splashView.visible},
         {"message", extra},
     };
     return QJsonDocument(root).toJson(QJsonDocument::Indented);

@@ -98,153 +98,154 @@ void setName(std::string& name, const char (&text)[N]) {
 // floating point gives white a Y of 99.99999999999999 and level 254); the colour-difference
 // weights sum to exactly 0, so a grey has Cb = Cr = 0 and no chroma. Every other colour moves
 // by at most the rounding error of the old sums.
-void rgbToYcbcrValues(TColorSpace& cs) {
-    const double r = cs.R;
-    const double g = cs.G;
-    const double b = cs.B;
-    cs.REC709_Y = (2126.0 * r + 7152.0 * g + 722.0 * b) / 25500.0;
-    cs.REC709_CB = (-117.0 * r - 394.0 * g + 511.0 * b) / 1000.0;
-    cs.REC709_CR = (511.0 * r - 464.0 * g - 47.0 * b) / 1000.0;
-    cs.CH1 = cs.REC709_Y;
-    cs.CH2 = cs.REC709_CB;
-    cs.CH3 = cs.REC709_CR;
-    cs.HSKIN_MAX = cs.REC709_HSKIN_MAX;
-    cs.HSKIN_MIN = cs.REC709_HSKIN_MIN;
+void rgbToYcbcrValues(ColourReading& cs) {
+    const double r = cs.red;
+    const double g = cs.green;
+    const double b = cs.blue;
+    cs.rec709Y = (2126.0 * r + 7152.0 * g + 722.0 * b) / 25500.0;
+    cs.rec709Cb = (-117.0 * r - 394.0 * g + 511.0 * b) / 1000.0;
+    cs.rec709Cr = (511.0 * r - 464.0 * g - 47.0 * b) / 1000.0;
+    cs.channelLightness = cs.rec709Y;
+    cs.channelChromaX = cs.rec709Cb;
+    cs.channelChromaY = cs.rec709Cr;
+    cs.skinHueMax = cs.rec709SkinHueMax;
+    cs.skinHueMin = cs.rec709SkinHueMin;
 }
 
 // Chroma and hue of (Cb, Cr).
-void ycbcrToYchValues(TColorSpace& cs) {
+void ycbcrToYchValues(ColourReading& cs) {
     // Angle from +Cb towards +Cr, 0..360; undefined (-1) when Cr is exactly 0.
-    if (cs.REC709_CR != 0) {
-        const double t = degrees(std::atan((cs.REC709_CB / 127.0) / (cs.REC709_CR / 127.0)));
-        cs.REC709_H = cs.REC709_CR > 0 ? 90.0 - t : 270.0 - t;
+    if (cs.rec709Cr != 0) {
+        const double t = degrees(std::atan((cs.rec709Cb / 127.0) / (cs.rec709Cr / 127.0)));
+        cs.rec709Hue = cs.rec709Cr > 0 ? 90.0 - t : 270.0 - t;
     } else {
-        cs.REC709_H = -1;
+        cs.rec709Hue = -1;
     }
-    const double cb = cs.REC709_CB / 255.0;
-    const double cr = cs.REC709_CR / 255.0;
-    cs.REC709_C = std::sqrt(cb * cb + cr * cr);
-    cs.REC709_CREL = 100.0 * cs.REC709_C / kMaxRec709Chroma;
-    cs.LUMINANCE = cs.REC709_Y;
-    cs.SATURATION = cs.REC709_CREL;
-    cs.HUE = cs.REC709_H;
-    cs.CH4 = 255.0 * cs.REC709_C;
-    cs.CH4REL = cs.REC709_CREL;
-    cs.CH5 = cs.REC709_H;
+    const double cb = cs.rec709Cb / 255.0;
+    const double cr = cs.rec709Cr / 255.0;
+    cs.rec709Chroma = std::sqrt(cb * cb + cr * cr);
+    cs.rec709ChromaRelative = 100.0 * cs.rec709Chroma / kMaxRec709Chroma;
+    cs.luminance = cs.rec709Y;
+    cs.saturation = cs.rec709ChromaRelative;
+    cs.hue = cs.rec709Hue;
+    cs.channelChroma = 255.0 * cs.rec709Chroma;
+    cs.channelChromaRelative = cs.rec709ChromaRelative;
+    cs.channelHue = cs.rec709Hue;
 }
 
 // sRGB to XYZ (Y = 100 for white).
-void rgbToXyzValues(TColorSpace& cs) {
-    const double r = linearComponent(cs.R);
-    const double g = linearComponent(cs.G);
-    const double b = linearComponent(cs.B);
-    cs.LAB_X = 0.4124564 * r + 0.3575761 * g + 0.1804375 * b;
-    cs.LAB_Y = 0.2126729 * r + 0.7151522 * g + 0.0721750 * b;
-    cs.LAB_Z = 0.0193339 * r + 0.1191920 * g + 0.9503041 * b;
+void rgbToXyzValues(ColourReading& cs) {
+    const double r = linearComponent(cs.red);
+    const double g = linearComponent(cs.green);
+    const double b = linearComponent(cs.blue);
+    cs.cieX = 0.4124564 * r + 0.3575761 * g + 0.1804375 * b;
+    cs.cieY = 0.2126729 * r + 0.7151522 * g + 0.0721750 * b;
+    cs.cieZ = 0.0193339 * r + 0.1191920 * g + 0.9503041 * b;
 }
 
 // XYZ to L*a*b* against the D65 white.
-void xyzToLabValues(TColorSpace& cs) {
-    const double fx = labF(cs.LAB_X / kWhiteX);
-    const double fy = labF(cs.LAB_Y / kWhiteY);
-    const double fz = labF(cs.LAB_Z / kWhiteZ);
-    cs.LAB_L = 116.0 * fy - 16.0;
-    cs.LAB_A = 500.0 * (fx - fy);
-    cs.LAB_B = 200.0 * (fy - fz);
-    cs.CH1 = cs.LAB_L;
-    cs.CH2 = cs.LAB_A;
-    cs.CH3 = cs.LAB_B;
-    cs.HSKIN_MAX = cs.LAB_HSKIN_MAX;
-    cs.HSKIN_MIN = cs.LAB_HSKIN_MIN;
+void xyzToLabValues(ColourReading& cs) {
+    const double fx = labF(cs.cieX / kWhiteX);
+    const double fy = labF(cs.cieY / kWhiteY);
+    const double fz = labF(cs.cieZ / kWhiteZ);
+    cs.labL = 116.0 * fy - 16.0;
+    cs.labA = 500.0 * (fx - fy);
+    cs.labB = 200.0 * (fy - fz);
+    cs.channelLightness = cs.labL;
+    cs.channelChromaX = cs.labA;
+    cs.channelChromaY = cs.labB;
+    cs.skinHueMax = cs.labSkinHueMax;
+    cs.skinHueMin = cs.labSkinHueMin;
 }
 
 // Chroma, hue and saturation of (a*, b*).
-void labToLchValues(TColorSpace& cs) {
+void labToLchValues(ColourReading& cs) {
     // atan2(b*, a*) in 0..360, built from the arctangent; undefined (-1) when a* is exactly 0.
-    if (cs.LAB_A != 0) {
-        const double t = degrees(std::atan(cs.LAB_B / cs.LAB_A));
+    if (cs.labA != 0) {
+        const double t = degrees(std::atan(cs.labB / cs.labA));
         // The quadrant as a selected offset rather than nested branches: colours change
         // quadrant unpredictably from sample to sample.
-        const double offset = cs.LAB_A < 0 ? 180.0 : (cs.LAB_B < 0 ? 360.0 : 0.0);
-        cs.LAB_H = offset == 0.0 ? t : t + offset;
+        const double offset = cs.labA < 0 ? 180.0 : (cs.labB < 0 ? 360.0 : 0.0);
+        cs.labHue = offset == 0.0 ? t : t + offset;
     } else {
-        cs.LAB_H = -1;
+        cs.labHue = -1;
     }
-    cs.LAB_C = std::sqrt(cs.LAB_A * cs.LAB_A + cs.LAB_B * cs.LAB_B);
-    cs.LAB_CREL = cs.LAB_C / 1.35;
+    cs.labChroma = std::sqrt(cs.labA * cs.labA + cs.labB * cs.labB);
+    cs.labChromaRelative = cs.labChroma / 1.35;
     // S is 0 for C* = 0 (black included), never a division by zero.
-    cs.LAB_S = cs.LAB_C == 0
-                   ? 0.0
-                   : 100.0 * cs.LAB_C / std::sqrt(cs.LAB_C * cs.LAB_C + cs.LAB_L * cs.LAB_L);
-    cs.LAB_SREL = cs.LAB_S;
+    cs.labSaturation =
+        cs.labChroma == 0
+            ? 0.0
+            : 100.0 * cs.labChroma / std::sqrt(cs.labChroma * cs.labChroma + cs.labL * cs.labL);
+    cs.labSaturationRelative = cs.labSaturation;
     // The stored hue is used as it is, so an undefined hue points at -1 degree.
-    cs.LAB_AS = cs.LAB_S * std::cos(cs.LAB_H * kRadPerDeg);
-    cs.LAB_BS = cs.LAB_S * std::sin(cs.LAB_H * kRadPerDeg);
-    cs.LUMINANCE = cs.LAB_L;
-    cs.SATURATION = cs.LAB_C;
-    cs.HUE = cs.LAB_H;
-    cs.CH4 = cs.LAB_C;
-    cs.CH4REL = cs.LAB_CREL;
-    cs.CH5 = cs.LAB_H;
+    cs.labSaturationA = cs.labSaturation * std::cos(cs.labHue * kRadPerDeg);
+    cs.labSaturationB = cs.labSaturation * std::sin(cs.labHue * kRadPerDeg);
+    cs.luminance = cs.labL;
+    cs.saturation = cs.labChroma;
+    cs.hue = cs.labHue;
+    cs.channelChroma = cs.labChroma;
+    cs.channelChromaRelative = cs.labChromaRelative;
+    cs.channelHue = cs.labHue;
 }
 
-// The saturation model; the generic slots and LAB_A/LAB_B carry the saturation vector.
-void lchToLshValues(TColorSpace& cs) {
-    cs.LUMINANCE = cs.LAB_L;
-    cs.SATURATION = cs.LAB_S;
-    cs.HUE = cs.LAB_H;
-    cs.CH4 = cs.LAB_S;
-    cs.CH4REL = cs.LAB_SREL;
-    cs.CH5 = cs.LAB_H;
-    cs.CH2 = cs.LAB_AS;
-    cs.CH3 = cs.LAB_BS;
-    cs.LAB_A = cs.LAB_AS;
-    cs.LAB_B = cs.LAB_BS;
+// The saturation model; the generic slots and labA/labB carry the saturation vector.
+void lchToLshValues(ColourReading& cs) {
+    cs.luminance = cs.labL;
+    cs.saturation = cs.labSaturation;
+    cs.hue = cs.labHue;
+    cs.channelChroma = cs.labSaturation;
+    cs.channelChromaRelative = cs.labSaturationRelative;
+    cs.channelHue = cs.labHue;
+    cs.channelChromaX = cs.labSaturationA;
+    cs.channelChromaY = cs.labSaturationB;
+    cs.labA = cs.labSaturationA;
+    cs.labB = cs.labSaturationB;
 }
 
-void rec709ChannelNames(TColorSpace& cs) {
-    setName(cs.NAME_CH1, "Y: ");
-    setName(cs.NAME_CH2, "Cb:");
-    setName(cs.NAME_CH3, "Cr:");
+void rec709ChannelNames(ColourReading& cs) {
+    setName(cs.channelLightnessName, "Y: ");
+    setName(cs.channelChromaXName, "Cb:");
+    setName(cs.channelChromaYName, "Cr:");
 }
 
-void rec709PolarNames(TColorSpace& cs) {
-    setName(cs.NAME_LUMINANCE, "Y: ");
-    setName(cs.NAME_SATURATION, "C: ");
-    setName(cs.NAME_HUE, "H: ");
-    setName(cs.NAME_CH4, "C: ");
-    setName(cs.NAME_CH5, "H: ");
+void rec709PolarNames(ColourReading& cs) {
+    setName(cs.luminanceName, "Y: ");
+    setName(cs.saturationName, "C: ");
+    setName(cs.hueName, "H: ");
+    setName(cs.channelChromaName, "C: ");
+    setName(cs.channelHueName, "H: ");
 }
 
-void labChannelNames(TColorSpace& cs) {
-    setName(cs.NAME_CH1, "L: ");
-    setName(cs.NAME_CH2, "a:");
-    setName(cs.NAME_CH3, "b:");
+void labChannelNames(ColourReading& cs) {
+    setName(cs.channelLightnessName, "L: ");
+    setName(cs.channelChromaXName, "a:");
+    setName(cs.channelChromaYName, "b:");
 }
 
-void lchPolarNames(TColorSpace& cs) {
-    setName(cs.NAME_LUMINANCE, "L: ");
-    setName(cs.NAME_SATURATION, "C: ");
-    setName(cs.NAME_HUE, "H: ");
-    setName(cs.NAME_CH4, "C: ");
-    setName(cs.NAME_CH5, "H: ");
+void lchPolarNames(ColourReading& cs) {
+    setName(cs.luminanceName, "L: ");
+    setName(cs.saturationName, "C: ");
+    setName(cs.hueName, "H: ");
+    setName(cs.channelChromaName, "C: ");
+    setName(cs.channelHueName, "H: ");
 }
 
-void lshNames(TColorSpace& cs) {
-    setName(cs.NAME_LUMINANCE, "L: ");
-    setName(cs.NAME_SATURATION, "S: ");
-    setName(cs.NAME_HUE, "H: ");
-    setName(cs.NAME_CH4, "S: ");
-    setName(cs.NAME_CH5, "H: ");
-    setName(cs.NAME_CH1, "L: ");
-    setName(cs.NAME_CH2, "as");
-    setName(cs.NAME_CH3, "bs");
+void lshNames(ColourReading& cs) {
+    setName(cs.luminanceName, "L: ");
+    setName(cs.saturationName, "S: ");
+    setName(cs.hueName, "H: ");
+    setName(cs.channelChromaName, "S: ");
+    setName(cs.channelHueName, "H: ");
+    setName(cs.channelLightnessName, "L: ");
+    setName(cs.channelChromaXName, "as");
+    setName(cs.channelChromaYName, "bs");
 }
 
-void clampNegativeInputs(TColorSpace& cs) {
-    cs.R = cs.R < 0 ? 0 : cs.R;
-    cs.G = cs.G < 0 ? 0 : cs.G;
-    cs.B = cs.B < 0 ? 0 : cs.B;
+void clampNegativeInputs(ColourReading& cs) {
+    cs.red = cs.red < 0 ? 0 : cs.red;
+    cs.green = cs.green < 0 ? 0 : cs.green;
+    cs.blue = cs.blue < 0 ? 0 : cs.blue;
 }
 
 constexpr char kNameYcbcr[] = "YCbCr";
@@ -255,67 +256,67 @@ constexpr char kNameLsh[] = "CIE-L*a*b* / L*S*H*, D65, 2deg";
 
 }  // namespace
 
-void TColorSpace::INIT() {
-    R = 0;
-    G = 0;
-    B = 0;
-    CALCRGBTOLCH();
-    CALCRGBTOYCH();
-    LAB_HSKIN_MAX = 81;
-    LAB_HSKIN_MIN = 38;
-    REC709_HSKIN_MAX = 145;
-    REC709_HSKIN_MIN = 113;
-    HSKIN_MAX = 145;
-    HSKIN_MIN = 113;
+void ColourReading::reset() {
+    red = 0;
+    green = 0;
+    blue = 0;
+    rgbToLch();
+    rgbToYch();
+    labSkinHueMax = 81;
+    labSkinHueMin = 38;
+    rec709SkinHueMax = 145;
+    rec709SkinHueMin = 113;
+    skinHueMax = 145;
+    skinHueMin = 113;
 }
 
-void TColorSpace::CALCRGBTOYCBCR() {
+void ColourReading::rgbToYcbcr() {
     rgbToYcbcrValues(*this);
     rec709ChannelNames(*this);
-    setName(NAME_COLORSPACE, kNameYcbcr);
+    setName(modelName, kNameYcbcr);
 }
 
-void TColorSpace::CALCYCBCRTOYCH() {
+void ColourReading::ycbcrToYch() {
     ycbcrToYchValues(*this);
     rec709PolarNames(*this);
-    setName(NAME_COLORSPACE, kNameYch);
+    setName(modelName, kNameYch);
 }
 
-void TColorSpace::CALCRGBTOYCH() {
+void ColourReading::rgbToYch() {
     clampNegativeInputs(*this);
     rgbToYcbcrValues(*this);
     ycbcrToYchValues(*this);
     rec709ChannelNames(*this);
     rec709PolarNames(*this);
-    setName(NAME_COLORSPACE, kNameYch);
+    setName(modelName, kNameYch);
 }
 
-void TColorSpace::CALCYCHTOYCBCR() {
-    REC709_CB = REC709_C * std::cos(REC709_H * kRadPerDeg);
-    REC709_CR = REC709_C * std::sin(REC709_H * kRadPerDeg);
-    CH2 = REC709_CB;
-    CH3 = REC709_CR;
+void ColourReading::ychToYcbcr() {
+    rec709Cb = rec709Chroma * std::cos(rec709Hue * kRadPerDeg);
+    rec709Cr = rec709Chroma * std::sin(rec709Hue * kRadPerDeg);
+    channelChromaX = rec709Cb;
+    channelChromaY = rec709Cr;
 }
 
-void TColorSpace::CALCRGBTOXYZ() {
+void ColourReading::rgbToXyz() {
     rgbToXyzValues(*this);
-    setName(NAME_COLORSPACE, kNameLab);
+    setName(modelName, kNameLab);
 }
 
-void TColorSpace::CALCXYZTOLAB() {
+void ColourReading::xyzToLab() {
     xyzToLabValues(*this);
     labChannelNames(*this);
-    setName(NAME_COLORSPACE, kNameLab);
+    setName(modelName, kNameLab);
 }
 
-void TColorSpace::CALCLABTOLCH() {
+void ColourReading::labToLch() {
     labToLchValues(*this);
     lchPolarNames(*this);
-    setName(NAME_COLORSPACE, kNameLch);
+    setName(modelName, kNameLch);
 }
 
-void TColorSpace::CALCLCHANDYCH() {
-    // Both models' values; the names end in model 1 as after CALCRGBTOLCH.
+void ColourReading::rgbToLchAndYch() {
+    // Both models' values; the names end in model 1 as after rgbToLch.
     rgbToYcbcrValues(*this);
     ycbcrToYchValues(*this);
     rgbToXyzValues(*this);
@@ -323,42 +324,42 @@ void TColorSpace::CALCLCHANDYCH() {
     labToLchValues(*this);
     labChannelNames(*this);
     lchPolarNames(*this);
-    setName(NAME_COLORSPACE, kNameLch);
+    setName(modelName, kNameLch);
 }
 
-void TColorSpace::CALCRGBTOLCH() {
+void ColourReading::rgbToLch() {
     clampNegativeInputs(*this);
     rgbToXyzValues(*this);
     xyzToLabValues(*this);
     labToLchValues(*this);
     labChannelNames(*this);
     lchPolarNames(*this);
-    setName(NAME_COLORSPACE, kNameLch);
+    setName(modelName, kNameLch);
 }
 
-void TColorSpace::CALCRGBTOLSH() {
+void ColourReading::rgbToLsh() {
     clampNegativeInputs(*this);
     rgbToXyzValues(*this);
     xyzToLabValues(*this);
     labToLchValues(*this);
     lchToLshValues(*this);
     lshNames(*this);
-    setName(NAME_COLORSPACE, kNameLsh);
+    setName(modelName, kNameLsh);
 }
 
-void TColorSpace::CALCLCHTOLAB() {
-    LAB_A = LAB_C * std::cos(LAB_H * kRadPerDeg);
-    LAB_B = LAB_C * std::sin(LAB_H * kRadPerDeg);
-    CH2 = LAB_A;
-    CH3 = LAB_B;
+void ColourReading::lchToLab() {
+    labA = labChroma * std::cos(labHue * kRadPerDeg);
+    labB = labChroma * std::sin(labHue * kRadPerDeg);
+    channelChromaX = labA;
+    channelChromaY = labB;
 }
 
-void TColorSpace::ROTATIONTRANSCH23(double alphaDeg) {
-    const double a = alphaDeg * kPi / 180.0;
-    const double ch2 = CH2;
-    const double ch3 = CH3;
-    CH2 = std::cos(a) * ch2 + std::sin(a) * ch3;
-    CH3 = -std::sin(a) * ch2 + std::cos(a) * ch3;
+void ColourReading::rotateChromaChannels(double rotationDegrees) {
+    const double a = rotationDegrees * kPi / 180.0;
+    const double ch2 = channelChromaX;
+    const double ch3 = channelChromaY;
+    channelChromaX = std::cos(a) * ch2 + std::sin(a) * ch3;
+    channelChromaY = -std::sin(a) * ch2 + std::cos(a) * ch3;
 }
 
 }  // namespace hueloupe

@@ -10,27 +10,27 @@
 
 namespace hueloupe {
 
-void convertRgb(TColorSpace& cs, int indColorSpace) {
-    if (indColorSpace == 0) {
-        cs.CALCRGBTOYCH();
-    } else if (indColorSpace == 1) {
-        cs.CALCRGBTOLCH();
+void convertRgb(ColourReading& cs, int modelIndex) {
+    if (modelIndex == 0) {
+        cs.rgbToYch();
+    } else if (modelIndex == 1) {
+        cs.rgbToLch();
     } else {
-        cs.CALCRGBTOLSH();
+        cs.rgbToLsh();
     }
 }
 
-double HUE709(int indColorSpace, int r, int g, int b) {
+double hueStripScale(int modelIndex, int r, int g, int b) {
     // A scratch record of its own, so no other record's values are disturbed.
-    TColorSpace scratch;
-    scratch.R = r;
-    scratch.G = g;
-    scratch.B = b;
-    convertRgb(scratch, indColorSpace);
-    return 255.0 - 255.0 * scratch.CH5 / 360.0;
+    ColourReading scratch;
+    scratch.red = r;
+    scratch.green = g;
+    scratch.blue = b;
+    convertRgb(scratch, modelIndex);
+    return 255.0 - 255.0 * scratch.channelHue / 360.0;
 }
 
-int MaxValY(double a, double b) {
+int clampPlotRow(double a, double b) {
     if (a > b) {
         a = b;
     }
@@ -53,12 +53,12 @@ struct Rotation {
 
 // cos and sin of the rotation in radians. The scope turns every sample by the same angle, so
 // the last angle's pair is kept (per thread) and reused; the values are those of the formula.
-Rotation rotationOf(double alphaDeg) {
+Rotation rotationOf(double rotationDegrees) {
     thread_local std::uint64_t lastBits = std::bit_cast<std::uint64_t>(0.0);
     thread_local Rotation last{1.0, 0.0};
-    const auto bits = std::bit_cast<std::uint64_t>(alphaDeg);
+    const auto bits = std::bit_cast<std::uint64_t>(rotationDegrees);
     if (bits != lastBits) {
-        const double a = alphaDeg * std::numbers::pi / 180.0;
+        const double a = rotationDegrees * std::numbers::pi / 180.0;
         last = {std::cos(a), std::sin(a)};
         lastBits = bits;
     }
@@ -67,14 +67,14 @@ Rotation rotationOf(double alphaDeg) {
 
 }  // namespace
 
-double CH2Tr(double alphaDeg, double cbCur, double crCur) {
-    const Rotation r = rotationOf(alphaDeg);
-    return r.cosine * cbCur + r.sine * crCur;
+double rotatedChromaX(double rotationDegrees, double chromaX, double chromaY) {
+    const Rotation r = rotationOf(rotationDegrees);
+    return r.cosine * chromaX + r.sine * chromaY;
 }
 
-double CH3Tr(double alphaDeg, double cbCur, double crCur) {
-    const Rotation r = rotationOf(alphaDeg);
-    return -r.sine * cbCur + r.cosine * crCur;
+double rotatedChromaY(double rotationDegrees, double chromaX, double chromaY) {
+    const Rotation r = rotationOf(rotationDegrees);
+    return -r.sine * chromaX + r.cosine * chromaY;
 }
 
 }  // namespace hueloupe

@@ -7,18 +7,19 @@
 namespace hueloupe {
 
 // Runs the conversion of the model index on the record's R, G, B:
-// 0 CALCRGBTOYCH, 1 CALCRGBTOLCH, any other value CALCRGBTOLSH.
-void convertRgb(TColorSpace& cs, int indColorSpace);
+// 0 rgbToYch, 1 rgbToLch, any other value rgbToLsh.
+void convertRgb(ColourReading& cs, int modelIndex);
 
 // Hue of an 8-bit colour in the given model, mapped to 255 - 255 * hue / 360
 // (unrounded, unclipped; the undefined hue -1 gives a little above 255).
-double HUE709(int indColorSpace, int r, int g, int b);
+double hueStripScale(int modelIndex, int r, int g, int b);
 
 // A limited to 0..B (upper bound first) and truncated toward zero.
-int MaxValY(double a, double b);
+int clampPlotRow(double a, double b);
 
-// The chroma point (cb, cr) turned clockwise by alphaDeg degrees: first and second coordinate.
-double CH2Tr(double alphaDeg, double cbCur, double crCur);
-double CH3Tr(double alphaDeg, double cbCur, double crCur);
+// The chroma point (cb, cr) turned clockwise by rotationDegrees degrees: first and second
+// coordinate.
+double rotatedChromaX(double rotationDegrees, double chromaX, double chromaY);
+double rotatedChromaY(double rotationDegrees, double chromaX, double chromaY);
 
 }  // namespace hueloupe

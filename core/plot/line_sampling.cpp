@@ -15,31 +15,31 @@ namespace {
 bool readPixel(const CaptureState& cap, double xn, double yn, std::uint32_t& colour) {
     const double px = std::nearbyint(xn);
     const double py = std::nearbyint(yn);
-    if (!(px >= 0 && py >= 0 && px < cap.SCREENBITMAPWIDTH && py < cap.SCREENBITMAPHEIGHT)) {
+    if (!(px >= 0 && py >= 0 && px < cap.screenWidth && py < cap.screenHeight)) {
         return false;
     }
     const int x = static_cast<int>(px);
     const int y = static_cast<int>(py);
-    if (!cap.SCREENIMAGE.valid() || !cap.SCREENIMAGE.contains(x, y)) {
+    if (!cap.screenPicture.valid() || !cap.screenPicture.contains(x, y)) {
         return false;
     }
-    colour = cap.SCREENIMAGE.colorAt(x, y);
+    colour = cap.screenPicture.colorAt(x, y);
     return true;
 }
 
 }  // namespace
 
-WalkDirection walkDirection(const TPlotLine& P) {
-    return {std::sin(P.ALPHA), std::cos(P.ALPHA)};
+WalkDirection walkDirection(const LinePlot& P) {
+    return {std::sin(P.segmentAngle), std::cos(P.segmentAngle)};
 }
 
-bool walkTo(TPlotLine& P, double cn, WalkDirection d) {
-    P.XN = P.X1 + cn * d.dx;
-    P.YN = P.Y1 + cn * d.dy;
-    return !(P.XN < 1 || P.YN < 1);
+bool walkTo(LinePlot& P, double cn, WalkDirection d) {
+    P.walkX = P.startX + cn * d.dx;
+    P.walkY = P.startY + cn * d.dy;
+    return !(P.walkX < 1 || P.walkY < 1);
 }
 
-bool walkTo(TPlotLine& P, double cn) {
+bool walkTo(LinePlot& P, double cn) {
     return walkTo(P, cn, walkDirection(P));
 }
 
@@ -50,52 +50,52 @@ void sampleStep(Loupe& L, int n, ConversionMemo& memo) {
     auto& s = L.st;
     auto& sample = s.sample;
     auto& line = s.line;
-    TColorSpace& cs = s.colours.COLORSPACE;
+    ColourReading& cs = s.colours.sampleRecord;
 
     // 1. The pixel, or black beyond the right or bottom edge.
     std::uint32_t colour = 0;
-    const bool inside = readPixel(s.capture, L.PLOTLINE.XN, L.PLOTLINE.YN, colour);
+    const bool inside = readPixel(s.capture, L.linePlot.walkX, L.linePlot.walkY, colour);
     if (inside) {
-        sample.TGCOLOR = colour;
-        cs.R = colorRed(colour);
-        cs.G = colorGreen(colour);
-        cs.B = colorBlue(colour);
+        sample.pixelColour = colour;
+        cs.red = colorRed(colour);
+        cs.green = colorGreen(colour);
+        cs.blue = colorBlue(colour);
     } else {
-        cs.INIT();
+        cs.reset();
     }
     // 2.
-    sample.MOUSERED = cs.R;
-    sample.MOUSEGREEN = cs.G;
-    sample.MOUSEBLUE = cs.B;
+    sample.red = cs.red;
+    sample.green = cs.green;
+    sample.blue = cs.blue;
     // 3.
     if (!(inside && memo.valid && memo.colour == colour)) {
-        convertRgb(cs, s.views.INDCOLORSPACE);
+        convertRgb(cs, s.views.colourModel);
         memo = {inside, colour};
     }
     // 4.
-    sample.LUMY = static_cast<int>(255.0 * cs.CH1 / 100.0);
-    sample.CB_709 = cs.CH2;
-    sample.CR_709 = cs.CH3;
-    sample.SAT_709 = cs.CH4REL;
-    sample.HUE_709 = cs.CH5;
-    if (sample.SAT_709 < 4) {
-        sample.HUE_709 = 0;
+    sample.luma = static_cast<int>(255.0 * cs.channelLightness / 100.0);
+    sample.chromaCb = cs.channelChromaX;
+    sample.chromaCr = cs.channelChromaY;
+    sample.saturation = cs.channelChromaRelative;
+    sample.hue = cs.channelHue;
+    if (sample.saturation < 4) {
+        sample.hue = 0;
     }
     // 5. Entry n of the line arrays. The hue entry is the chroma angle while the sample is
     //    saturated enough and CR is positive; otherwise it repeats the previous entry.
     const auto i = static_cast<std::size_t>(n);
-    line.ARRRED[i] = sample.MOUSERED;
-    line.ARRGREEN[i] = sample.MOUSEGREEN;
-    line.ARRBLUE[i] = sample.MOUSEBLUE;
-    line.ARRLUM[i] = sample.LUMY;
-    line.ARRCB[i] = static_cast<int>(std::fabs(sample.CB_709));
-    line.ARRCR[i] = static_cast<int>(std::fabs(sample.CR_709));
-    line.ARRSAT[i] = static_cast<int>(sample.SAT_709 * 255.0 / 100.0);
-    if (sample.CR_709 > 0 && sample.SAT_709 > 2) {
-        line.ARRHUE[i] =
-            static_cast<int>(std::atan(sample.CB_709 / sample.CR_709) * 180.0 / std::numbers::pi);
+    line.redSamples[i] = sample.red;
+    line.greenSamples[i] = sample.green;
+    line.blueSamples[i] = sample.blue;
+    line.lumaSamples[i] = sample.luma;
+    line.cbSamples[i] = static_cast<int>(std::fabs(sample.chromaCb));
+    line.crSamples[i] = static_cast<int>(std::fabs(sample.chromaCr));
+    line.saturationSamples[i] = static_cast<int>(sample.saturation * 255.0 / 100.0);
+    if (sample.chromaCr > 0 && sample.saturation > 2) {
+        line.hueSamples[i] = static_cast<int>(std::atan(sample.chromaCb / sample.chromaCr) * 180.0 /
+                                              std::numbers::pi);
     } else {
-        line.ARRHUE[i] = line.ARRHUE[i - 1];
+        line.hueSamples[i] = line.hueSamples[i - 1];
     }
 }
 

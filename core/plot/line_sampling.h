@@ -7,33 +7,35 @@
 namespace hueloupe {
 
 struct Loupe;
-struct TPlotLine;
+struct LinePlot;
 
 namespace plot {
 
-// The step of the walk per unit of distance, (sin ALPHA, cos ALPHA), taken once per pass.
+// The step of the walk per unit of distance, (sin segmentAngle, cos segmentAngle), taken once per
+// pass.
 struct WalkDirection {
     double dx = 0;
     double dy = 0;
 };
-WalkDirection walkDirection(const TPlotLine& P);
+WalkDirection walkDirection(const LinePlot& P);
 
-// Moves the walk to distance cn from point 1: XN = X1 + cn sin(ALPHA), YN = Y1 + cn cos(ALPHA).
-// Returns false when the position lies left of column 1 or above row 1: the pass ends there,
-// before the sample is used. Positions right of or below the picture are still walked.
-bool walkTo(TPlotLine& P, double cn, WalkDirection d);
-bool walkTo(TPlotLine& P, double cn);
+// Moves the walk to distance cn from point 1: walkX = startX + cn sin(segmentAngle), walkY = startY
+// + cn cos(segmentAngle). Returns false when the position lies left of column 1 or above row 1: the
+// pass ends there, before the sample is used. Positions right of or below the picture are still
+// walked.
+bool walkTo(LinePlot& P, double cn, WalkDirection d);
+bool walkTo(LinePlot& P, double cn);
 
 // Samples the picture at the walk position as line sample n (1..kMaxLineIndex): reads the
 // pixel at the rounded position (black outside the picture), converts it in the active model
-// into COLORSPACE, sets the current-sample values (MOUSERED.., LUMY, CB_709, CR_709, SAT_709,
-// HUE_709, the hue forced to 0 below 4 % saturation) and writes entry n of the line arrays.
+// into sampleRecord, sets the current-sample values (red.., luma, chromaCb, chromaCr, saturation,
+// hue, the hue forced to 0 below 4 % saturation) and writes entry n of the line arrays.
 //
 // A sampling pass keeps one ConversionMemo for its steps: a pixel of the colour the step before
-// converted (runs of equal pixels are common on screens) finds COLORSPACE already holding its
-// values and is not converted again. Only sampleStep may write COLORSPACE during the pass.
+// converted (runs of equal pixels are common on screens) finds sampleRecord already holding its
+// values and is not converted again. Only sampleStep may write sampleRecord during the pass.
 struct ConversionMemo {
-    bool valid = false;  // COLORSPACE holds the conversion of `colour`, read from the picture
+    bool valid = false;  // sampleRecord holds the conversion of `colour`, read from the picture
     std::uint32_t colour = 0;
 };
 void sampleStep(Loupe& L, int n, ConversionMemo& memo);

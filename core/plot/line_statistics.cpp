@@ -21,18 +21,18 @@ namespace {
 struct DeviationChannel {
     SumChannel channel;
     double NoiseStats::*sumOfSquares;
-    std::array<double, 101> TPlotLine::*histogram;  // nullptr: no histogram
+    std::array<double, 101> LinePlot::*histogram;  // nullptr: no histogram
 };
 
 // Table order is the order of the sums.
 constexpr std::array<DeviationChannel, 7> kDeviationChannels{{
-    {kLum, &NoiseStats::SUMSQR_Y, &TPlotLine::SUMLUM},
-    {kRed, &NoiseStats::SUMSQR_R, &TPlotLine::SUMRED},
-    {kGreen, &NoiseStats::SUMSQR_G, &TPlotLine::SUMGREEN},
-    {kBlue, &NoiseStats::SUMSQR_B, &TPlotLine::SUMBLUE},
-    {kCb, &NoiseStats::SUMSQR_CB, nullptr},
-    {kCr, &NoiseStats::SUMSQR_CR, nullptr},
-    {kSat, &NoiseStats::SUMSQR_SAT, nullptr},
+    {kLum, &NoiseStats::sumSqLuma, &LinePlot::lumaNoiseHistogram},
+    {kRed, &NoiseStats::sumSqRed, &LinePlot::redNoiseHistogram},
+    {kGreen, &NoiseStats::sumSqGreen, &LinePlot::greenNoiseHistogram},
+    {kBlue, &NoiseStats::sumSqBlue, &LinePlot::blueNoiseHistogram},
+    {kCb, &NoiseStats::sumSqCb, nullptr},
+    {kCr, &NoiseStats::sumSqCr, nullptr},
+    {kSat, &NoiseStats::sumSqSaturation, nullptr},
 }};
 
 // Every channel but hue: the pixel pass makes no use of hue.
@@ -46,11 +46,11 @@ int deviation(std::int32_t value, std::int32_t sum, int avnum) {
 // Step 6: the deviation of the window centre n - avnum / 2 from the mean of the window ending
 // at n. Deviations beyond maxNoise are edges rather than noise and are left out.
 void addDeviations(Loupe& L, int n, int avnum, int maxNoise) {
-    TPlotLine& P = L.PLOTLINE;
+    LinePlot& P = L.linePlot;
     const LineSamples& line = L.st.line;
     NoiseStats& noise = L.st.noise;
     const auto c = static_cast<std::size_t>(n - avnum / 2);
-    const int bins = std::min(maxNoise, static_cast<int>(P.SUMLUM.size()) - 1);
+    const int bins = std::min(maxNoise, static_cast<int>(P.lumaNoiseHistogram.size()) - 1);
     for (const DeviationChannel& ch : kDeviationChannels) {
         const int d = deviation((line.*ch.channel.values)[c], P.*ch.channel.sum, avnum);
         const int magnitude = std::abs(d);
@@ -73,57 +73,59 @@ struct PeakWindow {
     int oldest = 0;  // ..NOISE03
 };
 
-PeakWindow shiftAndMeasure(const LineArray& values, std::int32_t sum, std::int32_t& s01,
-                           std::int32_t& s02, std::int32_t& s03, int m, int avnum) {
-    s03 = s02;
-    s02 = s01;
-    s01 = sum;
+PeakWindow shiftAndMeasure(const LineArray& values, std::int32_t sum, std::int32_t& newestSum,
+                           std::int32_t& middleSum, std::int32_t& oldestSum, int m, int avnum) {
+    oldestSum = middleSum;
+    middleSum = newestSum;
+    newestSum = sum;
     auto at = [&](int i) { return values[static_cast<std::size_t>(i)]; };
-    return {deviation(at(m), s01, avnum), deviation(at(m - 1), s02, avnum),
-            deviation(at(m - 2), s03, avnum)};
+    return {deviation(at(m), newestSum, avnum), deviation(at(m - 1), middleSum, avnum),
+            deviation(at(m - 2), oldestSum, avnum)};
 }
 
 // Step 7: luminance peaks (maxima only) and saturation events (maxima and minima). The middle
 // sample must be at least its newer neighbour and strictly beyond its older one, so a
 // flat-topped peak of two equal samples counts once.
 void countNoisePeaks(Loupe& L, int n, int avnum) {
-    const TPlotLine& P = L.PLOTLINE;
+    const LinePlot& P = L.linePlot;
     const LineSamples& line = L.st.line;
     NoiseStats& ns = L.st.noise;
     const int m = n - avnum / 2;
 
-    const PeakWindow lum =
-        shiftAndMeasure(line.ARRLUM, P.AVLUM, ns.AVLUM01, ns.AVLUM02, ns.AVLUM03, m, avnum);
-    ns.LUMNOISE01 = lum.newest;
-    ns.LUMNOISE02 = lum.middle;
-    ns.LUMNOISE03 = lum.oldest;
+    const PeakWindow lum = shiftAndMeasure(line.lumaSamples, P.movingSumLuma, ns.lumaMovingSum,
+                                           ns.lumaMovingSumPrev, ns.lumaMovingSumPrev2, m, avnum);
+    ns.lumaDeviation = lum.newest;
+    ns.lumaDeviationPrev = lum.middle;
+    ns.lumaDeviationPrev2 = lum.oldest;
     if (lum.middle >= lum.newest && lum.middle > lum.oldest && lum.middle > 3) {
-        ++ns.NXLUM;
+        ++ns.lumaPeakCount;
     }
 
     const PeakWindow sat =
-        shiftAndMeasure(line.ARRSAT, P.AVSAT, ns.AVSAT01, ns.AVSAT02, ns.AVSAT03, m, avnum);
-    ns.SATNOISE01 = sat.newest;
-    ns.SATNOISE02 = sat.middle;
-    ns.SATNOISE03 = sat.oldest;
+        shiftAndMeasure(line.saturationSamples, P.movingSumSat, ns.saturationMovingSum,
+                        ns.saturationMovingSumPrev, ns.saturationMovingSumPrev2, m, avnum);
+    ns.saturationDeviation = sat.newest;
+    ns.saturationDeviationPrev = sat.middle;
+    ns.saturationDeviationPrev2 = sat.oldest;
     const bool peak = sat.middle >= sat.newest && sat.middle > sat.oldest;
     const bool trough = sat.middle <= sat.newest && sat.middle < sat.oldest;
     if ((peak || trough) && (sat.middle > 3 || sat.middle < -3)) {
-        ++ns.NXSAT;
+        ++ns.saturationPeakCount;
     }
 }
 
 }  // namespace
 
 int runPixelPass(Loupe& L) {
-    TPlotLine& P = L.PLOTLINE;
+    LinePlot& P = L.linePlot;
     auto& s = L.st;
-    // AVNUM is a multiple of 10 from 10 to 100; below 1 it would divide by zero.
-    const int avnum = std::max(s.noise.AVNUM, 1);
-    const int maxNoise = s.noise.MAXNOISE;
-    const bool noisePanel = s.views.INDVIS1 == 1;
+    // noiseWindow is a multiple of 10 from 10 to 100; below 1 it would divide by zero.
+    const int avnum = std::max(s.noise.noiseWindow, 1);
+    const int maxNoise = s.noise.noiseLimit;
+    const bool noisePanel = s.views.lowerPanel == 1;
     // Trunc(C - 1) samples, stopping at the bound of the line arrays.
-    const int last = static_cast<int>(std::min(P.C - 1.0, static_cast<double>(kMaxLineIndex)));
+    const int last =
+        static_cast<int>(std::min(P.segmentLength - 1.0, static_cast<double>(kMaxLineIndex)));
 
     const WalkDirection direction = walkDirection(P);
     int nLast = 1;
@@ -131,16 +133,16 @@ int runPixelPass(Loupe& L) {
     for (int n = 1; n <= last; ++n) {
         nLast = n;
         // 1.
-        P.CN = n;
-        if (!walkTo(P, P.CN, direction)) {
+        P.walkDistance = n;
+        if (!walkTo(P, P.walkDistance, direction)) {
             break;
         }
         // 2.
         sampleStep(L, n, memo);
         // 3.
-        DrawVScope1(L, s.sample.CB_709, s.sample.CR_709, 0);
+        drawTracePoint(L, s.sample.chromaCb, s.sample.chromaCr, 0);
         // 4.
-        s.line.LUMSUM += s.sample.LUMY;
+        s.line.lumaSum += s.sample.luma;
         // 5.
         advanceMovingSums(P, s.line, kPixelChannels, n, avnum);
         // 6.

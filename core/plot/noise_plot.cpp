@@ -15,7 +15,7 @@ namespace hueloupe {
 
 namespace {
 
-constexpr TBGRAPixel kScale = BGRA(128, 128, 128, 255);
+constexpr BgraPixel kScale = BGRA(128, 128, 128, 255);
 
 // A figure in fixed-point notation with one decimal, "." whatever the desktop's locale.
 std::string oneDecimal(double v) {
@@ -24,24 +24,24 @@ std::string oneDecimal(double v) {
 
 // Deviation histogram: per magnitude k four thin bars (luminance, red, green, blue) rising
 // from the bottom edge by 100 pixels per unit of (bin / C).
-void drawHistogram(Loupe& L, const TPlotLine& P, int bins) {
+void drawHistogram(Loupe& L, const LinePlot& P, int bins) {
     struct Bar {
-        const std::array<double, 101> TPlotLine::*bin;
+        const std::array<double, 101> LinePlot::*bin;
         int a;
         int b;
-        TBGRAPixel TraceColours::*colour;
+        BgraPixel TraceColours::*colour;
     };
     static constexpr std::array<Bar, 4> kBars{{
-        {&TPlotLine::SUMLUM, 0, 3, &TraceColours::COLORLUM},
-        {&TPlotLine::SUMRED, 4, 7, &TraceColours::COLORR},
-        {&TPlotLine::SUMGREEN, 8, 11, &TraceColours::COLORG},
-        {&TPlotLine::SUMBLUE, 12, 14, &TraceColours::COLORB},
+        {&LinePlot::lumaNoiseHistogram, 0, 3, &TraceColours::lumaTrace},
+        {&LinePlot::redNoiseHistogram, 4, 7, &TraceColours::redTrace},
+        {&LinePlot::greenNoiseHistogram, 8, 11, &TraceColours::greenTrace},
+        {&LinePlot::blueNoiseHistogram, 12, 14, &TraceColours::blueTrace},
     }};
-    BGRABitmap& bmp = L.st.bmp.BMP4;
-    const int h = L.ui.Image4.height;
+    BgraBitmap& bmp = L.st.bmp.noisePicture;
+    const int h = L.ui.noiseView.height;
     for (int k = 1; k <= bins; ++k) {
         for (const Bar& bar : kBars) {
-            const double r = (P.*bar.bin)[static_cast<std::size_t>(k)] / P.C;
+            const double r = (P.*bar.bin)[static_cast<std::size_t>(k)] / P.segmentLength;
             bmp.FillRect(15 * k + bar.a, 129, 15 * k + bar.b, h - plot::truncPixel(100.0 * r),
                          L.st.trace.*bar.colour, dmLinearBlend);
         }
@@ -61,23 +61,27 @@ void drawBars(Loupe& L) {
     const struct {
         int top;
         double sigma;
-        TBGRAPixel colour;
+        BgraPixel colour;
     } bars[] = {
-        {3, n.STDVNOISELUM, tc.COLORLUM},  {8, n.STDVNOISER, tc.COLORR},
-        {13, n.STDVNOISEG, tc.COLORG},     {18, n.STDVNOISEB, tc.COLORB},
-        {48, n.STDVNOISECB, tc.COLORCB},   {53, n.STDVNOISECR, tc.COLORCR},
-        {58, n.STDVNOISESAT, tc.COLORSAT}, {63, n.NOISECOLORDIST, tc.COLORHUE},
+        {3, n.noiseLuma, tc.lumaTrace},
+        {8, n.noiseRed, tc.redTrace},
+        {13, n.noiseGreen, tc.greenTrace},
+        {18, n.noiseBlue, tc.blueTrace},
+        {48, n.noiseCb, tc.cbTrace},
+        {53, n.noiseCr, tc.crTrace},
+        {58, n.noiseSaturation, tc.saturationTrace},
+        {63, n.noiseColourDistance, tc.hueTrace},
     };
     for (const auto& bar : bars) {
-        L.st.bmp.BMP4.FillRect(0, bar.top, plot::truncPixel(bar.sigma / 5.0 * 100.0), bar.top + 5,
-                               bar.colour, dmLinearBlend);
+        L.st.bmp.noisePicture.FillRect(0, bar.top, plot::truncPixel(bar.sigma / 5.0 * 100.0),
+                                       bar.top + 5, bar.colour, dmLinearBlend);
     }
 }
 
 // The scale: a mark at every whole level, at the top and at the bottom edge, over the bars.
 void drawScale(Loupe& L) {
-    BGRABitmap& bmp = L.st.bmp.BMP4;
-    const int h = L.ui.Image4.height;
+    BgraBitmap& bmp = L.st.bmp.noisePicture;
+    const int h = L.ui.noiseView.height;
     for (int i = 0; i <= 20; ++i) {
         const int x = plot::truncPixel(i / 5.0 * 100.0);
         bmp.DrawVertLine(x, 0, 23, kScale);
@@ -87,50 +91,53 @@ void drawScale(Loupe& L) {
 
 }  // namespace
 
-void TPlotLine::PLOTNOISE(Loupe& L, std::int32_t n) {
+void LinePlot::drawNoisePanel(Loupe& L, std::int32_t n) {
     auto& s = L.st;
     NoiseStats& ns = s.noise;
     // 1. Only with a full window, a line and the noise panel shown.
-    if (!(n - ns.AVNUM > 0 && C > 0 && s.views.INDVIS1 == 1)) {
+    if (!(n - ns.noiseWindow > 0 && segmentLength > 0 && s.views.lowerPanel == 1)) {
         return;
     }
     // 2.
-    if (ns.BOOLIMAGE4HIST) {
-        drawHistogram(L, *this, std::min(ns.MAXNOISE, static_cast<int>(SUMLUM.size()) - 1));
+    if (ns.showHistogram) {
+        drawHistogram(L, *this,
+                      std::min(ns.noiseLimit, static_cast<int>(lumaNoiseHistogram.size()) - 1));
     }
     // 3. The divisor is the line length, not the number of samples counted.
-    ns.STDVNOISELUM = std::sqrt(ns.SUMSQR_Y / C);
-    ns.STDVNOISER = std::sqrt(ns.SUMSQR_R / C);
-    ns.STDVNOISEG = std::sqrt(ns.SUMSQR_G / C);
-    ns.STDVNOISEB = std::sqrt(ns.SUMSQR_B / C);
-    ns.STDVNOISECR = std::sqrt(ns.SUMSQR_CR / C);
-    ns.STDVNOISECB = std::sqrt(ns.SUMSQR_CB / C);
-    ns.STDVNOISESAT = std::sqrt(ns.SUMSQR_SAT / C);
-    ns.NOISECOLORDIST = 100.0 * std::sqrt(ns.SUMSQR_CB + ns.SUMSQR_Y + ns.SUMSQR_CR) / (3.0 * C);
-    if (ns.NXLUM > 0) {
-        ns.DNLUMSUM = 100.0 * ns.NXLUM / (C - ns.AVNUM);
+    ns.noiseLuma = std::sqrt(ns.sumSqLuma / segmentLength);
+    ns.noiseRed = std::sqrt(ns.sumSqRed / segmentLength);
+    ns.noiseGreen = std::sqrt(ns.sumSqGreen / segmentLength);
+    ns.noiseBlue = std::sqrt(ns.sumSqBlue / segmentLength);
+    ns.noiseCr = std::sqrt(ns.sumSqCr / segmentLength);
+    ns.noiseCb = std::sqrt(ns.sumSqCb / segmentLength);
+    ns.noiseSaturation = std::sqrt(ns.sumSqSaturation / segmentLength);
+    ns.noiseColourDistance =
+        100.0 * std::sqrt(ns.sumSqCb + ns.sumSqLuma + ns.sumSqCr) / (3.0 * segmentLength);
+    if (ns.lumaPeakCount > 0) {
+        ns.lumaPeakRate = 100.0 * ns.lumaPeakCount / (segmentLength - ns.noiseWindow);
     }
-    if (ns.NXSAT > 0) {
-        ns.DNSATSUM = 100.0 * ns.NXSAT / (C - ns.AVNUM);
+    if (ns.saturationPeakCount > 0) {
+        ns.saturationPeakRate = 100.0 * ns.saturationPeakCount / (segmentLength - ns.noiseWindow);
     }
     // 4.
-    const TColorSpace& cs = s.colours.COLORSPACE;
-    L.ui.lbNoiseY.caption = cs.NAME_LUMINANCE + oneDecimal(ns.STDVNOISELUM);
-    L.ui.lbNoiseR.caption = "R:" + oneDecimal(ns.STDVNOISER);
-    L.ui.lbNoiseG.caption = "G:" + oneDecimal(ns.STDVNOISEG);
-    L.ui.lbNoiseB.caption = "B:" + oneDecimal(ns.STDVNOISEB);
-    L.ui.lbNoiseCb.caption = cs.NAME_CH2 + oneDecimal(ns.STDVNOISECB);
-    L.ui.lbNoiseCr.caption = cs.NAME_CH3 + oneDecimal(ns.STDVNOISECR);
-    L.ui.lbNoiseSat.caption = cs.NAME_SATURATION + oneDecimal(ns.STDVNOISESAT);
-    L.ui.lbNoiseHUE.caption = "D:" + oneDecimal(ns.NOISECOLORDIST);
+    const ColourReading& cs = s.colours.sampleRecord;
+    L.ui.noiseLuminanceLabel.caption = cs.luminanceName + oneDecimal(ns.noiseLuma);
+    L.ui.noiseRedLabel.caption = "R:" + oneDecimal(ns.noiseRed);
+    L.ui.noiseGreenLabel.caption = "G:" + oneDecimal(ns.noiseGreen);
+    L.ui.noiseBlueLabel.caption = "B:" + oneDecimal(ns.noiseBlue);
+    L.ui.noiseCbLabel.caption = cs.channelChromaXName + oneDecimal(ns.noiseCb);
+    L.ui.noiseCrLabel.caption = cs.channelChromaYName + oneDecimal(ns.noiseCr);
+    L.ui.noiseSaturationLabel.caption = cs.saturationName + oneDecimal(ns.noiseSaturation);
+    L.ui.noiseHueLabel.caption = "D:" + oneDecimal(ns.noiseColourDistance);
     // 5.
-    s.bmp.BMP4.setFontName("Arial");
-    s.bmp.BMP4.SetFontFullHeight(15);
+    s.bmp.noisePicture.setFontName("Arial");
+    s.bmp.noisePicture.SetFontFullHeight(15);
     // 6, 7.
-    if (ns.BOOLIMAGE4HIST) {
+    if (ns.showHistogram) {
         return;
     }
-    s.bmp.BMP4.TextOut(0, 28, peakRateText(ns.DNLUMSUM, ns.DNSATSUM), s.trace.COLORLUM);
+    s.bmp.noisePicture.TextOut(0, 28, peakRateText(ns.lumaPeakRate, ns.saturationPeakRate),
+                               s.trace.lumaTrace);
     drawBars(L);
     // 8.
     drawScale(L);

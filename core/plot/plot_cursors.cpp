@@ -1,5 +1,5 @@
 // The three cursors of the line plot: the column cursors with their level readouts, the
-// pointer swatch and readout (PLOTCURSOR), the cursor markers on the line map and the
+// pointer swatch and readout (drawPointerReadout), the cursor markers on the line map and the
 // coordinate texts.
 #include "core/plot/plot_cursors.h"
 
@@ -16,29 +16,31 @@ namespace hueloupe {
 namespace {
 
 constexpr int kReadoutFontHeight = 12;
-constexpr TBGRAPixel kWhite = BGRA(255, 255, 255, 255);
-constexpr TBGRAPixel kOrangeOpaque = BGRA(255, 128, 0, 255);
-constexpr TBGRAPixel kYellow = BGRA(255, 255, 0, 255);
-constexpr TBGRAPixel kSkinBand = BGRA(255, 128, 0, 64);
+constexpr BgraPixel kWhite = BGRA(255, 255, 255, 255);
+constexpr BgraPixel kOrangeOpaque = BGRA(255, 128, 0, 255);
+constexpr BgraPixel kYellow = BGRA(255, 255, 0, 255);
+constexpr BgraPixel kSkinBand = BGRA(255, 128, 0, 64);
 
 // Draws level lines across the whole plot image with their labels 12 rows above them.
 class LevelReadout {
 public:
     explicit LevelReadout(Loupe& L)
-        : bmp_(L.st.bmp.BMP3), ihf_(L.PLOTLINE.IHF), width_(L.ui.Image3.width) {
+        : bmp_(L.st.bmp.plotPicture),
+          rowsPerLevel_(L.linePlot.levelScale),
+          width_(L.ui.plotView.width) {
         bmp_.setFontName("Arial");
         bmp_.SetFontFullHeight(kReadoutFontHeight);
     }
     // The row of level v.
-    int row(double level) const { return plot::levelRow(level, ihf_); }
-    void line(double level, TBGRAPixel c) { bmp_.DrawHorizLine(0, row(level), width_, c); }
-    void text(int x, double level, const std::string& t, TBGRAPixel c) {
+    int row(double level) const { return plot::levelRow(level, rowsPerLevel_); }
+    void line(double level, BgraPixel c) { bmp_.DrawHorizLine(0, row(level), width_, c); }
+    void text(int x, double level, const std::string& t, BgraPixel c) {
         bmp_.TextOut(x, row(level) - kReadoutFontHeight, t, c);
     }
 
 private:
-    BGRABitmap& bmp_;
-    double ihf_;
+    BgraBitmap& bmp_;
+    double rowsPerLevel_;
     int width_;
 };
 
@@ -47,68 +49,68 @@ void columnReadout(Loupe& L, int n) {
     auto& s = L.st;
     SampleValues& v = s.sample;
     const TraceColours& tc = s.trace;
-    const TColorSpace& cs = s.colours.COLORSPACE;
+    const ColourReading& cs = s.colours.sampleRecord;
     LevelReadout r(L);
     // 1.
-    v.MOUSERED4 = v.MOUSERED;
-    v.MOUSEGREEN4 = v.MOUSEGREEN;
-    v.MOUSEBLUE4 = v.MOUSEBLUE;
+    v.cursorRed = v.red;
+    v.cursorGreen = v.green;
+    v.cursorBlue = v.blue;
     // 2.
-    if (L.ui.cbRGB.checked) {
-        if (plot::nearGrey(v.MOUSERED, v.MOUSEGREEN, v.MOUSEBLUE)) {
-            r.line(v.MOUSERED, kWhite);
-            r.text(n + 2, v.MOUSERED, cs.NAME_LUMINANCE + "RGB", kWhite);
+    if (L.ui.rgbBox.checked) {
+        if (plot::nearGrey(v.red, v.green, v.blue)) {
+            r.line(v.red, kWhite);
+            r.text(n + 2, v.red, cs.luminanceName + "RGB", kWhite);
         } else {
-            r.line(v.MOUSERED, tc.COLORR);
-            r.line(v.MOUSEGREEN, tc.COLORG);
-            r.line(v.MOUSEBLUE, tc.COLORB);
-            r.text(n + 2, v.MOUSERED, "R", tc.COLORR);
-            r.text(n + 10, v.MOUSEGREEN, "G", tc.COLORG);
-            r.text(n + 18, v.MOUSEBLUE, "B", tc.COLORB);
+            r.line(v.red, tc.redTrace);
+            r.line(v.green, tc.greenTrace);
+            r.line(v.blue, tc.blueTrace);
+            r.text(n + 2, v.red, "R", tc.redTrace);
+            r.text(n + 10, v.green, "G", tc.greenTrace);
+            r.text(n + 18, v.blue, "B", tc.blueTrace);
         }
     }
     // 3.
-    if (L.ui.cbY.checked) {
-        r.line(v.LUMY, tc.COLORLUM);
-        r.text(n + 2, v.LUMY, cs.NAME_LUMINANCE, tc.COLORLUM);
+    if (L.ui.luminanceBox.checked) {
+        r.line(v.luma, tc.lumaTrace);
+        r.text(n + 2, v.luma, cs.luminanceName, tc.lumaTrace);
     }
     // 4.
-    if (L.ui.cbHUE.checked) {
-        const double sat = plot::satLevel(v.SAT_709);
-        r.line(sat, tc.COLORSAT);
-        r.text(L.st.line.IW - 37, sat, cs.NAME_SATURATION, tc.COLORSAT);
+    if (L.ui.hueBox.checked) {
+        const double sat = plot::satLevel(v.saturation);
+        r.line(sat, tc.saturationTrace);
+        r.text(L.st.line.plotPixelWidth - 37, sat, cs.saturationName, tc.saturationTrace);
         if (static_cast<int>(sat) > 0) {
-            const double hue = plot::hueLevel(v.HUE_709);
-            if (cs.HSKIN_MIN <= v.HUE_709 && v.HUE_709 <= cs.HSKIN_MAX) {
-                r.line(plot::hueLevel(cs.HSKIN_MIN), kSkinBand);
-                r.line(plot::hueLevel(cs.HSKIN_MAX), kSkinBand);
-                r.line(hue, tc.COLORSKIN);
+            const double hue = plot::hueLevel(v.hue);
+            if (cs.skinHueMin <= v.hue && v.hue <= cs.skinHueMax) {
+                r.line(plot::hueLevel(cs.skinHueMin), kSkinBand);
+                r.line(plot::hueLevel(cs.skinHueMax), kSkinBand);
+                r.line(hue, tc.skinTrace);
             } else {
-                r.line(hue, tc.COLORHUE);
+                r.line(hue, tc.hueTrace);
             }
-            r.text(12, hue, cs.NAME_HUE, tc.COLORHUE);
+            r.text(12, hue, cs.hueName, tc.hueTrace);
         }
     }
 }
 
 // One column cursor at column n: two vertical lines, the stored sample and, when the cursor
 // was set by the button used last, its level readout.
-void columnCursor(Loupe& L, int n, TBGRAPixel colour, double& cb, double& cr, double& sat,
+void columnCursor(Loupe& L, int n, BgraPixel colour, double& cb, double& cr, double& sat,
                   bool readout) {
     auto& s = L.st;
-    const int bottom = plot::truncPixel(258.0 * L.PLOTLINE.IHF);
-    s.bmp.BMP3.DrawVertLine(n, 1, bottom, colour);
-    s.bmp.BMP3.DrawVertLine(n + 1, 1, bottom, colour);
-    cb = s.sample.CB_709;
-    cr = s.sample.CR_709;
-    sat = s.colours.COLORSPACE.CH4;  // the absolute chroma, not CH4REL
+    const int bottom = plot::truncPixel(258.0 * L.linePlot.levelScale);
+    s.bmp.plotPicture.DrawVertLine(n, 1, bottom, colour);
+    s.bmp.plotPicture.DrawVertLine(n + 1, 1, bottom, colour);
+    cb = s.sample.chromaCb;
+    cr = s.sample.chromaCr;
+    sat = s.colours.sampleRecord.channelChroma;  // the absolute chroma, not channelChromaRelative
     if (readout) {
         columnReadout(L, n);
     }
 }
 
 // A marker square of the line map: a dark 6 x 6 frame around a bright 4 x 4 centre.
-void marker(BGRABitmap& bmp, plot::PlotPoint p, TBGRAPixel outer, TBGRAPixel inner) {
+void marker(BgraBitmap& bmp, plot::PlotPoint p, BgraPixel outer, BgraPixel inner) {
     bmp.FillRect(p.x - 3, p.y - 3, p.x + 3, p.y + 3, outer, dmLinearBlend);
     bmp.FillRect(p.x - 2, p.y - 2, p.x + 2, p.y + 2, inner, dmLinearBlend);
 }
@@ -119,13 +121,13 @@ namespace plot {
 
 void columnCursorStep(Loupe& L, int n) {
     LineSamples& line = L.st.line;
-    if (n == line.CURX && line.BOOLCOLAREA) {
-        columnCursor(L, n, kOrangeOpaque, line.CB_CURX, line.CR_CURX, line.SAT_CURX,
-                     line.BOOLIMAGE3LEFTDOWN);
+    if (n == line.firstCursorColumn && line.firstCursorPlaced) {
+        columnCursor(L, n, kOrangeOpaque, line.firstCursorCb, line.firstCursorCr,
+                     line.firstCursorSaturation, line.plotLeftPressed);
     }
-    if (n == line.CURX2 && line.BOOLCOLAREA2) {
-        columnCursor(L, n, kYellow, line.CB_CURX2, line.CR_CURX2, line.SAT_CURX2,
-                     !line.BOOLIMAGE3LEFTDOWN);
+    if (n == line.secondCursorColumn && line.secondCursorPlaced) {
+        columnCursor(L, n, kYellow, line.secondCursorCb, line.secondCursorCr,
+                     line.secondCursorSaturation, !line.plotLeftPressed);
     }
 }
 
@@ -143,105 +145,108 @@ std::string segmentSizeText(std::int32_t a, std::int32_t b, double c) {
 
 }  // namespace plot
 
-void TPlotLine::PLOTCURSOR(Loupe& L) {
+void LinePlot::drawPointerReadout(Loupe& L) {
     auto& s = L.st;
     SampleValues& v = s.sample;
-    TColorSpace& cs3 = s.colours.COLORSPACE3;
+    ColourReading& pointerRecord = s.colours.cursorRecord;
     const CaptureState& cap = s.capture;
     // 1. The pointer's pixel, or black off the picture.
-    if (v.MOUSEPOSX >= 0 && v.MOUSEPOSX < cap.SCREENBITMAPWIDTH && v.MOUSEPOSY >= 0 &&
-        v.MOUSEPOSY < cap.SCREENBITMAPHEIGHT && cap.SCREENIMAGE.valid() &&
-        cap.SCREENIMAGE.contains(v.MOUSEPOSX, v.MOUSEPOSY)) {
-        const std::uint32_t colour = cap.SCREENIMAGE.colorAt(v.MOUSEPOSX, v.MOUSEPOSY);
-        cs3.R = colorRed(colour);
-        cs3.G = colorGreen(colour);
-        cs3.B = colorBlue(colour);
+    if (v.pointerX >= 0 && v.pointerX < cap.screenWidth && v.pointerY >= 0 &&
+        v.pointerY < cap.screenHeight && cap.screenPicture.valid() &&
+        cap.screenPicture.contains(v.pointerX, v.pointerY)) {
+        const std::uint32_t colour = cap.screenPicture.colorAt(v.pointerX, v.pointerY);
+        pointerRecord.red = colorRed(colour);
+        pointerRecord.green = colorGreen(colour);
+        pointerRecord.blue = colorBlue(colour);
     } else {
-        cs3.INIT();
+        pointerRecord.reset();
     }
     // 2.
-    v.MOUSERED3 = cs3.R;
-    v.MOUSEGREEN3 = cs3.G;
-    v.MOUSEBLUE3 = cs3.B;
-    convertRgb(cs3, s.views.INDCOLORSPACE);
+    v.pointerRed = pointerRecord.red;
+    v.pointerGreen = pointerRecord.green;
+    v.pointerBlue = pointerRecord.blue;
+    convertRgb(pointerRecord, s.views.colourModel);
     // 3. The pointer's hue is not forced to 0 at low saturation.
-    LUMY_3 = static_cast<int>(255.0 * cs3.CH1 / 100.0);
-    HUE_709_3 = cs3.CH5;
-    SAT_709_3 = std::trunc(cs3.CH4REL);
+    pointerLuma = static_cast<int>(255.0 * pointerRecord.channelLightness / 100.0);
+    pointerHue = pointerRecord.channelHue;
+    pointerSaturation = std::trunc(pointerRecord.channelChromaRelative);
     // 4.
     const plot::PlotPoint p =
-        plot::mapToPlot(X0, Y0, s.line.IW, IH, cap.SCREENIMAGE.width, cap.SCREENIMAGE.height);
-    v.XCUR3 = p.x;
-    v.YCUR3 = p.y;
+        plot::mapToPlot(pointerScreenX, pointerScreenY, s.line.plotPixelWidth, imageHeight,
+                        cap.screenPicture.width, cap.screenPicture.height);
+    v.pointerPlotX = p.x;
+    v.pointerPlotY = p.y;
     // 5.
-    if (v.MOUSEPOSX <= 0 || v.MOUSEPOSY <= 0) {
+    if (v.pointerX <= 0 || v.pointerY <= 0) {
         return;
     }
-    BGRABitmap& bmp = s.bmp.BMP3;
+    BgraBitmap& bmp = s.bmp.plotPicture;
     // 6. The swatch: left out of window snapshots.
-    if (v.XCUR3 > 9 && v.YCUR3 > 3 && !s.log.BOOLNEWIMAGECOPY) {
-        bmp.FillRect(v.XCUR3 - 9, v.YCUR3 - 9, v.XCUR3 + 9, v.YCUR3 + 9,
-                     s.line.BOOLCUR ? kWhite : kOrangeOpaque, dmLinearBlend);
-        bmp.FillRect(v.XCUR3 - 8, v.YCUR3 - 8, v.XCUR3 + 8, v.YCUR3 + 8,
-                     BGRA(v.MOUSERED3, v.MOUSEGREEN3, v.MOUSEBLUE3, 255), dmLinearBlend);
+    if (v.pointerPlotX > 9 && v.pointerPlotY > 3 && !s.log.takingSnapshot) {
+        bmp.FillRect(v.pointerPlotX - 9, v.pointerPlotY - 9, v.pointerPlotX + 9, v.pointerPlotY + 9,
+                     s.line.followPointer ? kWhite : kOrangeOpaque, dmLinearBlend);
+        bmp.FillRect(v.pointerPlotX - 8, v.pointerPlotY - 8, v.pointerPlotX + 8, v.pointerPlotY + 8,
+                     BGRA(v.pointerRed, v.pointerGreen, v.pointerBlue, 255), dmLinearBlend);
     }
     // 7. The pointer readout.
-    if (!s.line.BOOLCUR) {
+    if (!s.line.followPointer) {
         return;
     }
     const TraceColours& tc = s.trace;
-    const TColorSpace& cs = s.colours.COLORSPACE;
+    const ColourReading& cs = s.colours.sampleRecord;
     LevelReadout r(L);
-    if (L.ui.cbY.checked) {
-        r.line(LUMY_3, tc.COLORLUM);
-        r.text(2, LUMY_3, cs.NAME_LUMINANCE, tc.COLORLUM);
+    if (L.ui.luminanceBox.checked) {
+        r.line(pointerLuma, tc.lumaTrace);
+        r.text(2, pointerLuma, cs.luminanceName, tc.lumaTrace);
     }
-    if (L.ui.cbRGB.checked) {
-        if (plot::nearGrey(v.MOUSERED3, v.MOUSEGREEN3, v.MOUSEBLUE3)) {
-            r.line(v.MOUSERED3, tc.COLORLUM);
+    if (L.ui.rgbBox.checked) {
+        if (plot::nearGrey(v.pointerRed, v.pointerGreen, v.pointerBlue)) {
+            r.line(v.pointerRed, tc.lumaTrace);
         } else {
-            r.line(v.MOUSERED3, tc.COLORR);
-            r.line(v.MOUSEGREEN3, tc.COLORG);
-            r.line(v.MOUSEBLUE3, tc.COLORB);
+            r.line(v.pointerRed, tc.redTrace);
+            r.line(v.pointerGreen, tc.greenTrace);
+            r.line(v.pointerBlue, tc.blueTrace);
         }
     }
-    if (L.ui.cbHUE.checked) {
-        const double sat = plot::satLevel(SAT_709_3);
-        r.line(sat, tc.COLORSAT);
-        r.text(s.line.IW - 37, sat, cs.NAME_SATURATION, tc.COLORSAT);
+    if (L.ui.hueBox.checked) {
+        const double sat = plot::satLevel(pointerSaturation);
+        r.line(sat, tc.saturationTrace);
+        r.text(s.line.plotPixelWidth - 37, sat, cs.saturationName, tc.saturationTrace);
         if (static_cast<int>(sat) > 0) {
-            const double hue = plot::hueLevel(HUE_709_3);
-            r.line(hue, tc.COLORHUE);
-            r.text(12, hue, cs.NAME_HUE, tc.COLORHUE);
+            const double hue = plot::hueLevel(pointerHue);
+            r.line(hue, tc.hueTrace);
+            r.text(12, hue, cs.hueName, tc.hueTrace);
         }
     }
 }
 
-void DisplaSmallCursorLine(Loupe& L, int X1, int X2, int Y1, int Y2, int IW, int IH, double CURX1,
-                           double CURX2) {
-    if (IW <= 0) {
+void drawLineMapCursors(Loupe& L, int startX, int endX, int startY, int endY, int plotPixelWidth,
+                        int imageHeight, double firstCursorColumn, double secondCursorColumn) {
+    if (plotPixelWidth <= 0) {
         return;
     }
     auto& s = L.st;
-    const int sw = s.capture.SCREENIMAGE.width;
-    const int sh = s.capture.SCREENIMAGE.height;
-    // The screen point at the fraction cursor / IW of the segment, on the line map.
+    const int sw = s.capture.screenPicture.width;
+    const int sh = s.capture.screenPicture.height;
+    // The screen point at the fraction cursor / plotPixelWidth of the segment, on the line map.
     auto mapped = [&](double cursor) {
-        const double x = X1 + (X2 - X1) * cursor / IW;
-        const double y = Y1 + (Y2 - Y1) * cursor / IW;
-        return plot::mapToPlot(x, y, IW, IH, sw, sh);
+        const double x = startX + (endX - startX) * cursor / plotPixelWidth;
+        const double y = startY + (endY - startY) * cursor / plotPixelWidth;
+        return plot::mapToPlot(x, y, plotPixelWidth, imageHeight, sw, sh);
     };
     // 2, 3. Drawn whether or not the cursors are set.
-    marker(s.bmp.BMP3, mapped(CURX1), BGRA(127, 64, 0, 255), kOrangeOpaque);
-    marker(s.bmp.BMP3, mapped(CURX2), BGRA(127, 127, 0, 255), kYellow);
+    marker(s.bmp.plotPicture, mapped(firstCursorColumn), BGRA(127, 64, 0, 255), kOrangeOpaque);
+    marker(s.bmp.plotPicture, mapped(secondCursorColumn), BGRA(127, 127, 0, 255), kYellow);
     // 4.
     const Points& pts = s.points;
-    L.ui.Label4.caption = "x" + std::to_string(pts.NUMSELECT1) + ":" + std::to_string(X1) + " x" +
-                          std::to_string(pts.NUMSELECT2) + ":" + std::to_string(X2) +
-                          " x:" + std::to_string(s.sample.MOUSEPOSX);
-    L.ui.Label5.caption = "y" + std::to_string(pts.NUMSELECT1) + ":" + std::to_string(Y1) + " y" +
-                          std::to_string(pts.NUMSELECT2) + ":" + std::to_string(Y2) +
-                          " y:" + std::to_string(s.sample.MOUSEPOSY);
+    L.ui.xCoordinatesLabel.caption = "x" + std::to_string(pts.lineStart) + ":" +
+                                     std::to_string(startX) + " x" + std::to_string(pts.lineEnd) +
+                                     ":" + std::to_string(endX) +
+                                     " x:" + std::to_string(s.sample.pointerX);
+    L.ui.yCoordinatesLabel.caption = "y" + std::to_string(pts.lineStart) + ":" +
+                                     std::to_string(startY) + " y" + std::to_string(pts.lineEnd) +
+                                     ":" + std::to_string(endY) +
+                                     " y:" + std::to_string(s.sample.pointerY);
 }
 
 }  // namespace hueloupe

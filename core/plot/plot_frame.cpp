@@ -7,13 +7,13 @@
 
 namespace hueloupe {
 
-void BuildFrame3(Loupe& L, int IW) {
-    const double f = L.ui.Image3.height / 280.0;
-    BGRABitmap& bmp = L.st.bmp.BMP3;
+void drawFineGrid(Loupe& L, int plotPixelWidth) {
+    const double f = L.ui.plotView.height / 280.0;
+    BgraBitmap& bmp = L.st.bmp.plotPicture;
     // Levels 255, 223, ... in steps of 32; the mid level 127 stands out in opaque cyan.
     for (int k = 0; k <= 256; k += 32) {
-        const TBGRAPixel c = k == 128 ? BGRA(0, 255, 255, 255) : BGRA(0, 255, 255, 96);
-        bmp.DrawHorizLine(0, plot::truncPixel(k * f) + 3, IW, c);
+        const BgraPixel c = k == 128 ? BGRA(0, 255, 255, 255) : BGRA(0, 255, 255, 96);
+        bmp.DrawHorizLine(0, plot::truncPixel(k * f) + 3, plotPixelWidth, c);
     }
 }
 

@@ -5,10 +5,10 @@ namespace hueloupe {
 
 struct Loupe;
 
-// The fine grid of the plot across columns 0..IW.
-void BuildFrame3(Loupe& L, int IW);
+// The fine grid of the plot across columns 0..plotPixelWidth.
+void drawFineGrid(Loupe& L, int plotPixelWidth);
 // Cursor markers on the line map and the coordinate labels.
-void DisplaSmallCursorLine(Loupe& L, int X1, int X2, int Y1, int Y2, int IW, int IH, double CURX1,
-                           double CURX2);
+void drawLineMapCursors(Loupe& L, int startX, int endX, int startY, int endY, int plotPixelWidth,
+                        int imageHeight, double firstCursorColumn, double secondCursorColumn);
 
 }  // namespace hueloupe

@@ -27,9 +27,9 @@ inline int roundPixel(double v) {
     return truncPixel(std::nearbyint(v));
 }
 
-// Row of level v (0..255 or any real value on that scale) in a plot of scale ihf.
-inline int levelRow(double v, double ihf) {
-    return truncPixel((258.0 - v) * ihf);
+// Row of level v (0..255 or any real value on that scale) in a plot of scale rowsPerLevel.
+inline int levelRow(double v, double rowsPerLevel) {
+    return truncPixel((258.0 - v) * rowsPerLevel);
 }
 
 // Hue in degrees on the 0..255 level scale.

@@ -12,8 +12,8 @@ namespace hueloupe {
 
 namespace {
 
-constexpr TBGRAPixel kCoarseGrid = BGRA(64, 64, 64, 255);
-constexpr TBGRAPixel kLineMap = BGRA(200, 200, 200, 255);
+constexpr BgraPixel kCoarseGrid = BGRA(64, 64, 64, 255);
+constexpr BgraPixel kLineMap = BGRA(200, 200, 200, 255);
 
 // Entry i of the measuring points, or the pointer (entry 0) for an index out of range.
 int pointAt(const PointArray& a, int i) {
@@ -22,85 +22,92 @@ int pointAt(const PointArray& a, int i) {
 
 // The noise statistics of the pixel pass and the peak rates of the noise panel.
 void clearLineStatistics(NoiseStats& n) {
-    n.SUMSQR_Y = n.SUMSQR_R = n.SUMSQR_G = n.SUMSQR_B = 0;
-    n.SUMSQR_CB = n.SUMSQR_CR = n.SUMSQR_SAT = 0;
-    n.NXLUM = n.NXSAT = 0;
-    n.AVLUM01 = n.AVLUM02 = n.AVLUM03 = 0;
-    n.AVSAT01 = n.AVSAT02 = n.AVSAT03 = 0;
-    n.LUMNOISE01 = n.LUMNOISE02 = n.LUMNOISE03 = 0;
-    n.SATNOISE01 = n.SATNOISE02 = n.SATNOISE03 = 0;
-    n.DNLUMSUM = n.DNSATSUM = 0;
+    n.sumSqLuma = n.sumSqRed = n.sumSqGreen = n.sumSqBlue = 0;
+    n.sumSqCb = n.sumSqCr = n.sumSqSaturation = 0;
+    n.lumaPeakCount = n.saturationPeakCount = 0;
+    n.lumaMovingSum = n.lumaMovingSumPrev = n.lumaMovingSumPrev2 = 0;
+    n.saturationMovingSum = n.saturationMovingSumPrev = n.saturationMovingSumPrev2 = 0;
+    n.lumaDeviation = n.lumaDeviationPrev = n.lumaDeviationPrev2 = 0;
+    n.saturationDeviation = n.saturationDeviationPrev = n.saturationDeviationPrev2 = 0;
+    n.lumaPeakRate = n.saturationPeakRate = 0;
 }
 
 }  // namespace
 
-void TPlotLine::INIT(Loupe& L) {
+void LinePlot::startFrame(Loupe& L) {
     auto& s = L.st;
     auto& ui = L.ui;
     auto& line = s.line;
 
     // 1.
-    IHF = static_cast<double>(ui.Image3.height) / 280.0;
+    levelScale = static_cast<double>(ui.plotView.height) / 280.0;
     // 2. The pointer and the two ends of the segment.
-    X0 = s.points.ARRPX[0];
-    Y0 = s.points.ARRPY[0];
-    X1 = pointAt(s.points.ARRPX, s.points.NUMSELECT1);
-    Y1 = pointAt(s.points.ARRPY, s.points.NUMSELECT1);
-    X2 = pointAt(s.points.ARRPX, s.points.NUMSELECT2);
-    Y2 = pointAt(s.points.ARRPY, s.points.NUMSELECT2);
-    A = X2 - X1;
-    B = Y2 - Y1;
-    // 3. The hue strip and the image beside it follow cbHUE; the window repaints.
-    ui.Image5.visible = ui.cbHUE.checked;
-    ui.Image6.visible = ui.cbHUE.checked;
+    pointerScreenX = s.points.x[0];
+    pointerScreenY = s.points.y[0];
+    startX = pointAt(s.points.x, s.points.lineStart);
+    startY = pointAt(s.points.y, s.points.lineStart);
+    endX = pointAt(s.points.x, s.points.lineEnd);
+    endY = pointAt(s.points.y, s.points.lineEnd);
+    segmentDx = endX - startX;
+    segmentDy = endY - startY;
+    // 3. The hue strip and the image beside it follow hueBox; the window repaints.
+    ui.hueStripView.visible = ui.hueBox.checked;
+    ui.saturationStripView.visible = ui.hueBox.checked;
     ui.repaintMainRequested = true;
-    // 4. The plot width leaves room for Image6 while it is shown.
-    line.IW = ui.form1.width;
-    if (ui.Image6.visible) {
-        line.IW = ui.form1.width - ui.Image6.width;
+    // 4. The plot width leaves room for saturationStripView while it is shown.
+    line.plotPixelWidth = ui.mainWindow.width;
+    if (ui.saturationStripView.visible) {
+        line.plotPixelWidth = ui.mainWindow.width - ui.saturationStripView.width;
     }
-    IC = line.IW;
-    IH = ui.Image3.height;
+    columnCount = line.plotPixelWidth;
+    imageHeight = ui.plotView.height;
     // 5. Fresh bitmaps; the scope picture starts from the graticule.
-    s.bmp.BMP3.recreate(ui.form1.width, ui.Image3.height, BGRA(0, 0, 0, 255));
-    s.bmp.BMP4.recreate(ui.Image4.width, ui.Image4.height, BGRA(0, 0, 0, 255));
+    s.bmp.plotPicture.recreate(ui.mainWindow.width, ui.plotView.height, BGRA(0, 0, 0, 255));
+    s.bmp.noisePicture.recreate(ui.noiseView.width, ui.noiseView.height, BGRA(0, 0, 0, 255));
     startScopePicture(L);
     // 6. Coarse grid.
     for (const int k : {64, 128, 192, 256}) {
-        s.bmp.BMP3.DrawHorizLine(0, plot::truncPixel(k * IHF + 3), line.IW, kCoarseGrid);
+        s.bmp.plotPicture.DrawHorizLine(0, plot::truncPixel(k * levelScale + 3),
+                                        line.plotPixelWidth, kCoarseGrid);
     }
-    // 7, 8. Length and direction; the walk moves by (sin ALPHA, cos ALPHA) per unit.
-    C = std::sqrt(static_cast<double>(A) * A + static_cast<double>(B) * B);
-    ALPHA = (A == 0 && B == 0) ? 0.0 : std::atan2(static_cast<double>(A), static_cast<double>(B));
+    // 7, 8. Length and direction; the walk moves by (sin segmentAngle, cos segmentAngle) per unit.
+    segmentLength = std::sqrt(static_cast<double>(segmentDx) * segmentDx +
+                              static_cast<double>(segmentDy) * segmentDy);
+    segmentAngle = (segmentDx == 0 && segmentDy == 0)
+                       ? 0.0
+                       : std::atan2(static_cast<double>(segmentDx), static_cast<double>(segmentDy));
     // 9. Only the counters restart; the list contents stay.
-    line.IMAX = 0;
-    line.IMIN = 0;
+    line.peakCount = 0;
+    line.valleyCount = 0;
     // 10. The mid level lags one frame: the previous pixel pass's sum over this frame's column
     //     count less one. With fewer than two columns there is no column to divide among (and
     //     the column pass runs none), so the mid level is 0.
-    if (IC > 1) {
-        const long double mid = line.LUMSUM / static_cast<long double>(IC - 1);
-        LUMMID = plot::truncPixel(static_cast<double>(mid));
+    if (columnCount > 1) {
+        const long double mid = line.lumaSum / static_cast<long double>(columnCount - 1);
+        midLevel = plot::truncPixel(static_cast<double>(mid));
     } else {
-        LUMMID = 0;
+        midLevel = 0;
     }
-    line.LUMSUM = 0;
-    LMAX = 0;
+    line.lumaSum = 0;
+    referenceContrast = 0;
     // 11.
     clearLineStatistics(s.noise);
-    // 12. Bins above MAXNOISE keep their values.
-    const int bins = std::min(s.noise.MAXNOISE, static_cast<int>(SUMLUM.size()) - 1);
+    // 12. Bins above noiseLimit keep their values.
+    const int bins = std::min(s.noise.noiseLimit, static_cast<int>(lumaNoiseHistogram.size()) - 1);
     for (int k = 1; k <= bins; ++k) {
         const auto i = static_cast<std::size_t>(k);
-        SUMRED[i] = SUMGREEN[i] = SUMBLUE[i] = SUMLUM[i] = 0;
+        redNoiseHistogram[i] = greenNoiseHistogram[i] = blueNoiseHistogram[i] =
+            lumaNoiseHistogram[i] = 0;
     }
     // 13. Line map: the segment at screen scale and a square around point 2.
-    const int sw = s.capture.SCREENIMAGE.width;
-    const int sh = s.capture.SCREENIMAGE.height;
-    const plot::PlotPoint p1 = plot::mapToPlot(X1, Y1, line.IW, IH, sw, sh);
-    const plot::PlotPoint p2 = plot::mapToPlot(X2, Y2, line.IW, IH, sw, sh);
-    s.bmp.BMP3.DrawLine(p1.x, p1.y, p2.x, p2.y, kLineMap, true);
-    s.bmp.BMP3.FillRect(p2.x - 2, p2.y - 2, p2.x + 2, p2.y + 2, kLineMap, dmLinearBlend);
+    const int sw = s.capture.screenPicture.width;
+    const int sh = s.capture.screenPicture.height;
+    const plot::PlotPoint p1 =
+        plot::mapToPlot(startX, startY, line.plotPixelWidth, imageHeight, sw, sh);
+    const plot::PlotPoint p2 =
+        plot::mapToPlot(endX, endY, line.plotPixelWidth, imageHeight, sw, sh);
+    s.bmp.plotPicture.DrawLine(p1.x, p1.y, p2.x, p2.y, kLineMap, true);
+    s.bmp.plotPicture.FillRect(p2.x - 2, p2.y - 2, p2.x + 2, p2.y + 2, kLineMap, dmLinearBlend);
 }
 
 }  // namespace hueloupe

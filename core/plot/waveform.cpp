@@ -21,20 +21,20 @@ namespace {
 struct NoiseCurve {
     SumChannel channel;
     Control WindowModel::*checkBox;
-    TBGRAPixel TraceColours::*colour;
+    BgraPixel TraceColours::*colour;
     int gain;
 };
 
 // Table order is drawing order.
 constexpr std::array<NoiseCurve, 8> kNoiseCurves{{
-    {kRed, &WindowModel::cbRNoise, &TraceColours::COLORR, 10},
-    {kGreen, &WindowModel::cbGNoise, &TraceColours::COLORG, 10},
-    {kBlue, &WindowModel::cbBNoise, &TraceColours::COLORB, 10},
-    {kLum, &WindowModel::cbLumNoise, &TraceColours::COLORLUM, 10},
-    {kHue, &WindowModel::cbHUENoise, &TraceColours::COLORHUE, 1},
-    {kSat, &WindowModel::cbSATNoise, &TraceColours::COLORSAT, 10},
-    {kCb, &WindowModel::cbCbNoise, &TraceColours::COLORCB, 10},
-    {kCr, &WindowModel::cbCrNoise, &TraceColours::COLORCR, 10},
+    {kRed, &WindowModel::noiseRedBox, &TraceColours::redTrace, 10},
+    {kGreen, &WindowModel::noiseGreenBox, &TraceColours::greenTrace, 10},
+    {kBlue, &WindowModel::noiseBlueBox, &TraceColours::blueTrace, 10},
+    {kLum, &WindowModel::noiseLuminanceBox, &TraceColours::lumaTrace, 10},
+    {kHue, &WindowModel::noiseHueBox, &TraceColours::hueTrace, 1},
+    {kSat, &WindowModel::noiseSaturationBox, &TraceColours::saturationTrace, 10},
+    {kCb, &WindowModel::noiseCbBox, &TraceColours::cbTrace, 10},
+    {kCr, &WindowModel::noiseCrBox, &TraceColours::crTrace, 10},
 }};
 
 constexpr std::array<SumChannel, 8> kColumnChannels{kRed, kGreen, kBlue, kLum,
@@ -53,29 +53,29 @@ struct ColumnSettings {
 
 ColumnSettings readSettings(const Loupe& L) {
     ColumnSettings cs;
-    cs.rgb = L.ui.cbRGB.checked;
-    cs.lum = L.ui.cbY.checked;
-    cs.hue = L.ui.cbHUE.checked;
-    cs.dots = L.st.line.BOOLPLOTPOINTS;
+    cs.rgb = L.ui.rgbBox.checked;
+    cs.lum = L.ui.luminanceBox.checked;
+    cs.hue = L.ui.hueBox.checked;
+    cs.dots = L.st.line.plotDots;
     for (std::size_t i = 0; i < kNoiseCurves.size(); ++i) {
         cs.noise[i] = (L.ui.*kNoiseCurves[i].checkBox).checked;
         cs.anyNoise = cs.anyNoise || cs.noise[i];
     }
     // The window length is a multiple of 10 from 10 to 100; anything below 1 would divide
     // by zero, so it counts as 1.
-    cs.avnum = std::max(L.st.noise.AVNUM, 1);
+    cs.avnum = std::max(L.st.noise.noiseWindow, 1);
     return cs;
 }
 
 // Step 5: each checked channel's deviation from the mean of its window, drawn half a window
 // to the left of column n around the middle row, from the sums before this column's update.
 void drawNoiseCurves(Loupe& L, const ColumnSettings& cs, int n) {
-    const TPlotLine& P = L.PLOTLINE;
+    const LinePlot& P = L.linePlot;
     const LineSamples& line = L.st.line;
     const int x1 = n - cs.avnum / 2 - 1;
     const int x2 = n - cs.avnum / 2;
-    const double middle = P.IH / 2.0;
-    const double bottom = 258.0 * P.IHF;
+    const double middle = P.imageHeight / 2.0;
+    const double bottom = 258.0 * P.levelScale;
     for (std::size_t i = 0; i < kNoiseCurves.size(); ++i) {
         if (!cs.noise[i]) {
             continue;
@@ -86,14 +86,14 @@ void drawNoiseCurves(Loupe& L, const ColumnSettings& cs, int n) {
                                          (P.*nc.channel.previous) / static_cast<double>(cs.avnum));
         const double d2 = std::nearbyint(v[static_cast<std::size_t>(x2)] -
                                          (P.*nc.channel.sum) / static_cast<double>(cs.avnum));
-        const int y1 = MaxValY(middle - nc.gain * d1, bottom);
-        const int y2 = MaxValY(middle - nc.gain * d2, bottom);
-        L.st.bmp.BMP3.DrawLine(x1, y1, x2, y2, L.st.trace.*nc.colour, true);
+        const int y1 = clampPlotRow(middle - nc.gain * d1, bottom);
+        const int y2 = clampPlotRow(middle - nc.gain * d2, bottom);
+        L.st.bmp.plotPicture.DrawLine(x1, y1, x2, y2, L.st.trace.*nc.colour, true);
     }
 }
 
-bool inSkinRange(const TColorSpace& cs, double hue) {
-    return cs.HSKIN_MIN <= hue && hue <= cs.HSKIN_MAX;
+bool inSkinRange(const ColourReading& cs, double hue) {
+    return cs.skinHueMin <= hue && hue <= cs.skinHueMax;
 }
 
 // Step 7, dot mode: the sample's dots in column n - 1 and short level lines to column n.
@@ -101,33 +101,33 @@ void drawDots(Loupe& L, const ColumnSettings& cs, int n) {
     auto& s = L.st;
     const SampleValues& v = s.sample;
     const TraceColours& tc = s.trace;
-    const double ihf = L.PLOTLINE.IHF;
-    BGRABitmap& bmp = s.bmp.BMP3;
+    const double rowsPerLevel = L.linePlot.levelScale;
+    BgraBitmap& bmp = s.bmp.plotPicture;
     const int x = n - 1;
-    auto dot = [&](double level, TBGRAPixel c) {
-        const int row = levelRow(level, ihf) - 1;
+    auto dot = [&](double level, BgraPixel c) {
+        const int row = levelRow(level, rowsPerLevel) - 1;
         bmp.FillRect(x, row, x + 1, row + 1, c, dmLinearBlend);
     };
-    auto stroke = [&](double level, TBGRAPixel c) {
-        const int row = levelRow(level, ihf);
+    auto stroke = [&](double level, BgraPixel c) {
+        const int row = levelRow(level, rowsPerLevel);
         bmp.DrawLine(x, row, n, row, c, true);
     };
     if (cs.rgb) {
-        if (nearGrey(v.MOUSERED, v.MOUSEGREEN, v.MOUSEBLUE)) {
-            dot((v.MOUSERED + v.MOUSEGREEN + v.MOUSEBLUE) / 3.0, tc.COLORLUM);
+        if (nearGrey(v.red, v.green, v.blue)) {
+            dot((v.red + v.green + v.blue) / 3.0, tc.lumaTrace);
         } else {
-            dot(v.MOUSERED, tc.COLORR);
-            dot(v.MOUSEGREEN, tc.COLORG);
-            dot(v.MOUSEBLUE, tc.COLORB);
+            dot(v.red, tc.redTrace);
+            dot(v.green, tc.greenTrace);
+            dot(v.blue, tc.blueTrace);
         }
     }
     if (cs.lum) {
-        stroke(v.LUMY, tc.COLORLUM);
+        stroke(v.luma, tc.lumaTrace);
     }
     if (cs.hue) {
-        const bool skin = inSkinRange(s.colours.COLORSPACE, v.HUE_709);
-        stroke(hueLevel(v.HUE_709), skin ? tc.COLORSKIN : tc.COLORHUE);
-        stroke(satLevel(v.SAT_709), tc.COLORSAT);
+        const bool skin = inSkinRange(s.colours.sampleRecord, v.hue);
+        stroke(hueLevel(v.hue), skin ? tc.skinTrace : tc.hueTrace);
+        stroke(satLevel(v.saturation), tc.saturationTrace);
     }
 }
 
@@ -136,75 +136,77 @@ void drawSegments(Loupe& L, const ColumnSettings& cs, int n) {
     auto& s = L.st;
     const SampleValues& v = s.sample;
     const TraceColours& tc = s.trace;
-    const TPlotLine& P = L.PLOTLINE;
-    BGRABitmap& bmp = s.bmp.BMP3;
-    auto segment = [&](double current, double previous, TBGRAPixel c) {
-        bmp.DrawLine(n, levelRow(current, P.IHF), P.N2, levelRow(previous, P.IHF), c, true);
+    const LinePlot& P = L.linePlot;
+    BgraBitmap& bmp = s.bmp.plotPicture;
+    auto segment = [&](double current, double previous, BgraPixel c) {
+        bmp.DrawLine(n, levelRow(current, P.levelScale), P.previousColumn,
+                     levelRow(previous, P.levelScale), c, true);
     };
     if (cs.rgb) {
-        if (nearGrey(v.MOUSERED, v.MOUSEGREEN, v.MOUSEBLUE)) {
-            segment((v.MOUSERED + v.MOUSEGREEN + v.MOUSEBLUE) / 3.0,
-                    (v.MOUSERED2 + v.MOUSEGREEN2 + v.MOUSEBLUE2) / 3.0, tc.COLORLUM);
+        if (nearGrey(v.red, v.green, v.blue)) {
+            segment((v.red + v.green + v.blue) / 3.0,
+                    (v.previousRed + v.previousGreen + v.previousBlue) / 3.0, tc.lumaTrace);
         } else {
-            segment(v.MOUSERED, v.MOUSERED2, tc.COLORR);
-            segment(v.MOUSEGREEN, v.MOUSEGREEN2, tc.COLORG);
-            segment(v.MOUSEBLUE, v.MOUSEBLUE2, tc.COLORB);
+            segment(v.red, v.previousRed, tc.redTrace);
+            segment(v.green, v.previousGreen, tc.greenTrace);
+            segment(v.blue, v.previousBlue, tc.blueTrace);
         }
     }
     if (cs.lum) {
-        segment(v.LUMY, P.LUMY2, tc.COLORLUM);
+        segment(v.luma, P.previousLuma, tc.lumaTrace);
     }
     if (cs.hue) {
-        segment(satLevel(v.SAT_709), satLevel(P.SAT_709_2), tc.COLORSAT);
+        segment(satLevel(v.saturation), satLevel(P.previousSaturation), tc.saturationTrace);
         // A jump of 340 degrees or more is the hue wrapping round: leave a gap.
-        if (std::fabs(P.HUE_709_2 - v.HUE_709) < 340) {
-            const TColorSpace& rec = s.colours.COLORSPACE;
-            const bool skin = inSkinRange(rec, P.HUE_709_2) && inSkinRange(rec, v.HUE_709);
-            segment(hueLevel(v.HUE_709), hueLevel(P.HUE_709_2), skin ? tc.COLORSKIN : tc.COLORHUE);
+        if (std::fabs(P.previousHue - v.hue) < 340) {
+            const ColourReading& rec = s.colours.sampleRecord;
+            const bool skin = inSkinRange(rec, P.previousHue) && inSkinRange(rec, v.hue);
+            segment(hueLevel(v.hue), hueLevel(P.previousHue), skin ? tc.skinTrace : tc.hueTrace);
         }
     }
 }
 
 // Step 9.
 void rememberColumn(Loupe& L, int n) {
-    TPlotLine& P = L.PLOTLINE;
+    LinePlot& P = L.linePlot;
     SampleValues& v = L.st.sample;
-    P.N2 = n;
-    v.MOUSERED2 = v.MOUSERED;
-    v.MOUSEGREEN2 = v.MOUSEGREEN;
-    v.MOUSEBLUE2 = v.MOUSEBLUE;
-    P.LUMY2 = v.LUMY;
-    P.HUE_709_2 = v.HUE_709;
-    P.SAT_709_2 = v.SAT_709;
+    P.previousColumn = n;
+    v.previousRed = v.red;
+    v.previousGreen = v.green;
+    v.previousBlue = v.blue;
+    P.previousLuma = v.luma;
+    P.previousHue = v.hue;
+    P.previousSaturation = v.saturation;
 }
 
-// Step 10: each excursion above LUMMID keeps its highest level and first column in one
-// LUMMAX/NMAX slot, each excursion below its lowest level in one LUMMIN/NMIN slot; a slot
-// closes when the curve crosses to the other side. Returns false when a list is full: the
-// pass then stops rather than open a slot past kMaxLineIndex.
+// Step 10: each excursion above midLevel keeps its highest level and first column in one
+// peakLevels/peakPositions slot, each excursion below its lowest level in one
+// valleyLevels/valleyPositions slot; a slot closes when the curve crosses to the other side.
+// Returns false when a list is full: the pass then stops rather than open a slot past
+// kMaxLineIndex.
 bool trackPeaks(LineSamples& line, int lummid, int lumy, int n) {
     auto at = [](LineArray& a, int i) -> std::int32_t& { return a[static_cast<std::size_t>(i)]; };
-    if (at(line.LUMMAX, line.IMAX) < lumy && lumy > lummid) {
-        at(line.LUMMAX, line.IMAX) = lumy;
-        at(line.NMAX, line.IMAX) = n;
+    if (at(line.peakLevels, line.peakCount) < lumy && lumy > lummid) {
+        at(line.peakLevels, line.peakCount) = lumy;
+        at(line.peakPositions, line.peakCount) = n;
     }
-    if (lumy < lummid && at(line.LUMMAX, line.IMAX) > 0) {
-        if (line.IMAX >= kMaxLineIndex) {
+    if (lumy < lummid && at(line.peakLevels, line.peakCount) > 0) {
+        if (line.peakCount >= kMaxLineIndex) {
             return false;
         }
-        ++line.IMAX;
-        at(line.LUMMAX, line.IMAX) = 0;
+        ++line.peakCount;
+        at(line.peakLevels, line.peakCount) = 0;
     }
-    if (at(line.LUMMIN, line.IMIN) > lumy && lumy < lummid) {
-        at(line.LUMMIN, line.IMIN) = lumy;
-        at(line.NMIN, line.IMIN) = n;
+    if (at(line.valleyLevels, line.valleyCount) > lumy && lumy < lummid) {
+        at(line.valleyLevels, line.valleyCount) = lumy;
+        at(line.valleyPositions, line.valleyCount) = n;
     }
-    if (lumy > lummid && at(line.LUMMIN, line.IMIN) < 257) {
-        if (line.IMIN >= kMaxLineIndex) {
+    if (lumy > lummid && at(line.valleyLevels, line.valleyCount) < 257) {
+        if (line.valleyCount >= kMaxLineIndex) {
             return false;
         }
-        ++line.IMIN;
-        at(line.LUMMIN, line.IMIN) = 257;
+        ++line.valleyCount;
+        at(line.valleyLevels, line.valleyCount) = 257;
     }
     return true;
 }
@@ -212,29 +214,31 @@ bool trackPeaks(LineSamples& line, int lummid, int lumy, int n) {
 }  // namespace
 
 void runColumnPass(Loupe& L) {
-    TPlotLine& P = L.PLOTLINE;
+    LinePlot& P = L.linePlot;
     auto& s = L.st;
     LineSamples& line = s.line;
     const ColumnSettings cs = readSettings(L);
-    const int last = std::min(P.IC - 1, kMaxLineIndex);
-    const int areaTop = truncPixel(262.0 * P.IHF);
+    const int last = std::min(P.columnCount - 1, kMaxLineIndex);
+    const int areaTop = truncPixel(262.0 * P.levelScale);
     const WalkDirection direction = walkDirection(P);
-    if (line.IMAX < 0 || line.IMAX > kMaxLineIndex || line.IMIN < 0 || line.IMIN > kMaxLineIndex) {
-        return;  // the counters are reset by INIT; anything else is not a frame of ours
+    if (line.peakCount < 0 || line.peakCount > kMaxLineIndex || line.valleyCount < 0 ||
+        line.valleyCount > kMaxLineIndex) {
+        return;  // the counters are reset by startFrame; anything else is not a frame of ours
     }
 
     ConversionMemo memo;
     for (int n = 1; n <= last; ++n) {
         // 1.
-        P.CN = n * P.C / P.IC;
-        if (!walkTo(P, P.CN, direction)) {
+        P.walkDistance = n * P.segmentLength / P.columnCount;
+        if (!walkTo(P, P.walkDistance, direction)) {
             break;
         }
         // 2. The cursor columns and the cursor distances (the same text for every column).
-        line.CURX = roundPixel(line.IW * line.IMAGE3CURSORX);
-        line.CURX2 = roundPixel(line.IW * line.IMAGE3CURSORX2);
+        line.firstCursorColumn = roundPixel(line.plotPixelWidth * line.firstCursorFraction);
+        line.secondCursorColumn = roundPixel(line.plotPixelWidth * line.secondCursorFraction);
         if (n == 1) {
-            L.ui.lbNum.caption = cursorDistanceText(P.C, line.IMAGE3CURSORX, line.IMAGE3CURSORX2);
+            L.ui.selectionLabel.caption = cursorDistanceText(
+                P.segmentLength, line.firstCursorFraction, line.secondCursorFraction);
         }
         // 3.
         sampleStep(L, n, memo);
@@ -254,12 +258,12 @@ void runColumnPass(Loupe& L) {
         }
         // 8. Colour area.
         const SampleValues& v = s.sample;
-        s.bmp.BMP3.FillRect(n - 1, areaTop, n, P.IH,
-                            BGRA(v.MOUSERED, v.MOUSEGREEN, v.MOUSEBLUE, 255), dmLinearBlend);
+        s.bmp.plotPicture.FillRect(n - 1, areaTop, n, P.imageHeight,
+                                   BGRA(v.red, v.green, v.blue, 255), dmLinearBlend);
         // 9.
         rememberColumn(L, n);
         // 10.
-        if (!trackPeaks(line, P.LUMMID, v.LUMY, n)) {
+        if (!trackPeaks(line, P.midLevel, v.luma, n)) {
             break;
         }
     }

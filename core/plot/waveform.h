@@ -8,7 +8,7 @@ struct Loupe;
 
 namespace plot {
 
-// Runs the column pass for N = 1 .. IC - 1 (and never past kMaxLineIndex, where it stops).
+// Runs the column pass for N = 1 .. columnCount - 1 (and never past kMaxLineIndex, where it stops).
 void runColumnPass(Loupe& L);
 
 }  // namespace plot

@@ -38,23 +38,23 @@ std::int64_t clampToGrid(double v, std::int64_t lo, std::int64_t hi) {
 
 }  // namespace
 
-BGRABitmap::BGRABitmap() = default;
-BGRABitmap::BGRABitmap(int width, int height, TBGRAPixel fill) {
+BgraBitmap::BgraBitmap() = default;
+BgraBitmap::BgraBitmap(int width, int height, BgraPixel fill) {
     recreate(width, height, fill);
 }
-BGRABitmap::BGRABitmap(const BGRABitmap& other) = default;
-BGRABitmap& BGRABitmap::operator=(const BGRABitmap& other) = default;
-BGRABitmap::BGRABitmap(BGRABitmap&&) noexcept = default;
-BGRABitmap& BGRABitmap::operator=(BGRABitmap&&) noexcept = default;
-BGRABitmap::~BGRABitmap() = default;
+BgraBitmap::BgraBitmap(const BgraBitmap& other) = default;
+BgraBitmap& BgraBitmap::operator=(const BgraBitmap& other) = default;
+BgraBitmap::BgraBitmap(BgraBitmap&&) noexcept = default;
+BgraBitmap& BgraBitmap::operator=(BgraBitmap&&) noexcept = default;
+BgraBitmap::~BgraBitmap() = default;
 
-void BGRABitmap::recreate(int width, int height, TBGRAPixel fill) {
+void BgraBitmap::recreate(int width, int height, BgraPixel fill) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     pixels_.assign(static_cast<std::size_t>(width_) * height_, fill);
 }
 
-void BGRABitmap::Assign(const BGRABitmap& source) {
+void BgraBitmap::Assign(const BgraBitmap& source) {
     if (this == &source) {
         return;
     }
@@ -63,12 +63,12 @@ void BGRABitmap::Assign(const BGRABitmap& source) {
     pixels_.assign(source.pixels_.begin(), source.pixels_.end());
 }
 
-void BGRABitmap::Fill(TBGRAPixel c) {
+void BgraBitmap::Fill(BgraPixel c) {
     std::fill(pixels_.begin(), pixels_.end(), c);
 }
 
-void BGRABitmap::blendArea(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
-                           TBGRAPixel c, DrawMode mode) {
+void BgraBitmap::blendArea(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                           BgraPixel c, DrawMode mode) {
     x0 = std::max<std::int64_t>(x0, 0);
     y0 = std::max<std::int64_t>(y0, 0);
     x1 = std::min<std::int64_t>(x1, width_);
@@ -78,9 +78,9 @@ void BGRABitmap::blendArea(std::int64_t x0, std::int64_t y0, std::int64_t x1, st
     }
     if (c.alpha == 255) {
         // Opaque: one row is filled, the others are copies of it.
-        TBGRAPixel* first = scanline(static_cast<int>(y0)) + x0;
+        BgraPixel* first = scanline(static_cast<int>(y0)) + x0;
         std::fill(first, first + (x1 - x0), c);
-        const auto bytes = static_cast<std::size_t>(x1 - x0) * sizeof(TBGRAPixel);
+        const auto bytes = static_cast<std::size_t>(x1 - x0) * sizeof(BgraPixel);
         for (auto y = static_cast<int>(y0) + 1; y < y1; ++y) {
             std::memcpy(scanline(y) + x0, first, bytes);
         }
@@ -92,11 +92,11 @@ void BGRABitmap::blendArea(std::int64_t x0, std::int64_t y0, std::int64_t x1, st
     }
 }
 
-void BGRABitmap::FillRect(int x, int y, int x2, int y2, TBGRAPixel c, DrawMode mode) {
+void BgraBitmap::FillRect(int x, int y, int x2, int y2, BgraPixel c, DrawMode mode) {
     blendArea(std::min(x, x2), std::min(y, y2), std::max(x, x2), std::max(y, y2), c, mode);
 }
 
-void BGRABitmap::Rectangle(int x, int y, int x2, int y2, TBGRAPixel c, DrawMode mode) {
+void BgraBitmap::Rectangle(int x, int y, int x2, int y2, BgraPixel c, DrawMode mode) {
     const std::int64_t left = std::min(x, x2);
     const std::int64_t top = std::min(y, y2);
     const std::int64_t right = std::max(x, x2);   // exclusive
@@ -112,7 +112,7 @@ void BGRABitmap::Rectangle(int x, int y, int x2, int y2, TBGRAPixel c, DrawMode 
     blendArea(right - 1, top + 1, right, bottom - 1, c, mode);
 }
 
-void BGRABitmap::DrawLine(int x1, int y1, int x2, int y2, TBGRAPixel c, bool drawLastPixel) {
+void BgraBitmap::DrawLine(int x1, int y1, int x2, int y2, BgraPixel c, bool drawLastPixel) {
     if (c.alpha == 0) {
         return;
     }
@@ -121,17 +121,17 @@ void BGRABitmap::DrawLine(int x1, int y1, int x2, int y2, TBGRAPixel c, bool dra
     walk.walk([&](int px, int py) { blender.blend(scanline(py)[px]); });
 }
 
-void BGRABitmap::DrawHorizLine(int x, int y, int x2, TBGRAPixel c) {
+void BgraBitmap::DrawHorizLine(int x, int y, int x2, BgraPixel c) {
     blendArea(std::min(x, x2), y, static_cast<std::int64_t>(std::max(x, x2)) + 1,
               static_cast<std::int64_t>(y) + 1, c, dmLinearBlend);
 }
 
-void BGRABitmap::DrawVertLine(int x, int y, int y2, TBGRAPixel c) {
+void BgraBitmap::DrawVertLine(int x, int y, int y2, BgraPixel c) {
     blendArea(x, std::min(y, y2), static_cast<std::int64_t>(x) + 1,
               static_cast<std::int64_t>(std::max(y, y2)) + 1, c, dmLinearBlend);
 }
 
-void BGRABitmap::EllipseAntialias(double cx, double cy, double rx, double ry, TBGRAPixel c,
+void BgraBitmap::EllipseAntialias(double cx, double cy, double rx, double ry, BgraPixel c,
                                   double w) {
     if (empty() || c.alpha == 0 || !std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(rx) ||
         !std::isfinite(ry) || !std::isfinite(w) || !(w > 0.0)) {
@@ -194,7 +194,7 @@ void BGRABitmap::EllipseAntialias(double cx, double cy, double rx, double ry, TB
             inside[k] =
                 hole && sy * sy < bi * bi ? ai * std::sqrt(1.0 - (sy * sy) / (bi * bi)) : -1.0;
         }
-        TBGRAPixel* row = scanline(static_cast<int>(py));
+        BgraPixel* row = scanline(static_cast<int>(py));
         for (int s = 0; s < spanCount; ++s) {
             for (std::int64_t px = spans[s][0]; px <= spans[s][1]; ++px) {
                 const double dx = static_cast<double>(px) - cx;
@@ -218,8 +218,8 @@ void BGRABitmap::EllipseAntialias(double cx, double cy, double rx, double ry, TB
                     }
                 }
                 if (hits > 0) {
-                    const TBGRAPixel pen{c.blue, c.green, c.red,
-                                         coveredAlpha(c.alpha, hits, kSub * kSub)};
+                    const BgraPixel pen{c.blue, c.green, c.red,
+                                        coveredAlpha(c.alpha, hits, kSub * kSub)};
                     PixelBlender(pen, dmLinearBlend).blend(row[px]);
                 }
             }
@@ -227,15 +227,15 @@ void BGRABitmap::EllipseAntialias(double cx, double cy, double rx, double ry, TB
     }
 }
 
-void BGRABitmap::setFontName(const std::string& name) {
+void BgraBitmap::setFontName(const std::string& name) {
     fontName_ = name;
 }
 
-void BGRABitmap::SetFontFullHeight(int pixels) {
+void BgraBitmap::SetFontFullHeight(int pixels) {
     fontHeight_ = pixels;
 }
 
-void BGRABitmap::TextOut(int x, int y, const std::string& text, TBGRAPixel c) {
+void BgraBitmap::TextOut(int x, int y, const std::string& text, BgraPixel c) {
     if (empty() || c.alpha == 0 || text.empty()) {
         return;
     }
@@ -249,15 +249,15 @@ void BGRABitmap::TextOut(int x, int y, const std::string& text, TBGRAPixel c) {
             const std::int64_t rowFirst = std::max<std::int64_t>(0, -top);
             const std::int64_t rowEnd = std::min<std::int64_t>(glyph.height, height_ - top);
             for (std::int64_t gyRow = rowFirst; gyRow < rowEnd; ++gyRow) {
-                TBGRAPixel* row = scanline(static_cast<int>(top + gyRow));
+                BgraPixel* row = scanline(static_cast<int>(top + gyRow));
                 const std::uint8_t* coverage =
                     glyph.coverage.data() + static_cast<std::size_t>(gyRow) * glyph.width;
                 for (std::int64_t col = colFirst; col < colEnd; ++col) {
                     if (coverage[col] == 0) {
                         continue;
                     }
-                    const TBGRAPixel ink{c.blue, c.green, c.red,
-                                         coveredAlpha(c.alpha, coverage[col], 255)};
+                    const BgraPixel ink{c.blue, c.green, c.red,
+                                        coveredAlpha(c.alpha, coverage[col], 255)};
                     PixelBlender(ink, dmLinearBlend).blend(row[left + col]);
                 }
             }

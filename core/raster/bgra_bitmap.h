@@ -27,22 +27,22 @@
 
 namespace hueloupe {
 
-struct TBGRAPixel {
+struct BgraPixel {
     std::uint8_t blue = 0;
     std::uint8_t green = 0;
     std::uint8_t red = 0;
     std::uint8_t alpha = 0;
 
-    friend bool operator==(const TBGRAPixel&, const TBGRAPixel&) = default;
+    friend bool operator==(const BgraPixel&, const BgraPixel&) = default;
 };
 
-constexpr TBGRAPixel BGRA(int r, int g, int b, int a = 255) {
-    return TBGRAPixel{static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(g),
-                      static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(a)};
+constexpr BgraPixel BGRA(int r, int g, int b, int a = 255) {
+    return BgraPixel{static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(g),
+                     static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(a)};
 }
 
 // The toolkit colour 0x00BBGGRR of a pixel, alpha dropped.
-constexpr std::uint32_t BGRAToColor(TBGRAPixel p) {
+constexpr std::uint32_t BGRAToColor(BgraPixel p) {
     return static_cast<std::uint32_t>(p.red) | (static_cast<std::uint32_t>(p.green) << 8) |
            (static_cast<std::uint32_t>(p.blue) << 16);
 }
@@ -53,16 +53,16 @@ inline constexpr DrawMode dmDrawWithTransparency = DrawMode::dmDrawWithTranspare
 
 class FontRenderer;
 
-class BGRABitmap {
+class BgraBitmap {
 public:
-    BGRABitmap();
+    BgraBitmap();
     // Every pixel set to fill. Negative sizes are treated as 0.
-    BGRABitmap(int width, int height, TBGRAPixel fill);
-    BGRABitmap(const BGRABitmap& other);
-    BGRABitmap& operator=(const BGRABitmap& other);
-    BGRABitmap(BGRABitmap&&) noexcept;
-    BGRABitmap& operator=(BGRABitmap&&) noexcept;
-    ~BGRABitmap();
+    BgraBitmap(int width, int height, BgraPixel fill);
+    BgraBitmap(const BgraBitmap& other);
+    BgraBitmap& operator=(const BgraBitmap& other);
+    BgraBitmap(BgraBitmap&&) noexcept;
+    BgraBitmap& operator=(BgraBitmap&&) noexcept;
+    ~BgraBitmap();
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -70,44 +70,44 @@ public:
     std::uint8_t* data() { return pixels_.empty() ? nullptr : &pixels_[0].blue; }
     const std::uint8_t* data() const { return pixels_.empty() ? nullptr : &pixels_[0].blue; }
     int bytesPerLine() const { return width_ * 4; }
-    TBGRAPixel* scanline(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
-    const TBGRAPixel* scanline(int y) const {
+    BgraPixel* scanline(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+    const BgraPixel* scanline(int y) const {
         return pixels_.data() + static_cast<std::size_t>(y) * width_;
     }
 
     // Pixel access; out-of-range reads return transparent black, writes are ignored.
-    TBGRAPixel getPixel(int x, int y) const {
-        return contains(x, y) ? pixels_[static_cast<std::size_t>(y) * width_ + x] : TBGRAPixel{};
+    BgraPixel getPixel(int x, int y) const {
+        return contains(x, y) ? pixels_[static_cast<std::size_t>(y) * width_ + x] : BgraPixel{};
     }
-    void setPixel(int x, int y, TBGRAPixel c) {
+    void setPixel(int x, int y, BgraPixel c) {
         if (contains(x, y)) {
             pixels_[static_cast<std::size_t>(y) * width_ + x] = c;
         }
     }
 
     // Re-creates the bitmap at a new size, every pixel set to fill (negative sizes give 0).
-    void recreate(int width, int height, TBGRAPixel fill);
+    void recreate(int width, int height, BgraPixel fill);
     // Becomes a copy of the source (size and pixels); keeps allocated memory where it can.
     // The font settings stay as they were.
-    void Assign(const BGRABitmap& source);
-    void Fill(TBGRAPixel c);
+    void Assign(const BgraBitmap& source);
+    void Fill(BgraPixel c);
 
     // Blends c into columns min(x, x2)..max(x, x2)-1 and rows min(y, y2)..max(y, y2)-1;
     // nothing when x == x2 or y == y2.
-    void FillRect(int x, int y, int x2, int y2, TBGRAPixel c, DrawMode mode = dmLinearBlend);
+    void FillRect(int x, int y, int x2, int y2, BgraPixel c, DrawMode mode = dmLinearBlend);
     // One-pixel outline of the area FillRect(x, y, x2, y2) would fill, each pixel blended once
     // (an area one or two pixels wide or high is filled whole).
-    void Rectangle(int x, int y, int x2, int y2, TBGRAPixel c, DrawMode mode = dmLinearBlend);
+    void Rectangle(int x, int y, int x2, int y2, BgraPixel c, DrawMode mode = dmLinearBlend);
     // One-pixel line (Bresenham), each pixel blended once. It steps along the longer axis from
     // the end with the smaller coordinate on that axis and takes the pixel nearest the exact
     // line, a half-way point going away from that end (pixel set: core/raster/line_raster.h).
     // Hence the same pixels whichever end comes first, both end pixels included, and a line
     // with equal ends is one pixel. Without drawLastPixel only (x2, y2) is left out.
-    void DrawLine(int x1, int y1, int x2, int y2, TBGRAPixel c, bool drawLastPixel = true);
+    void DrawLine(int x1, int y1, int x2, int y2, BgraPixel c, bool drawLastPixel = true);
     // Pixels x..x2 of row y (ends in either order, both included).
-    void DrawHorizLine(int x, int y, int x2, TBGRAPixel c);
+    void DrawHorizLine(int x, int y, int x2, BgraPixel c);
     // Pixels y..y2 of column x (ends in either order, both included).
-    void DrawVertLine(int x, int y, int y2, TBGRAPixel c);
+    void DrawVertLine(int x, int y, int y2, BgraPixel c);
     // Antialiased ellipse outline centred on (cx, cy) with radii rx, ry and pen width w: the
     // pen covers the ring between the ellipses with radii r - w/2 and r + w/2, and a pixel's
     // coverage is the share of its 8 x 8 sample points inside that ring. The result is
@@ -115,7 +115,7 @@ public:
     // draw at most a small dot (a short stroke when only one is 0); w <= 0 or non-finite
     // arguments draw nothing; only rows and columns near the outline inside the bitmap are
     // visited, so huge radii cost no more than the bitmap.
-    void EllipseAntialias(double cx, double cy, double rx, double ry, TBGRAPixel c, double w);
+    void EllipseAntialias(double cx, double cy, double rx, double ry, BgraPixel c, double w);
 
     // Text: the family is looked up through Fontconfig ("Arial" resolves to Liberation Sans,
     // "Courier" to a monospaced face); see core/raster/font_renderer.h.
@@ -128,17 +128,17 @@ public:
     int fontFullHeight() const { return fontHeight_; }
     // UTF-8 text on one line with the top-left corner of its line box at (x, y), antialiased,
     // each glyph pixel blended in c by its coverage. Draws nothing when no font is available.
-    void TextOut(int x, int y, const std::string& text, TBGRAPixel c);
+    void TextOut(int x, int y, const std::string& text, BgraPixel c);
 
 private:
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     // Blends c into the half-open area [x0, x1) x [y0, y1), clipped to the bitmap.
-    void blendArea(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, TBGRAPixel c,
+    void blendArea(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, BgraPixel c,
                    DrawMode mode);
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<TBGRAPixel> pixels_;
+    std::vector<BgraPixel> pixels_;
     std::string fontName_ = "Arial";
     int fontHeight_ = 12;
 };

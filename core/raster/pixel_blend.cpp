@@ -91,7 +91,7 @@ std::uint8_t mixGammaCorrect(std::uint8_t c, std::uint8_t d, std::uint8_t a) {
     return linearToSrgb(srgbToLinear(c) * t + srgbToLinear(d) * (1.0 - t));
 }
 
-PixelBlender::PixelBlender(TBGRAPixel c, DrawMode mode, std::int64_t pixelCount)
+PixelBlender::PixelBlender(BgraPixel c, DrawMode mode, std::int64_t pixelCount)
     : PixelBlender(c, mode) {
     // Filling the tables costs about as much as blending this many pixels directly.
     constexpr std::int64_t kTabulateFrom = 192;
@@ -109,7 +109,7 @@ PixelBlender::PixelBlender(TBGRAPixel c, DrawMode mode, std::int64_t pixelCount)
     kind_ = Kind::Table;
 }
 
-void PixelBlender::blendGammaCorrect(TBGRAPixel& d) const {
+void PixelBlender::blendGammaCorrect(BgraPixel& d) const {
     const std::uint8_t a = c_.alpha;
     d.blue = mixGammaCorrect(c_.blue, d.blue, a);
     d.green = mixGammaCorrect(c_.green, d.green, a);

@@ -35,15 +35,15 @@ std::uint8_t mixGammaCorrect(std::uint8_t c, std::uint8_t d, std::uint8_t a);
 class PixelBlender {
 public:
     // For a few pixels: blends directly.
-    PixelBlender(TBGRAPixel c, DrawMode mode);
+    PixelBlender(BgraPixel c, DrawMode mode);
     // pixelCount is how many pixels the caller expects to blend; it only decides whether
     // tabulating the gamma-correct mix pays off.
-    PixelBlender(TBGRAPixel c, DrawMode mode, std::int64_t pixelCount);
+    PixelBlender(BgraPixel c, DrawMode mode, std::int64_t pixelCount);
 
     // Alpha 0 leaves every pixel unchanged.
     bool isNoOp() const { return kind_ == Kind::NoOp; }
 
-    void blend(TBGRAPixel& d) const {
+    void blend(BgraPixel& d) const {
         switch (kind_) {
             case Kind::NoOp:
                 return;
@@ -66,7 +66,7 @@ public:
     }
 
     // The same blend over count consecutive pixels, with the mode decided once.
-    void blendRow(TBGRAPixel* row, std::int64_t count) const;
+    void blendRow(BgraPixel* row, std::int64_t count) const;
 
 private:
     enum class Kind : std::uint8_t { NoOp, Opaque, Linear, Table, Gamma };
@@ -74,7 +74,7 @@ private:
     // mixLinear on all four channels at once: two 16-bit lanes per word (blue/red, green/alpha),
     // each holding c * a + 127 + d * (255 - a) <= 65152, divided by 255 exactly as
     // (x + (x >> 8) + 1) >> 8, which equals x / 255 for every x up to 65534.
-    TBGRAPixel mixLinearPixel(TBGRAPixel d) const {
+    BgraPixel mixLinearPixel(BgraPixel d) const {
         constexpr std::uint32_t kLanes = 0x00FF00FFU;
         const std::uint32_t w =
             static_cast<std::uint32_t>(d.blue) | static_cast<std::uint32_t>(d.green) << 8 |
@@ -83,8 +83,8 @@ private:
         std::uint32_t ga = ((w >> 8) & kLanes) * inverseAlpha_ + sourceGreenAlpha_;
         br = ((br + ((br >> 8) & kLanes) + 0x00010001U) >> 8) & kLanes;
         ga = ((ga + ((ga >> 8) & kLanes) + 0x00010001U) >> 8) & kLanes;
-        return TBGRAPixel{static_cast<std::uint8_t>(br), static_cast<std::uint8_t>(ga),
-                          static_cast<std::uint8_t>(br >> 16), static_cast<std::uint8_t>(ga >> 16)};
+        return BgraPixel{static_cast<std::uint8_t>(br), static_cast<std::uint8_t>(ga),
+                         static_cast<std::uint8_t>(br >> 16), static_cast<std::uint8_t>(ga >> 16)};
     }
 
     // The same on two adjacent pixels in one 64-bit word (four lanes of each pair).
@@ -98,9 +98,9 @@ private:
         return br | ga << 8;
     }
 
-    void blendGammaCorrect(TBGRAPixel& d) const;
+    void blendGammaCorrect(BgraPixel& d) const;
 
-    TBGRAPixel c_;
+    BgraPixel c_;
     Kind kind_;
     // Linear mode: 255 - a and the source lanes c * a + 127.
     std::uint32_t inverseAlpha_ = 0;
@@ -116,7 +116,7 @@ private:
 static_assert(std::endian::native == std::endian::little);
 
 // Inline: a scope trace fills some 20,000 squares of 4 x 4 pixels a pass.
-inline PixelBlender::PixelBlender(TBGRAPixel c, DrawMode mode) : c_(c), kind_(Kind::Gamma) {
+inline PixelBlender::PixelBlender(BgraPixel c, DrawMode mode) : c_(c), kind_(Kind::Gamma) {
     if (c.alpha == 0) {
         kind_ = Kind::NoOp;
     } else if (c.alpha == 255) {
@@ -133,7 +133,7 @@ inline PixelBlender::PixelBlender(TBGRAPixel c, DrawMode mode) : c_(c), kind_(Ki
     }
 }
 
-inline void PixelBlender::blendRow(TBGRAPixel* row, std::int64_t count) const {
+inline void PixelBlender::blendRow(BgraPixel* row, std::int64_t count) const {
     switch (kind_) {
         case Kind::NoOp:
             return;

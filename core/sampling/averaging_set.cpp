@@ -23,99 +23,97 @@ struct AveragedChroma {
 //
 // In the saturation model (2) the patch means of channels 2 and 3 are the saturation vector
 // S cos h, S sin h (percent), so the averaged pair is the mean saturation vector. Its length,
-// LAB_C after the CIE polar step, is the averaged saturation itself, in the same unit as the
-// live channel 4 (S) and channel 4 relative (also S). The step's own CH4REL (C* / 1.35) and its
-// LAB_S (which would need an L* the pair does not carry) mean nothing for such a vector, so
-// both readings take the length.
-AveragedChroma averagedChroma(TColorSpace& cs, int indColorSpace, double first, double second) {
-    cs.LAB_A = first;
-    cs.LAB_B = second;
-    cs.REC709_CB = first;
-    cs.REC709_CR = second;
-    if (indColorSpace == 0) {
-        cs.CALCYCBCRTOYCH();
-        return {cs.CH4REL, cs.CH4, cs.CH5};
+// labChroma after the CIE polar step, is the averaged saturation itself, in the same unit as the
+// live channel 4 (S) and channel 4 relative (also S). The step's own channelChromaRelative (C*
+// / 1.35) and its labSaturation (which would need an L* the pair does not carry) mean nothing for
+// such a vector, so both readings take the length.
+AveragedChroma averagedChroma(ColourReading& cs, int modelIndex, double first, double second) {
+    cs.labA = first;
+    cs.labB = second;
+    cs.rec709Cb = first;
+    cs.rec709Cr = second;
+    if (modelIndex == 0) {
+        cs.ycbcrToYch();
+        return {cs.channelChromaRelative, cs.channelChroma, cs.channelHue};
     }
-    cs.CALCLABTOLCH();
-    if (indColorSpace == 1) {
-        return {cs.CH4REL, cs.CH4, cs.CH5};
+    cs.labToLch();
+    if (modelIndex == 1) {
+        return {cs.channelChromaRelative, cs.channelChroma, cs.channelHue};
     }
-    return {cs.LAB_C, cs.LAB_C, cs.CH5};
+    return {cs.labChroma, cs.labChroma, cs.channelHue};
 }
 
 }  // namespace
 
-void btAverageAddClick(Loupe& L) {
+void onAverageAdd(Loupe& L) {
     auto& avg = L.st.avg;
     // Line mode: the press only refreshes the views, takes the snapshots and fills the clipboard.
     if (!lineMode(L.ui)) {
-        avg.BOOLAVERAGEADD = true;
-        if (avg.NUMAVERAGE < INT_MAX) {
-            ++avg.NUMAVERAGE;
+        avg.addPending = true;
+        if (avg.additions < INT_MAX) {
+            ++avg.additions;
         }
     }
-    L.st.log.BOOLNEWIMAGECOPY = true;
+    L.st.log.takingSnapshot = true;
 }
 
 void finishAverageAdd(Loupe& L) {
-    L.st.log.BOOLNEWIMAGECOPY = false;
+    L.st.log.takingSnapshot = false;
 }
 
 void addToAveragingSet(Loupe& L) {
     auto& s = L.st;
     auto& avg = s.avg;
     const auto& st = s.stats;
-    avg.BOOLAVERAGEADD = false;
+    avg.addPending = false;
     // A pending addition always comes with a count of at least one; the guard only keeps a
     // hand-set state from dividing by zero.
-    const double count = std::max(avg.NUMAVERAGE, 1);
-    const int last = std::min(s.points.NUMPOINTS, kMaxPointIndex);
+    const double count = std::max(avg.additions, 1);
+    const int last = std::min(s.points.count, kMaxPointIndex);
     for (int i = 1; i <= last; ++i) {
-        avg.ARRAVERAGER[i] += st.ARRRAV[i];
-        avg.ARRAVERAGEG[i] += st.ARRGAV[i];
-        avg.ARRAVERAGEB[i] += st.ARRBAV[i];
-        avg.ARRAVERAGEY[i] += st.ARRCH1AV[i];
-        avg.ARRAVERAGECB[i] += st.ARRCH2AV[i];
-        avg.ARRAVERAGECR[i] += st.ARRCH3AV[i];
+        avg.sumRed[i] += st.meanRed[i];
+        avg.sumGreen[i] += st.meanGreen[i];
+        avg.sumBlue[i] += st.meanBlue[i];
+        avg.sumLuma[i] += st.meanLuma[i];
+        avg.sumCb[i] += st.meanCb[i];
+        avg.sumCr[i] += st.meanCr[i];
 
-        const AveragedChroma chroma =
-            averagedChroma(s.colours.COLORSPACEAV, s.views.INDCOLORSPACE,
-                           avg.ARRAVERAGECB[i] / count, avg.ARRAVERAGECR[i] / count);
-        avg.ARRAVERAGESAT_REL[i] = chroma.relative;
-        avg.ARRAVERAGESAT[i] = chroma.absolute;
-        avg.ARRAVERAGEHUE[i] = chroma.hue;
+        const AveragedChroma chroma = averagedChroma(s.colours.averagedRecord, s.views.colourModel,
+                                                     avg.sumCb[i] / count, avg.sumCr[i] / count);
+        avg.averageSaturation[i] = chroma.relative;
+        avg.averageChroma[i] = chroma.absolute;
+        avg.averageHue[i] = chroma.hue;
 
-        avg.ARRAVERAGEPX[i] += s.points.ARRPX[i];
-        avg.ARRAVERAGEPY[i] += s.points.ARRPY[i];
+        avg.sumPointX[i] += s.points.x[i];
+        avg.sumPointY[i] += s.points.y[i];
     }
 }
 
-void btAverageDeleteMouseDown(Loupe& L, const MouseInput& m) {
+void onAverageDeletePress(Loupe& L, const MouseInput& m) {
     if (m.left) {
         // The ui shows the snapshots of the last "+" press on both windows while this is set;
         // no pass runs until the button is released.
-        L.st.log.BOOLSHOWIMAGECOPY = true;
-        L.ui.Timer1Enabled = false;
+        L.st.log.showingSnapshot = true;
+        L.ui.samplingTimerOn = false;
     }
     if (m.right) {
         clearAveragingSet(L);
     }
 }
 
-void btAverageDeleteMouseUp(Loupe& L) {
-    L.st.log.BOOLSHOWIMAGECOPY = false;
-    L.st.log.BOOLNEWIMAGECOPY = false;
-    L.ui.Timer1Enabled = true;
+void onAverageDeleteRelease(Loupe& L) {
+    L.st.log.showingSnapshot = false;
+    L.st.log.takingSnapshot = false;
+    L.ui.samplingTimerOn = true;
 }
 
 void clearAveragingSet(Loupe& L) {
     auto& avg = L.st.avg;
-    avg.BOOLAVERAGEADD = false;
-    avg.NUMAVERAGE = 0;
-    for (PatchArray* a :
-         {&avg.ARRAVERAGER, &avg.ARRAVERAGEG, &avg.ARRAVERAGEB, &avg.ARRAVERAGEY,
-          &avg.ARRAVERAGEHUE, &avg.ARRAVERAGESAT, &avg.ARRAVERAGESAT_REL, &avg.ARRAVERAGECB,
-          &avg.ARRAVERAGECR, &avg.ARRAVERAGEPX, &avg.ARRAVERAGEPY}) {
+    avg.addPending = false;
+    avg.additions = 0;
+    for (PatchArray* a : {&avg.sumRed, &avg.sumGreen, &avg.sumBlue, &avg.sumLuma, &avg.averageHue,
+                          &avg.averageChroma, &avg.averageSaturation, &avg.sumCb, &avg.sumCr,
+                          &avg.sumPointX, &avg.sumPointY}) {
         std::fill(a->begin() + 1, a->end(), 0.0);
     }
 }

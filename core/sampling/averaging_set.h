@@ -11,17 +11,17 @@ struct Loupe;
 // "+": in multi-patch mode count an addition and mark it pending; mark a snapshot pass.
 // The ui then runs one pass at once, takes the window snapshots, fills the clipboard and
 // calls finishAverageAdd().
-void btAverageAddClick(Loupe& L);
+void onAverageAdd(Loupe& L);
 void finishAverageAdd(Loupe& L);
-// Pass step: perform a pending addition (BOOLAVERAGEADD): add this pass's patch means and
-// positions of points 1..NUMPOINTS to the sums, and derive chroma, relative chroma and hue of
+// Pass step: perform a pending addition (addPending): add this pass's patch means and
+// positions of points 1..count to the sums, and derive chroma, relative chroma and hue of
 // each point's averaged chroma pair with the polar step of the active model (in the saturation
 // model both chroma readings are the length of the mean saturation vector).
 void addToAveragingSet(Loupe& L);
 // "X" pressed: left button shows the snapshots and stops Timer1; right button clears the set.
-void btAverageDeleteMouseDown(Loupe& L, const MouseInput& m);
+void onAverageDeletePress(Loupe& L, const MouseInput& m);
 // "X" released: hide the snapshots and start Timer1 again.
-void btAverageDeleteMouseUp(Loupe& L);
+void onAverageDeleteRelease(Loupe& L);
 // Clear entries 1..100 (entry 0 untouched) and the count.
 void clearAveragingSet(Loupe& L);
 

@@ -19,31 +19,31 @@ bool validIndex(int i) {
 
 void drawMagnifierGrid(Loupe& L) {
     auto& s = L.st;
-    const int sel = s.points.NUMSELECT;
+    const int sel = s.points.selected;
     if (!validIndex(sel)) {
         return;
     }
-    const int px = s.points.ARRPX[sel];
-    const int py = s.points.ARRPY[sel];
-    BGRABitmap& bmp = s.bmp.BMP12;
-    bmp.recreate(L.ui.Image12.width, L.ui.Image12.height, BGRA(127, 127, 127));
+    const int px = s.points.x[sel];
+    const int py = s.points.y[sel];
+    BgraBitmap& bmp = s.bmp.magnifierPicture;
+    bmp.recreate(L.ui.magnifierView.width, L.ui.magnifierView.height, BGRA(127, 127, 127));
     const auto& c = s.capture;
     // The measuring point itself is cell (10, 10); cells beyond the capture stay grey.
     for (int j = 0; j < kCells; ++j) {
         for (int k = 0; k < kCells; ++k) {
             const int x = px - 10 + j;
             const int y = py - 10 + k;
-            if (x < 0 || x >= c.SCREENBITMAPWIDTH || y < 0 || y >= c.SCREENBITMAPHEIGHT ||
-                !c.SCREENIMAGE.contains(x, y)) {
+            if (x < 0 || x >= c.screenWidth || y < 0 || y >= c.screenHeight ||
+                !c.screenPicture.contains(x, y)) {
                 continue;
             }
             auto& v = s.sample;
-            v.TGCOLOR = c.SCREENIMAGE.colorAt(x, y);
-            v.MOUSERED = colorRed(v.TGCOLOR);
-            v.MOUSEGREEN = colorGreen(v.TGCOLOR);
-            v.MOUSEBLUE = colorBlue(v.TGCOLOR);
+            v.pixelColour = c.screenPicture.colorAt(x, y);
+            v.red = colorRed(v.pixelColour);
+            v.green = colorGreen(v.pixelColour);
+            v.blue = colorBlue(v.pixelColour);
             bmp.FillRect(j * kCell, k * kCell, j * kCell + kCell, k * kCell + kCell,
-                         BGRA(v.MOUSERED, v.MOUSEGREEN, v.MOUSEBLUE));
+                         BGRA(v.red, v.green, v.blue));
         }
     }
     if (lineMode(L.ui)) {
@@ -53,8 +53,8 @@ void drawMagnifierGrid(Loupe& L) {
         bmp.FillRect(38, 29, 39, 49, BGRA(255, 255, 255, 127));
         bmp.FillRect(39, 29, 40, 49, BGRA(0, 0, 0, 127));
     } else {
-        // Double frame around the patch; at ZOOM12 = 1 it lies outside and is clipped away.
-        const double f = 40.0 / (s.views.ZOOM12 < 1 ? 1 : s.views.ZOOM12);
+        // Double frame around the patch; at magnifierZoom = 1 it lies outside and is clipped away.
+        const double f = 40.0 / (s.views.magnifierZoom < 1 ? 1 : s.views.magnifierZoom);
         const int inner0 = static_cast<int>(39 - f);
         const int inner1 = static_cast<int>(f + 41);
         const int outer0 = static_cast<int>(38 - f);
@@ -62,37 +62,38 @@ void drawMagnifierGrid(Loupe& L) {
         bmp.Rectangle(inner0, inner0, inner1, inner1, BGRA(255, 255, 255, 127));
         bmp.Rectangle(outer0, outer0, outer1, outer1, BGRA(0, 0, 0, 127));
     }
-    drawOnImage(L.ui.Image12, bmp);
+    drawOnImage(L.ui.magnifierView, bmp);
 }
 
-void drawMagnifierSwatch(Loupe& L, int I) {
+void drawMagnifierSwatch(Loupe& L, int patchIndex) {
     auto& s = L.st;
-    if (!validIndex(I)) {
+    if (!validIndex(patchIndex)) {
         return;
     }
     const auto& st = s.stats;
-    const TBGRAPixel mean = BGRA(static_cast<int>(st.ARRRAV[I]), static_cast<int>(st.ARRGAV[I]),
-                                 static_cast<int>(st.ARRBAV[I]));
-    const int w = L.ui.Image12.width;
-    const int h = L.ui.Image12.height;
-    BGRABitmap& bmp = s.bmp.BMP12;
+    const BgraPixel mean =
+        BGRA(static_cast<int>(st.meanRed[patchIndex]), static_cast<int>(st.meanGreen[patchIndex]),
+             static_cast<int>(st.meanBlue[patchIndex]));
+    const int w = L.ui.magnifierView.width;
+    const int h = L.ui.magnifierView.height;
+    BgraBitmap& bmp = s.bmp.magnifierPicture;
     bmp.recreate(w, h, mean);
     const auto& a = s.avg;
-    if (a.NUMAVERAGE > 0) {
-        const double n = a.NUMAVERAGE;
-        bmp.Fill(BGRA(static_cast<int>(a.ARRAVERAGER[I] / n),
-                      static_cast<int>(a.ARRAVERAGEG[I] / n),
-                      static_cast<int>(a.ARRAVERAGEB[I] / n)));
+    if (a.additions > 0) {
+        const double n = a.additions;
+        bmp.Fill(BGRA(static_cast<int>(a.sumRed[patchIndex] / n),
+                      static_cast<int>(a.sumGreen[patchIndex] / n),
+                      static_cast<int>(a.sumBlue[patchIndex] / n)));
     }
     // The inner square in the patch colour; the band around it shows the averaging set.
     const int bx = static_cast<int>(w / 6.0);
     const int by = static_cast<int>(h / 6.0);
     bmp.FillRect(bx, by, w - bx, h - by, mean);
-    drawOnImage(L.ui.Image12, bmp);
+    drawOnImage(L.ui.magnifierView, bmp);
 }
 
-void Image12DblClick(Loupe& L) {
-    int& zoom = L.st.views.ZOOM12;
+void onMagnifierDoubleClick(Loupe& L) {
+    int& zoom = L.st.views.magnifierZoom;
     switch (zoom) {
         case 1:
             zoom = 2;
@@ -114,11 +115,11 @@ void Image12DblClick(Loupe& L) {
     }
 }
 
-void Image12MouseDown(Loupe& L, const MouseInput& m) {
+void onMagnifierPress(Loupe& L, const MouseInput& m) {
     if (!m.right) {
         return;
     }
-    int& view = L.st.views.IMG12VIEW;
+    int& view = L.st.views.magnifierMode;
     view = view == 1 ? 2 : 1;
 }
 

@@ -48,12 +48,12 @@ void appendName(std::string& out, const std::string& name, int point) {
 
 // The model index as the conversions read it: 0, 1, and any other value as 2.
 int logModel(const Loupe& L) {
-    const int model = L.st.views.INDCOLORSPACE;
+    const int model = L.st.views.colourModel;
     return model == 0 || model == 1 ? model : 2;
 }
 
 int lastLoggedPoint(const Loupe& L) {
-    return std::min(L.st.points.NUMPOINTS, kMaxPointIndex);
+    return std::min(L.st.points.count, kMaxPointIndex);
 }
 
 std::string fullPath(const std::string& dir) {
@@ -74,21 +74,21 @@ std::string homeDirectory() {
 }  // namespace
 
 std::string logHeaderLine(const Loupe& L) {
-    const TColorSpace& cs = L.st.colours.COLORSPACE;
+    const ColourReading& cs = L.st.colours.sampleRecord;
     std::string line;
     for (int i = 1; i <= lastLoggedPoint(L); ++i) {
-        if (L.ui.cbY.checked) {
-            appendName(line, cs.NAME_LUMINANCE, i);
+        if (L.ui.luminanceBox.checked) {
+            appendName(line, cs.luminanceName, i);
         }
-        if (L.ui.cbRGB.checked) {
+        if (L.ui.rgbBox.checked) {
             appendName(line, "R", i);
             appendName(line, "G", i);
             appendName(line, "B", i);
         }
-        if (L.ui.cbHUE.checked) {
+        if (L.ui.hueBox.checked) {
             // The header names the hue first; the data give the saturation first.
-            appendName(line, cs.NAME_HUE, i);
-            appendName(line, cs.NAME_SATURATION, i);
+            appendName(line, cs.hueName, i);
+            appendName(line, cs.saturationName, i);
         }
         appendName(line, "X", i);
         appendName(line, "Y", i);
@@ -102,20 +102,20 @@ std::string logDataRow(const Loupe& L) {
     const auto& pts = L.st.points;
     std::string line;
     for (int i = 1; i <= lastLoggedPoint(L); ++i) {
-        if (L.ui.cbY.checked) {
-            appendRounded(line, st.ARRCH1AV[i]);
+        if (L.ui.luminanceBox.checked) {
+            appendRounded(line, st.meanLuma[i]);
         }
-        if (L.ui.cbRGB.checked) {
-            appendTruncated(line, st.ARRRAV[i]);
-            appendTruncated(line, st.ARRGAV[i]);
-            appendTruncated(line, st.ARRBAV[i]);
+        if (L.ui.rgbBox.checked) {
+            appendTruncated(line, st.meanRed[i]);
+            appendTruncated(line, st.meanGreen[i]);
+            appendTruncated(line, st.meanBlue[i]);
         }
-        if (L.ui.cbHUE.checked) {
-            appendTruncated(line, st.ARRCH4RELAV[i]);
-            appendTruncated(line, st.ARRCH5AV[i]);
+        if (L.ui.hueBox.checked) {
+            appendTruncated(line, st.meanSaturation[i]);
+            appendTruncated(line, st.meanHue[i]);
         }
-        appendInteger(line, pts.ARRPX[i]);
-        appendInteger(line, pts.ARRPY[i]);
+        appendInteger(line, pts.x[i]);
+        appendInteger(line, pts.y[i]);
     }
     line += '\n';
     return line;
@@ -335,29 +335,29 @@ bool MeasurementLog::openIn(const std::string& dir, std::string& error) {
     return true;
 }
 
-void btAppendClick(Loupe& L) {
+void onLogAppend(Loupe& L) {
     auto& lg = L.st.log;
-    lg.BOOLSAVE = true;
-    L.ui.btSave.enabled = true;
-    if (lg.BOOLSTARTFILE) {
+    lg.rowPending = true;
+    L.ui.logSaveButton.enabled = true;
+    if (lg.startNewFile) {
         L.log.startFile();
     }
-    if (lg.BOOLWRITEHEAD) {
+    if (lg.writeHeader) {
         L.log.writeHeaderBlock(logHeaderLine(L), logModel(L));
     } else {
         L.log.retry();
     }
-    lg.BOOLWRITEHEAD = false;
-    lg.BOOLSTARTFILE = false;
+    lg.writeHeader = false;
+    lg.startNewFile = false;
 }
 
-void btSaveClick(Loupe& L) {
+void onLogSave(Loupe& L) {
     auto& lg = L.st.log;
-    L.ui.btSave.enabled = false;
+    L.ui.logSaveButton.enabled = false;
     L.log.finishFile();
-    lg.BOOLSTARTFILE = true;
-    lg.BOOLSAVE = false;
-    lg.BOOLWRITEHEAD = true;
+    lg.startNewFile = true;
+    lg.rowPending = false;
+    lg.writeHeader = true;
 }
 
 void writeLogRow(Loupe& L) {

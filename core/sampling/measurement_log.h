@@ -46,8 +46,8 @@ public:
     std::string takeMessage();
 
 private:
-    friend void btAppendClick(Loupe& L);
-    friend void btSaveClick(Loupe& L);
+    friend void onLogAppend(Loupe& L);
+    friend void onLogSave(Loupe& L);
     friend void writeLogRow(Loupe& L);
 
     // A new file (created or truncated at the first successful open).
@@ -90,10 +90,10 @@ private:
 };
 
 // "Add": start or continue the log; the row itself is written by the next pass.
-void btAppendClick(Loupe& L);
+void onLogAppend(Loupe& L);
 // "Save": close the log.
-void btSaveClick(Loupe& L);
-// Sampling pass step: write one data row when BOOLSAVE is set, after a new header block when
+void onLogSave(Loupe& L);
+// Sampling pass step: write one data row when rowPending is set, after a new header block when
 // the points or the colour model changed since the last header.
 void writeLogRow(Loupe& L);
 // The header line and the data row for the current check boxes, model names and statistics

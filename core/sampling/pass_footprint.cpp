@@ -26,12 +26,8 @@ struct Positions {
     int pointerY;
 
     // The pass puts the pointer (or -100, -100 when not strictly inside) into entry 0.
-    int x(int i) const {
-        return i == 0 ? pointerX : L.st.points.ARRPX[static_cast<std::size_t>(i)];
-    }
-    int y(int i) const {
-        return i == 0 ? pointerY : L.st.points.ARRPY[static_cast<std::size_t>(i)];
-    }
+    int x(int i) const { return i == 0 ? pointerX : L.st.points.x[static_cast<std::size_t>(i)]; }
+    int y(int i) const { return i == 0 ? pointerY : L.st.points.y[static_cast<std::size_t>(i)]; }
 };
 
 // Samples J = 0 .. last and the neighbours' edge J = last + 1.
@@ -104,19 +100,19 @@ ScreenRegion passFootprint(const Loupe& L, int pointerX, int pointerY, int width
     const auto& s = L.st;
     const bool inside = pointerX > 0 && pointerX < width && pointerY > 0 && pointerY < height;
     const Positions at{L, inside ? pointerX : -100, inside ? pointerY : -100};
-    const PatchGeometry g = patchGeometry(s.views.ZOOM12);
+    const PatchGeometry g = patchGeometry(s.views.magnifierZoom);
     ScreenRegion region;
 
     // The patch loop (the pointer is entry 0).
-    const int last = std::min(s.points.NUMPOINTS, kMaxPointIndex);
+    const int last = std::min(s.points.count, kMaxPointIndex);
     for (int i = 0; i <= last; ++i) {
         region.push_back(patchRect(g, at.x(i), at.y(i)));
     }
-    const int selected = s.points.NUMSELECT;
+    const int selected = s.points.selected;
     if (validIndex(selected)) {
-        // The selected patch is sampled again, also past NUMPOINTS.
+        // The selected patch is sampled again, also past count.
         region.push_back(patchRect(g, at.x(selected), at.y(selected)));
-        if (s.views.IMG12VIEW == 1) {
+        if (s.views.magnifierMode == 1) {
             const int mx = at.x(selected) - kMagnifierCells / 2;
             const int my = at.y(selected) - kMagnifierCells / 2;
             region.push_back(ScreenRect{mx, my, kMagnifierCells, kMagnifierCells});
@@ -126,9 +122,9 @@ ScreenRegion passFootprint(const Loupe& L, int pointerX, int pointerY, int width
     region.push_back(ScreenRect{at.x(0), at.y(0), 1, 1});
     // The line plot's walk along its segment.
     const auto& p = s.points;
-    if (p.NUMSELECT1 != p.NUMSELECT2 && p.NUMPOINTS > 0 && lineMode(L.ui)) {
-        const int a = validIndex(p.NUMSELECT1) ? p.NUMSELECT1 : 0;
-        const int b = validIndex(p.NUMSELECT2) ? p.NUMSELECT2 : 0;
+    if (p.lineStart != p.lineEnd && p.count > 0 && lineMode(L.ui)) {
+        const int a = validIndex(p.lineStart) ? p.lineStart : 0;
+        const int b = validIndex(p.lineEnd) ? p.lineEnd : 0;
         double x1 = at.x(a);
         double y1 = at.y(a);
         double x2 = at.x(b);

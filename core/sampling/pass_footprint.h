@@ -11,7 +11,7 @@ namespace hueloupe {
 struct Loupe;
 
 // The region, clipped to a screen of width x height pixels and merged, that the next pass
-// reads with the pointer at (pointerX, pointerY) (as getFromScreen receives it).
+// reads with the pointer at (pointerX, pointerY) (as runSamplingPass receives it).
 ScreenRegion passFootprint(const Loupe& L, int pointerX, int pointerY, int width, int height);
 
 // Rectangles along the segment from (x1, y1) to (x2, y2) that hold every pixel at a rounded

@@ -55,7 +55,7 @@ public:
         add(static_cast<const Control&>(c));
         add(c.generation);
     }
-    void add(const FormModel& f) {
+    void add(const TopLevelWindow& f) {
         add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(f.width)) << 32 |
             static_cast<std::uint32_t>(f.height));
         add(static_cast<std::uint64_t>(f.visible) | static_cast<std::uint64_t>(f.alphaBlend) << 1 |
@@ -72,26 +72,38 @@ private:
 
 std::uint64_t shownDigest(const WindowModel& ui) {
     Digest d;
-    d.add(ui.form1);
-    d.add(ui.form3);
+    d.add(ui.mainWindow);
+    d.add(ui.overlayWindow);
     for (const ImageControl* image :
-         {&ui.Image1, &ui.Image2, &ui.Image3, &ui.Image4, &ui.Image5, &ui.Image5a, &ui.Image6,
-          &ui.Image7, &ui.Image8, &ui.Image12}) {
+         {&ui.splashView, &ui.sampleView, &ui.plotView, &ui.noiseView, &ui.hueStripView,
+          &ui.scaledHueStripView, &ui.saturationStripView, &ui.zoneStripView, &ui.scopeView,
+          &ui.magnifierView}) {
         d.add(*image);
     }
-    for (const Control* c :
-         {&ui.Chart1,     &ui.cbLumNoise, &ui.cbRNoise,  &ui.cbGNoise,     &ui.cbBNoise,
-          &ui.cbSATNoise, &ui.cbHUENoise, &ui.cbCbNoise, &ui.cbCrNoise,    &ui.Panel1,
-          &ui.Label4,     &ui.Label5,     &ui.Label6,    &ui.lbNum,        &ui.Panel2,
-          &ui.Label1,     &ui.Label2,     &ui.Label3,    &ui.btAverageAdd, &ui.btAverageDelete,
-          &ui.btAppend,   &ui.btSave,     &ui.cbY,       &ui.cbHUE,        &ui.cbLumRes,
-          &ui.cbRGB,      &ui.Panel3,     &ui.TrackBar1, &ui.TrackBar2,    &ui.lbNoiseY,
-          &ui.lbNoiseR,   &ui.lbNoiseG,   &ui.lbNoiseB,  &ui.lbNoiseCb,    &ui.lbNoiseCr,
-          &ui.lbNoiseSat, &ui.lbNoiseHUE, &ui.UpDown1,   &ui.lbTime,       &ui.Panel_Minimize}) {
+    for (const Control* c : {&ui.fitChart,           &ui.noiseLuminanceBox,
+                             &ui.noiseRedBox,        &ui.noiseGreenBox,
+                             &ui.noiseBlueBox,       &ui.noiseSaturationBox,
+                             &ui.noiseHueBox,        &ui.noiseCbBox,
+                             &ui.noiseCrBox,         &ui.magnifierPanel,
+                             &ui.xCoordinatesLabel,  &ui.yCoordinatesLabel,
+                             &ui.segmentLabel,       &ui.selectionLabel,
+                             &ui.readoutPanel,       &ui.rgbReadoutLabel,
+                             &ui.colourReadoutLabel, &ui.helpLabel,
+                             &ui.averageAddButton,   &ui.averageDeleteButton,
+                             &ui.logAppendButton,    &ui.logSaveButton,
+                             &ui.luminanceBox,       &ui.hueBox,
+                             &ui.fitCurveBox,        &ui.rgbBox,
+                             &ui.noisePanel,         &ui.noiseAveragingBar,
+                             &ui.noiseScaleBar,      &ui.noiseLuminanceLabel,
+                             &ui.noiseRedLabel,      &ui.noiseGreenLabel,
+                             &ui.noiseBlueLabel,     &ui.noiseCbLabel,
+                             &ui.noiseCrLabel,       &ui.noiseSaturationLabel,
+                             &ui.noiseHueLabel,      &ui.scopeRotationControl,
+                             &ui.keyStateLabel,      &ui.foldedBar}) {
         d.add(*c);
     }
-    d.add(static_cast<std::uint64_t>(ui.Timer1Enabled) | ui.Timer2Enabled << 1 |
-          ui.Timer3Enabled << 2 | ui.scopeInOverlay << 3);
+    d.add(static_cast<std::uint64_t>(ui.samplingTimerOn) | ui.splashTimerOn << 1 |
+          ui.fadeTimerOn << 2 | ui.scopeInOverlay << 3);
     return d.value();
 }
 

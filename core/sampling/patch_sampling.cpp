@@ -28,36 +28,37 @@ constexpr int kQuantities = 9;
 using Quantities = std::array<double, kQuantities>;
 
 std::array<PatchArray*, kQuantities> meanArrays(PatchStatistics& st) {
-    return {&st.ARRRAV,   &st.ARRGAV,   &st.ARRBAV,      &st.ARRCH1AV, &st.ARRCH2AV,
-            &st.ARRCH3AV, &st.ARRCH4AV, &st.ARRCH4RELAV, &st.ARRCH5AV};
+    return {&st.meanRed, &st.meanGreen,  &st.meanBlue,       &st.meanLuma, &st.meanCb,
+            &st.meanCr,  &st.meanChroma, &st.meanSaturation, &st.meanHue};
 }
 
 std::array<PatchArray*, kQuantities> deviationArrays(PatchStatistics& st) {
-    return {&st.ARRRSTDV,   &st.ARRGSTDV,   &st.ARRBSTDV,      &st.ARRCH1STDV, &st.ARRCH2STDV,
-            &st.ARRCH3STDV, &st.ARRCH4STDV, &st.ARRCH4RELSTDV, &st.ARRCH5STDV};
+    return {&st.stdDevRed, &st.stdDevGreen,  &st.stdDevBlue,       &st.stdDevLuma, &st.stdDevCb,
+            &st.stdDevCr,  &st.stdDevChroma, &st.stdDevSaturation, &st.stdDevHue};
 }
 
 std::array<PatchArray*, kQuantities> referenceArrays(PatchStatistics& st) {
-    return {&st.ARRRAV_C,   &st.ARRGAV_C,   &st.ARRBAV_C,      &st.ARRCH1AV_C, &st.ARRCH2AV_C,
-            &st.ARRCH3AV_C, &st.ARRCH4AV_C, &st.ARRCH4RELAV_C, &st.ARRCH5AV_C};
+    return {&st.prevMeanRed,    &st.prevMeanGreen,      &st.prevMeanBlue,
+            &st.prevMeanLuma,   &st.prevMeanCb,         &st.prevMeanCr,
+            &st.prevMeanChroma, &st.prevMeanSaturation, &st.prevMeanHue};
 }
 
 bool insideCapture(const CaptureState& c, int x, int y) {
-    return x >= 0 && x < c.SCREENBITMAPWIDTH && y >= 0 && y < c.SCREENBITMAPHEIGHT &&
-           c.SCREENIMAGE.contains(x, y);
+    return x >= 0 && x < c.screenWidth && y >= 0 && y < c.screenHeight &&
+           c.screenPicture.contains(x, y);
 }
 
 // Reads screen pixel (x, y) into a colour record, or resets the record to black outside the
 // capture (such a sample is still counted). Returns whether a pixel was read.
-bool readPixel(const CaptureState& c, int x, int y, TColorSpace& cs, std::uint32_t& colour) {
+bool readPixel(const CaptureState& c, int x, int y, ColourReading& cs, std::uint32_t& colour) {
     if (!insideCapture(c, x, y)) {
-        cs.INIT();
+        cs.reset();
         return false;
     }
-    colour = c.SCREENIMAGE.colorAt(x, y);
-    cs.R = colorRed(colour);
-    cs.G = colorGreen(colour);
-    cs.B = colorBlue(colour);
+    colour = c.screenPicture.colorAt(x, y);
+    cs.red = colorRed(colour);
+    cs.green = colorGreen(colour);
+    cs.blue = colorBlue(colour);
     return true;
 }
 
@@ -65,30 +66,30 @@ bool readPixel(const CaptureState& c, int x, int y, TColorSpace& cs, std::uint32
 // where the drawing steps read them.
 void takeSample(Loupe& L, int x, int y) {
     auto& s = L.st;
-    TColorSpace& cs = s.colours.COLORSPACE;
-    readPixel(s.capture, x, y, cs, s.sample.TGCOLOR);
-    s.sample.MOUSERED = cs.R;
-    s.sample.MOUSEGREEN = cs.G;
-    s.sample.MOUSEBLUE = cs.B;
-    convertRgb(cs, s.views.INDCOLORSPACE);
-    s.sample.LUMY = static_cast<int>(255 * cs.CH1 / 100);
-    s.sample.CB_709 = cs.CH2;
-    s.sample.CR_709 = cs.CH3;
-    s.sample.SAT_709 = cs.CH4REL;
-    s.sample.HUE_709 = cs.CH5;
+    ColourReading& cs = s.colours.sampleRecord;
+    readPixel(s.capture, x, y, cs, s.sample.pixelColour);
+    s.sample.red = cs.red;
+    s.sample.green = cs.green;
+    s.sample.blue = cs.blue;
+    convertRgb(cs, s.views.colourModel);
+    s.sample.luma = static_cast<int>(255 * cs.channelLightness / 100);
+    s.sample.chromaCb = cs.channelChromaX;
+    s.sample.chromaCr = cs.channelChromaY;
+    s.sample.saturation = cs.channelChromaRelative;
+    s.sample.hue = cs.channelHue;
 }
 
 // Samples of this patch go to the vectorscope: placed points well inside the capture in
 // multi-patch mode, and always the selected patch. Compared in floating point.
 bool plotsOnScope(const Loupe& L, int i, const PatchGeometry& g) {
     const auto& s = L.st;
-    if (i == s.points.NUMSELECT) {
+    if (i == s.points.selected) {
         return true;
     }
-    const double px = s.points.ARRPX[i];
-    const double py = s.points.ARRPY[i];
-    const double w = s.capture.SCREENBITMAPWIDTH;
-    const double h = s.capture.SCREENBITMAPHEIGHT;
+    const double px = s.points.x[i];
+    const double py = s.points.y[i];
+    const double w = s.capture.screenWidth;
+    const double h = s.capture.screenHeight;
     return !lineMode(L.ui) && g.half < px && px < w - g.half && g.half < py && py < h - g.half &&
            i > 0;
 }
@@ -103,22 +104,22 @@ struct PixelValues {
 };
 
 // Written in place: the cells are filled some 20,000 times a pass.
-void storeValues(PixelValues& v, const TColorSpace& cs, std::uint32_t colour, bool inside) {
+void storeValues(PixelValues& v, const ColourReading& cs, std::uint32_t colour, bool inside) {
     v.colour = colour;
     v.inside = inside;
-    v.r = cs.R;
-    v.g = cs.G;
-    v.b = cs.B;
-    v.lumy = static_cast<int>(255 * cs.CH1 / 100);
-    v.ch1 = cs.CH1;
-    v.ch2 = cs.CH2;
-    v.ch3 = cs.CH3;
-    v.ch4 = cs.CH4;
-    v.ch4rel = cs.CH4REL;
-    v.ch5 = cs.CH5;
+    v.r = cs.red;
+    v.g = cs.green;
+    v.b = cs.blue;
+    v.lumy = static_cast<int>(255 * cs.channelLightness / 100);
+    v.ch1 = cs.channelLightness;
+    v.ch2 = cs.channelChromaX;
+    v.ch3 = cs.channelChromaY;
+    v.ch4 = cs.channelChroma;
+    v.ch4rel = cs.channelChromaRelative;
+    v.ch5 = cs.channelHue;
 }
 
-constexpr int kMaxSide = 21;  // 20 samples per side at ZOOM12 = 1, plus the neighbours' edge
+constexpr int kMaxSide = 21;  // 20 samples per side at magnifierZoom = 1, plus the neighbours' edge
 
 // The pixels of one patch and of its neighbours' edge, converted once each. The diagonal
 // neighbour of sample (J, K) is the pixel of sample (J + 1, K + 1), so a patch of S x S samples
@@ -130,7 +131,7 @@ class PatchPixels {
 public:
     PatchPixels(Loupe& L, int px, int py, const PatchGeometry& g) : side_(g.last + 2) {
         auto& s = L.st;
-        const int model = s.views.INDCOLORSPACE;
+        const int model = s.views.colourModel;
         // What each record last converted here: a pixel of the same colour as the record's
         // previous one (flat areas, interface colours) takes the record's values as they are.
         Converted lastSample;
@@ -138,7 +139,7 @@ public:
         for (int j = 0; j < side_; ++j) {
             for (int k = 0; k < side_; ++k) {
                 const bool sample = j < side_ - 1 && k < side_ - 1;
-                TColorSpace& cs = sample ? s.colours.COLORSPACE : s.colours.COLORSPACENEIGHBOUR;
+                ColourReading& cs = sample ? s.colours.sampleRecord : s.colours.neighbourRecord;
                 Converted& last = sample ? lastSample : lastEdge;
                 // The edge column and row are the neighbours' J + 1 and K + 1.
                 const int x = g.at(px, j);
@@ -178,7 +179,7 @@ void samplePatch(Loupe& L, int i, const PatchGeometry& g) {
     const auto means = meanArrays(st);
     const auto deviations = deviationArrays(st);
     const auto references = referenceArrays(st);
-    const PatchPixels pixels(L, s.points.ARRPX[i], s.points.ARRPY[i], g);
+    const PatchPixels pixels(L, s.points.x[i], s.points.y[i], g);
 
     // The sums run in the loop's order, so they are the very sums of a pixel-by-pixel loop.
     Quantities sum{};
@@ -189,26 +190,26 @@ void samplePatch(Loupe& L, int i, const PatchGeometry& g) {
         squares[n] = (*deviations[n])[i];
         reference[n] = (*references[n])[i];
     }
-    double distance = st.ARRCOLORDISTNEIGHBOUR[i];
+    double distance = st.neighbourDistance[i];
 
     for (int j = 0; j <= g.last; ++j) {
         for (int k = 0; k <= g.last; ++k) {
             const PixelValues& p = pixels(j, k);
             const PixelValues& nb = pixels(j + 1, k + 1);
             if (p.inside) {
-                v.TGCOLOR = p.colour;
+                v.pixelColour = p.colour;
             }
             if (nb.inside) {
-                v.TGCOLORNEIGHBOUR = nb.colour;
+                v.neighbourColour = nb.colour;
             }
-            v.MOUSERED = p.r;
-            v.MOUSEGREEN = p.g;
-            v.MOUSEBLUE = p.b;
-            v.LUMY = p.lumy;
-            v.CB_709 = p.ch2;
-            v.CR_709 = p.ch3;
-            v.SAT_709 = p.ch4rel;
-            v.HUE_709 = p.ch5;
+            v.red = p.r;
+            v.green = p.g;
+            v.blue = p.b;
+            v.luma = p.lumy;
+            v.chromaCb = p.ch2;
+            v.chromaCr = p.ch3;
+            v.saturation = p.ch4rel;
+            v.hue = p.ch5;
 
             const Quantities q = {static_cast<double>(p.r),
                                   static_cast<double>(p.g),
@@ -231,7 +232,7 @@ void samplePatch(Loupe& L, int i, const PatchGeometry& g) {
             distance = distance + d1 * d1 + d2 * d2 + d3 * d3;
 
             if (toScope) {
-                DrawVScope1(L, v.CB_709, v.CR_709, 0);
+                drawTracePoint(L, v.chromaCb, v.chromaCr, 0);
             }
             drawSampleBarSample(L, i, j, k);
         }
@@ -240,7 +241,7 @@ void samplePatch(Loupe& L, int i, const PatchGeometry& g) {
         (*means[n])[i] = sum[n];
         (*deviations[n])[i] = squares[n];
     }
-    st.ARRCOLORDISTNEIGHBOUR[i] = distance;
+    st.neighbourDistance[i] = distance;
 }
 
 // Loop steps 2 to 4: means, deviations and the references of the next pass.
@@ -252,7 +253,7 @@ void finishPatchStatistics(PatchStatistics& st, int i, double n) {
         (*means[q])[i] /= n;
         (*deviations[q])[i] = std::sqrt((*deviations[q])[i] / n);
     }
-    st.ARRCOLORDISTNEIGHBOUR[i] = std::sqrt(st.ARRCOLORDISTNEIGHBOUR[i] / n);
+    st.neighbourDistance[i] = std::sqrt(st.neighbourDistance[i] / n);
     for (int q = 0; q < kQuantities; ++q) {
         (*references[q])[i] = (*means[q])[i];
     }
@@ -261,29 +262,29 @@ void finishPatchStatistics(PatchStatistics& st, int i, double n) {
 // Loop step 8: readouts, bracket and the position labels of the selected patch.
 void showSelectedPatch(Loupe& L, int i) {
     auto& s = L.st;
-    if (s.line.BOOLCOLAREA || s.line.BOOLCOLAREA2) {
+    if (s.line.firstCursorPlaced || s.line.secondCursorPlaced) {
         // A plot cursor stands in the colour strip of the line plot: show its colour.
-        DisplayValues(L, s.sample.MOUSERED4, s.sample.MOUSEGREEN4, s.sample.MOUSEBLUE4);
+        showReadouts(L, s.sample.cursorRed, s.sample.cursorGreen, s.sample.cursorBlue);
     } else {
-        DisplayValues(L, static_cast<int>(s.stats.ARRRAV[i]), static_cast<int>(s.stats.ARRGAV[i]),
-                      static_cast<int>(s.stats.ARRBAV[i]));
+        showReadouts(L, static_cast<int>(s.stats.meanRed[i]),
+                     static_cast<int>(s.stats.meanGreen[i]), static_cast<int>(s.stats.meanBlue[i]));
     }
     drawSelectionBracket(L, i);
     if (!lineMode(L.ui)) {
-        const std::string sel = std::to_string(s.points.NUMSELECT);
-        L.ui.Label4.caption = "x" + sel + ":" + std::to_string(s.points.ARRPX[i]) +
-                              " x:" + std::to_string(s.sample.MOUSEPOSX);
-        L.ui.Label5.caption = "y" + sel + ":" + std::to_string(s.points.ARRPY[i]) +
-                              " y:" + std::to_string(s.sample.MOUSEPOSY);
-        L.ui.Label6.caption.clear();
+        const std::string sel = std::to_string(s.points.selected);
+        L.ui.xCoordinatesLabel.caption = "x" + sel + ":" + std::to_string(s.points.x[i]) +
+                                         " x:" + std::to_string(s.sample.pointerX);
+        L.ui.yCoordinatesLabel.caption = "y" + sel + ":" + std::to_string(s.points.y[i]) +
+                                         " y:" + std::to_string(s.sample.pointerY);
+        L.ui.segmentLabel.caption.clear();
     }
 }
 
 }  // namespace
 
-PatchGeometry patchGeometry(int zoom12) {
+PatchGeometry patchGeometry(int zoomSetting) {
     PatchGeometry g;
-    g.zoom = std::max(zoom12, 1);
+    g.zoom = std::max(zoomSetting, 1);
     const double z = g.zoom;
     g.half = 10.0 / z;
     g.last = static_cast<int>(20.0 / z - 1.0);
@@ -293,7 +294,7 @@ PatchGeometry patchGeometry(int zoom12) {
 
 void clearPatchStatistics(Loupe& L) {
     auto& st = L.st.stats;
-    const int last = std::min(L.st.points.NUMPOINTS, kMaxPointIndex);
+    const int last = std::min(L.st.points.count, kMaxPointIndex);
     const auto means = meanArrays(st);
     const auto deviations = deviationArrays(st);
     for (int i = 0; i <= last; ++i) {
@@ -301,21 +302,21 @@ void clearPatchStatistics(Loupe& L) {
             (*means[q])[i] = 0;
             (*deviations[q])[i] = 0;
         }
-        st.ARRCOLORDISTNEIGHBOUR[i] = 0;
+        st.neighbourDistance[i] = 0;
     }
 }
 
 void runPatchLoop(Loupe& L) {
     auto& s = L.st;
-    const PatchGeometry g = patchGeometry(s.views.ZOOM12);
-    const int last = std::min(s.points.NUMPOINTS, kMaxPointIndex);
+    const PatchGeometry g = patchGeometry(s.views.magnifierZoom);
+    const int last = std::min(s.points.count, kMaxPointIndex);
     for (int i = 0; i <= last; ++i) {
-        const bool selected = i == s.points.NUMSELECT;
+        const bool selected = i == s.points.selected;
         samplePatch(L, i, g);
         finishPatchStatistics(s.stats, i, g.count);
         drawPatchMeanBars(L, i);
         if (selected) {
-            if (s.views.IMG12VIEW == 2 && i > 0) {
+            if (s.views.magnifierMode == 2 && i > 0) {
                 drawMagnifierSwatch(L, i);
             }
             drawSelectedLevelLines(L, i);
@@ -324,29 +325,29 @@ void runPatchLoop(Loupe& L) {
         if (selected) {
             showSelectedPatch(L, i);
         }
-        if (s.avg.NUMAVERAGE > 0) {
+        if (s.avg.additions > 0) {
             // Entry 0 is always zero, so the pointer patch plots the origin.
-            const double n = s.avg.NUMAVERAGE;
-            DrawVScope3(L, s.avg.ARRAVERAGECB[i] / n, s.avg.ARRAVERAGECR[i] / n);
+            const double n = s.avg.additions;
+            drawTraceAverage(L, s.avg.sumCb[i] / n, s.avg.sumCr[i] / n);
         }
     }
 }
 
 void sampleSelectedPatchAgain(Loupe& L) {
     auto& s = L.st;
-    // Also past NUMPOINTS: the stale stored position is sampled then.
-    const int i = s.points.NUMSELECT;
+    // Also past count: the stale stored position is sampled then.
+    const int i = s.points.selected;
     if (i < 0 || i > kMaxPointIndex) {
         return;
     }
-    const PatchGeometry g = patchGeometry(s.views.ZOOM12);
-    const int px = s.points.ARRPX[i];
-    const int py = s.points.ARRPY[i];
+    const PatchGeometry g = patchGeometry(s.views.magnifierZoom);
+    const int px = s.points.x[i];
+    const int py = s.points.y[i];
     drawLevelStripBackground(L, i);
     for (int j = 0; j <= g.last; ++j) {
         for (int k = 0; k <= g.last; ++k) {
             takeSample(L, g.at(px, j), g.at(py, k));
-            DrawVScope1(L, s.sample.CB_709, s.sample.CR_709, 1);
+            drawTracePoint(L, s.sample.chromaCb, s.sample.chromaCr, 1);
             if (j == g.last && k == g.last) {
                 drawLevelStripSample(L, i, j);
             } else {

@@ -1,7 +1,7 @@
 // Patch sampling and statistics: every measuring point measured as a small square patch.
 //
-// With Z = ZOOM12 a patch has 20 / Z pixels per side. Sample column J (row K likewise) reads the
-// screen column Trunc(px - 10 / Z + J), the sum formed in floating point and truncated toward
+// With Z = magnifierZoom a patch has 20 / Z pixels per side. Sample column J (row K likewise) reads
+// the screen column Trunc(px - 10 / Z + J), the sum formed in floating point and truncated toward
 // zero, so for Z = 4 at px = 1 the columns are -1, 0, 0, 1, 2. A sample outside the capture
 // counts as black and is still counted in N = (400 / Z) / Z.
 #pragma once
@@ -10,7 +10,7 @@ namespace hueloupe {
 
 struct Loupe;
 
-// The patch size that follows from ZOOM12.
+// The patch size that follows from magnifierZoom.
 struct PatchGeometry {
     int zoom = 10;       // Z, at least 1
     double half = 1.0;   // 10 / Z, the offset of the first sample from the point
@@ -21,11 +21,11 @@ struct PatchGeometry {
     int at(int p, int j) const { return static_cast<int>(p - half + j); }
 };
 
-// ZOOM12 is 1, 2, 4 or 10; a value below 1 (never set by the program) is read as 1 so the
+// magnifierZoom is 1, 2, 4 or 10; a value below 1 (never set by the program) is read as 1 so the
 // geometry stays finite.
-PatchGeometry patchGeometry(int zoom12);
+PatchGeometry patchGeometry(int zoomSetting);
 
-// Pass step: clear the patch statistics for indexes 0..NUMPOINTS.
+// Pass step: clear the patch statistics for indexes 0..count.
 void clearPatchStatistics(Loupe& L);
 // Pass step: the patch loop over the pointer patch and every placed point.
 void runPatchLoop(Loupe& L);

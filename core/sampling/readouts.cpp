@@ -1,5 +1,6 @@
-// The value readout panel. Label2's names carry their own spacing: a non-negative chroma figure
-// gets one blank after its name so that it starts where a negative figure has its minus sign.
+// The value readout panel. colourReadoutLabel's names carry their own spacing: a non-negative
+// chroma figure gets one blank after its name so that it starts where a negative figure has its
+// minus sign.
 #include "core/sampling/readouts.h"
 
 #include <cmath>
@@ -16,30 +17,32 @@ std::string readoutFigure(double value) {
     return fixedText(rounded, 0);
 }
 
-void DisplayValues(Loupe& L, int red, int green, int blue) {
+void showReadouts(Loupe& L, int red, int green, int blue) {
     auto& s = L.st;
-    TColorSpace& cs1 = s.colours.COLORSPACE1;
-    cs1.R = red;
-    cs1.G = green;
-    cs1.B = blue;
-    convertRgb(cs1, s.views.INDCOLORSPACE);
+    ColourReading& readoutRecord = s.colours.readoutRecord;
+    readoutRecord.red = red;
+    readoutRecord.green = green;
+    readoutRecord.blue = blue;
+    convertRgb(readoutRecord, s.views.colourModel);
 
-    L.ui.Label1.caption =
+    L.ui.rgbReadoutLabel.caption =
         "R " + std::to_string(red) + "\nG " + std::to_string(green) + "\nB " + std::to_string(blue);
 
     // Rounded -0.4 is -0, which counts as non-negative.
-    TColorSpace& shared = s.colours.COLORSPACE;
-    if (std::nearbyint(cs1.CH2) >= 0) {
-        shared.NAME_CH2 += ' ';
+    ColourReading& shared = s.colours.sampleRecord;
+    if (std::nearbyint(readoutRecord.channelChromaX) >= 0) {
+        shared.channelChromaXName += ' ';
     }
-    if (std::nearbyint(cs1.CH3) >= 0) {
-        shared.NAME_CH3 += ' ';
+    if (std::nearbyint(readoutRecord.channelChromaY) >= 0) {
+        shared.channelChromaYName += ' ';
     }
 
-    L.ui.Label2.caption = cs1.NAME_LUMINANCE + readoutFigure(cs1.LUMINANCE) + "%\n" + cs1.NAME_CH4 +
-                          readoutFigure(cs1.SATURATION) + "%\n" + cs1.NAME_HUE +
-                          readoutFigure(cs1.HUE) + "deg\n" + shared.NAME_CH2 +
-                          readoutFigure(cs1.CH2) + "\n" + shared.NAME_CH3 + readoutFigure(cs1.CH3);
+    L.ui.colourReadoutLabel.caption =
+        readoutRecord.luminanceName + readoutFigure(readoutRecord.luminance) + "%\n" +
+        readoutRecord.channelChromaName + readoutFigure(readoutRecord.saturation) + "%\n" +
+        readoutRecord.hueName + readoutFigure(readoutRecord.hue) + "deg\n" +
+        shared.channelChromaXName + readoutFigure(readoutRecord.channelChromaX) + "\n" +
+        shared.channelChromaYName + readoutFigure(readoutRecord.channelChromaY);
 }
 
 }  // namespace hueloupe

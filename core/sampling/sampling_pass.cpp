@@ -20,42 +20,40 @@ namespace {
 // are outside), otherwise the position is (-100, -100).
 void readPointer(Loupe& L, int x, int y) {
     auto& s = L.st;
-    const bool inside =
-        x > 0 && x < s.capture.SCREENBITMAPWIDTH && y > 0 && y < s.capture.SCREENBITMAPHEIGHT;
-    s.sample.MOUSEPOSX = inside ? x : -100;
-    s.sample.MOUSEPOSY = inside ? y : -100;
-    s.points.ARRPX[0] = s.sample.MOUSEPOSX;
-    s.points.ARRPY[0] = s.sample.MOUSEPOSY;
+    const bool inside = x > 0 && x < s.capture.screenWidth && y > 0 && y < s.capture.screenHeight;
+    s.sample.pointerX = inside ? x : -100;
+    s.sample.pointerY = inside ? y : -100;
+    s.points.x[0] = s.sample.pointerX;
+    s.points.y[0] = s.sample.pointerY;
 }
 
 void computeScales(Loupe& L) {
     auto& sc = L.st.scales;
-    sc.IHF8 = static_cast<double>(L.ui.form3.height) / 258.0;
-    sc.IHF = (static_cast<double>(L.ui.Image2.height) - 25.0) / 258.0;
-    sc.IH = L.ui.Image2.height;
+    sc.stripPixelsPerLevel = static_cast<double>(L.ui.overlayWindow.height) / 258.0;
+    sc.levelScale = (static_cast<double>(L.ui.sampleView.height) - 25.0) / 258.0;
+    sc.imageHeight = L.ui.sampleView.height;
 }
 
 // The two highlighted points of the scope: the selected patch against its averaging-set mean.
 void drawHighlightedPoints(Loupe& L) {
     const auto& s = L.st;
-    const int i = s.points.NUMSELECT;
+    const int i = s.points.selected;
     if (i < 0 || i > kMaxPointIndex) {
         return;
     }
     const auto& st = s.stats;
-    if (s.avg.NUMAVERAGE > 0 && i > 0) {
-        const double n = s.avg.NUMAVERAGE;
-        DrawVScope2(L, st.ARRCH2AV[i], st.ARRCH3AV[i], st.ARRCH4AV[i],
-                    static_cast<int>(s.avg.ARRAVERAGECB[i] / n),
-                    static_cast<int>(s.avg.ARRAVERAGECR[i] / n),
-                    static_cast<int>(s.avg.ARRAVERAGESAT[i]));
+    if (s.avg.additions > 0 && i > 0) {
+        const double n = s.avg.additions;
+        drawTraceCursors(L, st.meanCb[i], st.meanCr[i], st.meanChroma[i],
+                         static_cast<int>(s.avg.sumCb[i] / n), static_cast<int>(s.avg.sumCr[i] / n),
+                         static_cast<int>(s.avg.averageChroma[i]));
     } else {
-        DrawVScope2(L, st.ARRCH2AV[i], st.ARRCH3AV[i], st.ARRCH4AV[i], st.ARRCH2AV[i],
-                    st.ARRCH3AV[i], st.ARRCH4AV[i]);
+        drawTraceCursors(L, st.meanCb[i], st.meanCr[i], st.meanChroma[i], st.meanCb[i],
+                         st.meanCr[i], st.meanChroma[i]);
     }
 }
 
-bool allOpaque(const TBGRAPixel* p, int n) {
+bool allOpaque(const BgraPixel* p, int n) {
     std::uint8_t all = 255;
     for (int i = 0; i < n; ++i) {
         all &= p[i].alpha;
@@ -65,7 +63,7 @@ bool allOpaque(const TBGRAPixel* p, int n) {
 
 }  // namespace
 
-void drawOnImage(ImageControl& image, const BGRABitmap& bmp) {
+void drawOnImage(ImageControl& image, const BgraBitmap& bmp) {
     bool changed = false;
     if (image.canvas.width() != image.width || image.canvas.height() != image.height) {
         image.canvas.recreate(image.width, image.height, BGRA(0, 0, 0));
@@ -78,8 +76,8 @@ void drawOnImage(ImageControl& image, const BGRABitmap& bmp) {
         return;
     }
     for (int y = 0; y < h; ++y) {
-        const TBGRAPixel* src = bmp.scanline(y);
-        TBGRAPixel* dst = image.canvas.scanline(y);
+        const BgraPixel* src = bmp.scanline(y);
+        BgraPixel* dst = image.canvas.scanline(y);
         // Views are drawn over opaque black, so their rows are nearly always opaque: copy
         // runs of opaque pixels and blend only the rest. A pass often draws what is shown
         // already (the pointer at rest): pixels are written only where they differ.
@@ -95,7 +93,7 @@ void drawOnImage(ImageControl& image, const BGRABitmap& bmp) {
                 ++run;
             }
             if (run > x) {
-                const auto bytes = static_cast<std::size_t>(run - x) * sizeof(TBGRAPixel);
+                const auto bytes = static_cast<std::size_t>(run - x) * sizeof(BgraPixel);
                 if (std::memcmp(dst + x, src + x, bytes) != 0) {
                     std::memcpy(dst + x, src + x, bytes);
                     changed = true;
@@ -103,14 +101,14 @@ void drawOnImage(ImageControl& image, const BGRABitmap& bmp) {
                 x = run;
                 continue;
             }
-            const TBGRAPixel c = src[x];
+            const BgraPixel c = src[x];
             if (c.alpha != 0) {
                 const int a = c.alpha;
                 auto mix = [a](int s, int d) {
                     return static_cast<std::uint8_t>((s * a + d * (255 - a) + 127) / 255);
                 };
-                const TBGRAPixel mixed{mix(c.blue, dst[x].blue), mix(c.green, dst[x].green),
-                                       mix(c.red, dst[x].red), 255};
+                const BgraPixel mixed{mix(c.blue, dst[x].blue), mix(c.green, dst[x].green),
+                                      mix(c.red, dst[x].red), 255};
                 if (!(mixed == dst[x])) {
                     dst[x] = mixed;
                     changed = true;
@@ -124,35 +122,35 @@ void drawOnImage(ImageControl& image, const BGRABitmap& bmp) {
     }
 }
 
-bool getFromScreen(Loupe& L, const ScreenImage& screen, int pointerX, int pointerY) {
+bool runSamplingPass(Loupe& L, const ScreenImage& screen, int pointerX, int pointerY) {
     auto& s = L.st;
     // 1. Capture: the caller captured the screen; the picture is valid for this pass only.
     if (!screen.valid()) {
         return false;
     }
-    s.capture.SCREENIMAGE = screen;
-    s.capture.SCREENBITMAPWIDTH = screen.width;
-    s.capture.SCREENBITMAPHEIGHT = screen.height;
+    s.capture.screenPicture = screen;
+    s.capture.screenWidth = screen.width;
+    s.capture.screenHeight = screen.height;
     // 2. Scales of the sample bar view and of the level strip.
     computeScales(L);
     // 3. Pointer, and index 0 of the measuring points.
     readPointer(L, pointerX, pointerY);
     // 4. The sample bar view's bitmap and frame.
-    s.bmp.BMP2.recreate(L.ui.Image2.width, L.ui.Image2.height, BGRA(0, 0, 0));
+    s.bmp.sampleViewPicture.recreate(L.ui.sampleView.width, L.ui.sampleView.height, BGRA(0, 0, 0));
     drawSampleBarFrame(L);
     // 5. The vectorscope bitmap, a fresh copy of the graticule.
     startScopePicture(L);
     // 6. Clear the patch statistics.
     clearPatchStatistics(L);
     // 7. Magnifier grid.
-    if (s.views.IMG12VIEW == 1) {
+    if (s.views.magnifierMode == 1) {
         drawMagnifierGrid(L);
     }
     // 8. Patch loop: sample, convert, accumulate and draw every patch.
     runPatchLoop(L);
     // 9. Skin-tone lines of the scope in multi-patch mode.
     if (!lineMode(L.ui)) {
-        DrawVScope4(L, s.colours.COLORSPACEAV);
+        drawTraceSkinLines(L, s.colours.averagedRecord);
     }
     // 10. Level strip of the selected patch, with its second sampling.
     sampleSelectedPatchAgain(L);
@@ -161,30 +159,30 @@ bool getFromScreen(Loupe& L, const ScreenImage& screen, int pointerX, int pointe
         drawHighlightedPoints(L);
     }
     // 12. A pending averaging-set addition.
-    if (s.avg.BOOLAVERAGEADD) {
+    if (s.avg.addPending) {
         addToAveragingSet(L);
     }
     // 13. Show the vectorscope in multi-patch mode. While its window is closed or folded away
     //     nothing shows the picture, so it is not copied; the first pass after the window
     //     opens draws it.
     if (!lineMode(L.ui) && scopeShown(L.ui)) {
-        drawOnImage(L.ui.Image8, s.bmp.BMP8);
+        drawOnImage(L.ui.scopeView, s.bmp.scopePicture);
     }
     // 14. A pending log row.
-    if (s.log.BOOLSAVE) {
+    if (s.log.rowPending) {
         writeLogRow(L);
     }
     // 15. The line plot, which samples the picture itself.
-    if (s.points.NUMSELECT1 != s.points.NUMSELECT2 && s.points.NUMPOINTS > 0 && lineMode(L.ui)) {
-        L.PLOTLINE.PLOTLINEYRGB(L);
+    if (s.points.lineStart != s.points.lineEnd && s.points.count > 0 && lineMode(L.ui)) {
+        L.linePlot.drawFrame(L);
     }
     // 16. Release the picture.
-    s.capture.SCREENIMAGE = ScreenImage{};
+    s.capture.screenPicture = ScreenImage{};
     // 17. One row per log request.
-    s.log.BOOLSAVE = false;
+    s.log.rowPending = false;
     // 18. Show the sample bar view. (Its bitmap keeps its memory for the next pass, which
     //     refills it; nothing of this pass's picture carries over.)
-    drawOnImage(L.ui.Image2, s.bmp.BMP2);
+    drawOnImage(L.ui.sampleView, s.bmp.sampleViewPicture);
     return true;
 }
 

@@ -9,12 +9,12 @@ struct Loupe;
 
 // Runs one pass over the captured picture with the pointer at (pointerX, pointerY) in screen
 // pixels. An invalid picture (a failed capture) skips the pass and returns false.
-bool getFromScreen(Loupe& L, const ScreenImage& screen, int pointerX, int pointerY);
+bool runSamplingPass(Loupe& L, const ScreenImage& screen, int pointerX, int pointerY);
 
 // Puts a bitmap onto an image control's canvas at (0, 0), blended by its alpha (not opaque).
 // The control's generation is bumped only when the canvas changed (the ui repaints then).
 struct ImageControl;
-class BGRABitmap;
-void drawOnImage(ImageControl& image, const BGRABitmap& bmp);
+class BgraBitmap;
+void drawOnImage(ImageControl& image, const BgraBitmap& bmp);
 
 }  // namespace hueloupe

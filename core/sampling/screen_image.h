@@ -26,8 +26,14 @@ struct ScreenImage {
     }
 };
 
-inline int colorRed(std::uint32_t c) { return static_cast<int>(c & 0xFFu); }
-inline int colorGreen(std::uint32_t c) { return static_cast<int>((c >> 8) & 0xFFu); }
-inline int colorBlue(std::uint32_t c) { return static_cast<int>((c >> 16) & 0xFFu); }
+inline int colorRed(std::uint32_t c) {
+    return static_cast<int>(c & 0xFFu);
+}
+inline int colorGreen(std::uint32_t c) {
+    return static_cast<int>((c >> 8) & 0xFFu);
+}
+inline int colorBlue(std::uint32_t c) {
+    return static_cast<int>((c >> 16) & 0xFFu);
+}
 
 }  // namespace hueloupe

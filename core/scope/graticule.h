@@ -1,9 +1,9 @@
-// The vectorscope graticule (BMP9) and the mouse gestures on the scope image, together with the
-// scope geometry the traces share: the centre pixel, the model factors and the rotation.
+// The vectorscope graticule (graticulePicture) and the mouse gestures on the scope image, together
+// with the scope geometry the traces share: the centre pixel, the model factors and the rotation.
 //
-// A rotated chroma point (u, v) is drawn at (cx + Trunc(k * u), cy - Trunc(k * v)): CH2 to the
-// right, CH3 upwards. The graticule uses k = F * RESIZEF2 with F = 1.02 / 1.12 / 1.47 by model;
-// the traces use their own factors (traces.h).
+// A rotated chroma point (u, v) is drawn at (cx + Trunc(k * u), cy - Trunc(k * v)): channelChromaX
+// to the right, channelChromaY upwards. The graticule uses k = F * scopeScale with F = 1.02 / 1.12
+// / 1.47 by model; the traces use their own factors (traces.h).
 #pragma once
 
 #include <algorithm>
@@ -15,16 +15,16 @@
 namespace hueloupe {
 
 struct Loupe;
-struct TColorSpace;
+struct ColourReading;
 
-// Range of the rotation control UpDown1, in degrees (no wrap).
+// Range of the rotation control scopeRotationControl, in degrees (no wrap).
 inline constexpr int kRotationMin = 0;
 inline constexpr int kRotationMax = 360;
 // Right click in the CIE models toggles the rotation between 0 and this angle, which puts CIE
 // red and skin tones near their Rec. 709 angles.
 inline constexpr int kCieRotation = 281;
 
-// A pixel of the scope bitmaps BMP8 / BMP9.
+// A pixel of the scope bitmaps scopePicture / graticulePicture.
 struct ScopePixel {
     int x = 0;
     int y = 0;
@@ -55,38 +55,39 @@ inline int truncSaturated(double v) {
     return static_cast<int>(std::clamp(v, -kFar, kFar));
 }
 
-// Centre pixel of the scope: (VSCOPEMIDPOS + 26, VSCOPEMIDPOS).
+// Centre pixel of the scope: (scopeCentreRow + 26, scopeCentreRow).
 ScopePixel scopeCentre(const Loupe& L);
-// Rotation of graticule and traces in degrees: the UpDown1 position as stored.
+// Rotation of graticule and traces in degrees: the scopeRotationControl position as stored.
 double scopeRotation(const Loupe& L);
 // Graticule factor of a model index: 1.02 (0), 1.12 (1), 1.47 (any other).
-double graticuleFactor(int indColorSpace);
+double graticuleFactor(int modelIndex);
 // Lower-right pixel of the 2 x 2 outline dot of an 8-bit colour at the current model, rotation
 // and scale; the colour is converted in the scratch record.
-ScopePixel gamutDotCorner(const Loupe& L, TColorSpace& scratch, Rgb8 c);
+ScopePixel gamutDotCorner(const Loupe& L, ColourReading& scratch, Rgb8 c);
 
-// Rebuilds BMP9 (IMAGE8W x IMAGE8H) from the current model, rotation, scale and background grey.
-// Does not touch Image8: the next pass copies BMP9 into BMP8 and shows that.
-void ShowBackground_VecScope(Loupe& L);
-// Starts the frame's scope picture BMP8 and sizes its control Image8 to IMAGE8W x IMAGE8H.
-// While the scope is shown BMP8 becomes a copy of the graticule; while its window is closed
-// or folded nothing shows it, so it is left empty and the traces drawn into it are clipped
-// away (the first pass after the window opens starts from the graticule again).
+// Rebuilds graticulePicture (scopeWidth x scopeHeight) from the current model, rotation, scale and
+// background grey. Does not touch scopeView: the next pass copies graticulePicture into
+// scopePicture and shows that.
+void drawGraticule(Loupe& L);
+// Starts the frame's scope picture scopePicture and sizes its control scopeView to scopeWidth x
+// scopeHeight. While the scope is shown scopePicture becomes a copy of the graticule; while its
+// window is closed or folded nothing shows it, so it is left empty and the traces drawn into it are
+// clipped away (the first pass after the window opens starts from the graticule again).
 void startScopePicture(Loupe& L);
 // The rotation control was stepped: the position becomes newPosition limited to 0..360 and the
 // graticule is rebuilt at the new angle at once.
-void UpDown1ChangingEx(Loupe& L, int newPosition);
-// Double click: the trace zoom RESIZEF steps 1 -> 2 -> 3 -> 4 -> 1.
-void Image8DblClick(Loupe& L);
+void onScopeRotationChanging(Loupe& L, int newPosition);
+// Double click: the trace zoom scopeZoom steps 1 -> 2 -> 3 -> 4 -> 1.
+void onScopeDoubleClick(Loupe& L);
 // Left click near the centre fades the overlay for Timer3's interval; in the upper half it makes
 // the overlay opaque. Right click resets (Rec. 709) or toggles (CIE) the rotation.
-void Image8MouseDown(Loupe& L, const MouseInput& m);
+void onScopePress(Loupe& L, const MouseInput& m);
 // Left-button drags, scaled by the overlay height: Shift turns the scope (Trunc(360 * y / H)
 // degrees), Ctrl sets the overlay opacity, Alt the background grey. The Shift rotation is stored
 // as computed, even beyond the control's 0..360 range (a drag below the overlay's bottom edge or
 // above its top): drawing uses the stored angle, and the ui shows the control's value limited
 // to its range; the next arrow step starts from that shown value and is limited again. Without
 // an overlay height (H <= 0) a drag has no scale and changes nothing.
-void Image8MouseMove(Loupe& L, const MouseInput& m);
+void onScopeMove(Loupe& L, const MouseInput& m);
 
 }  // namespace hueloupe

@@ -1,6 +1,7 @@
-// The hue strips (Image5, Image5a): at each height the cube-edge colours whose hue falls there,
-// later edge colours overwriting earlier ones on a shared row. The zone strip (Image7): eleven
-// grey zones of the luminance axis. Both are static, rebuilt only on layout or model changes.
+// The hue strips (hueStripView, scaledHueStripView): at each height the cube-edge colours whose hue
+// falls there, later edge colours overwriting earlier ones on a shared row. The zone strip
+// (zoneStripView): eleven grey zones of the luminance axis. Both are static, rebuilt only on layout
+// or model changes.
 #include "core/scope/strips.h"
 
 #include <array>
@@ -14,8 +15,8 @@ namespace hueloupe {
 
 namespace {
 
-constexpr TBGRAPixel kBlack = BGRA(0, 0, 0, 255);
-constexpr TBGRAPixel kWhite = BGRA(255, 255, 255, 255);
+constexpr BgraPixel kBlack = BGRA(0, 0, 0, 255);
+constexpr BgraPixel kWhite = BGRA(255, 255, 255, 255);
 
 // Row of level n on a 258-level scale H pixels tall.
 int zoneRow(int h, int n) {
@@ -49,51 +50,51 @@ constexpr std::array<int, 5> kWhiteSeparators = {249, 225, 200, 176, 146};
 
 }  // namespace
 
-void ShowHUESpec(Loupe& L, int HGT) {
+void drawHueStrips(Loupe& L, int tallStripHeight) {
     auto& s = L.st;
     auto& ui = L.ui;
-    const int model = s.views.INDCOLORSPACE;
-    BGRABitmap& bmp5 = s.bmp.BMP5;
-    BGRABitmap& bmp5a = s.bmp.BMP5A;
-    bmp5.recreate(ui.Image5.width, ui.Image5.height, kBlack);
-    bmp5a.recreate(ui.Image5.width, HGT, kBlack);
+    const int model = s.views.colourModel;
+    BgraBitmap& stripBitmap = s.bmp.hueStripPicture;
+    BgraBitmap& tallStripBitmap = s.bmp.sideHueStripPicture;
+    stripBitmap.recreate(ui.hueStripView.width, ui.hueStripView.height, kBlack);
+    tallStripBitmap.recreate(ui.hueStripView.width, tallStripHeight, kBlack);
     for (int i = 0; i <= 255; ++i) {
         const auto colours = cubeEdgeColours(i);
         std::array<double, 6> scale{};
         for (std::size_t j = 0; j < colours.size(); ++j) {
             const Rgb8 c = colours[j];
-            scale[j] = HUE709(model, c.r, c.g, c.b);
-            bmp5.DrawHorizLine(0, truncSaturated(scale[j]), ui.Image5.width,
-                               BGRA(c.r, c.g, c.b, 255));
+            scale[j] = hueStripScale(model, c.r, c.g, c.b);
+            stripBitmap.DrawHorizLine(0, truncSaturated(scale[j]), ui.hueStripView.width,
+                                      BGRA(c.r, c.g, c.b, 255));
         }
         for (std::size_t j = 0; j < colours.size(); ++j) {
             const Rgb8 c = colours[j];
-            bmp5a.DrawHorizLine(0, truncSaturated(scale[j] * HGT / 255.0), ui.Image5a.width,
-                                BGRA(c.r, c.g, c.b, 255));
+            tallStripBitmap.DrawHorizLine(0, truncSaturated(scale[j] * tallStripHeight / 255.0),
+                                          ui.scaledHueStripView.width, BGRA(c.r, c.g, c.b, 255));
         }
     }
-    drawOnImage(ui.Image5, bmp5);
-    drawOnImage(ui.Image5a, bmp5a);
-    ui.Image5a.left = ui.Image7.visible ? 9 : 0;
-    ui.Image5a.top = 2;
+    drawOnImage(ui.hueStripView, stripBitmap);
+    drawOnImage(ui.scaledHueStripView, tallStripBitmap);
+    ui.scaledHueStripView.left = ui.zoneStripView.visible ? 9 : 0;
+    ui.scaledHueStripView.top = 2;
 }
 
-void ShowZoneSpec(Loupe& L, int H) {
+void drawZoneStrip(Loupe& L, int zoneScaleHeight) {
     auto& ui = L.ui;
-    BGRABitmap& bmp = L.st.bmp.BMP7;
-    const int width = ui.Image7.width;
-    bmp.recreate(width, ui.Image7.height, kBlack);
+    BgraBitmap& bmp = L.st.bmp.zoneStripPicture;
+    const int width = ui.zoneStripView.width;
+    bmp.recreate(width, ui.zoneStripView.height, kBlack);
     for (const ZoneBand& band : kZoneBands) {
-        const int y1 = zoneRow(H, band.from);
-        const int y2 = band.fixedTo ? band.to : zoneRow(H, band.to);
+        const int y1 = zoneRow(zoneScaleHeight, band.from);
+        const int y2 = band.fixedTo ? band.to : zoneRow(zoneScaleHeight, band.to);
         bmp.FillRect(0, y1, width, y2, BGRA(band.grey, band.grey, band.grey, 255), dmLinearBlend);
     }
     for (const int n : kWhiteSeparators) {
-        bmp.DrawHorizLine(0, zoneRow(H, n), width, kWhite);
+        bmp.DrawHorizLine(0, zoneRow(zoneScaleHeight, n), width, kWhite);
     }
-    drawOnImage(ui.Image7, bmp);
-    ui.Image7.left = 0;
-    ui.Image7.top = 2;
+    drawOnImage(ui.zoneStripView, bmp);
+    ui.zoneStripView.left = 0;
+    ui.zoneStripView.top = 2;
 }
 
 }  // namespace hueloupe

@@ -30,7 +30,7 @@ Desktop singleMonitor(int width, int height, int workAreaBottom) {
     return Desktop{{Monitor{all, DesktopRect{0, 0, width, workAreaBottom}}}};
 }
 
-const Monitor* monitorOf(const Desktop& desktop, const FormModel& window) {
+const Monitor* monitorOf(const Desktop& desktop, const TopLevelWindow& window) {
     if (desktop.monitors.empty()) {
         return nullptr;
     }

@@ -8,7 +8,7 @@
 
 namespace hueloupe {
 
-struct FormModel;
+struct TopLevelWindow;
 
 struct DesktopRect {
     int left = 0;
@@ -37,6 +37,6 @@ Desktop singleMonitor(int width, int height, int workAreaBottom);
 
 // The monitor a window is on: the one holding the window's centre; else the one it overlaps
 // most; else the nearest one. Null only when the desktop has no monitors.
-const Monitor* monitorOf(const Desktop& desktop, const FormModel& window);
+const Monitor* monitorOf(const Desktop& desktop, const TopLevelWindow& window);
 
 }  // namespace hueloupe

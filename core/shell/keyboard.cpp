@@ -1,6 +1,6 @@
-// Keyboard commands. Every key path ends in KPress or Label1DblClick; the pick latch BOOLNEXT
-// makes one press of the polled Q key (and a typed q followed by the poll of the same press)
-// place a single point.
+// Keyboard commands. Every key path ends in runKeyCommand or clearPicksOrToggleDots; the pick latch
+// pickKeyReleased makes one press of the polled Q key (and a typed q followed by the poll of the
+// same press) place a single point.
 #include "core/shell/keyboard.h"
 
 #include "core/loupe.h"
@@ -21,22 +21,22 @@ bool isPickKey(const std::string& key) {
 // Step 3: store the pointer as the next point (the 52nd and later overwrite point 51).
 void pick(Loupe& L) {
     auto& p = L.st.points;
-    p.BOOLNEXT = false;
-    if (p.NUMPOINTS <= kMaxPoints - 1) {
-        ++p.NUMPOINTS;
+    p.pickKeyReleased = false;
+    if (p.count <= kMaxPoints - 1) {
+        ++p.count;
     }
-    p.ARRPX[p.NUMPOINTS] = L.st.sample.MOUSEPOSX;
-    p.ARRPY[p.NUMPOINTS] = L.st.sample.MOUSEPOSY;
+    p.x[p.count] = L.st.sample.pointerX;
+    p.y[p.count] = L.st.sample.pointerY;
     showPickCount(L);
-    auto& image2 = L.ui.Image2;
-    image2.left = image2.left - 12 > 2 ? image2.left - 12 : 2;
+    auto& sampleBars = L.ui.sampleView;
+    sampleBars.left = sampleBars.left - 12 > 2 ? sampleBars.left - 12 : 2;
 }
 
 // Step 4: make room for every patch column.
 void widenForPoints(Loupe& L) {
-    const int needed = L.st.points.NUMPOINTS * kPatchColumnWidth + kPatchMargin;
-    if (L.ui.form1.width < needed) {
-        setFormWidth(L.ui.form1, needed);
+    const int needed = L.st.points.count * kPatchColumnWidth + kPatchMargin;
+    if (L.ui.mainWindow.width < needed) {
+        setFormWidth(L.ui.mainWindow, needed);
         L.ui.repaintMainRequested = true;
     }
 }
@@ -45,56 +45,56 @@ void widenForPoints(Loupe& L) {
 
 void showPickCount(Loupe& L) {
     const auto& p = L.st.points;
-    L.ui.lbNum.caption = std::to_string(p.NUMSELECT) + " of " + std::to_string(p.NUMPOINTS);
+    L.ui.selectionLabel.caption = std::to_string(p.selected) + " of " + std::to_string(p.count);
 }
 
 void clearPickList(Loupe& L) {
     auto& p = L.st.points;
-    p.BOOLNEXT = true;
-    p.NUMPOINTS = 0;
-    p.NUMSELECT = 0;
+    p.pickKeyReleased = true;
+    p.count = 0;
+    p.selected = 0;
     showPickCount(L);
-    L.st.log.BOOLWRITEHEAD = true;
-    L.ui.Image2.left = 0;
-    L.ui.btAppend.enabled = false;
+    L.st.log.writeHeader = true;
+    L.ui.sampleView.left = 0;
+    L.ui.logAppendButton.enabled = false;
 }
 
-void KPress(Loupe& L, const std::string& key) {
+void runKeyCommand(Loupe& L, const std::string& key) {
     auto& p = L.st.points;
     L.ui.focusMainRequested = true;
     const bool pickKey = isPickKey(key);
     // In line mode a third pick starts a new line; the latch stays armed for the pick below.
-    if (pickKey && p.BOOLNEXT && lineMode(L.ui) && p.NUMPOINTS > 1) {
+    if (pickKey && p.pickKeyReleased && lineMode(L.ui) && p.count > 1) {
         clearPickList(L);
     }
-    if (pickKey && p.BOOLNEXT) {
+    if (pickKey && p.pickKeyReleased) {
         pick(L);
     }
     widenForPoints(L);
-    L.ui.btAppend.enabled = p.NUMPOINTS >= 1;
+    L.ui.logAppendButton.enabled = p.count >= 1;
     // One point: the line runs from it to the live pointer; two or more: from point 1 to 2.
-    p.NUMSELECT1 = 1;
-    p.NUMSELECT2 = p.NUMPOINTS == 1 ? 0 : 2;
+    p.lineStart = 1;
+    p.lineEnd = p.count == 1 ? 0 : 2;
 }
 
-void Label1DblClick(Loupe& L) {
+void clearPicksOrToggleDots(Loupe& L) {
     if (lineMode(L.ui)) {
-        L.st.line.BOOLPLOTPOINTS = !L.st.line.BOOLPLOTPOINTS;
+        L.st.line.plotDots = !L.st.line.plotDots;
     } else {
         clearPickList(L);
     }
 }
 
-void FormKeyPress(Loupe& L, const std::string& key) {
-    KPress(L, key);
+void onMainKeyPress(Loupe& L, const std::string& key) {
+    runKeyCommand(L, key);
 }
 
-void FormKeyUp(Loupe& L) {
-    L.st.points.BOOLNEXT = true;
+void onMainKeyRelease(Loupe& L) {
+    L.st.points.pickKeyReleased = true;
 }
 
-void Form3KeyPress(Loupe& L, const std::string& key) {
-    FormKeyPress(L, key);
+void onOverlayKeyPress(Loupe& L, const std::string& key) {
+    onMainKeyPress(L, key);
     if (key == "a") {
         L.ui.showMainRequested = true;
     }

@@ -8,22 +8,22 @@ namespace hueloupe {
 struct Loupe;
 
 // The command interpreter every key path ends in. The pick keys are exactly "q", "yy" (the
-// polled Q key) and "a"; every other key only re-evaluates the window width, btAppend and
+// polled Q key) and "a"; every other key only re-evaluates the window width, logAppendButton and
 // the line's end points.
-void KPress(Loupe& L, const std::string& key);
+void runKeyCommand(Loupe& L, const std::string& key);
 // Clears the picks in multi-patch mode; toggles dots / joined lines in line mode.
-void Label1DblClick(Loupe& L);
+void clearPicksOrToggleDots(Loupe& L);
 // A character typed in the main window (or any of its controls).
-void FormKeyPress(Loupe& L, const std::string& key);
+void onMainKeyPress(Loupe& L, const std::string& key);
 // Any key released in the main window: re-arms the pick latch.
-void FormKeyUp(Loupe& L);
+void onMainKeyRelease(Loupe& L);
 // A character typed in the overlay window.
-void Form3KeyPress(Loupe& L, const std::string& key);
+void onOverlayKeyPress(Loupe& L, const std::string& key);
 
 // Empties the pick list: no points, live pointer selected, "0 of 0", latch armed, a new log
-// header, Image2 back at the left edge and "Add" disabled.
+// header, sampleView back at the left edge and "Add" disabled.
 void clearPickList(Loupe& L);
-// lbNum's text: the selected index, " of ", the number of points.
+// selectionLabel's text: the selected index, " of ", the number of points.
 void showPickCount(Loupe& L);
 
 }  // namespace hueloupe

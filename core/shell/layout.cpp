@@ -25,11 +25,11 @@ constexpr int kNarrowFoldedWidth = 100;
 void fitCanvas(ImageControl& image) {
     image.width = std::max(0, image.width);
     image.height = std::max(0, image.height);
-    BGRABitmap& old = image.canvas;
+    BgraBitmap& old = image.canvas;
     if (old.width() == image.width && old.height() == image.height) {
         return;
     }
-    BGRABitmap resized(image.width, image.height, BGRA(0, 0, 0));
+    BgraBitmap resized(image.width, image.height, BGRA(0, 0, 0));
     const int w = std::min(old.width(), image.width);
     const int h = std::min(old.height(), image.height);
     for (int y = 0; y < h; ++y) {
@@ -41,22 +41,22 @@ void fitCanvas(ImageControl& image) {
 
 void layStrips(WindowModel& ui, double scale) {
     if (lineMode(ui)) {
-        ui.Image5a.height = static_cast<int>(255.0 * scale);
-        ui.Image6.height = static_cast<int>(255.0 * scale);
-        ui.Image7.height = static_cast<int>(ui.Image3.height - 23.0 * scale);
+        ui.scaledHueStripView.height = static_cast<int>(255.0 * scale);
+        ui.saturationStripView.height = static_cast<int>(255.0 * scale);
+        ui.zoneStripView.height = static_cast<int>(ui.plotView.height - 23.0 * scale);
     } else {
-        ui.Image5a.height = ui.Image2.height - 23;
-        ui.Image6.height = ui.Image2.height - 23;
-        ui.Image7.height = ui.Image2.height - 23;
+        ui.scaledHueStripView.height = ui.sampleView.height - 23;
+        ui.saturationStripView.height = ui.sampleView.height - 23;
+        ui.zoneStripView.height = ui.sampleView.height - 23;
     }
-    fitCanvas(ui.Image5a);
-    fitCanvas(ui.Image6);
-    fitCanvas(ui.Image7);
+    fitCanvas(ui.scaledHueStripView);
+    fitCanvas(ui.saturationStripView);
+    fitCanvas(ui.zoneStripView);
 }
 
 // Rules 1 to 4: dock below, above, right of or left of the other window. Returns whether one
 // applied.
-bool dockToOther(FormModel& m, const FormModel& o) {
+bool dockToOther(TopLevelWindow& m, const TopLevelWindow& o) {
     const auto near = [](int a, int b) { return std::abs(a - b) < kSnapCatch; };
     if (near(m.top, o.top + o.height + kSnapGapVertical) && near(m.left, o.left)) {
         m.left = o.left;
@@ -84,7 +84,7 @@ bool dockToOther(FormModel& m, const FormModel& o) {
 // Rules 5 to 10, each on the position the rules before it left, against the edges of monitor s.
 // Near the bottom and the right edge the window stays on the monitor, flush with the edge (it is
 // not moved past it).
-void snapToScreenEdges(FormModel& m, const Monitor& s) {
+void snapToScreenEdges(TopLevelWindow& m, const Monitor& s) {
     const auto near = [](int a, int b) { return std::abs(a - b) < kSnapCatch; };
     const DesktopRect& screen = s.geometry;
     const int workAreaBottom = s.workArea.bottom();
@@ -124,33 +124,33 @@ void pullInside(int& start, int size, int first, int limit) {
 
 }  // namespace
 
-void setFormWidth(FormModel& f, int width) {
+void setFormWidth(TopLevelWindow& f, int width) {
     f.width = std::max(f.minWidth, std::min(width, f.maxWidth));
 }
 
-void setFormHeight(FormModel& f, int height) {
+void setFormHeight(TopLevelWindow& f, int height) {
     f.height = std::max(f.minHeight, height);
 }
 
-void FormResize(Loupe& L) {
+void onMainWindowResize(Loupe& L) {
     auto& ui = L.ui;
-    const int h = ui.form1.height;
-    ui.Panel1.top = h - ui.Panel1.height;
-    ui.Panel2.top = h - ui.Panel2.height;
-    ui.Panel3.top = h - ui.Panel3.height;
-    ui.Image2.height = h - ui.Panel2.height;
-    ui.Image3.height = h - ui.Panel2.height;
-    fitCanvas(ui.Image2);
-    fitCanvas(ui.Image3);
-    const double scale = ui.Image3.height / kPlotDesignRows;
+    const int h = ui.mainWindow.height;
+    ui.magnifierPanel.top = h - ui.magnifierPanel.height;
+    ui.readoutPanel.top = h - ui.readoutPanel.height;
+    ui.noisePanel.top = h - ui.noisePanel.height;
+    ui.sampleView.height = h - ui.readoutPanel.height;
+    ui.plotView.height = h - ui.readoutPanel.height;
+    fitCanvas(ui.sampleView);
+    fitCanvas(ui.plotView);
+    const double scale = ui.plotView.height / kPlotDesignRows;
     layStrips(ui, scale);
-    ShowZoneSpec(L, static_cast<int>(ui.Image3.height - 23.0 * scale));
-    ShowHUESpec(L, ui.Image5a.height);
-    ui.Chart1.width = 1;
-    ui.Chart1.height = 1;
+    drawZoneStrip(L, static_cast<int>(ui.plotView.height - 23.0 * scale));
+    drawHueStrips(L, ui.scaledHueStripView.height);
+    ui.fitChart.width = 1;
+    ui.fitChart.height = 1;
 }
 
-void snapWindow(FormModel& m, const FormModel& o, const Desktop& desktop) {
+void snapWindow(TopLevelWindow& m, const TopLevelWindow& o, const Desktop& desktop) {
     if (dockToOther(m, o)) {
         return;
     }
@@ -159,17 +159,17 @@ void snapWindow(FormModel& m, const FormModel& o, const Desktop& desktop) {
     }
 }
 
-void Form1WMMove(Loupe& L) {
-    snapWindow(L.ui.form1, L.ui.form3, L.ui.desktop);
+void onMainWindowMove(Loupe& L) {
+    snapWindow(L.ui.mainWindow, L.ui.overlayWindow, L.ui.desktop);
 }
 
-void Form3WMMove(Loupe& L) {
+void onOverlayMove(Loupe& L) {
     // The overlay's placement rule goes back to the default: it stays where it is put.
     L.ui.overlayCentredOnOpen = false;
-    snapWindow(L.ui.form3, L.ui.form1, L.ui.desktop);
+    snapWindow(L.ui.overlayWindow, L.ui.mainWindow, L.ui.desktop);
 }
 
-void fitWindowOnScreen(FormModel& f, const Desktop& desktop) {
+void fitWindowOnScreen(TopLevelWindow& f, const Desktop& desktop) {
     const Monitor* screen = monitorOf(desktop, f);
     if (screen == nullptr || screen->geometry.width <= 0) {
         return;
@@ -180,8 +180,9 @@ void fitWindowOnScreen(FormModel& f, const Desktop& desktop) {
     f.top = std::max(f.top, screen->geometry.top);
 }
 
-void keepGrownWindowOnScreen(FormModel& f, int oldWidth, int oldHeight, const Desktop& desktop) {
-    FormModel before = f;
+void keepGrownWindowOnScreen(TopLevelWindow& f, int oldWidth, int oldHeight,
+                             const Desktop& desktop) {
+    TopLevelWindow before = f;
     before.width = oldWidth;
     before.height = oldHeight;
     const Monitor* screen = monitorOf(desktop, before);
@@ -202,21 +203,21 @@ void keepGrownWindowOnScreen(FormModel& f, int oldWidth, int oldHeight, const De
     }
 }
 
-void Panel_MinimizeClick(Loupe& L) {
+void unfoldMainWindow(Loupe& L) {
     auto& ui = L.ui;
-    ui.Panel_Minimize.visible = false;
-    ui.form1.minWidth = kMainMinWidth;
-    setFormHeight(ui.form1, L.st.views.FORM1H);
-    setFormWidth(ui.form1, L.st.views.FORM1W);
-    if (L.st.form.BOOLFORM3ACTIVE) {
-        ui.form3.visible = true;
+    ui.foldedBar.visible = false;
+    ui.mainWindow.minWidth = kMainMinWidth;
+    setFormHeight(ui.mainWindow, L.st.views.unfoldedHeight);
+    setFormWidth(ui.mainWindow, L.st.views.unfoldedWidth);
+    if (L.st.form.overlayOpen) {
+        ui.overlayWindow.visible = true;
     }
 }
 
 // The folded bar may be narrower than the unfolded window's minimum width; unfolding restores
 // the minimum.
-void Panel_MinimizeRightDown(Loupe& L) {
-    auto& f = L.ui.form1;
+void narrowFoldedBar(Loupe& L) {
+    auto& f = L.ui.mainWindow;
     f.minWidth = std::min(f.minWidth, kNarrowFoldedWidth);
     setFormWidth(f, kNarrowFoldedWidth);
 }

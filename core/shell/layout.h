@@ -6,7 +6,7 @@
 namespace hueloupe {
 
 struct Loupe;
-struct FormModel;
+struct TopLevelWindow;
 
 // Snap distances in pixels.
 inline constexpr int kSnapCatch = 30;
@@ -15,7 +15,7 @@ inline constexpr int kSnapGapHorizontal = 16;
 
 // Re-lays the main window for its current height: panels on the bottom edge, images and
 // strips above them. Run after every resize of the main window.
-void FormResize(Loupe& L);
+void onMainWindowResize(Loupe& L);
 
 // Snap rules after a move of window m, o being the other window (whether shown or not).
 // The first of the four docking rules that matches ends the snap; otherwise the six screen
@@ -32,31 +32,32 @@ void FormResize(Loupe& L);
 // position, and ignores the move notifications its own move causes (a guard flag set around
 // the move). The guard matters only for windows about as large as the screen, where an edge
 // rule can hand the window to another rule on a second pass.
-void snapWindow(FormModel& m, const FormModel& o, const Desktop& desktop);
+void snapWindow(TopLevelWindow& m, const TopLevelWindow& o, const Desktop& desktop);
 // The move handlers of the two windows (the model holds the position the platform reported).
 // A move of the overlay ends its centring on the main window.
-void Form1WMMove(Loupe& L);
-void Form3WMMove(Loupe& L);
+void onMainWindowMove(Loupe& L);
+void onOverlayMove(Loupe& L);
 
 // A window opening at its stored position (the design places the main window at 880, 300) on
 // the monitor it is on, should it stick out of it: moved just enough to lie on that monitor, its
 // right edge to the monitor's and its bottom edge to the work area's, never past the monitor's
 // left or top edge.
-void fitWindowOnScreen(FormModel& f, const Desktop& desktop);
+void fitWindowOnScreen(TopLevelWindow& f, const Desktop& desktop);
 
 // After the program itself made a window larger (more points, unfolding, a wider plot): a
 // window that fitted on its monitor before still fits, its right edge pulled back to the
 // monitor's and its bottom edge to the work area's, never past the left or top edge. A window
 // the user parked partly off its monitor stays where it is.
-void keepGrownWindowOnScreen(FormModel& f, int oldWidth, int oldHeight, const Desktop& desktop);
+void keepGrownWindowOnScreen(TopLevelWindow& f, int oldWidth, int oldHeight,
+                             const Desktop& desktop);
 
 // Unfold the folded main window; the overlay comes back if it is open.
-void Panel_MinimizeClick(Loupe& L);
+void unfoldMainWindow(Loupe& L);
 // Right button on the folded bar: narrow it to 100 pixels.
-void Panel_MinimizeRightDown(Loupe& L);
+void narrowFoldedBar(Loupe& L);
 
 // Size changes of a window within its constraints, as the toolkit applies them.
-void setFormWidth(FormModel& f, int width);
-void setFormHeight(FormModel& f, int height);
+void setFormWidth(TopLevelWindow& f, int width);
+void setFormHeight(TopLevelWindow& f, int height);
 
 }  // namespace hueloupe

@@ -16,38 +16,39 @@ namespace {
 
 void showMagnifierPanel(Loupe& L) {
     auto& ui = L.ui;
-    ui.Panel3.visible = false;
-    ui.Panel1.visible = true;
-    L.st.noise.BOOLIMAGE4HIST = true;
-    ui.TrackBar1.visible = false;
-    ui.TrackBar2.visible = false;
+    ui.noisePanel.visible = false;
+    ui.magnifierPanel.visible = true;
+    L.st.noise.showHistogram = true;
+    ui.noiseAveragingBar.visible = false;
+    ui.noiseScaleBar.visible = false;
 }
 
 // The noise panel takes the magnifier panel's place; each label wears its trace's colour.
 void showNoisePanel(Loupe& L) {
     auto& ui = L.ui;
     const auto& t = L.st.trace;
-    L.st.noise.BOOLIMAGE4HIST = false;
-    ui.Panel3.visible = true;
-    ui.Panel1.visible = false;
-    ui.Panel3.left = ui.Panel1.left;
-    ui.TrackBar1.visible = true;
-    ui.TrackBar2.visible = true;
-    ui.lbNoiseY.fontColor = BGRAToColor(t.COLORLUM);
-    ui.lbNoiseR.fontColor = BGRAToColor(t.COLORR);
-    ui.lbNoiseG.fontColor = BGRAToColor(t.COLORG);
-    ui.lbNoiseB.fontColor = BGRAToColor(t.COLORB);
-    ui.lbNoiseCb.fontColor = BGRAToColor(t.COLORCB);
-    ui.lbNoiseCr.fontColor = BGRAToColor(t.COLORCR);
-    ui.lbNoiseSat.fontColor = BGRAToColor(t.COLORSAT);
-    ui.lbNoiseHUE.fontColor = BGRAToColor(t.COLORHUE);
+    L.st.noise.showHistogram = false;
+    ui.noisePanel.visible = true;
+    ui.magnifierPanel.visible = false;
+    ui.noisePanel.left = ui.magnifierPanel.left;
+    ui.noiseAveragingBar.visible = true;
+    ui.noiseScaleBar.visible = true;
+    ui.noiseLuminanceLabel.fontColor = BGRAToColor(t.lumaTrace);
+    ui.noiseRedLabel.fontColor = BGRAToColor(t.redTrace);
+    ui.noiseGreenLabel.fontColor = BGRAToColor(t.greenTrace);
+    ui.noiseBlueLabel.fontColor = BGRAToColor(t.blueTrace);
+    ui.noiseCbLabel.fontColor = BGRAToColor(t.cbTrace);
+    ui.noiseCrLabel.fontColor = BGRAToColor(t.crTrace);
+    ui.noiseSaturationLabel.fontColor = BGRAToColor(t.saturationTrace);
+    ui.noiseHueLabel.fontColor = BGRAToColor(t.hueTrace);
 }
 
 // Every panel switch turns the noise curves off, except the hue curve.
 void uncheckNoiseBoxes(Loupe& L) {
     auto& ui = L.ui;
-    const std::array<Control*, 7> boxes{&ui.cbLumNoise, &ui.cbRNoise,  &ui.cbGNoise,  &ui.cbBNoise,
-                                        &ui.cbCbNoise,  &ui.cbCrNoise, &ui.cbSATNoise};
+    const std::array<Control*, 7> boxes{&ui.noiseLuminanceBox, &ui.noiseRedBox, &ui.noiseGreenBox,
+                                        &ui.noiseBlueBox,      &ui.noiseCbBox,  &ui.noiseCrBox,
+                                        &ui.noiseSaturationBox};
     for (Control* box : boxes) {
         setCheckBox(L, *box, false);
     }
@@ -62,89 +63,89 @@ void clearPlotCanvas(ImageControl& image) {
 // then hue) and flush right (saturation).
 void placeLineModeStrips(Loupe& L) {
     auto& ui = L.ui;
-    if (ui.cbY.checked) {
-        ui.Image7.visible = true;
+    if (ui.luminanceBox.checked) {
+        ui.zoneStripView.visible = true;
     }
-    if (ui.cbHUE.checked) {
-        ui.Image5a.visible = true;
-        ui.Image6.visible = true;
-        ui.Image6.left = ui.form1.width - ui.Image6.width;
+    if (ui.hueBox.checked) {
+        ui.scaledHueStripView.visible = true;
+        ui.saturationStripView.visible = true;
+        ui.saturationStripView.left = ui.mainWindow.width - ui.saturationStripView.width;
     }
-    ui.Image5.left = ui.Image7.visible ? 8 : 0;
-    if (ui.Image7.visible || ui.Image5.visible) {
-        ui.Image3.left = 8;
+    ui.hueStripView.left = ui.zoneStripView.visible ? 8 : 0;
+    if (ui.zoneStripView.visible || ui.hueStripView.visible) {
+        ui.plotView.left = 8;
     }
-    if (ui.Image7.visible && ui.Image5.visible) {
-        ui.Image3.left = 16;
+    if (ui.zoneStripView.visible && ui.hueStripView.visible) {
+        ui.plotView.left = 16;
     }
 }
 
 }  // namespace
 
-void Image2DblClick(Loupe& L) {
+void switchToLineMode(Loupe& L) {
     auto& ui = L.ui;
-    L.st.views.INDVIS1 = 1;
-    Label4DblClick(L);
-    ui.Image3.top = 0;
-    ui.Image3.left = 0;
-    ui.Image3.visible = true;
-    L.st.views.ZOOM12 = 10;
-    ui.form1.maxWidth = kMainMaxWidth;
-    setFormWidth(ui.form1, ui.form1.width);
-    ui.Image2.left = 0;
+    L.st.views.lowerPanel = 1;
+    switchLowerPanel(L);
+    ui.plotView.top = 0;
+    ui.plotView.left = 0;
+    ui.plotView.visible = true;
+    L.st.views.magnifierZoom = 10;
+    ui.mainWindow.maxWidth = kMainMaxWidth;
+    setFormWidth(ui.mainWindow, ui.mainWindow.width);
+    ui.sampleView.left = 0;
     clearPickList(L);
-    clearPlotCanvas(ui.Image3);
-    ui.btAppend.enabled = false;
-    ui.btAppend.visible = false;
-    ui.btSave.visible = false;
-    ui.btSave.enabled = false;
-    ui.cbY.visible = true;
-    ui.cbRGB.visible = true;
-    ui.cbHUE.visible = true;
-    ui.cbLumRes.visible = true;
+    clearPlotCanvas(ui.plotView);
+    ui.logAppendButton.enabled = false;
+    ui.logAppendButton.visible = false;
+    ui.logSaveButton.visible = false;
+    ui.logSaveButton.enabled = false;
+    ui.luminanceBox.visible = true;
+    ui.rgbBox.visible = true;
+    ui.hueBox.visible = true;
+    ui.fitCurveBox.visible = true;
     // Only the main window's caption: the overlay keeps its caption until the next switch.
-    ui.form1.caption = "hueLOUPE: line mode / " + L.st.colours.COLORSPACE.NAME_COLORSPACE;
+    ui.mainWindow.caption = "hueLOUPE: line mode / " + L.st.colours.sampleRecord.modelName;
     placeLineModeStrips(L);
 }
 
-void Image3DblClick(Loupe& L) {
+void switchToMultiPatchMode(Loupe& L) {
     auto& ui = L.ui;
-    L.st.views.INDVIS1 = 1;
-    Label4DblClick(L);
-    ui.Image5.visible = false;
-    ui.Image5a.visible = false;
-    ui.Image6.visible = false;
-    ui.Image7.visible = false;
-    ui.Image3.visible = false;
-    ui.btAverageAdd.visible = true;
-    ui.btAverageDelete.visible = true;
-    ui.btAppend.enabled = false;
-    ui.btAppend.visible = true;
-    ui.btSave.visible = true;
-    ui.btSave.enabled = false;
-    ui.cbY.visible = true;
-    ui.cbRGB.visible = true;
-    ui.cbHUE.visible = true;
-    ui.cbSATNoise.visible = false;
-    ui.cbHUENoise.visible = false;
-    ui.cbLumNoise.visible = false;
-    ui.cbRNoise.visible = false;
-    ui.cbGNoise.visible = false;
-    ui.cbBNoise.visible = false;
+    L.st.views.lowerPanel = 1;
+    switchLowerPanel(L);
+    ui.hueStripView.visible = false;
+    ui.scaledHueStripView.visible = false;
+    ui.saturationStripView.visible = false;
+    ui.zoneStripView.visible = false;
+    ui.plotView.visible = false;
+    ui.averageAddButton.visible = true;
+    ui.averageDeleteButton.visible = true;
+    ui.logAppendButton.enabled = false;
+    ui.logAppendButton.visible = true;
+    ui.logSaveButton.visible = true;
+    ui.logSaveButton.enabled = false;
+    ui.luminanceBox.visible = true;
+    ui.rgbBox.visible = true;
+    ui.hueBox.visible = true;
+    ui.noiseSaturationBox.visible = false;
+    ui.noiseHueBox.visible = false;
+    ui.noiseLuminanceBox.visible = false;
+    ui.noiseRedBox.visible = false;
+    ui.noiseGreenBox.visible = false;
+    ui.noiseBlueBox.visible = false;
     // The pick list stays: points picked in line mode become patches 1 and 2.
     setCaptions(L);
 }
 
-void Label4DblClick(Loupe& L) {
+void switchLowerPanel(Loupe& L) {
     auto& v = L.st.views;
-    v.INDVIS1 = v.INDVIS1 == 0 ? 1 : 0;
+    v.lowerPanel = v.lowerPanel == 0 ? 1 : 0;
     if (!lineMode(L.ui)) {
-        v.INDVIS1 = 0;
+        v.lowerPanel = 0;
     }
-    if (v.INDVIS1 == 0) {
+    if (v.lowerPanel == 0) {
         showMagnifierPanel(L);
     }
-    if (v.INDVIS1 == 1) {
+    if (v.lowerPanel == 1) {
         showNoisePanel(L);
     }
     uncheckNoiseBoxes(L);
@@ -152,9 +153,9 @@ void Label4DblClick(Loupe& L) {
 
 void setCaptions(Loupe& L) {
     const char* mode = lineMode(L.ui) ? "hueLOUPE: line mode / " : "hueLOUPE: multi patch mode / ";
-    const std::string caption = mode + L.st.colours.COLORSPACE.NAME_COLORSPACE;
-    L.ui.form1.caption = caption;
-    L.ui.form3.caption = caption;
+    const std::string caption = mode + L.st.colours.sampleRecord.modelName;
+    L.ui.mainWindow.caption = caption;
+    L.ui.overlayWindow.caption = caption;
 }
 
 }  // namespace hueloupe

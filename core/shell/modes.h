@@ -5,12 +5,12 @@ namespace hueloupe {
 
 struct Loupe;
 
-// Switch to line mode (double click on Image2; also run once by the start-up).
-void Image2DblClick(Loupe& L);
+// Switch to line mode (double click on sampleView; also run once by the start-up).
+void switchToLineMode(Loupe& L);
 // Switch to multi-patch mode (double click on the plot or a strip; also the splash timer).
-void Image3DblClick(Loupe& L);
+void switchToMultiPatchMode(Loupe& L);
 // Lower panel: magnifier panel / noise panel (the noise panel only in line mode).
-void Label4DblClick(Loupe& L);
+void switchLowerPanel(Loupe& L);
 // Both window captions from the mode and the colour model's name.
 void setCaptions(Loupe& L);
 

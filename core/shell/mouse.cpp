@@ -27,14 +27,14 @@ constexpr int kColourAreaRow = 262;
 
 // Ctrl-drag: opacity from the pointer's height in the window, only between 51 and 255.
 void fadeMainWindow(Loupe& L, int y) {
-    auto& f = L.ui.form1;
+    auto& f = L.ui.mainWindow;
     f.alphaBlend = true;
     if (f.height <= 0) {
         return;
     }
     const double v = std::trunc(static_cast<double>(y) / f.height * 360.0);
     if (v > 50 && v <= 255) {
-        L.st.views.FORM1ALPHABLENDVALUE = static_cast<int>(v);
+        L.st.views.mainOpacity = static_cast<int>(v);
         f.alphaBlendValue = static_cast<int>(v);
     }
 }
@@ -65,103 +65,104 @@ void setCursorFraction(double& fraction, int x, int plotWidth) {
 }
 
 void clearCursors(LineSamples& line) {
-    line.IMAGE3CURSORX = 0;
-    line.IMAGE3CURSORX2 = 0;
-    line.BOOLCOLAREA = false;
-    line.BOOLCOLAREA2 = false;
+    line.firstCursorFraction = 0;
+    line.secondCursorFraction = 0;
+    line.firstCursorPlaced = false;
+    line.secondCursorPlaced = false;
 }
 
 // The left (or right) button held over the plot: it is the button down, and in the colour
 // strip it places its cursor (cursor 1 for the left, 2 for the right) at x.
 void holdPlotButton(LineSamples& line, bool left, int x, bool inColourArea) {
-    line.BOOLIMAGE3LEFTDOWN = left;
-    line.BOOLIMAGE3RIGHTDOWN = !left;
+    line.plotLeftPressed = left;
+    line.plotRightPressed = !left;
     if (inColourArea) {
-        (left ? line.BOOLCOLAREA : line.BOOLCOLAREA2) = true;
-        setCursorFraction(left ? line.IMAGE3CURSORX : line.IMAGE3CURSORX2, x, line.IW);
+        (left ? line.firstCursorPlaced : line.secondCursorPlaced) = true;
+        setCursorFraction(left ? line.firstCursorFraction : line.secondCursorFraction, x,
+                          line.plotPixelWidth);
     }
 }
 
 // Strips left of the plot: the zone strip at 0, the hue strip at 0 or 8; an image beside them
 // starts after both.
 int stripsOffset(const WindowModel& ui) {
-    if (ui.Image7.visible && ui.Image5a.visible) {
+    if (ui.zoneStripView.visible && ui.scaledHueStripView.visible) {
         return 16;
     }
-    return ui.Image7.visible || ui.Image5a.visible ? 8 : 0;
+    return ui.zoneStripView.visible || ui.scaledHueStripView.visible ? 8 : 0;
 }
 
 }  // namespace
 
-void Label2MouseDown(Loupe& L, const MouseInput& m) {
+void onReadoutPress(Loupe& L, const MouseInput& m) {
     if (m.right) {
         auto& v = L.st.views;
-        v.INDCOLORSPACE = nextColourModel(v.INDCOLORSPACE);
+        v.colourModel = nextColourModel(v.colourModel);
         // Converting makes the record's model name current for the captions.
-        convertRgb(L.st.colours.COLORSPACE, v.INDCOLORSPACE);
+        convertRgb(L.st.colours.sampleRecord, v.colourModel);
         setCaptions(L);
-        ShowHUESpec(L, L.ui.Image5a.height);
-        ShowBackground_VecScope(L);
+        drawHueStrips(L, L.ui.scaledHueStripView.height);
+        drawGraticule(L);
     }
     if (m.middle) {
         openOverlay(L);
     }
 }
 
-void Image2MouseDown(Loupe& L, const MouseInput& m) {
+void onSampleViewPress(Loupe& L, const MouseInput& m) {
     auto& p = L.st.points;
     if (m.left) {
-        p.NUMSELECT = std::min((m.x + 2) / 24, p.NUMPOINTS);
+        p.selected = std::min((m.x + 2) / 24, p.count);
         showPickCount(L);
     }
     if (m.right) {
-        auto& view = L.st.views.IMG2VIEW;
+        auto& view = L.st.views.sampleViewMode;
         if (view >= 1 && view <= 3) {
             view = view % 3 + 1;
         }
     }
     if (m.middle) {
-        setFormWidth(L.ui.form1, kMainStartWidth);
+        setFormWidth(L.ui.mainWindow, kMainStartWidth);
     }
     if (m.shift) {
-        setFormHeight(L.ui.form1, sampleViewShiftHeight(L.ui.form1.height));
+        setFormHeight(L.ui.mainWindow, sampleViewShiftHeight(L.ui.mainWindow.height));
     }
 }
 
-void Image3MouseDown(Loupe& L, const MouseInput& m) {
+void onPlotPress(Loupe& L, const MouseInput& m) {
     auto& line = L.st.line;
     const bool inColourArea = m.y > kColourAreaRow;
     if (m.left) {
         holdPlotButton(line, true, m.x, inColourArea);
-        line.BOOLCUR = false;
+        line.followPointer = false;
         if (!inColourArea) {
             clearCursors(line);
         }
     }
     if (m.right) {
         holdPlotButton(line, false, m.x, inColourArea);
-        line.BOOLCUR = false;
+        line.followPointer = false;
         if (!inColourArea) {
             clearCursors(line);
-            line.BOOLCUR = true;
+            line.followPointer = true;
         }
     }
     // Middle: as wide as the sampled line, so each plot column is one screen pixel.
-    if (m.middle && L.PLOTLINE.C > 200) {
-        setFormWidth(L.ui.form1, static_cast<int>(L.PLOTLINE.C) + 1);
+    if (m.middle && L.linePlot.segmentLength > 200) {
+        setFormWidth(L.ui.mainWindow, static_cast<int>(L.linePlot.segmentLength) + 1);
     }
     if (m.shift) {
-        const int h = L.ui.form1.height;
-        setFormHeight(L.ui.form1, h < 365 || h >= 645 ? 365 : 645);
+        const int h = L.ui.mainWindow.height;
+        setFormHeight(L.ui.mainWindow, h < 365 || h >= 645 ? 365 : 645);
     }
 }
 
-void Image3MouseMove(Loupe& L, const MouseInput& m) {
+void onPlotMove(Loupe& L, const MouseInput& m) {
     auto& line = L.st.line;
     const bool inColourArea = m.y > kColourAreaRow;
     if (m.left) {
         holdPlotButton(line, true, m.x, inColourArea);
-        line.BOOLCUR = false;
+        line.followPointer = false;
     }
     if (m.right) {
         holdPlotButton(line, false, m.x, inColourArea);
@@ -171,68 +172,68 @@ void Image3MouseMove(Loupe& L, const MouseInput& m) {
     }
 }
 
-void Image2MouseMove(Loupe& L, const MouseInput& m) {
+void onSampleViewMove(Loupe& L, const MouseInput& m) {
     if (m.left && m.ctrl) {
         fadeMainWindow(L, m.y);
     }
 }
 
-void Image4Click(Loupe& L) {
-    bool& hist = L.st.noise.BOOLIMAGE4HIST;
+void onNoiseViewClick(Loupe& L) {
+    bool& hist = L.st.noise.showHistogram;
     hist = !hist;
-    L.ui.TrackBar1.visible = !hist;
-    L.ui.TrackBar2.visible = !hist;
+    L.ui.noiseAveragingBar.visible = !hist;
+    L.ui.noiseScaleBar.visible = !hist;
 }
 
-void cbHUEChange(Loupe& L) {
+void onHueBoxChange(Loupe& L) {
     auto& ui = L.ui;
-    L.st.log.BOOLWRITEHEAD = true;
-    ui.Image3.left = 0;
-    ui.Image5a.visible = ui.cbHUE.checked;
-    ui.Image6.visible = ui.cbHUE.checked;
-    ui.Image5a.left = ui.Image7.visible ? 8 : 0;
-    ui.Image3.left = stripsOffset(ui);
-    // Image2 moves only when a strip stands beside it.
+    L.st.log.writeHeader = true;
+    ui.plotView.left = 0;
+    ui.scaledHueStripView.visible = ui.hueBox.checked;
+    ui.saturationStripView.visible = ui.hueBox.checked;
+    ui.scaledHueStripView.left = ui.zoneStripView.visible ? 8 : 0;
+    ui.plotView.left = stripsOffset(ui);
+    // sampleView moves only when a strip stands beside it.
     if (stripsOffset(ui) > 0) {
-        ui.Image2.left = stripsOffset(ui);
+        ui.sampleView.left = stripsOffset(ui);
     }
 }
 
-void cbYChange(Loupe& L) {
+void onLuminanceBoxChange(Loupe& L) {
     auto& ui = L.ui;
-    L.st.log.BOOLWRITEHEAD = true;
-    ui.Image3.left = 0;
+    L.st.log.writeHeader = true;
+    ui.plotView.left = 0;
     if (!lineMode(ui)) {
         return;
     }
-    ui.Image7.visible = ui.cbY.checked;
-    ui.Image5a.left = ui.Image7.visible ? 8 : 0;
-    ui.Image3.left = stripsOffset(ui);
+    ui.zoneStripView.visible = ui.luminanceBox.checked;
+    ui.scaledHueStripView.left = ui.zoneStripView.visible ? 8 : 0;
+    ui.plotView.left = stripsOffset(ui);
 }
 
-void cbRGBChange(Loupe& L) {
-    L.st.log.BOOLWRITEHEAD = true;
+void onRgbBoxChange(Loupe& L) {
+    L.st.log.writeHeader = true;
 }
 
-void cbLumResMouseDown(Loupe& L, const MouseInput& m) {
+void onFitCurveBoxPress(Loupe& L, const MouseInput& m) {
     if (m.right) {
-        L.st.fit.BOOLFREEZEMAX = !L.st.fit.BOOLFREEZEMAX;
+        L.st.fit.referenceFrozen = !L.st.fit.referenceFrozen;
     }
 }
 
-void TrackBar1Change(Loupe& L) {
-    L.st.noise.AVNUM = L.ui.TrackBar1.position * 10;
+void onNoiseAveragingChange(Loupe& L) {
+    L.st.noise.noiseWindow = L.ui.noiseAveragingBar.position * 10;
 }
 
-void TrackBar2Change(Loupe& L) {
-    L.st.noise.MAXNOISE = L.ui.TrackBar2.position * 2;
+void onNoiseScaleChange(Loupe& L) {
+    L.st.noise.noiseLimit = L.ui.noiseScaleBar.position * 2;
 }
 
 Control* noiseCheckBox(Loupe& L, int index) {
     auto& ui = L.ui;
-    const std::array<Control*, 8> boxes{&ui.cbLumNoise, &ui.cbRNoise,  &ui.cbGNoise,
-                                        &ui.cbBNoise,   &ui.cbCbNoise, &ui.cbCrNoise,
-                                        &ui.cbSATNoise, &ui.cbHUENoise};
+    const std::array<Control*, 8> boxes{&ui.noiseLuminanceBox,  &ui.noiseRedBox, &ui.noiseGreenBox,
+                                        &ui.noiseBlueBox,       &ui.noiseCbBox,  &ui.noiseCrBox,
+                                        &ui.noiseSaturationBox, &ui.noiseHueBox};
     if (index < 0 || index >= static_cast<int>(boxes.size())) {
         return nullptr;
     }
@@ -255,21 +256,21 @@ void setCheckBox(Loupe& L, Control& box, bool checked) {
 
 void onCheckBoxChanged(Loupe& L, const Control& box) {
     auto& ui = L.ui;
-    if (&box == &ui.cbY) {
-        cbYChange(L);
+    if (&box == &ui.luminanceBox) {
+        onLuminanceBoxChange(L);
         return;
     }
-    if (&box == &ui.cbRGB) {
-        cbRGBChange(L);
+    if (&box == &ui.rgbBox) {
+        onRgbBoxChange(L);
         return;
     }
-    if (&box == &ui.cbHUE || &box == &ui.cbLumRes) {
-        cbHUEChange(L);
+    if (&box == &ui.hueBox || &box == &ui.fitCurveBox) {
+        onHueBoxChange(L);
         return;
     }
     for (int i = 0; i < 8; ++i) {
         if (&box == noiseCheckBox(L, i)) {
-            cbHUEChange(L);
+            onHueBoxChange(L);
             return;
         }
     }

@@ -13,28 +13,30 @@ namespace hueloupe {
 struct Loupe;
 struct Control;
 
-void Label2MouseDown(Loupe& L, const MouseInput& m);
-void Image2MouseDown(Loupe& L, const MouseInput& m);
-// Also the handler of the strips Image5, Image5a, Image6 and Image7.
-void Image3MouseDown(Loupe& L, const MouseInput& m);
-void Image3MouseMove(Loupe& L, const MouseInput& m);
-void Image2MouseMove(Loupe& L, const MouseInput& m);
-void Image4Click(Loupe& L);
-void cbHUEChange(Loupe& L);
-void cbYChange(Loupe& L);
-void cbRGBChange(Loupe& L);
-void cbLumResMouseDown(Loupe& L, const MouseInput& m);
-// The track bars' positions are read from the model (TrackBar1.position, TrackBar2.position).
-void TrackBar1Change(Loupe& L);
-void TrackBar2Change(Loupe& L);
-// A click on noise label `index` (0..7: Y, R, G, B, Cb, Cr, Sat, HUE) flips its hidden check
-// box, which reports to cbHUEChange. Other indexes do nothing.
+void onReadoutPress(Loupe& L, const MouseInput& m);
+void onSampleViewPress(Loupe& L, const MouseInput& m);
+// Also the handler of the strips hueStripView, scaledHueStripView, saturationStripView and
+// zoneStripView.
+void onPlotPress(Loupe& L, const MouseInput& m);
+void onPlotMove(Loupe& L, const MouseInput& m);
+void onSampleViewMove(Loupe& L, const MouseInput& m);
+void onNoiseViewClick(Loupe& L);
+void onHueBoxChange(Loupe& L);
+void onLuminanceBoxChange(Loupe& L);
+void onRgbBoxChange(Loupe& L);
+void onFitCurveBoxPress(Loupe& L, const MouseInput& m);
+// The track bars' positions are read from the model (noiseAveragingBar.position,
+// noiseScaleBar.position).
+void onNoiseAveragingChange(Loupe& L);
+void onNoiseScaleChange(Loupe& L);
+// A click on noise label `index` (0..7: Y, R, G, B, Cb, Cr, Sat, hue) flips its hidden check
+// box, which reports to onHueBoxChange. Other indexes do nothing.
 void noiseLabelClick(Loupe& L, int index);
 
 // Sets a check box of L.ui to `checked`; when that changes its state, the box's change handler
-// runs (cbYChange, cbRGBChange, or cbHUEChange for cbHUE, cbLumRes and the eight noise boxes).
-// This is the only way a box changes: a user's click on a real check box is also reported here
-// with the widget's new state.
+// runs (onLuminanceBoxChange, onRgbBoxChange, or onHueBoxChange for hueBox, fitCurveBox and the
+// eight noise boxes). This is the only way a box changes: a user's click on a real check box is
+// also reported here with the widget's new state.
 void setCheckBox(Loupe& L, Control& box, bool checked);
 // The change handler of a check box of L.ui, chosen by the box's identity; no-op for others.
 void onCheckBoxChanged(Loupe& L, const Control& box);

@@ -20,8 +20,8 @@ constexpr double kScopeDesignSize = 300.0;
 // The overlay's first place in a run: centred on the main window, then moved onto the monitor
 // the main window is on wherever it would stick out of it.
 void centreOnMainWindow(WindowModel& ui) {
-    FormModel& o = ui.form3;
-    const FormModel& m = ui.form1;
+    TopLevelWindow& o = ui.overlayWindow;
+    const TopLevelWindow& m = ui.mainWindow;
     o.left = m.left + (m.width - o.width) / 2;
     o.top = m.top + (m.height - o.height) / 2;
     if (const Monitor* screen = monitorOf(ui.desktop, m)) {
@@ -33,50 +33,50 @@ void centreOnMainWindow(WindowModel& ui) {
 
 void openOverlay(Loupe& L) {
     auto& ui = L.ui;
-    L.st.form.BOOLFORM3ACTIVE = true;
-    ui.form3.visible = true;
+    L.st.form.overlayOpen = true;
+    ui.overlayWindow.visible = true;
     ui.scopeInOverlay = true;
-    ui.UpDown1.left = 20;
-    ui.UpDown1.top = 20;
+    ui.scopeRotationControl.left = 20;
+    ui.scopeRotationControl.top = 20;
     // The rotation control is hidden while it lives in the main window; in the overlay it is
     // the user's way to turn the scope.
-    ui.UpDown1.visible = true;
+    ui.scopeRotationControl.visible = true;
     setCaptions(L);
-    ui.form3.height = ui.form1.height;
-    ui.form3.width = ui.form1.height;
-    Form3Resize(L);
+    ui.overlayWindow.height = ui.mainWindow.height;
+    ui.overlayWindow.width = ui.mainWindow.height;
+    onOverlayResize(L);
     if (ui.overlayCentredOnOpen) {
         centreOnMainWindow(ui);
         ui.overlayCentredOnOpen = false;
     }
     // Showing a window activates it; the scope must not depend on the window manager
     // granting that, so the activation's effect is applied here as well.
-    Form3Activate(L);
+    onOverlayActivate(L);
 }
 
-void Form3Activate(Loupe& L) {
-    L.ui.Image8.left = 0;
-    L.ui.Image8.top = 0;
-    L.ui.Image8.visible = true;
+void onOverlayActivate(Loupe& L) {
+    L.ui.scopeView.left = 0;
+    L.ui.scopeView.top = 0;
+    L.ui.scopeView.visible = true;
 }
 
-void Form3Resize(Loupe& L) {
+void onOverlayResize(Loupe& L) {
     auto& ui = L.ui;
     auto& f = L.st.form;
-    const int h = ui.form3.height;
-    ui.form3.width = h + kLevelStripWidth;
-    f.IMAGE8W = ui.form3.width;
-    f.IMAGE8H = h;
-    ui.Image8.width = ui.form3.width;
-    ui.Image8.height = h;
-    f.VSCOPEMIDPOS = static_cast<int>(std::trunc(h / 2.0));
-    f.RESIZEF2 = h / kScopeDesignSize;
-    ShowBackground_VecScope(L);
+    const int h = ui.overlayWindow.height;
+    ui.overlayWindow.width = h + kLevelStripWidth;
+    f.scopeWidth = ui.overlayWindow.width;
+    f.scopeHeight = h;
+    ui.scopeView.width = ui.overlayWindow.width;
+    ui.scopeView.height = h;
+    f.scopeCentreRow = static_cast<int>(std::trunc(h / 2.0));
+    f.scopeScale = h / kScopeDesignSize;
+    drawGraticule(L);
 }
 
-void Form3Close(Loupe& L) {
-    L.st.form.BOOLFORM3ACTIVE = false;
-    L.ui.form3.visible = false;
+void onOverlayClose(Loupe& L) {
+    L.st.form.overlayOpen = false;
+    L.ui.overlayWindow.visible = false;
 }
 
 }  // namespace hueloupe

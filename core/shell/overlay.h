@@ -10,9 +10,9 @@ struct Loupe;
 // monitor the main window is on; later openings keep the place the user left it at.
 void openOverlay(Loupe& L);
 // Overlay activated: the vectorscope at its top-left corner, shown.
-void Form3Activate(Loupe& L);
+void onOverlayActivate(Loupe& L);
 // Resize rule: width = height + 26, the scope geometry follows.
-void Form3Resize(Loupe& L);
-void Form3Close(Loupe& L);
+void onOverlayResize(Loupe& L);
+void onOverlayClose(Loupe& L);
 
 }  // namespace hueloupe

@@ -1,4 +1,4 @@
-// Start-up of the main window (its stored definition, then FormCreate's steps), the timers'
+// Start-up of the main window (its stored definition, then startUp's steps), the timers'
 // handlers and the close behaviour.
 #include "core/shell/start_up.h"
 
@@ -58,111 +58,111 @@ void noiseLabel(Control& c, int left, int top) {
 }
 
 void defineForms(WindowModel& ui) {
-    ui.form1 = FormModel{};
-    ui.form1.left = 642;
-    ui.form1.top = 179;
-    ui.form1.width = 1052;
-    ui.form1.height = 692;
-    ui.form1.caption = "hueLOUPE: line mode";
-    ui.form1.visible = true;
-    ui.form1.alphaBlend = true;
-    ui.form1.alphaBlendValue = 255;
+    ui.mainWindow = TopLevelWindow{};
+    ui.mainWindow.left = 642;
+    ui.mainWindow.top = 179;
+    ui.mainWindow.width = 1052;
+    ui.mainWindow.height = 692;
+    ui.mainWindow.caption = "hueLOUPE: line mode";
+    ui.mainWindow.visible = true;
+    ui.mainWindow.alphaBlend = true;
+    ui.mainWindow.alphaBlendValue = 255;
 
-    ui.form3 = FormModel{};
-    ui.form3.left = 279;
-    ui.form3.top = 207;
-    ui.form3.width = 300;
-    ui.form3.height = 289;
-    ui.form3.visible = false;
-    ui.form3.alphaBlend = true;
-    ui.form3.alphaBlendValue = 180;
+    ui.overlayWindow = TopLevelWindow{};
+    ui.overlayWindow.left = 279;
+    ui.overlayWindow.top = 207;
+    ui.overlayWindow.width = 300;
+    ui.overlayWindow.height = 289;
+    ui.overlayWindow.visible = false;
+    ui.overlayWindow.alphaBlend = true;
+    ui.overlayWindow.alphaBlendValue = 180;
 }
 
 // Controls placed directly on the main window.
 void defineFormControls(WindowModel& ui) {
-    place(ui.Image2, 0, 0, 285, 288);
-    place(ui.Image3, 0, 362, 200, 280);
-    place(ui.Image1, 0, -12, 300, 300);
-    place(ui.Image5, 440, 368, 8, 280);
-    ui.Image5.visible = false;
-    place(ui.Image5a, 440, 368, 8, 280);
-    ui.Image5a.visible = false;
-    place(ui.Image6, 464, 368, 16, 280);
-    ui.Image6.visible = false;
-    place(ui.Image7, 492, 368, 8, 280);
-    ui.Image7.visible = false;
-    place(ui.Image8, 576, 416, 300, 300);
-    ui.Image8.visible = false;
-    place(ui.Chart1, 288, 144, 129, 112);
+    place(ui.sampleView, 0, 0, 285, 288);
+    place(ui.plotView, 0, 362, 200, 280);
+    place(ui.splashView, 0, -12, 300, 300);
+    place(ui.hueStripView, 440, 368, 8, 280);
+    ui.hueStripView.visible = false;
+    place(ui.scaledHueStripView, 440, 368, 8, 280);
+    ui.scaledHueStripView.visible = false;
+    place(ui.saturationStripView, 464, 368, 16, 280);
+    ui.saturationStripView.visible = false;
+    place(ui.zoneStripView, 492, 368, 8, 280);
+    ui.zoneStripView.visible = false;
+    place(ui.scopeView, 576, 416, 300, 300);
+    ui.scopeView.visible = false;
+    place(ui.fitChart, 288, 144, 129, 112);
 
-    hiddenCheckBox(ui.cbLumNoise, 352, 408);
-    hiddenCheckBox(ui.cbRNoise, 352, 420);
-    hiddenCheckBox(ui.cbGNoise, 352, 437);
-    hiddenCheckBox(ui.cbBNoise, 352, 452);
-    hiddenCheckBox(ui.cbSATNoise, 384, 423);
-    hiddenCheckBox(ui.cbHUENoise, 384, 437);
-    hiddenCheckBox(ui.cbCbNoise, 368, 437);
-    hiddenCheckBox(ui.cbCrNoise, 368, 452);
+    hiddenCheckBox(ui.noiseLuminanceBox, 352, 408);
+    hiddenCheckBox(ui.noiseRedBox, 352, 420);
+    hiddenCheckBox(ui.noiseGreenBox, 352, 437);
+    hiddenCheckBox(ui.noiseBlueBox, 352, 452);
+    hiddenCheckBox(ui.noiseSaturationBox, 384, 423);
+    hiddenCheckBox(ui.noiseHueBox, 384, 437);
+    hiddenCheckBox(ui.noiseCbBox, 368, 437);
+    hiddenCheckBox(ui.noiseCrBox, 368, 452);
 
-    place(ui.UpDown1, 848, 424, 17, 36);
-    ui.UpDown1.visible = false;
-    ui.UpDown1.minPosition = 0;
-    ui.UpDown1.maxPosition = 360;
-    ui.UpDown1.position = 0;
+    place(ui.scopeRotationControl, 848, 424, 17, 36);
+    ui.scopeRotationControl.visible = false;
+    ui.scopeRotationControl.minPosition = 0;
+    ui.scopeRotationControl.maxPosition = 360;
+    ui.scopeRotationControl.position = 0;
 
-    place(ui.lbTime, 504, 176, 43, 16);
-    ui.lbTime.visible = false;
-    place(ui.Panel_Minimize, 624, 40, 200, 72);
-    ui.Panel_Minimize.visible = false;
+    place(ui.keyStateLabel, 504, 176, 43, 16);
+    ui.keyStateLabel.visible = false;
+    place(ui.foldedBar, 624, 40, 200, 72);
+    ui.foldedBar.visible = false;
 }
 
-// Panel1: the magnifier and its labels.
+// magnifierPanel: the magnifier and its labels.
 void defineMagnifierPanel(WindowModel& ui) {
-    place(ui.Panel1, 201, 281, 265, 84);
-    place(ui.Label4, 85, 4, 50, 14);
-    place(ui.Label5, 85, 18, 50, 14);
-    place(ui.Label6, 85, 33, 50, 14);
-    place(ui.lbNum, 85, 56, 81, 15);
-    ui.lbNum.caption = "pixel no.";
-    place(ui.Image12, 0, 2, 80, 80);
+    place(ui.magnifierPanel, 201, 281, 265, 84);
+    place(ui.xCoordinatesLabel, 85, 4, 50, 14);
+    place(ui.yCoordinatesLabel, 85, 18, 50, 14);
+    place(ui.segmentLabel, 85, 33, 50, 14);
+    place(ui.selectionLabel, 85, 56, 81, 15);
+    ui.selectionLabel.caption = "pixel no.";
+    place(ui.magnifierView, 0, 2, 80, 80);
 }
 
-// Panel2: the main readouts, the averaging and log buttons and the layer check boxes.
+// readoutPanel: the main readouts, the averaging and log buttons and the layer check boxes.
 void defineReadoutPanel(WindowModel& ui) {
-    place(ui.Panel2, 0, 281, 200, 84);
-    place(ui.Label2, 4, 5, 50, 14);
-    place(ui.Label1, 128, 5, 50, 14);
-    button(ui.btAverageAdd, 76, 50, 24, 23, "+", true);
-    button(ui.btAverageDelete, 98, 50, 24, 23, "X", true);
-    button(ui.btAppend, 128, 49, 35, 24, "Add", false);
-    button(ui.btSave, 161, 49, 35, 24, "Save", false);
-    checkBox(ui.cbY, 78, 2, false);
-    checkBox(ui.cbHUE, 79, 24, false);
-    checkBox(ui.cbLumRes, 92, 2, false);
-    checkBox(ui.cbRGB, 178, 2, true);
-    place(ui.Label3, 136, 47, 25, 17);
-    ui.Label3.caption = "Help";
-    ui.Label3.fontColor = kHelpBlue;
+    place(ui.readoutPanel, 0, 281, 200, 84);
+    place(ui.colourReadoutLabel, 4, 5, 50, 14);
+    place(ui.rgbReadoutLabel, 128, 5, 50, 14);
+    button(ui.averageAddButton, 76, 50, 24, 23, "+", true);
+    button(ui.averageDeleteButton, 98, 50, 24, 23, "X", true);
+    button(ui.logAppendButton, 128, 49, 35, 24, "Add", false);
+    button(ui.logSaveButton, 161, 49, 35, 24, "Save", false);
+    checkBox(ui.luminanceBox, 78, 2, false);
+    checkBox(ui.hueBox, 79, 24, false);
+    checkBox(ui.fitCurveBox, 92, 2, false);
+    checkBox(ui.rgbBox, 178, 2, true);
+    place(ui.helpLabel, 136, 47, 25, 17);
+    ui.helpLabel.caption = "Help";
+    ui.helpLabel.fontColor = kHelpBlue;
 }
 
-// Panel3: the noise view, its two parameters and the noise labels.
+// noisePanel: the noise view, its two parameters and the noise labels.
 void defineNoisePanel(WindowModel& ui) {
-    place(ui.Panel3, 464, 281, 555, 84);
-    place(ui.Image4, 101, 3, 400, 69);
-    trackBar(ui.TrackBar1, 302, 1, 10, 5);
-    trackBar(ui.TrackBar2, 190, 1, 25, 10);
-    noiseLabel(ui.lbNoiseY, 6, 4);
-    noiseLabel(ui.lbNoiseR, 6, 18);
-    noiseLabel(ui.lbNoiseG, 5, 32);
-    noiseLabel(ui.lbNoiseB, 6, 47);
-    noiseLabel(ui.lbNoiseCb, 47, 4);
-    noiseLabel(ui.lbNoiseCr, 46, 18);
-    noiseLabel(ui.lbNoiseSat, 46, 32);
-    noiseLabel(ui.lbNoiseHUE, 46, 47);
+    place(ui.noisePanel, 464, 281, 555, 84);
+    place(ui.noiseView, 101, 3, 400, 69);
+    trackBar(ui.noiseAveragingBar, 302, 1, 10, 5);
+    trackBar(ui.noiseScaleBar, 190, 1, 25, 10);
+    noiseLabel(ui.noiseLuminanceLabel, 6, 4);
+    noiseLabel(ui.noiseRedLabel, 6, 18);
+    noiseLabel(ui.noiseGreenLabel, 5, 32);
+    noiseLabel(ui.noiseBlueLabel, 6, 47);
+    noiseLabel(ui.noiseCbLabel, 47, 4);
+    noiseLabel(ui.noiseCrLabel, 46, 18);
+    noiseLabel(ui.noiseSaturationLabel, 46, 32);
+    noiseLabel(ui.noiseHueLabel, 46, 47);
 }
 
 // The stored window definition: what the main window and the overlay look like before
-// FormCreate runs.
+// startUp runs.
 void defineWindows(WindowModel& ui) {
     ui = WindowModel{};
     defineForms(ui);
@@ -170,166 +170,166 @@ void defineWindows(WindowModel& ui) {
     defineMagnifierPanel(ui);
     defineReadoutPanel(ui);
     defineNoisePanel(ui);
-    ui.Timer1Enabled = true;
-    ui.Timer2Enabled = true;
-    ui.Timer3Enabled = false;
+    ui.samplingTimerOn = true;
+    ui.splashTimerOn = true;
+    ui.fadeTimerOn = false;
 }
 
 // Step 1: the defaults up to the trace zoom.
 void setDefaults(MeasuringState& s) {
-    s.views.BACKCOLORVSCOPE = 0;
-    s.views.FORM3ALPHABLENDVALUE = 180;
-    s.views.IMG2VIEW = 1;
-    s.views.IMG12VIEW = 1;
-    s.views.ZOOM12 = 1;
-    s.form.IMAGE8W = 1200;
-    s.form.IMAGE8H = 1200;
-    s.form.RESIZEF2 = s.form.IMAGE8W / 300.0;
-    s.form.VSCOPEMIDPOS = 150;
-    s.views.RESIZEF = 1;
+    s.views.scopeBackgroundGrey = 0;
+    s.views.overlayOpacity = 180;
+    s.views.sampleViewMode = 1;
+    s.views.magnifierMode = 1;
+    s.views.magnifierZoom = 1;
+    s.form.scopeWidth = 1200;
+    s.form.scopeHeight = 1200;
+    s.form.scopeScale = s.form.scopeWidth / 300.0;
+    s.form.scopeCentreRow = 150;
+    s.views.scopeZoom = 1;
 }
 
 // Step 7. The window keeps its start position unless that would put part of it off a smaller
 // screen; then it moves left and up just enough (never past the top-left corner).
 void setStartGeometry(Loupe& L, int screenWidth, int screenHeight) {
-    auto& f = L.ui.form1;
+    auto& f = L.ui.mainWindow;
     f.maxWidth = kMainMaxWidth;
     f.minWidth = kMainMinWidth;
     setFormWidth(f, kMainStartWidth);
     setFormHeight(f, kMainStartHeight);
     f.minHeight = 0;
-    L.ui.Image2.width = kMainMaxWidth;
-    L.ui.Image3.width = kMainMaxWidth;
+    L.ui.sampleView.width = kMainMaxWidth;
+    L.ui.plotView.width = kMainMaxWidth;
     f.left = std::max(0, std::min(kMainStartLeft, screenWidth - f.width));
     f.top = std::max(0, std::min(kMainStartTop, screenHeight - f.height));
 }
 
 void resetNoiseFigures(NoiseStats& n) {
-    n.STDVNOISER = 0;
-    n.STDVNOISEG = 0;
-    n.STDVNOISEB = 0;
-    n.STDVNOISELUM = 0;
-    n.STDVNOISESAT = 0;
-    n.STDVNOISECB = 0;
-    n.STDVNOISECR = 0;
-    n.NOISECOLORDIST = 0;
+    n.noiseRed = 0;
+    n.noiseGreen = 0;
+    n.noiseBlue = 0;
+    n.noiseLuma = 0;
+    n.noiseSaturation = 0;
+    n.noiseCb = 0;
+    n.noiseCr = 0;
+    n.noiseColourDistance = 0;
 }
 
 void clearLabels(WindowModel& ui) {
-    ui.Label1.caption.clear();
-    ui.Label4.caption.clear();
-    ui.Label5.caption.clear();
-    ui.Label6.caption.clear();
+    ui.rgbReadoutLabel.caption.clear();
+    ui.xCoordinatesLabel.caption.clear();
+    ui.yCoordinatesLabel.caption.clear();
+    ui.segmentLabel.caption.clear();
 }
 
 // No points, no pending log row; the next "Add" starts the file with a header.
 void resetLogState(Loupe& L) {
     auto& s = L.st;
     clearLabels(L.ui);
-    s.points.NUMPOINTS = 0;
-    s.log.BOOLSAVE = false;
-    s.log.BOOLSTARTFILE = true;
-    s.log.BOOLWRITEHEAD = true;
-    L.ui.btSave.enabled = false;
-    s.points.BOOLNEXT = true;
+    s.points.count = 0;
+    s.log.rowPending = false;
+    s.log.startNewFile = true;
+    s.log.writeHeader = true;
+    L.ui.logSaveButton.enabled = false;
+    s.points.pickKeyReleased = true;
 }
 
 }  // namespace
 
-void FormCreate(Loupe& L, int screenWidth, int screenHeight) {
+void startUp(Loupe& L, int screenWidth, int screenHeight) {
     auto& s = L.st;
     auto& ui = L.ui;
     defineWindows(ui);
 
     setDefaults(s);
-    s.bmp.BITMAP1 = BGRABitmap{};
-    s.bmp.BITMAP3 = BGRABitmap{};
-    s.views.INDCOLORSPACE = 0;
-    s.colours.COLORSPACE.INIT();
+    s.bmp.mainSnapshot = BgraBitmap{};
+    s.bmp.overlaySnapshot = BgraBitmap{};
+    s.views.colourModel = 0;
+    s.colours.sampleRecord.reset();
     // The static pictures: colour strips and vectorscope background.
-    ShowHUESpec(L, 255);
-    ShowBackground_VecScope(L);
-    ShowZoneSpec(L, 258);
+    drawHueStrips(L, 255);
+    drawGraticule(L);
+    drawZoneStrip(L, 258);
     clearLabels(ui);
-    s.views.INDVIS1 = 0;
+    s.views.lowerPanel = 0;
     // We capture the whole screen at its native size (not scaled into the work area). The
     // capture buffer itself belongs to the screen source, which allocates it once.
-    s.capture.SCREENBITMAPWIDTH = screenWidth;
-    s.capture.SCREENBITMAPHEIGHT = screenHeight;
+    s.capture.screenWidth = screenWidth;
+    s.capture.screenHeight = screenHeight;
     setStartGeometry(L, screenWidth, screenHeight);
-    s.points.NUMSELECT2 = 2;
-    s.points.NUMSELECT1 = 1;
+    s.points.lineEnd = 2;
+    s.points.lineStart = 1;
     resetLogState(L);
-    ui.cbY.visible = true;
-    ui.cbRGB.visible = true;
-    ui.cbHUE.visible = true;
-    s.line.BOOLCOLAREA = false;
-    s.line.BOOLCUR = true;
-    Image2DblClick(L);
-    ui.btSave.visible = false;
-    s.log.BOOLNEWIMAGECOPY = false;
-    s.log.BOOLSHOWIMAGECOPY = false;
-    s.fit.BOOLFREEZEMAX = false;
+    ui.luminanceBox.visible = true;
+    ui.rgbBox.visible = true;
+    ui.hueBox.visible = true;
+    s.line.firstCursorPlaced = false;
+    s.line.followPointer = true;
+    switchToLineMode(L);
+    ui.logSaveButton.visible = false;
+    s.log.takingSnapshot = false;
+    s.log.showingSnapshot = false;
+    s.fit.referenceFrozen = false;
     s.trace = TraceColours{};
     resetNoiseFigures(s.noise);
-    s.noise.MAXNOISE = 2 * ui.TrackBar2.position;
-    s.noise.AVNUM = 10 * ui.TrackBar1.position;
-    s.views.ZOOM12 = 10;
-    s.form.BOOLFORM3ACTIVE = false;
+    s.noise.noiseLimit = 2 * ui.noiseScaleBar.position;
+    s.noise.noiseWindow = 10 * ui.noiseAveragingBar.position;
+    s.views.magnifierZoom = 10;
+    s.form.overlayOpen = false;
     // The toolkit lays a window out when it is first shown; the model does it here, so the
     // panels and images match the start height before the first pass.
-    FormResize(L);
+    onMainWindowResize(L);
 }
 
 void pollKeys(Loupe& L, KeyState q, KeyState w) {
     const auto down = [](KeyState k) { return k == -128 || k == -127; };
     const auto up = [](KeyState k) { return k == 0 || k == 1; };
     if (down(q)) {
-        KPress(L, "yy");
+        runKeyCommand(L, "yy");
     }
     if (up(q)) {
-        L.st.points.BOOLNEXT = true;
+        L.st.points.pickKeyReleased = true;
     }
     if (down(w)) {
-        Label1DblClick(L);
+        clearPicksOrToggleDots(L);
     }
-    L.ui.lbTime.caption = std::to_string(w);
+    L.ui.keyStateLabel.caption = std::to_string(w);
 }
 
-void Timer2Timer(Loupe& L) {
-    L.ui.Timer2Enabled = false;
-    L.ui.Image1.visible = false;
-    Image3DblClick(L);
+void endSplash(Loupe& L) {
+    L.ui.splashTimerOn = false;
+    L.ui.splashView.visible = false;
+    switchToMultiPatchMode(L);
 }
 
-void Timer3Timer(Loupe& L) {
-    L.ui.form3.alphaBlendValue = L.st.views.FORM3ALPHABLENDVALUE & 255;
-    L.ui.Timer3Enabled = false;
+void endOverlayFade(Loupe& L) {
+    L.ui.overlayWindow.alphaBlendValue = L.st.views.overlayOpacity & 255;
+    L.ui.fadeTimerOn = false;
 }
 
-bool FormCloseQuery(Loupe& L) {
+bool onCloseRequest(Loupe& L) {
     auto& ui = L.ui;
-    if (ui.Timer2Enabled) {
+    if (ui.splashTimerOn) {
         return false;
     }
-    if (ui.form1.height <= kFoldedHeight) {
+    if (ui.mainWindow.height <= kFoldedHeight) {
         return true;
     }
     // Fold instead of closing. The overlay's placement needs no reset here: it is centred on
     // the main window only when first opened and keeps its place from then on, so unfolding
     // shows it where it was (and one never opened is still centred when it first opens).
-    L.st.views.FORM1H = ui.form1.height;
-    L.st.views.FORM1W = ui.form1.width;
-    L.st.form.FORM3H = kFoldedHeight;
-    setFormHeight(ui.form1, kFoldedHeight);
-    ui.form3.visible = false;
-    place(ui.Panel_Minimize, 0, 0, ui.form1.width, 40);
-    ui.Panel_Minimize.visible = true;
+    L.st.views.unfoldedHeight = ui.mainWindow.height;
+    L.st.views.unfoldedWidth = ui.mainWindow.width;
+    L.st.form.overlayHeight = kFoldedHeight;
+    setFormHeight(ui.mainWindow, kFoldedHeight);
+    ui.overlayWindow.visible = false;
+    place(ui.foldedBar, 0, 0, ui.mainWindow.width, 40);
+    ui.foldedBar.visible = true;
     return false;
 }
 
-void FormClose(Loupe& L) {
-    L.ui.Timer1Enabled = false;
+void onMainWindowClose(Loupe& L) {
+    L.ui.samplingTimerOn = false;
 }
 
 }  // namespace hueloupe

@@ -24,15 +24,15 @@ inline constexpr int kFoldedHeight = 23;
 // Builds the initial state of both windows and every control for a screen of the given size,
 // which is also the capture size. The main window opens at (880, 300), moved left and up as
 // far as needed to keep it on a smaller screen.
-void FormCreate(Loupe& L, int screenWidth, int screenHeight);
+void startUp(Loupe& L, int screenWidth, int screenHeight);
 // The key poll that follows every sampling pass of Timer1.
 void pollKeys(Loupe& L, KeyState q, KeyState w);
 // Splash tick: hide the splash and switch to multi-patch mode.
-void Timer2Timer(Loupe& L);
+void endSplash(Loupe& L);
 // Overlay fade tick: restore the overlay's opacity.
-void Timer3Timer(Loupe& L);
+void endOverlayFade(Loupe& L);
 // Close request: returns whether the window may close (otherwise it is refused or folds).
-bool FormCloseQuery(Loupe& L);
-void FormClose(Loupe& L);
+bool onCloseRequest(Loupe& L);
+void onMainWindowClose(Loupe& L);
 
 }  // namespace hueloupe

@@ -34,11 +34,11 @@ struct Control {
 // An image control: a control plus the picture on its canvas. The picture persists between
 // passes; a pass draws its bitmap onto it at (0, 0).
 struct ImageControl : Control {
-    BGRABitmap canvas;
+    BgraBitmap canvas;
     std::uint64_t generation = 0;  // bumped whenever the canvas changes, so the ui can skip copies
 };
 
-struct FormModel {
+struct TopLevelWindow {
     int left = 0;
     int top = 0;
     int width = 0;
@@ -53,41 +53,43 @@ struct FormModel {
 };
 
 struct WindowModel {
-    FormModel form1;  // TForm1, the main window
-    FormModel form3;  // TForm3, the overlay window holding the vectorscope
+    TopLevelWindow mainWindow;     // TForm1, the main window
+    TopLevelWindow overlayWindow;  // TForm3, the overlay window holding the vectorscope
 
-    ImageControl Image1;   // splash picture
-    ImageControl Image2;   // sample bar view
-    ImageControl Image3;   // line plot
-    ImageControl Image4;   // noise view
-    ImageControl Image5;   // hue strip
-    ImageControl Image5a;  // hue strip beside the sample view
-    ImageControl Image6;   // saturation strip (no picture of its own)
-    ImageControl Image7;   // zone strip
-    ImageControl Image8;   // vectorscope
-    ImageControl Image12;  // magnifier
-    Control Chart1;
+    ImageControl splashView;           // splash picture
+    ImageControl sampleView;           // sample bar view
+    ImageControl plotView;             // line plot
+    ImageControl noiseView;            // noise view
+    ImageControl hueStripView;         // hue strip
+    ImageControl scaledHueStripView;   // hue strip beside the sample view
+    ImageControl saturationStripView;  // saturation strip (no picture of its own)
+    ImageControl zoneStripView;        // zone strip
+    ImageControl scopeView;            // vectorscope
+    ImageControl magnifierView;        // magnifier
+    Control fitChart;
 
-    Control cbLumNoise, cbRNoise, cbGNoise, cbBNoise, cbSATNoise, cbHUENoise, cbCbNoise, cbCrNoise;
+    Control noiseLuminanceBox, noiseRedBox, noiseGreenBox, noiseBlueBox, noiseSaturationBox,
+        noiseHueBox, noiseCbBox, noiseCrBox;
 
-    Control Panel1;  // magnifier and readouts
-    Control Label4, Label5, Label6, lbNum;
-    Control Panel2;  // main readouts and buttons
-    Control Label1, Label2, Label3;
-    Control btAverageAdd, btAverageDelete, btAppend, btSave;
-    Control cbY, cbHUE, cbLumRes, cbRGB;
-    Control Panel3;  // noise readouts
-    Control TrackBar1, TrackBar2;
-    Control lbNoiseY, lbNoiseR, lbNoiseG, lbNoiseB, lbNoiseCb, lbNoiseCr, lbNoiseSat, lbNoiseHUE;
-    Control UpDown1;
-    Control lbTime;
-    Control Panel_Minimize;
+    Control magnifierPanel;  // magnifier and readouts
+    Control xCoordinatesLabel, yCoordinatesLabel, segmentLabel, selectionLabel;
+    Control readoutPanel;  // main readouts and buttons
+    Control rgbReadoutLabel, colourReadoutLabel, helpLabel;
+    Control averageAddButton, averageDeleteButton, logAppendButton, logSaveButton;
+    Control luminanceBox, hueBox, fitCurveBox, rgbBox;
+    Control noisePanel;  // noise readouts
+    Control noiseAveragingBar, noiseScaleBar;
+    Control noiseLuminanceLabel, noiseRedLabel, noiseGreenLabel, noiseBlueLabel, noiseCbLabel,
+        noiseCrLabel, noiseSaturationLabel, noiseHueLabel;
+    Control scopeRotationControl;
+    Control keyStateLabel;
+    Control foldedBar;
 
-    bool Timer1Enabled = true;
-    bool Timer2Enabled = true;
-    bool Timer3Enabled = false;
+    bool samplingTimerOn = true;
+    bool splashTimerOn = true;
+    bool fadeTimerOn = false;
 
-    // Image8 and UpDown1 become children of the overlay once it is first opened.
+    // scopeView and scopeRotationControl become children of the overlay once it is first opened.
     bool scopeInOverlay = false;
     // The overlay's placement rule: centred on the main window at its first opening; from
     // then on (and after any move) it keeps the place it was left at.
@@ -104,13 +106,13 @@ struct WindowModel {
 
 // Line mode is on while the line plot is visible; every rule tests this.
 inline bool lineMode(const WindowModel& w) {
-    return w.Image3.visible;
+    return w.plotView.visible;
 }
 
 // The vectorscope picture is on the screen: its window is open (not closed, not folded away)
 // and the picture lives in it. Passes copy the scope to its control only then.
 inline bool scopeShown(const WindowModel& w) {
-    return w.form3.visible && w.Image8.visible;
+    return w.overlayWindow.visible && w.scopeView.visible;
 }
 
 }  // namespace hueloupe

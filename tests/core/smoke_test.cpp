@@ -4,5 +4,5 @@
 
 TEST(Smoke, LoupeConstructs) {
     hueloupe::Loupe L;
-    EXPECT_EQ(L.st.points.NUMPOINTS, 0);
+    EXPECT_EQ(L.st.points.count, 0);
 }

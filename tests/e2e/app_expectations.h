@@ -61,29 +61,29 @@ inline std::string expectedRgbReadout(const Rgb& c) {
 // The five-line readout of a colour in the Rec. 709 model (model 0, the start model). A
 // non-negative chroma figure stands one column right of its name, where a minus sign would be.
 inline std::string expectedYchReadout(const Rgb& c) {
-    TColorSpace cs;
-    cs.INIT();
-    cs.R = c.r;
-    cs.G = c.g;
-    cs.B = c.b;
-    cs.CALCRGBTOYCH();
+    ColourReading cs;
+    cs.reset();
+    cs.red = c.r;
+    cs.green = c.g;
+    cs.blue = c.b;
+    cs.rgbToYch();
     const auto chroma = [](const char* name, double v) {
         return std::string(name) + (std::nearbyint(v) >= 0 ? " " : "") + readoutNumber(v);
     };
-    return "Y: " + readoutNumber(cs.LUMINANCE) + "%\nC: " + readoutNumber(cs.SATURATION) +
-           "%\nH: " + readoutNumber(cs.HUE) + "deg\n" + chroma("Cb:", cs.CH2) + "\n" +
-           chroma("Cr:", cs.CH3);
+    return "Y: " + readoutNumber(cs.luminance) + "%\nC: " + readoutNumber(cs.saturation) +
+           "%\nH: " + readoutNumber(cs.hue) + "deg\n" + chroma("Cb:", cs.channelChromaX) + "\n" +
+           chroma("Cr:", cs.channelChromaY);
 }
 
 // (Cb, Cr) of a colour in model 0, the axes of the vectorscope.
 inline std::pair<double, double> chromaOf(const Rgb& c) {
-    TColorSpace cs;
-    cs.INIT();
-    cs.R = c.r;
-    cs.G = c.g;
-    cs.B = c.b;
-    cs.CALCRGBTOYCH();
-    return {cs.CH2, cs.CH3};
+    ColourReading cs;
+    cs.reset();
+    cs.red = c.r;
+    cs.green = c.g;
+    cs.blue = c.b;
+    cs.rgbToYch();
+    return {cs.channelChromaX, cs.channelChromaY};
 }
 
 // Where a sample of this colour lands on a vectorscope picture h pixels tall (model 0, no

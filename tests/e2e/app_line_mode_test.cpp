@@ -103,9 +103,9 @@ protected:
         EXPECT_EQ(state.numPoints(), 0);
     }
 
-    // The colour strip under the plot: plot column N - 1 shows the sample taken N / IC of
-    // the way along the segment (IC = plot columns = window width), at the pixel nearest to
-    // that position. Compares every column with the chart, except where the position lies so
+    // The colour strip under the plot: plot column N - 1 shows the sample taken N / columnCount of
+    // the way along the segment (columnCount = plot columns = window width), at the pixel nearest
+    // to that position. Compares every column with the chart, except where the position lies so
     // close to a half pixel that the rounding could go either way.
     void expectColourStripFollows(Pixel from, Pixel to, const std::string& shot) {
         ASSERT_TRUE(waitForTicks(2));

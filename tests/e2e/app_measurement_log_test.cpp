@@ -28,7 +28,7 @@ const Rgb kBackground{90, 90, 90};
 constexpr const char* kLogName = "Data_MultPatchMode.txt";
 
 // The log's header line for n points with only the colour group checked (the start state):
-// "R1;G1;B1;X1;Y1;R2;...".
+// "R1;G1;B1;startX;startY;R2;...".
 std::string headerFor(int points) {
     std::string line;
     for (int i = 1; i <= points; ++i) {

@@ -47,7 +47,7 @@ TEST_F(ScopeWindowE2E, MiddleClickOnTheReadoutsOpensTheScopeWithATracePerBar) {
         ASSERT_TRUE(pick(bars[i].centre(), static_cast<int>(i) + 1));
     }
 
-    // Label2, the five-line readout at the top-left of the readout panel.
+    // colourReadoutLabel, the five-line readout at the top-left of the readout panel.
     const int panelTop = main.rect.y + main.rect.height - kPanelHeight;
     ASSERT_TRUE(clickAt({main.rect.x + 20, panelTop + 12}, 2));
     AppState state;

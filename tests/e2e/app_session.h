@@ -93,7 +93,7 @@ struct AppState {
 class AppSession : public XvfbTest {
 protected:
     static constexpr std::chrono::milliseconds kWait{20000};
-    // The readout panel Panel2 sits at the main window's bottom-left, this tall.
+    // The readout panel readoutPanel sits at the main window's bottom-left, this tall.
     static constexpr int kPanelHeight = 84;
 
     std::string statePath() const { return tempPath("state.json"); }

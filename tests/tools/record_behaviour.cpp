@@ -55,11 +55,11 @@ void addPicture(Digest& d, const ImageControl& image) {
     }
 }
 
-void addWindow(Digest& d, const FormModel& f) {
-    for (long long v : {static_cast<long long>(f.left), static_cast<long long>(f.top),
-                        static_cast<long long>(f.width), static_cast<long long>(f.height),
-                        static_cast<long long>(f.visible),
-                        static_cast<long long>(f.alphaBlendValue)}) {
+void addWindow(Digest& d, const TopLevelWindow& f) {
+    for (long long v :
+         {static_cast<long long>(f.left), static_cast<long long>(f.top),
+          static_cast<long long>(f.width), static_cast<long long>(f.height),
+          static_cast<long long>(f.visible), static_cast<long long>(f.alphaBlendValue)}) {
         d.number(v);
     }
     d.text(f.caption);
@@ -87,21 +87,34 @@ int main(int argc, char** argv) {
         const std::string problem = run.tick(t);
         const WindowModel& w = run.loupe().ui;
         Digest d;
-        addWindow(d, w.form1);
-        addWindow(d, w.form3);
-        for (const ImageControl* image : {&w.Image1, &w.Image2, &w.Image3, &w.Image4, &w.Image5,
-                                          &w.Image5a, &w.Image6, &w.Image7, &w.Image8,
-                                          &w.Image12}) {
+        addWindow(d, w.mainWindow);
+        addWindow(d, w.overlayWindow);
+        for (const ImageControl* image :
+             {&w.splashView, &w.sampleView, &w.plotView, &w.noiseView, &w.hueStripView,
+              &w.scaledHueStripView, &w.saturationStripView, &w.zoneStripView, &w.scopeView,
+              &w.magnifierView}) {
             addPicture(d, *image);
         }
-        for (const Control* c :
-             {&w.Chart1, &w.cbLumNoise, &w.cbRNoise, &w.cbGNoise, &w.cbBNoise, &w.cbSATNoise,
-              &w.cbHUENoise, &w.cbCbNoise, &w.cbCrNoise, &w.Panel1, &w.Label4, &w.Label5,
-              &w.Label6, &w.lbNum, &w.Panel2, &w.Label1, &w.Label2, &w.Label3, &w.btAverageAdd,
-              &w.btAverageDelete, &w.btAppend, &w.btSave, &w.cbY, &w.cbHUE, &w.cbLumRes, &w.cbRGB,
-              &w.Panel3, &w.TrackBar1, &w.TrackBar2, &w.lbNoiseY, &w.lbNoiseR, &w.lbNoiseG,
-              &w.lbNoiseB, &w.lbNoiseCb, &w.lbNoiseCr, &w.lbNoiseSat, &w.lbNoiseHUE, &w.UpDown1,
-              &w.lbTime, &w.Panel_Minimize}) {
+        for (const Control* c : {&w.fitChart,           &w.noiseLuminanceBox,
+                                 &w.noiseRedBox,        &w.noiseGreenBox,
+                                 &w.noiseBlueBox,       &w.noiseSaturationBox,
+                                 &w.noiseHueBox,        &w.noiseCbBox,
+                                 &w.noiseCrBox,         &w.magnifierPanel,
+                                 &w.xCoordinatesLabel,  &w.yCoordinatesLabel,
+                                 &w.segmentLabel,       &w.selectionLabel,
+                                 &w.readoutPanel,       &w.rgbReadoutLabel,
+                                 &w.colourReadoutLabel, &w.helpLabel,
+                                 &w.averageAddButton,   &w.averageDeleteButton,
+                                 &w.logAppendButton,    &w.logSaveButton,
+                                 &w.luminanceBox,       &w.hueBox,
+                                 &w.fitCurveBox,        &w.rgbBox,
+                                 &w.noisePanel,         &w.noiseAveragingBar,
+                                 &w.noiseScaleBar,      &w.noiseLuminanceLabel,
+                                 &w.noiseRedLabel,      &w.noiseGreenLabel,
+                                 &w.noiseBlueLabel,     &w.noiseCbLabel,
+                                 &w.noiseCrLabel,       &w.noiseSaturationLabel,
+                                 &w.noiseHueLabel,      &w.scopeRotationControl,
+                                 &w.keyStateLabel,      &w.foldedBar}) {
             addControl(d, *c);
         }
         char line[64];

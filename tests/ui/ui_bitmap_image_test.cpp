@@ -10,7 +10,7 @@ namespace hueloupe {
 namespace {
 
 TEST(BitmapImage, WrapReadsEachChannelInPlace) {
-    BGRABitmap bmp(3, 2, BGRA(0, 0, 0));
+    BgraBitmap bmp(3, 2, BGRA(0, 0, 0));
     bmp.setPixel(0, 0, BGRA(10, 20, 30));
     bmp.setPixel(2, 1, BGRA(200, 100, 50, 128));
     const QImage image = wrapBitmap(bmp);
@@ -18,7 +18,7 @@ TEST(BitmapImage, WrapReadsEachChannelInPlace) {
     EXPECT_EQ(image.size(), QSize(3, 2));
     EXPECT_EQ(image.pixel(0, 0), qRgba(10, 20, 30, 255));
     EXPECT_EQ(image.pixel(2, 1), qRgba(200, 100, 50, 128));
-    EXPECT_TRUE(wrapBitmap(BGRABitmap()).isNull());
+    EXPECT_TRUE(wrapBitmap(BgraBitmap()).isNull());
 }
 
 TEST(BitmapImage, QImageComesBackPixelForPixel) {
@@ -28,7 +28,7 @@ TEST(BitmapImage, QImageComesBackPixelForPixel) {
             source.setPixelColor(x, y, QColor(60 * x, 80 * y, 255 - 20 * x - 30 * y));
         }
     }
-    BGRABitmap bmp;
+    BgraBitmap bmp;
     assignFromQImage(bmp, source);
     ASSERT_EQ(std::pair(bmp.width(), bmp.height()), std::pair(4, 3));
     EXPECT_EQ(bmp.getPixel(3, 2), BGRA(180, 160, 255 - 60 - 60));
@@ -85,7 +85,7 @@ TEST(ImageView, RepaintsOnlyWhenTheGenerationChanged) {
 }
 
 TEST(ImageView, StretchFillsTheControl) {
-    BGRABitmap picture(2, 2, BGRA(255, 0, 0));
+    BgraBitmap picture(2, 2, BGRA(255, 0, 0));
     ImageView view(picture, ImageView::Fit::Stretch, nullptr);
     view.resize(40, 40);
     const QImage shown = view.grab().toImage();
@@ -99,7 +99,7 @@ TEST(GrabInto, TakesTheWindowAsPainted) {
     QPalette p = window.palette();
     p.setColor(QPalette::Window, QColor(1, 2, 3));
     window.setPalette(p);
-    BGRABitmap bmp;
+    BgraBitmap bmp;
     grabInto(bmp, window);
     ASSERT_EQ(std::pair(bmp.width(), bmp.height()), std::pair(30, 20));
     EXPECT_EQ(bmp.getPixel(29, 19), BGRA(1, 2, 3));

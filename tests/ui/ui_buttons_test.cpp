@@ -37,15 +37,16 @@ protected:
 };
 
 TEST_F(Averaging, PlusAddsSnapshotsBothWindowsAndFillsTheClipboard) {
-    static_cast<QPushButton*>(button(f, "btAverageAdd"))->click();
-    EXPECT_EQ(f.L.st.avg.NUMAVERAGE, 1);
-    EXPECT_FALSE(f.L.st.log.BOOLNEWIMAGECOPY);
+    static_cast<QPushButton*>(button(f, "averageAddButton"))->click();
+    EXPECT_EQ(f.L.st.avg.additions, 1);
+    EXPECT_FALSE(f.L.st.log.takingSnapshot);
     // The pass ran inside the press: the red patch's mean is in the set.
-    EXPECT_DOUBLE_EQ(f.L.st.avg.ARRAVERAGER[1], 255.0);
+    EXPECT_DOUBLE_EQ(f.L.st.avg.sumRed[1], 255.0);
 
-    const BGRABitmap& main = f.L.st.bmp.BITMAP1;
+    const BgraBitmap& main = f.L.st.bmp.mainSnapshot;
     EXPECT_EQ(QSize(main.width(), main.height()), f.w().size());
-    EXPECT_EQ(QSize(f.L.st.bmp.BITMAP3.width(), f.L.st.bmp.BITMAP3.height()), f.scope().size());
+    EXPECT_EQ(QSize(f.L.st.bmp.overlaySnapshot.width(), f.L.st.bmp.overlaySnapshot.height()),
+              f.scope().size());
     // The snapshot is the window as it is shown.
     EXPECT_EQ(toQImage(main), f.w().grab().toImage().convertToFormat(QImage::Format_ARGB32));
 
@@ -55,42 +56,42 @@ TEST_F(Averaging, PlusAddsSnapshotsBothWindowsAndFillsTheClipboard) {
 }
 
 TEST_F(Averaging, HoldingXShowsTheSnapshotAndStopsSampling) {
-    static_cast<QPushButton*>(button(f, "btAverageAdd"))->click();
-    const QImage snapshot = toQImage(f.L.st.bmp.BITMAP1);
+    static_cast<QPushButton*>(button(f, "averageAddButton"))->click();
+    const QImage snapshot = toQImage(f.L.st.bmp.mainSnapshot);
     // The views change after the snapshot: the pointer moves to the blue square.
     f.pointAt(320, 120);
     f.tick();
     ASSERT_NE(f.w().grab().toImage().convertToFormat(QImage::Format_ARGB32), snapshot);
 
-    QWidget* x = button(f, "btAverageDelete");
-    QTimer* timer1 = f.w().findChild<QTimer*>(QStringLiteral("Timer1"));
+    QWidget* x = button(f, "averageDeleteButton");
+    QTimer* samplingTimer = f.w().findChild<QTimer*>(QStringLiteral("samplingTimer"));
     test::press(x, Qt::LeftButton);
-    EXPECT_TRUE(f.L.st.log.BOOLSHOWIMAGECOPY);
-    EXPECT_FALSE(timer1->isActive());
+    EXPECT_TRUE(f.L.st.log.showingSnapshot);
+    EXPECT_FALSE(samplingTimer->isActive());
     EXPECT_EQ(f.w().grab().toImage().convertToFormat(QImage::Format_ARGB32), snapshot);
 
     test::release(x, Qt::LeftButton);
-    EXPECT_FALSE(f.L.st.log.BOOLSHOWIMAGECOPY);
-    EXPECT_TRUE(timer1->isActive());
+    EXPECT_FALSE(f.L.st.log.showingSnapshot);
+    EXPECT_TRUE(samplingTimer->isActive());
     EXPECT_NE(f.w().grab().toImage().convertToFormat(QImage::Format_ARGB32), snapshot);
 }
 
 TEST_F(Averaging, RightClickOnXClearsTheSetWithoutFreezing) {
-    auto* plus = static_cast<QPushButton*>(button(f, "btAverageAdd"));
+    auto* plus = static_cast<QPushButton*>(button(f, "averageAddButton"));
     plus->click();
     plus->click();
-    ASSERT_EQ(f.L.st.avg.NUMAVERAGE, 2);
-    test::click(button(f, "btAverageDelete"), Qt::RightButton);
-    EXPECT_EQ(f.L.st.avg.NUMAVERAGE, 0);
-    EXPECT_FALSE(f.L.st.log.BOOLSHOWIMAGECOPY);
-    EXPECT_TRUE(f.w().findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+    ASSERT_EQ(f.L.st.avg.additions, 2);
+    test::click(button(f, "averageDeleteButton"), Qt::RightButton);
+    EXPECT_EQ(f.L.st.avg.additions, 0);
+    EXPECT_FALSE(f.L.st.log.showingSnapshot);
+    EXPECT_TRUE(f.w().findChild<QTimer*>(QStringLiteral("samplingTimer"))->isActive());
 }
 
 TEST(AveragingInLineMode, PlusOnlySnapshots) {
     UiFixture f;
-    static_cast<QPushButton*>(f.child<QPushButton>("btAverageAdd"))->click();
-    EXPECT_EQ(f.L.st.avg.NUMAVERAGE, 0);
-    EXPECT_EQ(f.L.st.bmp.BITMAP1.width(), f.w().width());
+    static_cast<QPushButton*>(f.child<QPushButton>("averageAddButton"))->click();
+    EXPECT_EQ(f.L.st.avg.additions, 0);
+    EXPECT_EQ(f.L.st.bmp.mainSnapshot.width(), f.w().width());
 }
 
 class Log : public ::testing::Test {
@@ -108,8 +109,8 @@ protected:
 };
 
 TEST_F(Log, AddWritesOneRowOnTheNextTickAndSaveCloses) {
-    auto* add = f.child<QPushButton>("btAppend");
-    auto* save = f.child<QPushButton>("btSave");
+    auto* add = f.child<QPushButton>("logAppendButton");
+    auto* save = f.child<QPushButton>("logSaveButton");
     EXPECT_FALSE(add->isEnabled());
     pickAt(f, 120, 120);
     ASSERT_TRUE(add->isEnabled());
@@ -117,7 +118,7 @@ TEST_F(Log, AddWritesOneRowOnTheNextTickAndSaveCloses) {
     add->click();
     EXPECT_TRUE(save->isEnabled());
     f.tick();
-    // cbRGB is the only checked box: R, G, B and the position of point 1.
+    // rgbBox is the only checked box: R, G, B and the position of point 1.
     EXPECT_EQ(logText(), QStringLiteral("\nR1;G1;B1;X1;Y1;\n255;0;0;120;120;\n"));
 
     save->click();
@@ -131,7 +132,7 @@ TEST_F(Log, TroubleWithTheFileIsToldInTheCaptionWhileSamplingGoesOn) {
     qputenv("HOME", home.path().toLocal8Bit());
     f.L.log.setDirectory(dir.filePath(QStringLiteral("missing/folder")).toStdString());
     pickAt(f, 120, 120);
-    f.child<QPushButton>("btAppend")->click();
+    f.child<QPushButton>("logAppendButton")->click();
     f.tick();
     qputenv("HOME", oldHome);
 
@@ -141,7 +142,7 @@ TEST_F(Log, TroubleWithTheFileIsToldInTheCaptionWhileSamplingGoesOn) {
     EXPECT_TRUE(QFile::exists(QDir(home.path()).filePath(QString::fromLatin1(kLogFileName))));
     // Sampling goes on: the next pick is taken.
     pickAt(f, 220, 120);
-    EXPECT_EQ(f.L.st.points.NUMPOINTS, 2);
+    EXPECT_EQ(f.L.st.points.count, 2);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ protected:
     void SetUp() override { f.passSplash(); }
 
     void openScope() {
-        test::press(f.child("Label1"), Qt::MiddleButton);
+        test::press(f.child("rgbReadoutLabel"), Qt::MiddleButton);
         ASSERT_TRUE(f.scope().isVisible());
     }
     UiFixture f;
@@ -24,17 +24,17 @@ protected:
 
 TEST_F(Geometry, UserResizeLaysTheWindowOut) {
     f.w().resize(400, 500);
-    EXPECT_EQ(f.L.ui.form1.width, 400);
-    EXPECT_EQ(f.L.ui.form1.height, 500);
-    EXPECT_EQ(f.child("Panel2")->y(), 416);
-    EXPECT_EQ(f.child("Panel1")->y(), 416);
-    EXPECT_EQ(f.child("Image2")->height(), 416);
+    EXPECT_EQ(f.L.ui.mainWindow.width, 400);
+    EXPECT_EQ(f.L.ui.mainWindow.height, 500);
+    EXPECT_EQ(f.child("readoutPanel")->y(), 416);
+    EXPECT_EQ(f.child("magnifierPanel")->y(), 416);
+    EXPECT_EQ(f.child("sampleView")->height(), 416);
 }
 
 TEST_F(Geometry, ResizeBelowTheMinimumWidthIsLimited) {
     f.w().resize(120, 300);
     EXPECT_EQ(f.w().width(), 200);
-    EXPECT_EQ(f.L.ui.form1.width, 200);
+    EXPECT_EQ(f.L.ui.mainWindow.width, 200);
 }
 
 TEST_F(Geometry, PicksWidenTheWindowForTheirColumns) {
@@ -49,13 +49,13 @@ TEST_F(Geometry, PicksWidenTheWindowForTheirColumns) {
 TEST_F(Geometry, MoveNearTheScreenTopSnapsToIt) {
     f.w().move(100, 20);
     EXPECT_EQ(f.w().pos(), QPoint(100, 1));
-    EXPECT_EQ(std::pair(f.L.ui.form1.left, f.L.ui.form1.top), std::pair(100, 1));
+    EXPECT_EQ(std::pair(f.L.ui.mainWindow.left, f.L.ui.mainWindow.top), std::pair(100, 1));
 }
 
 TEST_F(Geometry, MoveAwayFromEverythingStaysPut) {
     f.w().move(150, 120);
     EXPECT_EQ(f.w().pos(), QPoint(150, 120));
-    EXPECT_EQ(std::pair(f.L.ui.form1.left, f.L.ui.form1.top), std::pair(150, 120));
+    EXPECT_EQ(std::pair(f.L.ui.mainWindow.left, f.L.ui.mainWindow.top), std::pair(150, 120));
 }
 
 TEST_F(Geometry, MainWindowDocksBelowTheScopeWindow) {
@@ -70,7 +70,8 @@ TEST_F(Geometry, ScopeWindowDocksRightOfTheMainWindow) {
     f.w().move(150, 120);
     f.scope().move(150 + f.w().width() + 16 + 26, 120 + 12);
     EXPECT_EQ(f.scope().pos(), QPoint(150 + f.w().width() + 16, 120));
-    EXPECT_EQ(std::pair(f.L.ui.form3.left, f.L.ui.form3.top), std::pair(f.scope().x(), 120));
+    EXPECT_EQ(std::pair(f.L.ui.overlayWindow.left, f.L.ui.overlayWindow.top),
+              std::pair(f.scope().x(), 120));
 }
 
 TEST_F(Geometry, ScopeWindowKeepsItsWidthAtHeightPlus26) {
@@ -81,23 +82,23 @@ TEST_F(Geometry, ScopeWindowKeepsItsWidthAtHeightPlus26) {
         const int h = s.height();
         EXPECT_EQ(f.scope().size(), QSize(h + 26, h));
         EXPECT_EQ(f.w().vectorscopeView()->size(), QSize(h + 26, h));
-        EXPECT_EQ(f.L.st.form.IMAGE8W, h + 26);
-        EXPECT_EQ(f.L.st.form.IMAGE8H, h);
-        EXPECT_EQ(f.L.st.form.VSCOPEMIDPOS, h / 2);
+        EXPECT_EQ(f.L.st.form.scopeWidth, h + 26);
+        EXPECT_EQ(f.L.st.form.scopeHeight, h);
+        EXPECT_EQ(f.L.st.form.scopeCentreRow, h / 2);
     }
     // The next pass draws the scope at the new size.
     f.tick();
-    EXPECT_EQ(f.L.ui.Image8.canvas.width(), 146);
-    EXPECT_EQ(f.L.ui.Image8.canvas.height(), 120);
+    EXPECT_EQ(f.L.ui.scopeView.canvas.width(), 146);
+    EXPECT_EQ(f.L.ui.scopeView.canvas.height(), 120);
 }
 
 TEST_F(Geometry, ClosedScopeStaysClosedThroughFoldAndUnfold) {
     openScope();
     f.scope().close();
     EXPECT_FALSE(f.scope().isVisible());
-    EXPECT_FALSE(f.L.st.form.BOOLFORM3ACTIVE);
+    EXPECT_FALSE(f.L.st.form.overlayOpen);
     f.w().close();  // fold
-    test::click(f.child("Panel_Minimize"));
+    test::click(f.child("foldedBar"));
     EXPECT_FALSE(f.scope().isVisible());
 }
 
@@ -105,19 +106,19 @@ TEST_F(Geometry, FoldHidesAnOpenScopeAndUnfoldBringsItBack) {
     openScope();
     f.w().close();
     EXPECT_FALSE(f.scope().isVisible());
-    test::click(f.child("Panel_Minimize"));
+    test::click(f.child("foldedBar"));
     EXPECT_TRUE(f.scope().isVisible());
 }
 
 TEST_F(Geometry, ControlDragOnTheSampleViewFadesTheWindow) {
-    QWidget* image2 = f.child("Image2");
+    QWidget* sampleBars = f.child("sampleView");
     const int h = f.w().height();  // 365: y = 219 gives v = 216
-    test::sendMouse(image2, QEvent::MouseMove, Qt::NoButton, {10, 219}, Qt::ControlModifier,
+    test::sendMouse(sampleBars, QEvent::MouseMove, Qt::NoButton, {10, 219}, Qt::ControlModifier,
                     Qt::LeftButton);
     ASSERT_EQ(static_cast<int>(219.0 / h * 360), 216);
     EXPECT_NEAR(f.w().windowOpacity(), 216 / 255.0, 0.01);
     // Too high up: unchanged.
-    test::sendMouse(image2, QEvent::MouseMove, Qt::NoButton, {10, 10}, Qt::ControlModifier,
+    test::sendMouse(sampleBars, QEvent::MouseMove, Qt::NoButton, {10, 10}, Qt::ControlModifier,
                     Qt::LeftButton);
     EXPECT_NEAR(f.w().windowOpacity(), 216 / 255.0, 0.01);
 }

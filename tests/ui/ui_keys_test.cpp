@@ -14,12 +14,11 @@ constexpr KeyState kDown = -128;
 constexpr KeyState kUp = 0;
 
 QPoint point(const Loupe& L, int i) {
-    return {L.st.points.ARRPX[static_cast<std::size_t>(i)],
-            L.st.points.ARRPY[static_cast<std::size_t>(i)]};
+    return {L.st.points.x[static_cast<std::size_t>(i)], L.st.points.y[static_cast<std::size_t>(i)]};
 }
 
-QString lbNum(UiFixture& f) {
-    return f.child<QLabel>("lbNum")->text();
+QString selectionLabel(UiFixture& f) {
+    return f.child<QLabel>("selectionLabel")->text();
 }
 
 void sendKey(QWidget* window, QEvent::Type type, int key, const QString& text,
@@ -34,37 +33,37 @@ TEST(PolledKeys, HeldQPicksOnceAndReleaseRearms) {
     f.pointAt(120, 120);
     f.source.setKeyState(PolledKey::Q, kDown);
     f.tick();
-    ASSERT_EQ(f.L.st.points.NUMPOINTS, 1);
+    ASSERT_EQ(f.L.st.points.count, 1);
     EXPECT_EQ(point(f.L, 1), QPoint(120, 120));
 
     // Still held, the pointer on another square: no second point.
     f.pointAt(220, 120);
     f.tick();
     f.tick();
-    EXPECT_EQ(f.L.st.points.NUMPOINTS, 1);
+    EXPECT_EQ(f.L.st.points.count, 1);
 
     f.source.setKeyState(PolledKey::Q, kUp);
     f.tick();
     f.source.setKeyState(PolledKey::Q, kDown);
     f.tick();
-    ASSERT_EQ(f.L.st.points.NUMPOINTS, 2);
+    ASSERT_EQ(f.L.st.points.count, 2);
     EXPECT_EQ(point(f.L, 2), QPoint(220, 120));
-    EXPECT_EQ(lbNum(f), QStringLiteral("0 of 2"));
+    EXPECT_EQ(selectionLabel(f), QStringLiteral("0 of 2"));
     // The pick enabled "Add", and the window shows it.
-    EXPECT_TRUE(f.child("btAppend")->isEnabled());
+    EXPECT_TRUE(f.child("logAppendButton")->isEnabled());
 }
 
 TEST(PolledKeys, HeldWRepeatsEveryTick) {
     UiFixture f;  // line mode: W toggles dots and lines
     f.source.setKeyState(PolledKey::W, kDown);
-    const bool start = f.L.st.line.BOOLPLOTPOINTS;
+    const bool start = f.L.st.line.plotDots;
     f.tick();
-    EXPECT_NE(f.L.st.line.BOOLPLOTPOINTS, start);
+    EXPECT_NE(f.L.st.line.plotDots, start);
     f.tick();
-    EXPECT_EQ(f.L.st.line.BOOLPLOTPOINTS, start);
+    EXPECT_EQ(f.L.st.line.plotDots, start);
     f.tick();
-    EXPECT_NE(f.L.st.line.BOOLPLOTPOINTS, start);
-    EXPECT_EQ(f.child<QLabel>("lbTime")->text(), QStringLiteral("-128"));
+    EXPECT_NE(f.L.st.line.plotDots, start);
+    EXPECT_EQ(f.child<QLabel>("keyStateLabel")->text(), QStringLiteral("-128"));
 }
 
 TEST(PolledKeys, HeldWClearsThePointsInMultiPatchMode) {
@@ -73,13 +72,13 @@ TEST(PolledKeys, HeldWClearsThePointsInMultiPatchMode) {
     f.pointAt(120, 120);
     f.source.setKeyState(PolledKey::Q, kDown);
     f.tick();
-    ASSERT_EQ(f.L.st.points.NUMPOINTS, 1);
+    ASSERT_EQ(f.L.st.points.count, 1);
     f.source.setKeyState(PolledKey::Q, kUp);
     f.source.setKeyState(PolledKey::W, kDown);
     f.tick();
-    EXPECT_EQ(f.L.st.points.NUMPOINTS, 0);
-    EXPECT_EQ(lbNum(f), QStringLiteral("0 of 0"));
-    EXPECT_FALSE(f.child("btAppend")->isEnabled());
+    EXPECT_EQ(f.L.st.points.count, 0);
+    EXPECT_EQ(selectionLabel(f), QStringLiteral("0 of 0"));
+    EXPECT_FALSE(f.child("logAppendButton")->isEnabled());
 }
 
 struct TypedKey {
@@ -96,7 +95,7 @@ TEST_P(TypedKeys, OnlyLowerCaseQAndAPick) {
     f.pointAt(310, 110);
     f.tick();  // the pass reads the pointer
     test::typeKey(&f.w(), GetParam().key, QString::fromLatin1(GetParam().text));
-    EXPECT_EQ(f.L.st.points.NUMPOINTS, GetParam().picks) << GetParam().text;
+    EXPECT_EQ(f.L.st.points.count, GetParam().picks) << GetParam().text;
     if (GetParam().picks == 1) {
         EXPECT_EQ(point(f.L, 1), QPoint(310, 110));
     }
@@ -116,7 +115,7 @@ TEST(TypedKeys, TypedQAndThePollOfTheSamePressPickOnce) {
     f.source.setKeyState(PolledKey::Q, kDown);
     f.tick();
     f.tick();
-    EXPECT_EQ(f.L.st.points.NUMPOINTS, 1);
+    EXPECT_EQ(f.L.st.points.count, 1);
 }
 
 TEST(TypedKeys, AutoRepeatDoesNotReleaseTheKey) {
@@ -128,22 +127,22 @@ TEST(TypedKeys, AutoRepeatDoesNotReleaseTheKey) {
     // The key repeat of a held q: release and press marked as repeats.
     sendKey(&f.w(), QEvent::KeyRelease, Qt::Key_Q, QStringLiteral("q"), true);
     sendKey(&f.w(), QEvent::KeyPress, Qt::Key_Q, QStringLiteral("q"), true);
-    EXPECT_EQ(f.L.st.points.NUMPOINTS, 1);
+    EXPECT_EQ(f.L.st.points.count, 1);
     // The real release re-arms the latch.
     sendKey(&f.w(), QEvent::KeyRelease, Qt::Key_Q, QStringLiteral("q"));
     sendKey(&f.w(), QEvent::KeyPress, Qt::Key_Q, QStringLiteral("q"));
-    EXPECT_EQ(f.L.st.points.NUMPOINTS, 2);
+    EXPECT_EQ(f.L.st.points.count, 2);
 }
 
 TEST(TypedKeys, KeysReachTheHandlersWhateverControlHasTheFocus) {
     UiFixture f;
     f.passSplash();
     f.tick();
-    QWidget* focus = f.child("btAverageAdd");
+    QWidget* focus = f.child("averageAddButton");
     focus->setFocusPolicy(Qt::StrongFocus);
     focus->setFocus();
     test::typeKey(&f.w(), Qt::Key_Q, QStringLiteral("q"));
-    EXPECT_EQ(f.L.st.points.NUMPOINTS, 1);
+    EXPECT_EQ(f.L.st.points.count, 1);
 }
 
 class ScopeWindowKeys : public ::testing::Test {
@@ -152,7 +151,7 @@ protected:
         f.passSplash();
         f.pointAt(220, 120);
         f.tick();
-        test::press(f.child("Label2"), Qt::MiddleButton);  // open the scope window
+        test::press(f.child("colourReadoutLabel"), Qt::MiddleButton);  // open the scope window
         ASSERT_TRUE(f.scope().isVisible());
         f.w().hide();
     }
@@ -161,20 +160,20 @@ protected:
 
 TEST_F(ScopeWindowKeys, TypedABringsTheMainWindowBack) {
     test::typeKey(&f.scope(), Qt::Key_A, QStringLiteral("a"));
-    EXPECT_EQ(f.L.st.points.NUMPOINTS, 1);
+    EXPECT_EQ(f.L.st.points.count, 1);
     EXPECT_EQ(point(f.L, 1), QPoint(220, 120));
     EXPECT_TRUE(f.w().isVisible());
 }
 
 TEST_F(ScopeWindowKeys, TypedQOnlyPicks) {
     test::typeKey(&f.scope(), Qt::Key_Q, QStringLiteral("q"));
-    EXPECT_EQ(f.L.st.points.NUMPOINTS, 1);
+    EXPECT_EQ(f.L.st.points.count, 1);
     EXPECT_FALSE(f.w().isVisible());
 }
 
 TEST_F(ScopeWindowKeys, UpperCaseAIsForwardedWithoutShowingTheMainWindow) {
     test::typeKey(&f.scope(), Qt::Key_A, QStringLiteral("A"));
-    EXPECT_EQ(f.L.st.points.NUMPOINTS, 0);
+    EXPECT_EQ(f.L.st.points.count, 0);
     EXPECT_FALSE(f.w().isVisible());
 }
 

@@ -25,7 +25,7 @@ TEST(MainWindowStart, WindowIsAStayOnTopToolWindowOfTheStartSize) {
     EXPECT_TRUE(flags.testFlag(Qt::Tool));
     EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(f.w().size(), QSize(285, 365));
-    EXPECT_EQ(f.w().pos(), QPoint(f.L.ui.form1.left, f.L.ui.form1.top));
+    EXPECT_EQ(f.w().pos(), QPoint(f.L.ui.mainWindow.left, f.L.ui.mainWindow.top));
     EXPECT_EQ(f.w().minimumWidth(), 200);
     EXPECT_EQ(f.w().maximumWidth(), 1920);
     EXPECT_EQ(f.w().palette().color(QPalette::Window), QColor(Qt::black));
@@ -57,71 +57,71 @@ TEST_P(MainWindowPlacement, ControlSitsInItsParentAtItsPlace) {
 // Panels stand on the bottom edge of the 365-pixel window (365 - 84 = 281).
 INSTANTIATE_TEST_SUITE_P(
     ComponentTable, MainWindowPlacement,
-    ::testing::Values(Placement{"Panel2", "Form1", QRect(0, 281, 200, 84)},
-                      Placement{"Panel1", "Form1", QRect(201, 281, 265, 84)},
-                      Placement{"Label2", "Panel2", QRect(4, 5, 0, 0)},
-                      Placement{"Label1", "Panel2", QRect(128, 5, 0, 0)},
-                      Placement{"Label3", "Panel2", QRect(136, 47, 0, 0)},
-                      Placement{"btAverageAdd", "Panel2", QRect(76, 50, 24, 23)},
-                      Placement{"btAverageDelete", "Panel2", QRect(98, 50, 24, 23)},
-                      Placement{"btAppend", "Panel2", QRect(128, 49, 35, 24)},
-                      Placement{"btSave", "Panel2", QRect(161, 49, 35, 24)},
-                      Placement{"cbY", "Panel2", QRect(78, 2, 13, 19)},
-                      Placement{"cbHUE", "Panel2", QRect(79, 24, 13, 19)},
-                      Placement{"cbLumRes", "Panel2", QRect(92, 2, 13, 19)},
-                      Placement{"cbRGB", "Panel2", QRect(178, 2, 13, 19)},
-                      Placement{"Image12", "Panel1", QRect(0, 2, 80, 80)},
-                      Placement{"lbNum", "Panel1", QRect(85, 56, 0, 0)},
-                      Placement{"Image4", "Panel3", QRect(101, 3, 400, 69)},
-                      Placement{"TrackBar1", "Panel3", QRect(302, 32, 100, 18)},
-                      Placement{"TrackBar2", "Panel3", QRect(190, 32, 100, 18)},
-                      Placement{"lbNoiseG", "Panel3", QRect(5, 32, 0, 0)},
-                      Placement{"Image1", "Form1", QRect(0, -12, 300, 300)},
-                      Placement{"Image2", "Form1", QRect(0, 0, 1920, 281)}),
+    ::testing::Values(Placement{"readoutPanel", "mainWindow", QRect(0, 281, 200, 84)},
+                      Placement{"magnifierPanel", "mainWindow", QRect(201, 281, 265, 84)},
+                      Placement{"colourReadoutLabel", "readoutPanel", QRect(4, 5, 0, 0)},
+                      Placement{"rgbReadoutLabel", "readoutPanel", QRect(128, 5, 0, 0)},
+                      Placement{"helpLabel", "readoutPanel", QRect(136, 47, 0, 0)},
+                      Placement{"averageAddButton", "readoutPanel", QRect(76, 50, 24, 23)},
+                      Placement{"averageDeleteButton", "readoutPanel", QRect(98, 50, 24, 23)},
+                      Placement{"logAppendButton", "readoutPanel", QRect(128, 49, 35, 24)},
+                      Placement{"logSaveButton", "readoutPanel", QRect(161, 49, 35, 24)},
+                      Placement{"luminanceBox", "readoutPanel", QRect(78, 2, 13, 19)},
+                      Placement{"hueBox", "readoutPanel", QRect(79, 24, 13, 19)},
+                      Placement{"fitCurveBox", "readoutPanel", QRect(92, 2, 13, 19)},
+                      Placement{"rgbBox", "readoutPanel", QRect(178, 2, 13, 19)},
+                      Placement{"magnifierView", "magnifierPanel", QRect(0, 2, 80, 80)},
+                      Placement{"selectionLabel", "magnifierPanel", QRect(85, 56, 0, 0)},
+                      Placement{"noiseView", "noisePanel", QRect(101, 3, 400, 69)},
+                      Placement{"noiseAveragingBar", "noisePanel", QRect(302, 32, 100, 18)},
+                      Placement{"noiseScaleBar", "noisePanel", QRect(190, 32, 100, 18)},
+                      Placement{"noiseGreenLabel", "noisePanel", QRect(5, 32, 0, 0)},
+                      Placement{"splashView", "mainWindow", QRect(0, -12, 300, 300)},
+                      Placement{"sampleView", "mainWindow", QRect(0, 0, 1920, 281)}),
     [](const auto& placement) { return std::string(placement.param.name); });
 
 TEST(MainWindowStart, FontsAndColoursOfTheLabels) {
     UiFixture f;
-    auto* help = f.child<QLabel>("Label3");
+    auto* help = f.child<QLabel>("helpLabel");
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->text(), QStringLiteral("Help"));
     EXPECT_EQ(help->font().pixelSize(), 15);
     EXPECT_TRUE(help->font().underline());
     EXPECT_EQ(help->palette().color(QPalette::WindowText), QColor(64, 150, 255));
 
-    for (const char* name : {"Label1", "Label2", "Label4"}) {
+    for (const char* name : {"rgbReadoutLabel", "colourReadoutLabel", "xCoordinatesLabel"}) {
         auto* label = f.child<QLabel>(name);
         ASSERT_NE(label, nullptr) << name;
         EXPECT_EQ(label->font().pixelSize(), 14) << name;
         EXPECT_TRUE(label->font().fixedPitch()) << name;
         EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 128, 0)) << name;
     }
-    EXPECT_EQ(f.child<QLabel>("lbNum")->font().pixelSize(), 15);
-    EXPECT_EQ(f.child<QLabel>("lbNoiseY")->font().pixelSize(), 12);
+    EXPECT_EQ(f.child<QLabel>("selectionLabel")->font().pixelSize(), 15);
+    EXPECT_EQ(f.child<QLabel>("noiseLuminanceLabel")->font().pixelSize(), 12);
 }
 
 TEST(MainWindowStart, ButtonsCheckBoxesAndTrackBarsShowTheirStartState) {
     UiFixture f;
-    EXPECT_EQ(f.child<QPushButton>("btAverageAdd")->text(), QStringLiteral("+"));
-    EXPECT_EQ(f.child<QPushButton>("btAverageDelete")->text(), QStringLiteral("X"));
-    EXPECT_EQ(f.child<QPushButton>("btAppend")->text(), QStringLiteral("Add"));
-    EXPECT_FALSE(f.child<QPushButton>("btAppend")->isEnabled());
+    EXPECT_EQ(f.child<QPushButton>("averageAddButton")->text(), QStringLiteral("+"));
+    EXPECT_EQ(f.child<QPushButton>("averageDeleteButton")->text(), QStringLiteral("X"));
+    EXPECT_EQ(f.child<QPushButton>("logAppendButton")->text(), QStringLiteral("Add"));
+    EXPECT_FALSE(f.child<QPushButton>("logAppendButton")->isEnabled());
     // Line mode at start: the log buttons are hidden.
-    EXPECT_TRUE(f.child("btAppend")->isHidden());
-    EXPECT_TRUE(f.child("btSave")->isHidden());
-    EXPECT_TRUE(f.child<QCheckBox>("cbRGB")->isChecked());
-    EXPECT_FALSE(f.child<QCheckBox>("cbY")->isChecked());
-    EXPECT_TRUE(f.child("cbLumNoise")->isHidden());
+    EXPECT_TRUE(f.child("logAppendButton")->isHidden());
+    EXPECT_TRUE(f.child("logSaveButton")->isHidden());
+    EXPECT_TRUE(f.child<QCheckBox>("rgbBox")->isChecked());
+    EXPECT_FALSE(f.child<QCheckBox>("luminanceBox")->isChecked());
+    EXPECT_TRUE(f.child("noiseLuminanceBox")->isHidden());
 
-    auto* t1 = f.child<QSlider>("TrackBar1");
-    auto* t2 = f.child<QSlider>("TrackBar2");
+    auto* t1 = f.child<QSlider>("noiseAveragingBar");
+    auto* t2 = f.child<QSlider>("noiseScaleBar");
     EXPECT_EQ(std::tuple(t1->minimum(), t1->maximum(), t1->value()), std::tuple(1, 10, 5));
     EXPECT_EQ(std::tuple(t2->minimum(), t2->maximum(), t2->value()), std::tuple(1, 25, 10));
 }
 
 TEST(MainWindowStart, SplashPictureIsShownOverTheViews) {
     UiFixture f;
-    QWidget* splash = f.child("Image1");
+    QWidget* splash = f.child("splashView");
     ASSERT_FALSE(splash->isHidden());
     // The wordmark is orange: the picture on screen carries orange pixels.
     const QImage shown = splash->grab().toImage();
@@ -138,17 +138,17 @@ TEST(MainWindowTimers, SplashTimerSwitchesToMultiPatchMode) {
     UiFixture f;
     f.passSplash();
     EXPECT_EQ(f.w().windowTitle(), QString::fromLatin1(kMultiCaption));
-    EXPECT_TRUE(f.child("Image1")->isHidden());
-    EXPECT_TRUE(f.child("Image3")->isHidden());
-    EXPECT_FALSE(f.child("btAppend")->isHidden());
-    EXPECT_FALSE(f.child("btAppend")->isEnabled());
+    EXPECT_TRUE(f.child("splashView")->isHidden());
+    EXPECT_TRUE(f.child("plotView")->isHidden());
+    EXPECT_FALSE(f.child("logAppendButton")->isHidden());
+    EXPECT_FALSE(f.child("logAppendButton")->isEnabled());
 }
 
 TEST(MainWindowTimers, QTimersFollowTheModel) {
     UiFixture f(/*show=*/true, /*driveTimers=*/true);
-    auto* t1 = f.w().findChild<QTimer*>(QStringLiteral("Timer1"));
-    auto* t2 = f.w().findChild<QTimer*>(QStringLiteral("Timer2"));
-    auto* t3 = f.w().findChild<QTimer*>(QStringLiteral("Timer3"));
+    auto* t1 = f.w().findChild<QTimer*>(QStringLiteral("samplingTimer"));
+    auto* t2 = f.w().findChild<QTimer*>(QStringLiteral("splashTimer"));
+    auto* t3 = f.w().findChild<QTimer*>(QStringLiteral("fadeTimer"));
     ASSERT_TRUE(t1 && t2 && t3);
     EXPECT_EQ(std::tuple(t1->interval(), t2->interval(), t3->interval()),
               std::tuple(100, 3000, 2000));
@@ -158,18 +158,19 @@ TEST(MainWindowTimers, QTimersFollowTheModel) {
 
     f.passSplash();
     EXPECT_FALSE(t2->isActive());
-    f.L.ui.Timer3Enabled = true;
+    f.L.ui.fadeTimerOn = true;
     f.w().sync();
     EXPECT_TRUE(t3->isActive());
-    f.w().timer3Tick();
+    f.w().onFadeTimer();
     EXPECT_FALSE(t3->isActive());
 }
 
 TEST(MainWindowTimers, RealSplashTimerFiresAfterThreeSeconds) {
     UiFixture f(/*show=*/true, /*driveTimers=*/true);
-    QTimer* t1 = f.w().findChild<QTimer*>(QStringLiteral("Timer1"));
+    QTimer* t1 = f.w().findChild<QTimer*>(QStringLiteral("samplingTimer"));
     t1->stop();  // only the splash timer matters here
-    test::SignalCounter fired(f.w().findChild<QTimer*>(QStringLiteral("Timer2")), &QTimer::timeout);
+    test::SignalCounter fired(f.w().findChild<QTimer*>(QStringLiteral("splashTimer")),
+                              &QTimer::timeout);
     ASSERT_TRUE(test::waitUntil([&] { return fired.count > 0; }, 10000));
     EXPECT_EQ(f.w().windowTitle(), QString::fromLatin1(kMultiCaption));
 }
@@ -194,13 +195,13 @@ TEST(MainWindowTimers, FailedCaptureSkipsThePassButNotTheKeys) {
     Loupe L;
     FailingSource source;
     MainWindow window(L, source, MainWindow::Options{.driveTimers = false});
-    const bool dots = L.st.line.BOOLPLOTPOINTS;
-    window.timer1Tick();
-    window.timer1Tick();
-    window.timer1Tick();
+    const bool dots = L.st.line.plotDots;
+    window.onSamplingTimer();
+    window.onSamplingTimer();
+    window.onSamplingTimer();
     // No pass: the readouts stay empty; the held W still toggled on every tick.
-    EXPECT_TRUE(L.ui.Label1.caption.empty());
-    EXPECT_NE(L.st.line.BOOLPLOTPOINTS, dots);
+    EXPECT_TRUE(L.ui.rgbReadoutLabel.caption.empty());
+    EXPECT_NE(L.st.line.plotDots, dots);
 }
 
 // The synthetic screen, whose picture throws while armed: the pass fails half-way, as on an
@@ -236,35 +237,35 @@ TEST(MainWindowTimers, ThrowingPassIsReportedOnceAndTheNextTickRuns) {
     Loupe L;
     ThrowingSource source;
     MainWindow window(L, source, MainWindow::Options{.driveTimers = false});
-    window.timer2Tick();
+    window.onSplashTimer();
     source.inner.setPointer(320, 300);  // grey ground
-    window.timer1Tick();
-    ASSERT_EQ(L.ui.Label1.caption, "R 128\nG 128\nB 128");
+    window.onSamplingTimer();
+    ASSERT_EQ(L.ui.rgbReadoutLabel.caption, "R 128\nG 128\nB 128");
 
     testing::internal::CaptureStderr();
     source.throwing = true;
     source.inner.setPointer(120, 120);  // the red square, not reached while the pass throws
-    window.timer1Tick();
-    window.timer1Tick();
-    window.timer1Tick();
+    window.onSamplingTimer();
+    window.onSamplingTimer();
+    window.onSamplingTimer();
     const std::string firstRun = testing::internal::GetCapturedStderr();
     EXPECT_EQ(occurrences(firstRun, "sampling pass failed"), 1) << firstRun;
     EXPECT_NE(firstRun.find("std::bad_alloc"), std::string::npos) << firstRun;
     EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("sampling pass failed")));
     EXPECT_TRUE(window.windowTitle().startsWith(QLatin1String(kMultiCaption)));
-    EXPECT_EQ(L.ui.Label1.caption, "R 128\nG 128\nB 128");
+    EXPECT_EQ(L.ui.rgbReadoutLabel.caption, "R 128\nG 128\nB 128");
 
     // The next tick measures normally.
     source.throwing = false;
     testing::internal::CaptureStderr();
-    window.timer1Tick();
-    EXPECT_EQ(L.ui.Label1.caption, "R 255\nG 0\nB 0");
+    window.onSamplingTimer();
+    EXPECT_EQ(L.ui.rgbReadoutLabel.caption, "R 255\nG 0\nB 0");
     source.inner.setPointer(220, 120);
-    window.timer1Tick();
-    EXPECT_EQ(L.ui.Label1.caption, "R 0\nG 255\nB 0");
+    window.onSamplingTimer();
+    EXPECT_EQ(L.ui.rgbReadoutLabel.caption, "R 0\nG 255\nB 0");
     // A later failure is a new event and is told again.
     source.throwing = true;
-    window.timer1Tick();
+    window.onSamplingTimer();
     const std::string secondRun = testing::internal::GetCapturedStderr();
     EXPECT_EQ(occurrences(secondRun, "sampling pass failed"), 1) << secondRun;
 }
@@ -282,7 +283,7 @@ TEST(MainWindowClose, RefusedDuringSplashThenFoldsThenCloses) {
     f.w().close();
     EXPECT_TRUE(f.w().isVisible());
     EXPECT_EQ(f.w().height(), 23);
-    QWidget* bar = f.child("Panel_Minimize");
+    QWidget* bar = f.child("foldedBar");
     EXPECT_FALSE(bar->isHidden());
     EXPECT_EQ(bar->geometry(), QRect(0, 0, f.w().width(), 40));
     EXPECT_EQ(bar->palette().color(QPalette::Window), QColor(0, 128, 0));
@@ -291,7 +292,7 @@ TEST(MainWindowClose, RefusedDuringSplashThenFoldsThenCloses) {
     f.w().close();
     EXPECT_FALSE(f.w().isVisible());
     EXPECT_EQ(closed.count, 1);
-    EXPECT_FALSE(f.L.ui.Timer1Enabled);
+    EXPECT_FALSE(f.L.ui.samplingTimerOn);
 }
 
 TEST(MainWindowClose, ClickOnTheFoldedBarUnfolds) {
@@ -301,17 +302,17 @@ TEST(MainWindowClose, ClickOnTheFoldedBarUnfolds) {
     f.w().close();
     ASSERT_EQ(f.w().height(), 23);
 
-    test::click(f.child("Panel_Minimize"));
+    test::click(f.child("foldedBar"));
     EXPECT_EQ(f.w().size(), before);
-    EXPECT_TRUE(f.child("Panel_Minimize")->isHidden());
-    EXPECT_EQ(f.child("Panel2")->y(), before.height() - 84);
+    EXPECT_TRUE(f.child("foldedBar")->isHidden());
+    EXPECT_EQ(f.child("readoutPanel")->y(), before.height() - 84);
 }
 
 TEST(MainWindowClose, RightPressOnTheFoldedBarNarrowsIt) {
     UiFixture f;
     f.passSplash();
     f.w().close();
-    test::press(f.child("Panel_Minimize"), Qt::RightButton);
+    test::press(f.child("foldedBar"), Qt::RightButton);
     EXPECT_EQ(f.w().width(), 100);
     EXPECT_EQ(f.w().height(), 23);
 }

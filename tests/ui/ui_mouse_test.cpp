@@ -126,19 +126,19 @@ TEST_F(MouseRouterTest, MoveNamesEveryHeldButton) {
 TEST(MouseOnReadouts, RightPressCyclesTheColourModelInBothCaptions) {
     UiFixture f;
     f.passSplash();
-    test::press(f.child("Label2"), Qt::RightButton);
+    test::press(f.child("colourReadoutLabel"), Qt::RightButton);
     EXPECT_EQ(f.w().windowTitle(),
               QStringLiteral("hueLOUPE: multi patch mode / CIE-L*a*b* / CIE-L*C*H*, D65, 2deg"));
-    test::press(f.child("Label1"), Qt::RightButton);
-    EXPECT_EQ(f.L.st.views.INDCOLORSPACE, 2);
-    test::press(f.child("Label1"), Qt::LeftButton);  // the left button does not cycle
-    EXPECT_EQ(f.L.st.views.INDCOLORSPACE, 2);
+    test::press(f.child("rgbReadoutLabel"), Qt::RightButton);
+    EXPECT_EQ(f.L.st.views.colourModel, 2);
+    test::press(f.child("rgbReadoutLabel"), Qt::LeftButton);  // the left button does not cycle
+    EXPECT_EQ(f.L.st.views.colourModel, 2);
 }
 
 TEST(MouseOnReadouts, MiddlePressOpensTheScopeWindowWithTheVectorscope) {
     UiFixture f;
     f.passSplash();
-    test::press(f.child("Label1"), Qt::MiddleButton);
+    test::press(f.child("rgbReadoutLabel"), Qt::MiddleButton);
     ScopeWindow& scope = f.scope();
     ASSERT_TRUE(scope.isVisible());
     // A square of the main window's height, widened by the resize rule.
@@ -147,10 +147,10 @@ TEST(MouseOnReadouts, MiddlePressOpensTheScopeWindowWithTheVectorscope) {
               QStringLiteral("hueLOUPE: multi patch mode / YCbCr / YCH, REC709"));
     EXPECT_TRUE(scope.windowFlags().testFlag(Qt::Tool));
     EXPECT_TRUE(scope.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    QWidget* image8 = f.w().vectorscopeView();
-    EXPECT_EQ(image8->parentWidget(), &scope);
-    EXPECT_EQ(image8->geometry(), QRect(0, 0, 391, 365));
-    EXPECT_FALSE(image8->isHidden());
+    QWidget* scopeImage = f.w().vectorscopeView();
+    EXPECT_EQ(scopeImage->parentWidget(), &scope);
+    EXPECT_EQ(scopeImage->geometry(), QRect(0, 0, 391, 365));
+    EXPECT_FALSE(scopeImage->isHidden());
     UpDown* rotation = f.w().rotationControl();
     EXPECT_EQ(rotation->parentWidget(), &scope);
     EXPECT_EQ(rotation->geometry(), QRect(20, 20, 17, 36));
@@ -162,33 +162,33 @@ TEST(MouseOnReadouts, DoubleClickClearsThePointsInMultiPatchMode) {
     f.passSplash();
     f.tick();
     test::typeKey(&f.w(), Qt::Key_Q, QStringLiteral("q"));
-    ASSERT_EQ(f.L.st.points.NUMPOINTS, 1);
-    test::doubleClick(f.child("Label2"));
-    EXPECT_EQ(f.L.st.points.NUMPOINTS, 0);
+    ASSERT_EQ(f.L.st.points.count, 1);
+    test::doubleClick(f.child("colourReadoutLabel"));
+    EXPECT_EQ(f.L.st.points.count, 0);
 }
 
 TEST(MouseOnViews, DoubleClicksSwitchTheModes) {
     UiFixture f;
-    test::doubleClick(f.child("Image3"));
-    EXPECT_TRUE(f.child("Image3")->isHidden());
+    test::doubleClick(f.child("plotView"));
+    EXPECT_TRUE(f.child("plotView")->isHidden());
     EXPECT_TRUE(f.w().windowTitle().startsWith(QStringLiteral("hueLOUPE: multi patch mode")));
-    test::doubleClick(f.child("Image2"));
-    EXPECT_FALSE(f.child("Image3")->isHidden());
+    test::doubleClick(f.child("sampleView"));
+    EXPECT_FALSE(f.child("plotView")->isHidden());
     EXPECT_TRUE(f.w().windowTitle().startsWith(QStringLiteral("hueLOUPE: line mode")));
 }
 
 TEST(MouseOnViews, ShiftClickOnTheSampleViewCyclesTheWindowHeight) {
     UiFixture f;
     f.passSplash();
-    QWidget* image2 = f.child("Image2");
+    QWidget* sampleBars = f.child("sampleView");
     const int expected[] = {645, 106, 365};
     for (int h : expected) {
-        test::press(image2, Qt::LeftButton, {5, 5}, Qt::ShiftModifier);
-        test::release(image2, Qt::LeftButton, {5, 5});
+        test::press(sampleBars, Qt::LeftButton, {5, 5}, Qt::ShiftModifier);
+        test::release(sampleBars, Qt::LeftButton, {5, 5});
         EXPECT_EQ(f.w().height(), h);
         // The window was laid out again for its new height.
-        EXPECT_EQ(f.child("Panel2")->y(), h - 84);
-        EXPECT_EQ(image2->height(), h - 84);
+        EXPECT_EQ(f.child("readoutPanel")->y(), h - 84);
+        EXPECT_EQ(sampleBars->height(), h - 84);
     }
 }
 
@@ -200,96 +200,96 @@ TEST(MouseOnViews, LeftClickOnTheSampleViewSelectsAPatch) {
         f.tick();
         test::typeKey(&f.w(), Qt::Key_Q, QStringLiteral("q"));
     }
-    QWidget* image2 = f.child("Image2");
+    QWidget* sampleBars = f.child("sampleView");
     // Patch columns are 24 pixels wide: x = 21 in the view is the live sample, x = 22 selects
     // patch 1, a click past the last one selects the last.
-    test::click(image2, Qt::LeftButton, {21, 10});
-    EXPECT_EQ(f.L.st.points.NUMSELECT, 0);
-    test::click(image2, Qt::LeftButton, {22, 10});
-    EXPECT_EQ(f.L.st.points.NUMSELECT, 1);
-    test::click(image2, Qt::LeftButton, {200, 10});
-    EXPECT_EQ(f.L.st.points.NUMSELECT, 2);
+    test::click(sampleBars, Qt::LeftButton, {21, 10});
+    EXPECT_EQ(f.L.st.points.selected, 0);
+    test::click(sampleBars, Qt::LeftButton, {22, 10});
+    EXPECT_EQ(f.L.st.points.selected, 1);
+    test::click(sampleBars, Qt::LeftButton, {200, 10});
+    EXPECT_EQ(f.L.st.points.selected, 2);
     f.tick();
-    EXPECT_EQ(f.child<QLabel>("lbNum")->text(), QStringLiteral("2 of 2"));
+    EXPECT_EQ(f.child<QLabel>("selectionLabel")->text(), QStringLiteral("2 of 2"));
 }
 
 TEST(MouseOnPanels, CheckBoxClickGoesThroughTheChangeHandler) {
-    UiFixture f;  // line mode: cbY shows the zone strip
-    f.L.st.log.BOOLWRITEHEAD = false;
-    auto* cbY = f.child<QCheckBox>("cbY");
-    cbY->click();
-    EXPECT_TRUE(f.L.ui.cbY.checked);
-    EXPECT_TRUE(f.L.st.log.BOOLWRITEHEAD);
-    EXPECT_FALSE(f.child("Image7")->isHidden());
-    EXPECT_EQ(f.child("Image3")->x(), 8);
-    cbY->click();
-    EXPECT_FALSE(f.L.ui.cbY.checked);
-    EXPECT_TRUE(f.child("Image7")->isHidden());
+    UiFixture f;  // line mode: luminanceBox shows the zone strip
+    f.L.st.log.writeHeader = false;
+    auto* luminanceBox = f.child<QCheckBox>("luminanceBox");
+    luminanceBox->click();
+    EXPECT_TRUE(f.L.ui.luminanceBox.checked);
+    EXPECT_TRUE(f.L.st.log.writeHeader);
+    EXPECT_FALSE(f.child("zoneStripView")->isHidden());
+    EXPECT_EQ(f.child("plotView")->x(), 8);
+    luminanceBox->click();
+    EXPECT_FALSE(f.L.ui.luminanceBox.checked);
+    EXPECT_TRUE(f.child("zoneStripView")->isHidden());
 }
 
 TEST(MouseOnPanels, RightPressOnTheFitCheckBoxFreezesTheMaximum) {
     UiFixture f;
-    auto* box = f.child<QCheckBox>("cbLumRes");
+    auto* box = f.child<QCheckBox>("fitCurveBox");
     test::press(box, Qt::RightButton, {5, 5});
     test::release(box, Qt::RightButton, {5, 5});
-    EXPECT_TRUE(f.L.st.fit.BOOLFREEZEMAX);
+    EXPECT_TRUE(f.L.st.fit.referenceFrozen);
     EXPECT_FALSE(box->isChecked());  // the right button does not toggle the box
 }
 
 TEST(MouseOnPanels, NoisePanelLabelsToggleTheirCurvesAndSwitchBack) {
     UiFixture f;  // the noise panel exists in line mode only
-    test::doubleClick(f.child("Label4"));
-    ASSERT_FALSE(f.child("Panel3")->isHidden());
-    EXPECT_TRUE(f.child("Panel1")->isHidden());
-    EXPECT_EQ(f.child("Panel3")->x(), f.child("Panel1")->x());
-    EXPECT_FALSE(f.child("TrackBar1")->isHidden());
+    test::doubleClick(f.child("xCoordinatesLabel"));
+    ASSERT_FALSE(f.child("noisePanel")->isHidden());
+    EXPECT_TRUE(f.child("magnifierPanel")->isHidden());
+    EXPECT_EQ(f.child("noisePanel")->x(), f.child("magnifierPanel")->x());
+    EXPECT_FALSE(f.child("noiseAveragingBar")->isHidden());
     // The labels take their curves' colours: red for R.
-    EXPECT_EQ(f.child<QLabel>("lbNoiseR")->palette().color(QPalette::WindowText),
+    EXPECT_EQ(f.child<QLabel>("noiseRedLabel")->palette().color(QPalette::WindowText),
               QColor(255, 0, 0));
 
-    QWidget* red = f.child("lbNoiseR");
+    QWidget* red = f.child("noiseRedLabel");
     test::click(red);
-    EXPECT_TRUE(f.L.ui.cbRNoise.checked);
-    EXPECT_TRUE(f.child<QCheckBox>("cbRNoise")->isChecked());
+    EXPECT_TRUE(f.L.ui.noiseRedBox.checked);
+    EXPECT_TRUE(f.child<QCheckBox>("noiseRedBox")->isChecked());
     test::click(red);
-    EXPECT_FALSE(f.L.ui.cbRNoise.checked);
+    EXPECT_FALSE(f.L.ui.noiseRedBox.checked);
 
-    test::doubleClick(f.child("lbNoiseY"));
-    EXPECT_TRUE(f.child("Panel3")->isHidden());
-    EXPECT_FALSE(f.child("Panel1")->isHidden());
+    test::doubleClick(f.child("noiseLuminanceLabel"));
+    EXPECT_TRUE(f.child("noisePanel")->isHidden());
+    EXPECT_FALSE(f.child("magnifierPanel")->isHidden());
 }
 
 TEST(MouseOnPanels, NoiseImageClickSwitchesTheHistogramAndTrackBars) {
     UiFixture f;
-    test::doubleClick(f.child("Label4"));
-    ASSERT_FALSE(f.child("TrackBar2")->isHidden());
-    test::click(f.child("Image4"));
-    EXPECT_TRUE(f.L.st.noise.BOOLIMAGE4HIST);
-    EXPECT_TRUE(f.child("TrackBar1")->isHidden());
-    EXPECT_TRUE(f.child("TrackBar2")->isHidden());
+    test::doubleClick(f.child("xCoordinatesLabel"));
+    ASSERT_FALSE(f.child("noiseScaleBar")->isHidden());
+    test::click(f.child("noiseView"));
+    EXPECT_TRUE(f.L.st.noise.showHistogram);
+    EXPECT_TRUE(f.child("noiseAveragingBar")->isHidden());
+    EXPECT_TRUE(f.child("noiseScaleBar")->isHidden());
 }
 
 TEST(MouseOnPanels, TrackBarStepsSetTheNoiseParameters) {
     UiFixture f;
-    test::doubleClick(f.child("Label4"));
-    auto* t1 = f.child<QSlider>("TrackBar1");
-    auto* t2 = f.child<QSlider>("TrackBar2");
+    test::doubleClick(f.child("xCoordinatesLabel"));
+    auto* t1 = f.child<QSlider>("noiseAveragingBar");
+    auto* t2 = f.child<QSlider>("noiseScaleBar");
     t1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     t2->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    EXPECT_EQ(f.L.ui.TrackBar1.position, 6);
-    EXPECT_EQ(f.L.st.noise.AVNUM, 60);
-    EXPECT_EQ(f.L.ui.TrackBar2.position, 9);
-    EXPECT_EQ(f.L.st.noise.MAXNOISE, 18);
+    EXPECT_EQ(f.L.ui.noiseAveragingBar.position, 6);
+    EXPECT_EQ(f.L.st.noise.noiseWindow, 60);
+    EXPECT_EQ(f.L.ui.noiseScaleBar.position, 9);
+    EXPECT_EQ(f.L.st.noise.noiseLimit, 18);
 }
 
 TEST(MouseOnPanels, MagnifierDoubleClickCyclesItsZoomInMultiPatchMode) {
     UiFixture f;
     f.passSplash();
-    ASSERT_EQ(f.L.st.views.ZOOM12, 10);
-    test::doubleClick(f.child("Image12"));
-    EXPECT_EQ(f.L.st.views.ZOOM12, 1);
-    test::press(f.child("Image12"), Qt::RightButton);
-    EXPECT_EQ(f.L.st.views.IMG12VIEW, 2);
+    ASSERT_EQ(f.L.st.views.magnifierZoom, 10);
+    test::doubleClick(f.child("magnifierView"));
+    EXPECT_EQ(f.L.st.views.magnifierZoom, 1);
+    test::press(f.child("magnifierView"), Qt::RightButton);
+    EXPECT_EQ(f.L.st.views.magnifierMode, 2);
 }
 
 // Opening a URL is intercepted: a text browser takes the file URLs the window opens (its
@@ -307,7 +307,7 @@ protected:
 TEST_F(HelpLabel, ClickOpensTheHelpPage) {
     UiFixture f;
     f.L.helpUrl = HUELOUPE_SOURCE_DIR "/resources/help.html";
-    test::click(f.child("Label3"));
+    test::click(f.child("helpLabel"));
     EXPECT_EQ(browser.source(),
               QUrl::fromLocalFile(QStringLiteral(HUELOUPE_SOURCE_DIR "/resources/help.html")));
 }
@@ -315,11 +315,11 @@ TEST_F(HelpLabel, ClickOpensTheHelpPage) {
 TEST_F(HelpLabel, MissingPageIsReportedWithoutBlocking) {
     UiFixture f;
     f.L.helpUrl = "no-such-help-page.html";
-    test::click(f.child("Label3"));
+    test::click(f.child("helpLabel"));
     EXPECT_TRUE(browser.source().isEmpty());
     EXPECT_TRUE(f.w().windowTitle().contains(QStringLiteral("no-such-help-page.html")));
     // The caption itself is untouched in the model.
-    EXPECT_EQ(f.L.ui.form1.caption, "hueLOUPE: line mode / YCbCr / YCH, REC709");
+    EXPECT_EQ(f.L.ui.mainWindow.caption, "hueLOUPE: line mode / YCbCr / YCH, REC709");
 }
 
 // --- the scope window ------------------------------------------------------------------------
@@ -328,7 +328,7 @@ class ScopeMouse : public ::testing::Test {
 protected:
     void SetUp() override {
         f.passSplash();
-        test::press(f.child("Label1"), Qt::MiddleButton);
+        test::press(f.child("rgbReadoutLabel"), Qt::MiddleButton);
         ASSERT_TRUE(f.scope().isVisible());
     }
     UiFixture f;
@@ -336,49 +336,49 @@ protected:
 
 TEST_F(ScopeMouse, RotationControlStepsBy15WithoutWrapping) {
     UpDown* rotation = f.w().rotationControl();
-    const BGRABitmap before = f.L.st.bmp.BMP9;
+    const BgraBitmap before = f.L.st.bmp.graticulePicture;
     rotation->stepUp();
-    EXPECT_EQ(f.L.ui.UpDown1.position, 15);
+    EXPECT_EQ(f.L.ui.scopeRotationControl.position, 15);
     // The graticule was drawn again at the new angle.
-    EXPECT_NE(std::memcmp(before.data(), f.L.st.bmp.BMP9.data(),
+    EXPECT_NE(std::memcmp(before.data(), f.L.st.bmp.graticulePicture.data(),
                           static_cast<std::size_t>(before.bytesPerLine() * before.height())),
               0);
     rotation->stepDown();
     rotation->stepDown();
-    EXPECT_EQ(f.L.ui.UpDown1.position, 0);
+    EXPECT_EQ(f.L.ui.scopeRotationControl.position, 0);
 
-    f.L.ui.UpDown1.position = 360;
+    f.L.ui.scopeRotationControl.position = 360;
     f.w().sync();
     rotation->stepUp();
-    EXPECT_EQ(f.L.ui.UpDown1.position, 360);
+    EXPECT_EQ(f.L.ui.scopeRotationControl.position, 360);
 }
 
 TEST_F(ScopeMouse, DoubleClickZoomsTheTraces) {
     test::doubleClick(f.w().vectorscopeView(), {300, 300});
-    EXPECT_EQ(f.L.st.views.RESIZEF, 2);
+    EXPECT_EQ(f.L.st.views.scopeZoom, 2);
 }
 
-TEST_F(ScopeMouse, CentreClickFadesTheWindowUntilTimer3) {
-    const int cx = f.L.st.form.VSCOPEMIDPOS + 26;
-    const int cy = f.L.st.form.VSCOPEMIDPOS;
+TEST_F(ScopeMouse, CentreClickFadesTheWindowUntilTheFadeTimer) {
+    const int cx = f.L.st.form.scopeCentreRow + 26;
+    const int cy = f.L.st.form.scopeCentreRow;
     test::click(f.w().vectorscopeView(), Qt::LeftButton, {cx, cy});
-    EXPECT_EQ(f.L.ui.form3.alphaBlendValue, 0);
-    EXPECT_TRUE(f.L.ui.Timer3Enabled);
-    f.w().timer3Tick();
-    EXPECT_EQ(f.L.ui.form3.alphaBlendValue, 180);
+    EXPECT_EQ(f.L.ui.overlayWindow.alphaBlendValue, 0);
+    EXPECT_TRUE(f.L.ui.fadeTimerOn);
+    f.w().onFadeTimer();
+    EXPECT_EQ(f.L.ui.overlayWindow.alphaBlendValue, 180);
 }
 
 TEST_F(ScopeMouse, ShiftDragTurnsTheScope) {
-    QWidget* image8 = f.w().vectorscopeView();
+    QWidget* scopeImage = f.w().vectorscopeView();
     const int h = f.scope().height();  // 365: y = 73 is a fifth of the way down
     ASSERT_EQ(h, 365);
-    test::sendMouse(image8, QEvent::MouseMove, Qt::NoButton, {100, 73}, Qt::ShiftModifier,
+    test::sendMouse(scopeImage, QEvent::MouseMove, Qt::NoButton, {100, 73}, Qt::ShiftModifier,
                     Qt::LeftButton);
-    EXPECT_EQ(f.L.ui.UpDown1.position, 72);
+    EXPECT_EQ(f.L.ui.scopeRotationControl.position, 72);
     // The rotation control shows the angle the drag set, and steps on from it.
     EXPECT_EQ(f.w().rotationControl()->position(), 72);
     f.w().rotationControl()->stepUp();
-    EXPECT_EQ(f.L.ui.UpDown1.position, 87);
+    EXPECT_EQ(f.L.ui.scopeRotationControl.position, 87);
 }
 
 }  // namespace

@@ -113,12 +113,14 @@ TEST_F(Program, LiveRunWritesTheStateEveryTick) {
     p.start(QStringLiteral(HUELOUPE_BINARY),
             {"--screen-image", screen, "--pointer", "120,120", "--dump-state", state});
     ASSERT_TRUE(p.waitForStarted());
-    const auto label1 = [&] { return readJson(state)["labels"].toObject()["Label1"].toString(); };
+    const auto rgbReadoutText = [&] {
+        return readJson(state)["labels"].toObject()["Label1"].toString();
+    };
     const auto mode = [&] { return readJson(state)["mode"].toString(); };
     // The readouts show the red square under the pointer; the splash timer then switches
     // to multi-patch mode.
-    EXPECT_TRUE(
-        test::waitUntil([&] { return label1() == QStringLiteral("R 255\nG 0\nB 0"); }, 20000));
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return rgbReadoutText() == QStringLiteral("R 255\nG 0\nB 0"); }, 20000));
     EXPECT_TRUE(test::waitUntil([&] { return mode() == QStringLiteral("multi patch"); }, 20000));
     p.terminate();
     if (!p.waitForFinished(5000)) {
@@ -179,9 +181,11 @@ TEST_F(Program, QtOptionsAreAcceptedAndHonoured) {
              "285x365+10+10", "-session", "s1", "--screen-image", screen, "--pointer", "120,120",
              "--dump-state", state});
     ASSERT_TRUE(p.waitForStarted());
-    const auto label1 = [&] { return readJson(state)["labels"].toObject()["Label1"].toString(); };
-    EXPECT_TRUE(
-        test::waitUntil([&] { return label1() == QStringLiteral("R 255\nG 0\nB 0"); }, 20000))
+    const auto rgbReadoutText = [&] {
+        return readJson(state)["labels"].toObject()["Label1"].toString();
+    };
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return rgbReadoutText() == QStringLiteral("R 255\nG 0\nB 0"); }, 20000))
         << QString::fromLocal8Bit(p.readAllStandardError()).toStdString();
     p.terminate();
     if (!p.waitForFinished(5000)) {

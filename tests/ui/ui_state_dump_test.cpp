@@ -22,17 +22,17 @@ QJsonObject parsed(const QByteArray& json) {
 
 TEST(StateDump, DescribesCaptionsReadoutsModeAndPoints) {
     Loupe L;
-    L.ui.form1.caption = "hueLOUPE: multi patch mode / YCbCr / YCH, REC709";
-    L.ui.Label1.caption = "R 255\nG 0\nB 0";
-    L.ui.lbNum.caption = "1 of 2";
-    L.ui.Image3.visible = false;
-    L.st.views.INDCOLORSPACE = 1;
-    L.st.points.NUMPOINTS = 2;
-    L.st.points.ARRPX[1] = 10;
-    L.st.points.ARRPY[1] = 20;
-    L.st.points.ARRPX[2] = -100;
-    L.st.points.ARRPY[2] = -100;
-    L.st.points.ARRPX[3] = 99;  // beyond NUMPOINTS: not a point
+    L.ui.mainWindow.caption = "hueLOUPE: multi patch mode / YCbCr / YCH, REC709";
+    L.ui.rgbReadoutLabel.caption = "R 255\nG 0\nB 0";
+    L.ui.selectionLabel.caption = "1 of 2";
+    L.ui.plotView.visible = false;
+    L.st.views.colourModel = 1;
+    L.st.points.count = 2;
+    L.st.points.x[1] = 10;
+    L.st.points.y[1] = 20;
+    L.st.points.x[2] = -100;
+    L.st.points.y[2] = -100;
+    L.st.points.x[3] = 99;  // beyond count: not a point
 
     const QJsonObject o = parsed(stateJson(L, QStringLiteral("note")));
     EXPECT_EQ(o["mainCaption"].toString(),
@@ -55,7 +55,7 @@ TEST(StateDump, FileIsReplacedWholeAndNoTemporaryStaysBehind) {
         old.write(QByteArray(10000, 'x'));  // longer than the new content
     }
     Loupe L;
-    L.st.points.NUMPOINTS = 0;
+    L.st.points.count = 0;
     QString error;
     ASSERT_TRUE(writeStateFile(path, L, {}, &error)) << error.toStdString();
     QFile file(path);

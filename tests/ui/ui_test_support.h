@@ -92,8 +92,8 @@ struct UiFixture {
         return window->findChild<T*>(QLatin1String(name));
     }
     // The state three seconds after start: splash gone, multi-patch mode.
-    void passSplash() { window->timer2Tick(); }
-    void tick() { window->timer1Tick(); }
+    void passSplash() { window->onSplashTimer(); }
+    void tick() { window->onSamplingTimer(); }
     void pointAt(int x, int y) { source.setPointer(x, y); }
 };
 

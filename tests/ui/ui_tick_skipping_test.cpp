@@ -48,13 +48,13 @@ struct SkippingFixture {
         window = std::make_unique<MainWindow>(L, source, MainWindow::Options{.driveTimers = false});
         window->show();
         window->sync();
-        window->timer2Tick();  // past the splash: multi-patch mode
+        window->onSplashTimer();  // past the splash: multi-patch mode
     }
     // Ticks until a tick runs no pass; false when that does not happen within ten ticks.
     bool settle() {
         for (int i = 0; i < 10; ++i) {
             const auto before = window->passCount();
-            window->timer1Tick();
+            window->onSamplingTimer();
             if (window->passCount() == before) {
                 return true;
             }
@@ -67,14 +67,14 @@ TEST(TickSkipping, StillScreenAndPointerRunNoPassAndNoCapture) {
     SkippingFixture f;
     ASSERT_TRUE(f.settle());
     const int captures = f.source.partCaptures + f.source.fullCaptures;
-    const std::string caption = f.L.ui.form1.caption;
+    const std::string caption = f.L.ui.mainWindow.caption;
     const auto passes = f.window->passCount();
     for (int i = 0; i < 20; ++i) {
-        f.window->timer1Tick();
+        f.window->onSamplingTimer();
     }
     EXPECT_EQ(f.window->passCount(), passes);
     EXPECT_EQ(f.source.partCaptures + f.source.fullCaptures, captures);
-    EXPECT_EQ(f.L.ui.form1.caption, caption);
+    EXPECT_EQ(f.L.ui.mainWindow.caption, caption);
 }
 
 TEST(TickSkipping, PointerHandlerKeyAndScreenChangesBringThePassBack) {
@@ -88,13 +88,13 @@ TEST(TickSkipping, PointerHandlerKeyAndScreenChangesBringThePassBack) {
         {"screen changed", [](SkippingFixture& s) { s.source.changed = true; }},
         {"a handler ran",
          [](SkippingFixture& s) {
-             s.L.ui.cbY.checked = !s.L.ui.cbY.checked;
+             s.L.ui.luminanceBox.checked = !s.L.ui.luminanceBox.checked;
              s.window->sync();
          }},
         {"Q pressed",
          [](SkippingFixture& s) {
              s.source.inner.setKeyState(PolledKey::Q, -128);
-             s.window->timer1Tick();  // the key is polled after the pass: it acts here
+             s.window->onSamplingTimer();  // the key is polled after the pass: it acts here
              s.source.inner.setKeyState(PolledKey::Q, 0);
          }},
     };
@@ -102,16 +102,16 @@ TEST(TickSkipping, PointerHandlerKeyAndScreenChangesBringThePassBack) {
         ASSERT_TRUE(f.settle()) << c.what;
         const auto before = f.window->passCount();
         c.change(f);
-        f.window->timer1Tick();
+        f.window->onSamplingTimer();
         EXPECT_GT(f.window->passCount(), before) << c.what;
     }
-    EXPECT_EQ(f.L.st.points.NUMPOINTS, 1) << "the Q press placed a point";
+    EXPECT_EQ(f.L.st.points.count, 1) << "the Q press placed a point";
 }
 
 TEST(TickSkipping, PassesCaptureOnlyTheFootprint) {
     SkippingFixture f;
     f.source.inner.setPointer(220, 120);
-    f.window->timer1Tick();
+    f.window->onSamplingTimer();
     ASSERT_GT(f.source.partCaptures, 0);
     EXPECT_EQ(f.source.lastRegion, passFootprint(f.L, 220, 120, 640, 480));
     EXPECT_LT(totalArea(f.source.lastRegion), 640 * 480 / 100);

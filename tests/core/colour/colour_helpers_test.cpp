@@ -20,26 +20,26 @@ TEST(ColourHelpers, ConvertRgbDispatchesOnTheModelIndex) {
                           {3, "CIE-L*a*b* / L*S*H*, D65, 2deg"},
                           {-1, "CIE-L*a*b* / L*S*H*, D65, 2deg"}};
     for (const Case& c : cases) {
-        TColorSpace cs;
-        cs.R = -5;
-        cs.G = 40;
-        cs.B = 200;
+        ColourReading cs;
+        cs.red = -5;
+        cs.green = 40;
+        cs.blue = 200;
         convertRgb(cs, c.index);
-        EXPECT_EQ(cs.NAME_COLORSPACE, c.name) << c.index;
-        EXPECT_EQ(cs.R, 0) << c.index;
+        EXPECT_EQ(cs.modelName, c.name) << c.index;
+        EXPECT_EQ(cs.red, 0) << c.index;
     }
 }
 
 TEST(ColourHelpers, Hue709MapsTheModelHueOntoTheStripScale) {
     // Red in model 0: hue about 103 degrees.
-    EXPECT_NEAR(HUE709(0, 255, 0, 0), 182, 0.5);
+    EXPECT_NEAR(hueStripScale(0, 255, 0, 0), 182, 0.5);
     // Hue 90 gives three quarters of the scale, hue 270 a quarter (these colours lie within
     // a thousandth of a degree of those hues).
-    EXPECT_NEAR(HUE709(0, 214, 0, 49), 255.0 * 3 / 4, 1e-3);
-    EXPECT_NEAR(HUE709(0, 0, 214, 165), 255.0 / 4, 1e-3);
+    EXPECT_NEAR(hueStripScale(0, 214, 0, 49), 255.0 * 3 / 4, 1e-3);
+    EXPECT_NEAR(hueStripScale(0, 0, 214, 165), 255.0 / 4, 1e-3);
     // The undefined hue of black lies a little above the scale, in every model.
     for (int model = 0; model <= 2; ++model) {
-        EXPECT_DOUBLE_EQ(HUE709(model, 0, 0, 0), 255.0 + 255.0 / 360.0) << model;
+        EXPECT_DOUBLE_EQ(hueStripScale(model, 0, 0, 0), 255.0 + 255.0 / 360.0) << model;
     }
 }
 
@@ -47,17 +47,17 @@ TEST(ColourHelpers, Hue709UsesTheHueOfTheRequestedModel) {
     const int colours[][3] = {{255, 0, 0}, {0, 0, 255}, {200, 150, 120}, {20, 240, 60}};
     for (const auto& c : colours) {
         for (int model = 0; model <= 2; ++model) {
-            TColorSpace cs;
-            cs.R = c[0];
-            cs.G = c[1];
-            cs.B = c[2];
+            ColourReading cs;
+            cs.red = c[0];
+            cs.green = c[1];
+            cs.blue = c[2];
             convertRgb(cs, model);
-            EXPECT_DOUBLE_EQ(HUE709(model, c[0], c[1], c[2]), 255.0 - 255.0 * cs.HUE / 360.0)
+            EXPECT_DOUBLE_EQ(hueStripScale(model, c[0], c[1], c[2]), 255.0 - 255.0 * cs.hue / 360.0)
                 << model;
         }
     }
     // Red's hue differs between the two conventions: about 103 against 40 degrees.
-    EXPECT_NEAR(HUE709(1, 255, 0, 0), 255.0 - 255.0 * 40.0 / 360.0, 0.1);
+    EXPECT_NEAR(hueStripScale(1, 255, 0, 0), 255.0 - 255.0 * 40.0 / 360.0, 0.1);
 }
 
 TEST(ColourHelpers, MaxValYLimitsThenTruncates) {
@@ -69,24 +69,24 @@ TEST(ColourHelpers, MaxValYLimitsThenTruncates) {
                           {5, -1, 0},      {254.99, 255, 254}, {300, 255.7, 255},
                           {-0.7, 10, 0},   {0, 0, 0},          {1e12, 1e12, 2147483647}};
     for (const Case& c : cases) {
-        EXPECT_EQ(MaxValY(c.a, c.b), c.expected) << c.a << ", " << c.b;
+        EXPECT_EQ(clampPlotRow(c.a, c.b), c.expected) << c.a << ", " << c.b;
     }
-    EXPECT_EQ(MaxValY(std::numeric_limits<double>::quiet_NaN(), 255), 0);
+    EXPECT_EQ(clampPlotRow(std::numeric_limits<double>::quiet_NaN(), 255), 0);
 }
 
 TEST(ColourHelpers, ChromaRotationTurnsClockwise) {
-    EXPECT_NEAR(CH2Tr(90, 1, 0), 0, 1e-12);
-    EXPECT_NEAR(CH3Tr(90, 1, 0), -1, 1e-12);
-    EXPECT_EQ(CH2Tr(0, 3.5, -2.25), 3.5);
-    EXPECT_EQ(CH3Tr(0, 3.5, -2.25), -2.25);
+    EXPECT_NEAR(rotatedChromaX(90, 1, 0), 0, 1e-12);
+    EXPECT_NEAR(rotatedChromaY(90, 1, 0), -1, 1e-12);
+    EXPECT_EQ(rotatedChromaX(0, 3.5, -2.25), 3.5);
+    EXPECT_EQ(rotatedChromaY(0, 3.5, -2.25), -2.25);
     // The same rotation as the record's own.
     for (double angle : {-135.0, 17.0, 90.0, 200.0, 360.0}) {
-        TColorSpace cs;
-        cs.CH2 = 12.5;
-        cs.CH3 = -40;
-        cs.ROTATIONTRANSCH23(angle);
-        EXPECT_DOUBLE_EQ(CH2Tr(angle, 12.5, -40), cs.CH2) << angle;
-        EXPECT_DOUBLE_EQ(CH3Tr(angle, 12.5, -40), cs.CH3) << angle;
+        ColourReading cs;
+        cs.channelChromaX = 12.5;
+        cs.channelChromaY = -40;
+        cs.rotateChromaChannels(angle);
+        EXPECT_DOUBLE_EQ(rotatedChromaX(angle, 12.5, -40), cs.channelChromaX) << angle;
+        EXPECT_DOUBLE_EQ(rotatedChromaY(angle, 12.5, -40), cs.channelChromaY) << angle;
     }
 }
 

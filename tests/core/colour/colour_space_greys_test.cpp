@@ -19,12 +19,12 @@ int levelOf(double percent) {
     return static_cast<int>(255 * percent / 100);
 }
 
-TColorSpace converted(int r, int g, int b, int model) {
-    TColorSpace cs;
-    cs.INIT();
-    cs.R = r;
-    cs.G = g;
-    cs.B = b;
+ColourReading converted(int r, int g, int b, int model) {
+    ColourReading cs;
+    cs.reset();
+    cs.red = r;
+    cs.green = g;
+    cs.blue = b;
     convertRgb(cs, model);
     return cs;
 }
@@ -32,18 +32,18 @@ TColorSpace converted(int r, int g, int b, int model) {
 TEST(ColourSpaceGreys, EveryGreyHasItsOwnLumaLevelAndNoChromaInRec709) {
     for (int v = 0; v <= 255; ++v) {
         SCOPED_TRACE(v);
-        const TColorSpace cs = converted(v, v, v, 0);
-        EXPECT_EQ(cs.REC709_Y, 100.0 * v / 255.0);
-        EXPECT_EQ(levelOf(cs.CH1), v);
-        EXPECT_EQ(levelOf(cs.LUMINANCE), v);
-        EXPECT_EQ(cs.REC709_CB, 0.0);
-        EXPECT_EQ(cs.REC709_CR, 0.0);
-        EXPECT_EQ(cs.CH4, 0.0);
-        EXPECT_EQ(cs.SATURATION, 0.0);
-        EXPECT_EQ(levelOf(cs.CH4REL), 0);
-        EXPECT_EQ(cs.HUE, -1.0);  // a grey has no hue
+        const ColourReading cs = converted(v, v, v, 0);
+        EXPECT_EQ(cs.rec709Y, 100.0 * v / 255.0);
+        EXPECT_EQ(levelOf(cs.channelLightness), v);
+        EXPECT_EQ(levelOf(cs.luminance), v);
+        EXPECT_EQ(cs.rec709Cb, 0.0);
+        EXPECT_EQ(cs.rec709Cr, 0.0);
+        EXPECT_EQ(cs.channelChroma, 0.0);
+        EXPECT_EQ(cs.saturation, 0.0);
+        EXPECT_EQ(levelOf(cs.channelChromaRelative), 0);
+        EXPECT_EQ(cs.hue, -1.0);  // a grey has no hue
     }
-    EXPECT_EQ(converted(255, 255, 255, 0).REC709_Y, 100.0);
+    EXPECT_EQ(converted(255, 255, 255, 0).rec709Y, 100.0);
 }
 
 // The CIE lightness of a grey follows the sRGB curve, not v; what must hold is white at 100
@@ -54,41 +54,41 @@ TEST(ColourSpaceGreys, GreysAreNeutralInBothCieModels) {
         int previousLevel = -1;
         for (int v = 0; v <= 255; ++v) {
             SCOPED_TRACE(::testing::Message() << "model " << model << " grey " << v);
-            const TColorSpace cs = converted(v, v, v, model);
-            const int level = levelOf(cs.LUMINANCE);
+            const ColourReading cs = converted(v, v, v, model);
+            const int level = levelOf(cs.luminance);
             EXPECT_GE(level, previousLevel);
             previousLevel = level;
-            EXPECT_LT(cs.SATURATION, 1e-4);
-            EXPECT_EQ(levelOf(cs.SATURATION), 0);
-            EXPECT_EQ(levelOf(cs.CH4REL), 0);
-            EXPECT_EQ(std::nearbyint(cs.CH2) + 0.0, 0.0);
-            EXPECT_EQ(std::nearbyint(cs.CH3) + 0.0, 0.0);
+            EXPECT_LT(cs.saturation, 1e-4);
+            EXPECT_EQ(levelOf(cs.saturation), 0);
+            EXPECT_EQ(levelOf(cs.channelChromaRelative), 0);
+            EXPECT_EQ(std::nearbyint(cs.channelChromaX) + 0.0, 0.0);
+            EXPECT_EQ(std::nearbyint(cs.channelChromaY) + 0.0, 0.0);
         }
-        const TColorSpace white = converted(255, 255, 255, model);
-        EXPECT_NEAR(white.LUMINANCE, 100.0, 1e-5);
-        EXPECT_EQ(levelOf(white.LUMINANCE), 255);
-        EXPECT_EQ(std::nearbyint(white.LUMINANCE), 100.0);
-        EXPECT_EQ(converted(0, 0, 0, model).LUMINANCE, 0.0);
+        const ColourReading white = converted(255, 255, 255, model);
+        EXPECT_NEAR(white.luminance, 100.0, 1e-5);
+        EXPECT_EQ(levelOf(white.luminance), 255);
+        EXPECT_EQ(std::nearbyint(white.luminance), 100.0);
+        EXPECT_EQ(converted(0, 0, 0, model).luminance, 0.0);
     }
 }
 
 // The luma level of every 8-bit colour is the exact one: 255 Y / 100 is
 // (2126 R + 7152 G + 722 B) / 10000, truncated.
 TEST(ColourSpaceGreys, LumaLevelIsExactForEveryColour) {
-    TColorSpace cs;
-    cs.INIT();
+    ColourReading cs;
+    cs.reset();
     int wrong = 0;
     for (int r = 0; r <= 255; ++r) {
         for (int g = 0; g <= 255; ++g) {
             for (int b = 0; b <= 255; ++b) {
-                cs.R = r;
-                cs.G = g;
-                cs.B = b;
-                cs.CALCRGBTOYCH();
+                cs.red = r;
+                cs.green = g;
+                cs.blue = b;
+                cs.rgbToYch();
                 const int exact = (2126 * r + 7152 * g + 722 * b) / 10000;
-                if (levelOf(cs.CH1) != exact && ++wrong <= 5) {
-                    ADD_FAILURE() << r << "," << g << "," << b << ": level " << levelOf(cs.CH1)
-                                  << ", exact " << exact;
+                if (levelOf(cs.channelLightness) != exact && ++wrong <= 5) {
+                    ADD_FAILURE() << r << "," << g << "," << b << ": level "
+                                  << levelOf(cs.channelLightness) << ", exact " << exact;
                 }
             }
         }
@@ -122,21 +122,21 @@ TEST(ColourSpaceGreys, OtherColoursMoveOnlyByTheRoundingError) {
             continue;
         }
         SCOPED_TRACE(::testing::Message() << r << "," << g << "," << b);
-        const TColorSpace cs = converted(r, g, b, 0);
+        const ColourReading cs = converted(r, g, b, 0);
         const FormerRec709 old = formerRec709(r, g, b);
-        ASSERT_NEAR(cs.REC709_Y, old.y, 4 * kUlp * 100);
+        ASSERT_NEAR(cs.rec709Y, old.y, 4 * kUlp * 100);
         // The former sums cancel terms of up to 0.511 * 255 = 130.3.
-        ASSERT_NEAR(cs.REC709_CB, old.cb, 8 * kUlp * 256);
-        ASSERT_NEAR(cs.REC709_CR, old.cr, 8 * kUlp * 256);
-        ASSERT_GE(std::fabs(cs.REC709_CR), 0.001 - 1e-12);
+        ASSERT_NEAR(cs.rec709Cb, old.cb, 8 * kUlp * 256);
+        ASSERT_NEAR(cs.rec709Cr, old.cr, 8 * kUlp * 256);
+        ASSERT_GE(std::fabs(cs.rec709Cr), 0.001 - 1e-12);
         const double oldHue = std::atan2(old.cr, old.cb) * 180.0 / 3.14159265358979323846;
-        const double hue = std::atan2(cs.REC709_CR, cs.REC709_CB) * 180.0 / 3.14159265358979323846;
+        const double hue = std::atan2(cs.rec709Cr, cs.rec709Cb) * 180.0 / 3.14159265358979323846;
         ASSERT_NEAR(hue, oldHue, 1e-9);
         // A level changes only where the exact value is a whole number the old sum fell short of.
         const int exact = (2126 * r + 7152 * g + 722 * b) / 10000;
-        if (levelOf(cs.CH1) != levelOf(old.y)) {
+        if (levelOf(cs.channelLightness) != levelOf(old.y)) {
             ASSERT_EQ((2126 * r + 7152 * g + 722 * b) % 10000, 0);
-            ASSERT_EQ(levelOf(cs.CH1), exact);
+            ASSERT_EQ(levelOf(cs.channelLightness), exact);
         }
     }
 }

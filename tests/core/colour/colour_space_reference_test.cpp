@@ -42,123 +42,123 @@ const Reference kReferences[] = {
 
 class ReferenceColour : public ::testing::TestWithParam<Reference> {
 protected:
-    TColorSpace record() const {
-        TColorSpace cs;
-        cs.INIT();
-        cs.R = GetParam().r;
-        cs.G = GetParam().g;
-        cs.B = GetParam().b;
+    ColourReading record() const {
+        ColourReading cs;
+        cs.reset();
+        cs.red = GetParam().r;
+        cs.green = GetParam().g;
+        cs.blue = GetParam().b;
         return cs;
     }
 };
 
 TEST_P(ReferenceColour, Rec709ModelAndItsGenericSlots) {
     const Reference& ref = GetParam();
-    TColorSpace cs = record();
-    cs.CALCRGBTOYCH();
-    EXPECT_3SF(cs.REC709_Y, ref.y);
-    EXPECT_3SF(cs.REC709_CB, ref.cb);
-    EXPECT_3SF(cs.REC709_CR, ref.cr);
-    EXPECT_3SF(cs.REC709_CREL, ref.crel);
-    EXPECT_3SF(cs.REC709_H, ref.h709);
+    ColourReading cs = record();
+    cs.rgbToYch();
+    EXPECT_3SF(cs.rec709Y, ref.y);
+    EXPECT_3SF(cs.rec709Cb, ref.cb);
+    EXPECT_3SF(cs.rec709Cr, ref.cr);
+    EXPECT_3SF(cs.rec709ChromaRelative, ref.crel);
+    EXPECT_3SF(cs.rec709Hue, ref.h709);
 
-    EXPECT_EQ(cs.CH1, cs.REC709_Y);
-    EXPECT_EQ(cs.CH2, cs.REC709_CB);
-    EXPECT_EQ(cs.CH3, cs.REC709_CR);
-    EXPECT_DOUBLE_EQ(cs.CH4, 255.0 * cs.REC709_C);
-    EXPECT_EQ(cs.CH4REL, cs.REC709_CREL);
-    EXPECT_EQ(cs.CH5, cs.REC709_H);
-    EXPECT_EQ(cs.LUMINANCE, cs.REC709_Y);
-    EXPECT_EQ(cs.SATURATION, cs.REC709_CREL);
-    EXPECT_EQ(cs.HUE, cs.REC709_H);
+    EXPECT_EQ(cs.channelLightness, cs.rec709Y);
+    EXPECT_EQ(cs.channelChromaX, cs.rec709Cb);
+    EXPECT_EQ(cs.channelChromaY, cs.rec709Cr);
+    EXPECT_DOUBLE_EQ(cs.channelChroma, 255.0 * cs.rec709Chroma);
+    EXPECT_EQ(cs.channelChromaRelative, cs.rec709ChromaRelative);
+    EXPECT_EQ(cs.channelHue, cs.rec709Hue);
+    EXPECT_EQ(cs.luminance, cs.rec709Y);
+    EXPECT_EQ(cs.saturation, cs.rec709ChromaRelative);
+    EXPECT_EQ(cs.hue, cs.rec709Hue);
 }
 
 TEST_P(ReferenceColour, CieLchModelAndItsGenericSlots) {
     const Reference& ref = GetParam();
-    TColorSpace cs = record();
-    cs.CALCRGBTOLCH();
-    EXPECT_3SF(cs.LAB_L, ref.l);
-    EXPECT_3SF(cs.LAB_A, ref.a);
-    EXPECT_3SF(cs.LAB_B, ref.bb);
-    EXPECT_3SF(cs.LAB_C, ref.c);
-    EXPECT_3SF(cs.LAB_H, ref.h);
-    EXPECT_3SF(cs.LAB_S, ref.s);
-    EXPECT_DOUBLE_EQ(cs.LAB_CREL, cs.LAB_C / 1.35);
-    EXPECT_EQ(cs.LAB_SREL, cs.LAB_S);
+    ColourReading cs = record();
+    cs.rgbToLch();
+    EXPECT_3SF(cs.labL, ref.l);
+    EXPECT_3SF(cs.labA, ref.a);
+    EXPECT_3SF(cs.labB, ref.bb);
+    EXPECT_3SF(cs.labChroma, ref.c);
+    EXPECT_3SF(cs.labHue, ref.h);
+    EXPECT_3SF(cs.labSaturation, ref.s);
+    EXPECT_DOUBLE_EQ(cs.labChromaRelative, cs.labChroma / 1.35);
+    EXPECT_EQ(cs.labSaturationRelative, cs.labSaturation);
 
-    EXPECT_EQ(cs.CH1, cs.LAB_L);
-    EXPECT_EQ(cs.CH2, cs.LAB_A);
-    EXPECT_EQ(cs.CH3, cs.LAB_B);
-    EXPECT_EQ(cs.CH4, cs.LAB_C);
-    EXPECT_EQ(cs.CH4REL, cs.LAB_CREL);
-    EXPECT_EQ(cs.CH5, cs.LAB_H);
-    EXPECT_EQ(cs.LUMINANCE, cs.LAB_L);
-    EXPECT_EQ(cs.SATURATION, cs.LAB_C);  // absolute chroma, unlike model 0
-    EXPECT_EQ(cs.HUE, cs.LAB_H);
+    EXPECT_EQ(cs.channelLightness, cs.labL);
+    EXPECT_EQ(cs.channelChromaX, cs.labA);
+    EXPECT_EQ(cs.channelChromaY, cs.labB);
+    EXPECT_EQ(cs.channelChroma, cs.labChroma);
+    EXPECT_EQ(cs.channelChromaRelative, cs.labChromaRelative);
+    EXPECT_EQ(cs.channelHue, cs.labHue);
+    EXPECT_EQ(cs.luminance, cs.labL);
+    EXPECT_EQ(cs.saturation, cs.labChroma);  // absolute chroma, unlike model 0
+    EXPECT_EQ(cs.hue, cs.labHue);
 }
 
 TEST_P(ReferenceColour, CieSaturationModelCarriesTheSaturationVector) {
     const Reference& ref = GetParam();
-    TColorSpace cs = record();
-    cs.CALCRGBTOLSH();
-    EXPECT_3SF(cs.LAB_L, ref.l);
-    EXPECT_3SF(cs.LAB_S, ref.s);
-    EXPECT_3SF(cs.LAB_H, ref.h);
-    const double rad = cs.LAB_H * std::numbers::pi / 180.0;
-    EXPECT_NEAR(cs.LAB_AS, cs.LAB_S * std::cos(rad), 1e-12);
-    EXPECT_NEAR(cs.LAB_BS, cs.LAB_S * std::sin(rad), 1e-12);
+    ColourReading cs = record();
+    cs.rgbToLsh();
+    EXPECT_3SF(cs.labL, ref.l);
+    EXPECT_3SF(cs.labSaturation, ref.s);
+    EXPECT_3SF(cs.labHue, ref.h);
+    const double rad = cs.labHue * std::numbers::pi / 180.0;
+    EXPECT_NEAR(cs.labSaturationA, cs.labSaturation * std::cos(rad), 1e-12);
+    EXPECT_NEAR(cs.labSaturationB, cs.labSaturation * std::sin(rad), 1e-12);
 
-    EXPECT_EQ(cs.CH1, cs.LAB_L);
-    EXPECT_EQ(cs.CH2, cs.LAB_AS);
-    EXPECT_EQ(cs.CH3, cs.LAB_BS);
-    EXPECT_EQ(cs.LAB_A, cs.LAB_AS);
-    EXPECT_EQ(cs.LAB_B, cs.LAB_BS);
-    EXPECT_EQ(cs.CH4, cs.LAB_S);
-    EXPECT_EQ(cs.CH4REL, cs.LAB_S);
-    EXPECT_EQ(cs.CH5, cs.LAB_H);
-    EXPECT_EQ(cs.LUMINANCE, cs.LAB_L);
-    EXPECT_EQ(cs.SATURATION, cs.LAB_S);
-    EXPECT_EQ(cs.HUE, cs.LAB_H);
+    EXPECT_EQ(cs.channelLightness, cs.labL);
+    EXPECT_EQ(cs.channelChromaX, cs.labSaturationA);
+    EXPECT_EQ(cs.channelChromaY, cs.labSaturationB);
+    EXPECT_EQ(cs.labA, cs.labSaturationA);
+    EXPECT_EQ(cs.labB, cs.labSaturationB);
+    EXPECT_EQ(cs.channelChroma, cs.labSaturation);
+    EXPECT_EQ(cs.channelChromaRelative, cs.labSaturation);
+    EXPECT_EQ(cs.channelHue, cs.labHue);
+    EXPECT_EQ(cs.luminance, cs.labL);
+    EXPECT_EQ(cs.saturation, cs.labSaturation);
+    EXPECT_EQ(cs.hue, cs.labHue);
 }
 
 INSTANTIATE_TEST_SUITE_P(ColourSpace, ReferenceColour, ::testing::ValuesIn(kReferences));
 
 TEST(ColourSpace, WhiteHasNoChromaInEitherModel) {
-    TColorSpace cs;
-    cs.R = cs.G = cs.B = 255;
-    cs.CALCRGBTOYCH();
-    EXPECT_NEAR(cs.REC709_Y, 100, 1e-9);
-    EXPECT_NEAR(cs.REC709_CB, 0, 1e-9);
-    EXPECT_NEAR(cs.REC709_CR, 0, 1e-9);
-    EXPECT_NEAR(cs.REC709_CREL, 0, 1e-9);
+    ColourReading cs;
+    cs.red = cs.green = cs.blue = 255;
+    cs.rgbToYch();
+    EXPECT_NEAR(cs.rec709Y, 100, 1e-9);
+    EXPECT_NEAR(cs.rec709Cb, 0, 1e-9);
+    EXPECT_NEAR(cs.rec709Cr, 0, 1e-9);
+    EXPECT_NEAR(cs.rec709ChromaRelative, 0, 1e-9);
     // The hue of a grey follows the rounding residue: any hue or -1 is acceptable.
-    EXPECT_GE(cs.REC709_H, -1);
-    EXPECT_LT(cs.REC709_H, 360);
+    EXPECT_GE(cs.rec709Hue, -1);
+    EXPECT_LT(cs.rec709Hue, 360);
 
-    cs.CALCRGBTOLSH();
-    EXPECT_NEAR(cs.LAB_L, 100, 1e-3);
-    EXPECT_NEAR(cs.LAB_C, 0, 1e-3);
-    EXPECT_NEAR(cs.LAB_S, 0, 1e-3);
-    EXPECT_GE(cs.LAB_H, -1);
-    EXPECT_LT(cs.LAB_H, 360);
+    cs.rgbToLsh();
+    EXPECT_NEAR(cs.labL, 100, 1e-3);
+    EXPECT_NEAR(cs.labChroma, 0, 1e-3);
+    EXPECT_NEAR(cs.labSaturation, 0, 1e-3);
+    EXPECT_GE(cs.labHue, -1);
+    EXPECT_LT(cs.labHue, 360);
 }
 
 TEST(ColourSpace, SkinToneLiesInsideBothSkinRanges) {
-    TColorSpace cs;
-    cs.INIT();
-    cs.R = 200;
-    cs.G = 150;
-    cs.B = 120;
-    cs.CALCRGBTOYCH();
-    EXPECT_EQ(cs.HSKIN_MIN, 113);
-    EXPECT_EQ(cs.HSKIN_MAX, 145);
-    EXPECT_GT(cs.HUE, cs.HSKIN_MIN);
-    EXPECT_LT(cs.HUE, cs.HSKIN_MAX);
-    cs.CALCRGBTOLCH();
-    EXPECT_EQ(cs.HSKIN_MIN, 38);
-    EXPECT_EQ(cs.HSKIN_MAX, 81);
-    EXPECT_GT(cs.HUE, cs.HSKIN_MIN);
-    EXPECT_LT(cs.HUE, cs.HSKIN_MAX);
+    ColourReading cs;
+    cs.reset();
+    cs.red = 200;
+    cs.green = 150;
+    cs.blue = 120;
+    cs.rgbToYch();
+    EXPECT_EQ(cs.skinHueMin, 113);
+    EXPECT_EQ(cs.skinHueMax, 145);
+    EXPECT_GT(cs.hue, cs.skinHueMin);
+    EXPECT_LT(cs.hue, cs.skinHueMax);
+    cs.rgbToLch();
+    EXPECT_EQ(cs.skinHueMin, 38);
+    EXPECT_EQ(cs.skinHueMax, 81);
+    EXPECT_GT(cs.hue, cs.skinHueMin);
+    EXPECT_LT(cs.hue, cs.skinHueMax);
 }
 
 // The primaries and secondaries on the Rec. 709 hue circle (angle from +Cb towards +Cr).
@@ -170,14 +170,14 @@ TEST(ColourSpace, Rec709HuesOfPrimariesAndSecondaries) {
     const Case cases[] = {{255, 0, 0, 103},   {255, 0, 255, 49.7}, {0, 0, 255, 355},
                           {0, 255, 255, 283}, {0, 255, 0, 230},    {255, 255, 0, 175}};
     for (const Case& c : cases) {
-        TColorSpace cs;
-        cs.R = c.r;
-        cs.G = c.g;
-        cs.B = c.b;
-        cs.CALCRGBTOYCH();
-        EXPECT_3SF(cs.HUE, c.hue) << c.r << "," << c.g << "," << c.b;
-        const double atan2Hue = std::atan2(cs.REC709_CR, cs.REC709_CB) * 180.0 / std::numbers::pi;
-        EXPECT_NEAR(cs.HUE, atan2Hue < 0 ? atan2Hue + 360 : atan2Hue, 1e-9);
+        ColourReading cs;
+        cs.red = c.r;
+        cs.green = c.g;
+        cs.blue = c.b;
+        cs.rgbToYch();
+        EXPECT_3SF(cs.hue, c.hue) << c.r << "," << c.g << "," << c.b;
+        const double atan2Hue = std::atan2(cs.rec709Cr, cs.rec709Cb) * 180.0 / std::numbers::pi;
+        EXPECT_NEAR(cs.hue, atan2Hue < 0 ? atan2Hue + 360 : atan2Hue, 1e-9);
     }
 }
 
@@ -191,24 +191,24 @@ TEST(ColourSpace, PolarStepsFollowTheQuadrantRules) {
     const Case cases[] = {{1, 1, 45}, {-1, 1, 135}, {-1, -1, 225}, {1, -1, 315},
                           {3, 0, 0},  {-3, 0, 180}, {0, 2, 90},    {0, -2, 270}};
     for (const Case& c : cases) {
-        TColorSpace ycc;
-        ycc.REC709_CB = c.first;
-        ycc.REC709_CR = c.second;
-        ycc.CALCYCBCRTOYCH();
-        TColorSpace lab;
-        lab.LAB_A = c.first;
-        lab.LAB_B = c.second;
-        lab.CALCLABTOLCH();
+        ColourReading ycc;
+        ycc.rec709Cb = c.first;
+        ycc.rec709Cr = c.second;
+        ycc.ycbcrToYch();
+        ColourReading lab;
+        lab.labA = c.first;
+        lab.labB = c.second;
+        lab.labToLch();
         SCOPED_TRACE(::testing::Message() << c.first << "," << c.second);
         if (c.second == 0) {
-            EXPECT_EQ(ycc.REC709_H, -1);
+            EXPECT_EQ(ycc.rec709Hue, -1);
         } else {
-            EXPECT_NEAR(ycc.REC709_H, c.hue, 1e-9);
+            EXPECT_NEAR(ycc.rec709Hue, c.hue, 1e-9);
         }
         if (c.first == 0) {
-            EXPECT_EQ(lab.LAB_H, -1);
+            EXPECT_EQ(lab.labHue, -1);
         } else {
-            EXPECT_NEAR(lab.LAB_H, c.hue, 1e-9);
+            EXPECT_NEAR(lab.labHue, c.hue, 1e-9);
         }
     }
 }
@@ -226,51 +226,51 @@ TEST(ColourSpace, CieSaturationFromLightnessAndChroma) {
         {12, -5, 0, 5, 5 / 1.35, 500 / 13.0, 180},
     };
     for (const Case& c : cases) {
-        TColorSpace cs;
-        cs.LAB_L = c.l;
-        cs.LAB_A = c.a;
-        cs.LAB_B = c.b;
-        cs.CALCLABTOLCH();
+        ColourReading cs;
+        cs.labL = c.l;
+        cs.labA = c.a;
+        cs.labB = c.b;
+        cs.labToLch();
         SCOPED_TRACE(::testing::Message() << c.l << "," << c.a << "," << c.b);
-        EXPECT_NEAR(cs.LAB_C, c.c, 1e-12);
-        EXPECT_NEAR(cs.LAB_CREL, c.crel, 1e-12);
-        EXPECT_NEAR(cs.LAB_S, c.s, 1e-12);
-        EXPECT_EQ(cs.LAB_SREL, cs.LAB_S);
-        EXPECT_NEAR(cs.LAB_H, c.h, 1e-9);
-        EXPECT_NEAR(cs.LAB_AS, c.s * std::cos(c.h * std::numbers::pi / 180), 1e-9);
-        EXPECT_NEAR(cs.LAB_BS, c.s * std::sin(c.h * std::numbers::pi / 180), 1e-9);
+        EXPECT_NEAR(cs.labChroma, c.c, 1e-12);
+        EXPECT_NEAR(cs.labChromaRelative, c.crel, 1e-12);
+        EXPECT_NEAR(cs.labSaturation, c.s, 1e-12);
+        EXPECT_EQ(cs.labSaturationRelative, cs.labSaturation);
+        EXPECT_NEAR(cs.labHue, c.h, 1e-9);
+        EXPECT_NEAR(cs.labSaturationA, c.s * std::cos(c.h * std::numbers::pi / 180), 1e-9);
+        EXPECT_NEAR(cs.labSaturationB, c.s * std::sin(c.h * std::numbers::pi / 180), 1e-9);
     }
 }
 
 TEST(ColourSpace, BlackHasUndefinedHuesAndZeroSaturation) {
-    TColorSpace cs;
-    cs.CALCRGBTOYCH();
-    EXPECT_EQ(cs.REC709_H, -1);
-    EXPECT_EQ(cs.HUE, -1);
-    EXPECT_EQ(cs.CH5, -1);
-    EXPECT_EQ(cs.REC709_C, 0);
-    cs.CALCRGBTOLSH();
-    EXPECT_EQ(cs.LAB_H, -1);
-    EXPECT_EQ(cs.HUE, -1);
-    EXPECT_EQ(cs.LAB_S, 0);
-    EXPECT_EQ(cs.LAB_C, 0);
-    EXPECT_EQ(cs.LAB_AS, 0);
-    EXPECT_EQ(cs.LAB_BS, 0);
+    ColourReading cs;
+    cs.rgbToYch();
+    EXPECT_EQ(cs.rec709Hue, -1);
+    EXPECT_EQ(cs.hue, -1);
+    EXPECT_EQ(cs.channelHue, -1);
+    EXPECT_EQ(cs.rec709Chroma, 0);
+    cs.rgbToLsh();
+    EXPECT_EQ(cs.labHue, -1);
+    EXPECT_EQ(cs.hue, -1);
+    EXPECT_EQ(cs.labSaturation, 0);
+    EXPECT_EQ(cs.labChroma, 0);
+    EXPECT_EQ(cs.labSaturationA, 0);
+    EXPECT_EQ(cs.labSaturationB, 0);
 }
 
 // Dark components take the linear branch of the sRGB decoding and of the lightness function;
 // the literal 7.787037 (not 841/108) sets the slope.
 TEST(ColourSpace, DarkGreyUsesTheLinearBranches) {
-    TColorSpace cs;
-    cs.R = cs.G = cs.B = 1;
-    cs.CALCRGBTOLCH();
+    ColourReading cs;
+    cs.red = cs.green = cs.blue = 1;
+    cs.rgbToLch();
     const double lin = 100.0 * ((1 / 255.0) / 12.92);
     const double y = 0.2126729 * lin + 0.7151522 * lin + 0.0721750 * lin;
-    EXPECT_NEAR(cs.LAB_Y, y, 1e-15);
+    EXPECT_NEAR(cs.cieY, y, 1e-15);
     const double l = 116.0 * (7.787037 * (y / 100.0) + 16.0 / 116.0) - 16.0;
-    EXPECT_NEAR(cs.LAB_L, l, 1e-12);
+    EXPECT_NEAR(cs.labL, l, 1e-12);
     const double withExactSlope = 116.0 * (841.0 / 108.0 * (y / 100.0) + 16.0 / 116.0) - 16.0;
-    EXPECT_GT(std::fabs(cs.LAB_L - withExactSlope), 1e-10);
+    EXPECT_GT(std::fabs(cs.labL - withExactSlope), 1e-10);
 }
 
 // The sRGB decoding of every 8-bit value (read from a table) equals the formula exactly, and
@@ -282,11 +282,11 @@ TEST(ColourSpace, SrgbDecodingMatchesTheFormulaForEveryLevel) {
         return 100.0 * v;
     };
     for (int c = 0; c <= 300; ++c) {
-        TColorSpace cs;
-        cs.R = c;
-        cs.CALCRGBTOLCH();
-        ASSERT_EQ(cs.LAB_X, 0.4124564 * formula(c)) << c;
-        ASSERT_EQ(cs.LAB_Z, 0.0193339 * formula(c)) << c;
+        ColourReading cs;
+        cs.red = c;
+        cs.rgbToLch();
+        ASSERT_EQ(cs.cieX, 0.4124564 * formula(c)) << c;
+        ASSERT_EQ(cs.cieZ, 0.0193339 * formula(c)) << c;
     }
 }
 

@@ -27,17 +27,17 @@ std::uint64_t bitsOf(double x) {
 TEST(CubeRoot, EqualsTheLibraryForEveryRatioOfEveryEightBitColour) {
     // X / Xn, Y / Yn and Z / Zn of all 16.7 million colours: the only arguments the
     // conversions pass above the linear segment's threshold.
-    TColorSpace cs;
+    ColourReading cs;
     long mismatches = 0;
     double firstMismatch = 0;
     for (int r = 0; r < 256; ++r) {
         for (int g = 0; g < 256; ++g) {
             for (int b = 0; b < 256; ++b) {
-                cs.R = r;
-                cs.G = g;
-                cs.B = b;
-                cs.CALCRGBTOXYZ();
-                for (const double t : {cs.LAB_X / 95.047, cs.LAB_Y / 100.0, cs.LAB_Z / 108.883}) {
+                cs.red = r;
+                cs.green = g;
+                cs.blue = b;
+                cs.rgbToXyz();
+                for (const double t : {cs.cieX / 95.047, cs.cieY / 100.0, cs.cieZ / 108.883}) {
                     if (bitsOf(cubeRoot(t)) != bitsOf(libraryCbrt(t))) {
                         if (mismatches == 0) {
                             firstMismatch = t;

@@ -27,22 +27,22 @@ struct WideFrame {
                 screen.setGrey(x, y, x % 2 == 0 ? high : low);
             }
         }
-        L->ui.cbY.checked = true;
-        L->ui.cbLumNoise.checked = true;
-        L->st.views.INDVIS1 = 1;
+        L->ui.luminanceBox.checked = true;
+        L->ui.noiseLuminanceBox.checked = true;
+        L->st.views.lowerPanel = 1;
         attach(*L, screen);
         setSegment(*L, 0, 2, 12000, 2);
-        L->st.line.LUMSUM = 125.0L * 11999;  // mid level 125 from the previous frame
+        L->st.line.lumaSum = 125.0L * 11999;  // mid level 125 from the previous frame
     }
 };
 
 TEST(PlotBounds, ColumnPassStopsAtTheLastArrayIndex) {
     WideFrame f;
-    f.L->PLOTLINE.INIT(*f.L);
-    ASSERT_EQ(f.L->PLOTLINE.LUMMID, 125);
+    f.L->linePlot.startFrame(*f.L);
+    ASSERT_EQ(f.L->linePlot.midLevel, 125);
     plot::runColumnPass(*f.L);
     const auto& line = f.L->st.line;
-    const BGRABitmap& bmp = f.L->st.bmp.BMP3;
+    const BgraBitmap& bmp = f.L->st.bmp.plotPicture;
     // Sample 10000 is the last: it fills column 9999 of the colour area.
     EXPECT_FALSE(plot_test::isBlack(bmp.getPixel(9999, 270)));
     EXPECT_TRUE(plot_test::isBlack(bmp.getPixel(10000, 270)));
@@ -50,30 +50,30 @@ TEST(PlotBounds, ColumnPassStopsAtTheLastArrayIndex) {
     // Odd columns are low, even columns high: the high excursion opened at column 2k + 2
     // closes at 2k + 3. The last column, 10000, opens slot 4999 and leaves it open; one
     // column more would have closed it.
-    EXPECT_EQ(line.IMAX, 4999);
-    EXPECT_EQ(line.NMAX[4999], 10000);
-    EXPECT_EQ(line.LUMMAX[4999], 200);
-    EXPECT_EQ(line.IMIN, 5000);
+    EXPECT_EQ(line.peakCount, 4999);
+    EXPECT_EQ(line.peakPositions[4999], 10000);
+    EXPECT_EQ(line.peakLevels[4999], 200);
+    EXPECT_EQ(line.valleyCount, 5000);
 }
 
 TEST(PlotBounds, PixelPassStopsAtTheLastArrayIndex) {
     WideFrame f;
-    f.L->PLOTLINE.INIT(*f.L);
+    f.L->linePlot.startFrame(*f.L);
     EXPECT_EQ(plot::runPixelPass(*f.L), kMaxLineIndex);
     const long double pairs = 5000.0L;
-    EXPECT_EQ(f.L->st.line.LUMSUM, pairs * (200 + 50));
-    EXPECT_GT(f.L->st.noise.NXLUM, 4000);
+    EXPECT_EQ(f.L->st.line.lumaSum, pairs * (200 + 50));
+    EXPECT_GT(f.L->st.noise.lumaPeakCount, 4000);
 }
 
 TEST(PlotBounds, WholeFrameCompletesAndTheStatisticsUseWhatWasSampled) {
     WideFrame f;
-    f.L->PLOTLINE.PLOTLINEYRGB(*f.L);
+    f.L->linePlot.drawFrame(*f.L);
     const auto& n = f.L->st.noise;
-    // Every full-window deviation is +-75, an edge beyond MAXNOISE: no noise counted, while
+    // Every full-window deviation is +-75, an edge beyond noiseLimit: no noise counted, while
     // the peak rate runs over the line length less the window.
-    EXPECT_EQ(n.SUMSQR_Y, 0);
-    EXPECT_DOUBLE_EQ(n.DNLUMSUM, 100.0 * n.NXLUM / (12000 - 50));
-    EXPECT_EQ(f.L->ui.Label6.caption, "dx:12000 dy:0 dz:12000");
+    EXPECT_EQ(n.sumSqLuma, 0);
+    EXPECT_DOUBLE_EQ(n.lumaPeakRate, 100.0 * n.lumaPeakCount / (12000 - 50));
+    EXPECT_EQ(f.L->ui.segmentLabel.caption, "dx:12000 dy:0 dz:12000");
 }
 
 }  // namespace

@@ -23,9 +23,9 @@ using plot_test::setPointer;
 using plot_test::setSegment;
 using plot_test::SyntheticScreen;
 
-constexpr TBGRAPixel kOrange = BGRA(255, 128, 0, 255);
-constexpr TBGRAPixel kYellow = BGRA(255, 255, 0, 255);
-constexpr TBGRAPixel kWhite = BGRA(255, 255, 255, 255);
+constexpr BgraPixel kOrange = BGRA(255, 128, 0, 255);
+constexpr BgraPixel kYellow = BGRA(255, 255, 0, 255);
+constexpr BgraPixel kWhite = BGRA(255, 255, 255, 255);
 
 TEST(PlotCursorTexts, CursorDistancesAreTruncatedTowardZero) {
     struct Case {
@@ -62,10 +62,10 @@ TEST(PlotCursorTexts, SegmentSizeIsTheExtentAndTheLengthRoundedHalfToEven) {
 
 TEST(PlotCursorTexts, FrameWritesTheCursorAndCoordinateLabels) {
     struct Case {
-        int numselect2;
+        int endPointIndex;
         int x1, y1, x2, y2, px, py;
         double cursor1, cursor2;
-        const char *lbNum, *label4, *label5, *label6;
+        const char *selectionLabel, *xCoordinatesCaption, *yCoordinatesCaption, *segmentCaption;
     };
     const Case cases[] = {
         {2, 100, 100, 400, 500, 150, 80, 0.25, 0.5, "za:125 zb:250 diff:125", "x1:100 x2:400 x:150",
@@ -81,15 +81,15 @@ TEST(PlotCursorTexts, FrameWritesTheCursorAndCoordinateLabels) {
         SyntheticScreen screen(1920, 1080, 40, 40, 40);
         attach(*L, screen);
         setSegment(*L, c.x1, c.y1, c.x2, c.y2);
-        L->st.points.NUMSELECT2 = c.numselect2;
+        L->st.points.lineEnd = c.endPointIndex;
         setPointer(*L, c.px, c.py);
-        L->st.line.IMAGE3CURSORX = c.cursor1;
-        L->st.line.IMAGE3CURSORX2 = c.cursor2;
-        L->PLOTLINE.PLOTLINEYRGB(*L);
-        EXPECT_EQ(L->ui.lbNum.caption, c.lbNum);
-        EXPECT_EQ(L->ui.Label4.caption, c.label4);
-        EXPECT_EQ(L->ui.Label5.caption, c.label5);
-        EXPECT_EQ(L->ui.Label6.caption, c.label6);
+        L->st.line.firstCursorFraction = c.cursor1;
+        L->st.line.secondCursorFraction = c.cursor2;
+        L->linePlot.drawFrame(*L);
+        EXPECT_EQ(L->ui.selectionLabel.caption, c.selectionLabel);
+        EXPECT_EQ(L->ui.xCoordinatesLabel.caption, c.xCoordinatesCaption);
+        EXPECT_EQ(L->ui.yCoordinatesLabel.caption, c.yCoordinatesCaption);
+        EXPECT_EQ(L->ui.segmentLabel.caption, c.segmentCaption);
     }
 }
 
@@ -98,11 +98,11 @@ TEST(PlotCursorTexts, FrameWritesTheCursorAndCoordinateLabels) {
 std::unique_ptr<Loupe> uniformColumnPass(SyntheticScreen& screen, int width,
                                          const std::function<void(Loupe&)>& setUp) {
     auto L = makePlotLoupe(width);
-    L->ui.cbRGB.checked = false;
+    L->ui.rgbBox.checked = false;
     setUp(*L);
     attach(*L, screen);
     setSegment(*L, 0, 19, width, 19);
-    L->PLOTLINE.INIT(*L);
+    L->linePlot.startFrame(*L);
     plot::runColumnPass(*L);
     return L;
 }
@@ -112,16 +112,16 @@ TEST(PlotColumnCursors, CursorColumnIsTheRoundedFractionOfThePlotWidth) {
         double fraction;
         int column;
     };
-    // With IW = 256: 128.5 rounds to 128, 129.5 to 130 (halves to even).
+    // With plotPixelWidth = 256: 128.5 rounds to 128, 129.5 to 130 (halves to even).
     const Case cases[] = {{257.0 / 512, 128}, {259.0 / 512, 130}, {0.25, 64}};
     for (const Case& c : cases) {
         SyntheticScreen screen(300, 20, 30, 30, 30);
         auto L = uniformColumnPass(screen, 256, [&](Loupe& l) {
-            l.st.line.BOOLCOLAREA = true;
-            l.st.line.IMAGE3CURSORX = c.fraction;
+            l.st.line.firstCursorPlaced = true;
+            l.st.line.firstCursorFraction = c.fraction;
         });
-        const BGRABitmap& bmp = L->st.bmp.BMP3;
-        EXPECT_EQ(L->st.line.CURX, c.column) << c.fraction;
+        const BgraBitmap& bmp = L->st.bmp.plotPicture;
+        EXPECT_EQ(L->st.line.firstCursorColumn, c.column) << c.fraction;
         // Two orange columns from row 1 to the level-0 row 258.
         for (const int x : {c.column, c.column + 1}) {
             EXPECT_EQ(bmp.getPixel(x, 1), kOrange) << x;
@@ -141,35 +141,35 @@ TEST(PlotColumnCursors, CursorsStoreTheirSampleAndTheLastButtonChoosesTheReadout
             screen.set(150, y, 40, 90, 200);  // under cursor 2
         }
         auto L = uniformColumnPass(screen, 200, [&](Loupe& l) {
-            l.ui.cbRGB.checked = true;
+            l.ui.rgbBox.checked = true;
             auto& line = l.st.line;
-            line.BOOLCOLAREA = line.BOOLCOLAREA2 = true;
-            line.IMAGE3CURSORX = 0.25;
-            line.IMAGE3CURSORX2 = 0.75;
-            line.BOOLIMAGE3LEFTDOWN = leftLast;
+            line.firstCursorPlaced = line.secondCursorPlaced = true;
+            line.firstCursorFraction = 0.25;
+            line.secondCursorFraction = 0.75;
+            line.plotLeftPressed = leftLast;
         });
         const auto& line = L->st.line;
-        const BGRABitmap& bmp = L->st.bmp.BMP3;
+        const BgraBitmap& bmp = L->st.bmp.plotPicture;
         EXPECT_EQ(bmp.getPixel(151, 5), kYellow);
-        TColorSpace red;
-        red.INIT();
-        red.R = 200, red.G = 40, red.B = 40;
+        ColourReading red;
+        red.reset();
+        red.red = 200, red.green = 40, red.blue = 40;
         convertRgb(red, 0);
-        EXPECT_DOUBLE_EQ(line.CB_CURX, red.CH2);
-        EXPECT_DOUBLE_EQ(line.CR_CURX, red.CH3);
-        EXPECT_DOUBLE_EQ(line.SAT_CURX, red.CH4) << "the absolute chroma";
-        TColorSpace blue;
-        blue.INIT();
-        blue.R = 40, blue.G = 90, blue.B = 200;
+        EXPECT_DOUBLE_EQ(line.firstCursorCb, red.channelChromaX);
+        EXPECT_DOUBLE_EQ(line.firstCursorCr, red.channelChromaY);
+        EXPECT_DOUBLE_EQ(line.firstCursorSaturation, red.channelChroma) << "the absolute chroma";
+        ColourReading blue;
+        blue.reset();
+        blue.red = 40, blue.green = 90, blue.blue = 200;
         convertRgb(blue, 0);
-        EXPECT_DOUBLE_EQ(line.CB_CURX2, blue.CH2);
-        EXPECT_DOUBLE_EQ(line.SAT_CURX2, blue.CH4);
+        EXPECT_DOUBLE_EQ(line.secondCursorCb, blue.channelChromaX);
+        EXPECT_DOUBLE_EQ(line.secondCursorSaturation, blue.channelChroma);
         // The readout of the cursor set by the last button: its colour is remembered and its
         // red line crosses the whole image at column 0.
         const int readoutRed = leftLast ? 200 : 40;
-        EXPECT_EQ(L->st.sample.MOUSERED4, readoutRed);
-        EXPECT_EQ(L->st.sample.MOUSEBLUE4, leftLast ? 40 : 200);
-        EXPECT_EQ(bmp.getPixel(0, row(readoutRed)), overBlack(L->st.trace.COLORR));
+        EXPECT_EQ(L->st.sample.cursorRed, readoutRed);
+        EXPECT_EQ(L->st.sample.cursorBlue, leftLast ? 40 : 200);
+        EXPECT_EQ(bmp.getPixel(0, row(readoutRed)), overBlack(L->st.trace.redTrace));
         EXPECT_EQ(bmp.getPixel(199, row(readoutRed)).green, 0);
         EXPECT_FALSE(isBlack(bmp.getPixel(199, row(readoutRed))));
     }
@@ -177,10 +177,10 @@ TEST(PlotColumnCursors, CursorsStoreTheirSampleAndTheLastButtonChoosesTheReadout
 
 // The pixels of the text box (x, y)..(x + w - 1, y + h - 1) in `bmp`, compared with `text`
 // drawn alone on black at the same place. Returns false as well when the text draws nothing.
-::testing::AssertionResult boxShowsText(const BGRABitmap& bmp, int x, int y, int w, int h,
-                                        const std::string& text, TBGRAPixel colour,
+::testing::AssertionResult boxShowsText(const BgraBitmap& bmp, int x, int y, int w, int h,
+                                        const std::string& text, BgraPixel colour,
                                         int fontHeight = 12) {
-    BGRABitmap reference(bmp.width(), bmp.height(), BGRA(0, 0, 0, 255));
+    BgraBitmap reference(bmp.width(), bmp.height(), BGRA(0, 0, 0, 255));
     reference.setFontName("Arial");
     reference.SetFontFullHeight(fontHeight);
     reference.TextOut(x, y, text, colour);
@@ -200,7 +200,7 @@ TEST(PlotColumnCursors, CursorsStoreTheirSampleAndTheLastButtonChoosesTheReadout
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult boxIsBlack(const BGRABitmap& bmp, int x, int y, int w, int h) {
+::testing::AssertionResult boxIsBlack(const BgraBitmap& bmp, int x, int y, int w, int h) {
     for (int yy = y; yy < y + h; ++yy) {
         for (int xx = x; xx < x + w; ++xx) {
             if (!isBlack(bmp.getPixel(xx, yy))) {
@@ -214,12 +214,12 @@ TEST(PlotColumnCursors, CursorsStoreTheirSampleAndTheLastButtonChoosesTheReadout
 TEST(PlotColumnCursors, NearGreyReadoutIsOneWhiteLineLabelledWithTheLuminanceName) {
     SyntheticScreen screen(300, 20, 108, 108, 108);
     auto L = uniformColumnPass(screen, 200, [](Loupe& l) {
-        l.ui.cbRGB.checked = true;
-        l.st.line.BOOLCOLAREA = true;
-        l.st.line.IMAGE3CURSORX = 0.25;
-        l.st.line.BOOLIMAGE3LEFTDOWN = true;
+        l.ui.rgbBox.checked = true;
+        l.st.line.firstCursorPlaced = true;
+        l.st.line.firstCursorFraction = 0.25;
+        l.st.line.plotLeftPressed = true;
     });
-    const BGRABitmap& bmp = L->st.bmp.BMP3;
+    const BgraBitmap& bmp = L->st.bmp.plotPicture;
     const int r = row(108);  // 150: the text box spans rows 138..149, clear of the grid
     EXPECT_EQ(bmp.getPixel(0, r), kWhite);
     EXPECT_TRUE(boxShowsText(bmp, 52, r - 12, 60, 12, "Y: RGB", kWhite));
@@ -228,30 +228,30 @@ TEST(PlotColumnCursors, NearGreyReadoutIsOneWhiteLineLabelledWithTheLuminanceNam
 TEST(PlotColumnCursors, ColouredReadoutLabelsEachChannelAboveItsOwnLine) {
     SyntheticScreen screen(300, 20, 230, 160, 90);
     auto L = uniformColumnPass(screen, 200, [](Loupe& l) {
-        l.ui.cbRGB.checked = true;
-        l.st.line.BOOLCOLAREA2 = true;
-        l.st.line.IMAGE3CURSORX2 = 0.5;  // column 100
+        l.ui.rgbBox.checked = true;
+        l.st.line.secondCursorPlaced = true;
+        l.st.line.secondCursorFraction = 0.5;  // column 100
     });
-    const BGRABitmap& bmp = L->st.bmp.BMP3;
+    const BgraBitmap& bmp = L->st.bmp.plotPicture;
     const auto& tc = L->st.trace;
     // Rows 28, 98, 168; text boxes 16..27, 86..97, 156..167.
-    EXPECT_TRUE(boxShowsText(bmp, 102, row(230) - 12, 8, 12, "R", tc.COLORR));
-    EXPECT_TRUE(boxShowsText(bmp, 110, row(160) - 12, 8, 12, "G", tc.COLORG));
-    EXPECT_TRUE(boxShowsText(bmp, 118, row(90) - 12, 8, 12, "B", tc.COLORB));
-    EXPECT_EQ(bmp.getPixel(0, row(160)), overBlack(tc.COLORG));
+    EXPECT_TRUE(boxShowsText(bmp, 102, row(230) - 12, 8, 12, "R", tc.redTrace));
+    EXPECT_TRUE(boxShowsText(bmp, 110, row(160) - 12, 8, 12, "G", tc.greenTrace));
+    EXPECT_TRUE(boxShowsText(bmp, 118, row(90) - 12, 8, 12, "B", tc.blueTrace));
+    EXPECT_EQ(bmp.getPixel(0, row(160)), overBlack(tc.greenTrace));
 }
 
 TEST(PlotColumnCursors, UnsaturatedReadoutShowsSaturationButNoHue) {
     SyntheticScreen screen(300, 20, 100, 100, 100);
     auto L = uniformColumnPass(screen, 216, [](Loupe& l) {
-        l.ui.cbHUE.checked = true;  // IW = 200
-        l.st.line.BOOLCOLAREA = true;
-        l.st.line.IMAGE3CURSORX = 0.5;
-        l.st.line.BOOLIMAGE3LEFTDOWN = true;
+        l.ui.hueBox.checked = true;  // plotPixelWidth = 200
+        l.st.line.firstCursorPlaced = true;
+        l.st.line.firstCursorFraction = 0.5;
+        l.st.line.plotLeftPressed = true;
     });
-    const BGRABitmap& bmp = L->st.bmp.BMP3;
-    // Saturation level 0 lies on row 258; its name at IW - 37 = 163, 12 rows above.
-    EXPECT_TRUE(boxShowsText(bmp, 163, 246, 30, 12, "C: ", L->st.trace.COLORSAT));
+    const BgraBitmap& bmp = L->st.bmp.plotPicture;
+    // Saturation level 0 lies on row 258; its name at plotPixelWidth - 37 = 163, 12 rows above.
+    EXPECT_TRUE(boxShowsText(bmp, 163, 246, 30, 12, "C: ", L->st.trace.saturationTrace));
     // The hue (forced to 0) would be labelled at x = 12 over the same row.
     EXPECT_TRUE(boxIsBlack(bmp, 12, 246, 30, 12));
 }
@@ -259,47 +259,48 @@ TEST(PlotColumnCursors, UnsaturatedReadoutShowsSaturationButNoHue) {
 TEST(PlotColumnCursors, SkinHueReadoutMarksTheSkinRange) {
     SyntheticScreen screen(300, 20, 200, 150, 120);  // hue 128, inside 113..145
     auto L = uniformColumnPass(screen, 216, [](Loupe& l) {
-        l.ui.cbHUE.checked = true;
-        l.st.line.BOOLCOLAREA = true;
-        l.st.line.IMAGE3CURSORX = 0.5;
-        l.st.line.BOOLIMAGE3LEFTDOWN = true;
+        l.ui.hueBox.checked = true;
+        l.st.line.firstCursorPlaced = true;
+        l.st.line.firstCursorFraction = 0.5;
+        l.st.line.plotLeftPressed = true;
     });
-    const BGRABitmap& bmp = L->st.bmp.BMP3;
-    const double hue = L->st.sample.HUE_709;
+    const BgraBitmap& bmp = L->st.bmp.plotPicture;
+    const double hue = L->st.sample.hue;
     ASSERT_GT(hue, 113);
     ASSERT_LT(hue, 145);
     // Translucent orange lines at the skin limits, the hue line in the skin colour.
     EXPECT_EQ(bmp.getPixel(0, row(113.0 / 360 * 255)), overBlack(BGRA(255, 128, 0, 64)));
     EXPECT_EQ(bmp.getPixel(0, row(145.0 / 360 * 255)), overBlack(BGRA(255, 128, 0, 64)));
-    EXPECT_EQ(bmp.getPixel(0, row(hue / 360 * 255)), overBlack(L->st.trace.COLORSKIN));
+    EXPECT_EQ(bmp.getPixel(0, row(hue / 360 * 255)), overBlack(L->st.trace.skinTrace));
 }
 
-// INIT and PLOTCURSOR alone on a 400 x 280 picture, so the pointer maps to itself.
+// reset and drawPointerReadout alone on a 400 x 280 picture, so the pointer maps to itself.
 std::unique_ptr<Loupe> pointerCursor(const SyntheticScreen& screen, int px, int py,
                                      const std::function<void(Loupe&)>& setUp) {
     auto L = makePlotLoupe(400);
-    L->ui.cbRGB.checked = false;
+    L->ui.rgbBox.checked = false;
     attach(*L, screen);
     setSegment(*L, 300, 270, 350, 270);
     setPointer(*L, px, py);
     setUp(*L);
-    L->PLOTLINE.INIT(*L);
-    L->PLOTLINE.PLOTCURSOR(*L);
+    L->linePlot.startFrame(*L);
+    L->linePlot.drawPointerReadout(*L);
     return L;
 }
 
 TEST(PlotPointerCursor, SwatchShowsThePointerColourInAFrame) {
     struct Case {
         bool boolcur;
-        TBGRAPixel frame;
+        BgraPixel frame;
     };
     for (const Case c : {Case{true, kWhite}, Case{false, kOrange}}) {
         SyntheticScreen screen(400, 280, 10, 10, 10);
         screen.set(100, 60, 30, 200, 90);
-        auto L = pointerCursor(screen, 100, 60, [&](Loupe& l) { l.st.line.BOOLCUR = c.boolcur; });
-        const BGRABitmap& bmp = L->st.bmp.BMP3;
-        EXPECT_EQ(L->st.sample.XCUR3, 100);
-        EXPECT_EQ(L->st.sample.YCUR3, 60);
+        auto L =
+            pointerCursor(screen, 100, 60, [&](Loupe& l) { l.st.line.followPointer = c.boolcur; });
+        const BgraBitmap& bmp = L->st.bmp.plotPicture;
+        EXPECT_EQ(L->st.sample.pointerPlotX, 100);
+        EXPECT_EQ(L->st.sample.pointerPlotY, 60);
         // Frame: columns 91..108, rows 51..68; swatch 92..107, 52..67.
         EXPECT_EQ(bmp.getPixel(91, 51), c.frame);
         EXPECT_EQ(bmp.getPixel(108, 68), c.frame);
@@ -325,12 +326,12 @@ TEST(PlotPointerCursor, NoSwatchNearTheEdgesOffThePictureOrInASnapshot) {
     for (const Case& c : cases) {
         SyntheticScreen screen(400, 280, 10, 200, 10);
         auto L = pointerCursor(screen, c.px, c.py,
-                               [&](Loupe& l) { l.st.log.BOOLNEWIMAGECOPY = c.snapshot; });
-        const BGRABitmap& bmp = L->st.bmp.BMP3;
+                               [&](Loupe& l) { l.st.log.takingSnapshot = c.snapshot; });
+        const BgraBitmap& bmp = L->st.bmp.plotPicture;
         int swatch = 0;
         for (int y = 0; y < 30 + 60; ++y) {
             for (int x = 0; x < 120; ++x) {
-                const TBGRAPixel p = bmp.getPixel(x, y);
+                const BgraPixel p = bmp.getPixel(x, y);
                 swatch += (p == BGRA(10, 200, 10, 255) || p == kWhite) ? 1 : 0;
             }
         }
@@ -339,51 +340,51 @@ TEST(PlotPointerCursor, NoSwatchNearTheEdgesOffThePictureOrInASnapshot) {
     // Off the picture the pointer converts as black.
     SyntheticScreen screen(400, 280, 10, 200, 10);
     auto L = pointerCursor(screen, -100, -100, [](Loupe&) {});
-    EXPECT_EQ(L->st.sample.MOUSEGREEN3, 0);
-    EXPECT_EQ(L->PLOTLINE.LUMY_3, 0);
+    EXPECT_EQ(L->st.sample.pointerGreen, 0);
+    EXPECT_EQ(L->linePlot.pointerLuma, 0);
 }
 
 TEST(PlotPointerCursor, ReadoutDrawsTheCheckedChannelsAcrossThePlot) {
     SyntheticScreen screen(400, 280, 10, 10, 10);
     screen.set(200, 150, 220, 60, 150);
     auto L = pointerCursor(screen, 200, 150, [](Loupe& l) {
-        l.ui.cbY.checked = true;
-        l.ui.cbRGB.checked = true;
-        l.ui.cbHUE.checked = true;  // IW = 384
+        l.ui.luminanceBox.checked = true;
+        l.ui.rgbBox.checked = true;
+        l.ui.hueBox.checked = true;  // plotPixelWidth = 384
     });
-    const auto& P = L->PLOTLINE;
+    const auto& P = L->linePlot;
     const auto& tc = L->st.trace;
-    const BGRABitmap& bmp = L->st.bmp.BMP3;
-    TColorSpace cs;
-    cs.INIT();
-    cs.R = 220, cs.G = 60, cs.B = 150;
+    const BgraBitmap& bmp = L->st.bmp.plotPicture;
+    ColourReading cs;
+    cs.reset();
+    cs.red = 220, cs.green = 60, cs.blue = 150;
     convertRgb(cs, 0);
-    EXPECT_EQ(P.LUMY_3, static_cast<int>(255 * cs.CH1 / 100));
-    EXPECT_EQ(P.HUE_709_3, cs.CH5);
-    EXPECT_EQ(P.SAT_709_3, std::trunc(cs.CH4REL));
-    EXPECT_EQ(bmp.getPixel(0, row(P.LUMY_3)), overBlack(tc.COLORLUM));
-    EXPECT_EQ(bmp.getPixel(0, row(220)), overBlack(tc.COLORR));
-    EXPECT_EQ(bmp.getPixel(0, row(60)), overBlack(tc.COLORG));
-    EXPECT_EQ(bmp.getPixel(399, row(150)), overBlack(tc.COLORB)) << "to the image's width";
-    EXPECT_EQ(bmp.getPixel(0, row(P.SAT_709_3 * 255 / 100)), overBlack(tc.COLORSAT));
-    EXPECT_EQ(bmp.getPixel(0, row(P.HUE_709_3 / 360 * 255)), overBlack(tc.COLORHUE));
-    EXPECT_TRUE(boxShowsText(bmp, 2, row(P.LUMY_3) - 12, 20, 12, "Y: ", tc.COLORLUM));
+    EXPECT_EQ(P.pointerLuma, static_cast<int>(255 * cs.channelLightness / 100));
+    EXPECT_EQ(P.pointerHue, cs.channelHue);
+    EXPECT_EQ(P.pointerSaturation, std::trunc(cs.channelChromaRelative));
+    EXPECT_EQ(bmp.getPixel(0, row(P.pointerLuma)), overBlack(tc.lumaTrace));
+    EXPECT_EQ(bmp.getPixel(0, row(220)), overBlack(tc.redTrace));
+    EXPECT_EQ(bmp.getPixel(0, row(60)), overBlack(tc.greenTrace));
+    EXPECT_EQ(bmp.getPixel(399, row(150)), overBlack(tc.blueTrace)) << "to the image's width";
+    EXPECT_EQ(bmp.getPixel(0, row(P.pointerSaturation * 255 / 100)), overBlack(tc.saturationTrace));
+    EXPECT_EQ(bmp.getPixel(0, row(P.pointerHue / 360 * 255)), overBlack(tc.hueTrace));
+    EXPECT_TRUE(boxShowsText(bmp, 2, row(P.pointerLuma) - 12, 20, 12, "Y: ", tc.lumaTrace));
 }
 
 TEST(PlotCursorMarkers, MarkersSitAtTheCursorFractionsOfTheSegment) {
     struct Case {
-        double curx1, curx2;
+        double firstCursor, secondCursor;
         int p1, p2;  // marker columns; row 50
     };
-    // Segment 100..300 on row 50, IW 400: cursor column c lies at 100 + 200 c / 400.
+    // Segment 100..300 on row 50, plotPixelWidth 400: cursor column c lies at 100 + 200 c / 400.
     const Case cases[] = {{100, 200, 150, 200}, {0, 0, 100, 100}};
     for (const Case& c : cases) {
         auto L = makePlotLoupe(400);
         SyntheticScreen screen(400, 280);
         attach(*L, screen);
-        L->st.bmp.BMP3.recreate(400, 280, BGRA(0, 0, 0, 255));
-        DisplaSmallCursorLine(*L, 100, 300, 50, 50, 400, 280, c.curx1, c.curx2);
-        const BGRABitmap& bmp = L->st.bmp.BMP3;
+        L->st.bmp.plotPicture.recreate(400, 280, BGRA(0, 0, 0, 255));
+        drawLineMapCursors(*L, 100, 300, 50, 50, 400, 280, c.firstCursor, c.secondCursor);
+        const BgraBitmap& bmp = L->st.bmp.plotPicture;
         // Cursor 2 is drawn last: with both on point 1 its yellow covers cursor 1.
         EXPECT_EQ(bmp.getPixel(c.p2, 50), kYellow);
         EXPECT_EQ(bmp.getPixel(c.p2 - 3, 47), BGRA(127, 127, 0, 255));
@@ -399,11 +400,11 @@ TEST(PlotCursorMarkers, NothingForAPlotWithoutWidth) {
     auto L = makePlotLoupe(400);
     SyntheticScreen screen(400, 280);
     attach(*L, screen);
-    L->st.bmp.BMP3.recreate(400, 280, BGRA(0, 0, 0, 255));
-    L->ui.Label4.caption = "before";
-    DisplaSmallCursorLine(*L, 100, 300, 50, 50, 0, 280, 0, 0);
-    EXPECT_EQ(L->ui.Label4.caption, "before");
-    EXPECT_TRUE(boxIsBlack(L->st.bmp.BMP3, 90, 40, 20, 20));
+    L->st.bmp.plotPicture.recreate(400, 280, BGRA(0, 0, 0, 255));
+    L->ui.xCoordinatesLabel.caption = "before";
+    drawLineMapCursors(*L, 100, 300, 50, 50, 0, 280, 0, 0);
+    EXPECT_EQ(L->ui.xCoordinatesLabel.caption, "before");
+    EXPECT_TRUE(boxIsBlack(L->st.bmp.plotPicture, 90, 40, 20, 20));
 }
 
 }  // namespace

@@ -15,44 +15,44 @@ using plot_test::makePlotLoupe;
 using plot_test::setSegment;
 using plot_test::SyntheticScreen;
 
-constexpr TBGRAPixel kMarker = BGRA(255, 128, 0, 255);
-constexpr TBGRAPixel kFrozenMarker = BGRA(180, 90, 0, 255);
-constexpr TBGRAPixel kCurve = BGRA(0, 255, 255, 255);
-constexpr TBGRAPixel kFrozenCurve = BGRA(100, 255, 255, 255);
+constexpr BgraPixel kMarker = BGRA(255, 128, 0, 255);
+constexpr BgraPixel kFrozenMarker = BGRA(180, 90, 0, 255);
+constexpr BgraPixel kCurve = BGRA(0, 255, 255, 255);
+constexpr BgraPixel kFrozenCurve = BGRA(100, 255, 255, 255);
 
 struct Pair {
     int max, min, nmax, nmin;
 };
 
-// A frame prepared by INIT on a 400-column plot over a segment of length c, with the given
-// complete pairs in slots 1.. (IMAX = pairs + 1).
+// A frame prepared by reset on a 400-column plot over a segment of length c, with the given
+// complete pairs in slots 1.. (peakCount = pairs + 1).
 struct FitFrame {
     std::unique_ptr<Loupe> L;
     SyntheticScreen screen{2000, 10};
 
     FitFrame(int c, const std::vector<Pair>& pairs) : L(makePlotLoupe(400)) {
-        L->ui.cbLumRes.checked = true;
+        L->ui.fitCurveBox.checked = true;
         attach(*L, screen);
         setSegment(*L, 1, 9, 1 + c, 9);
-        L->PLOTLINE.INIT(*L);
+        L->linePlot.startFrame(*L);
         auto& line = L->st.line;
         for (std::size_t i = 0; i < pairs.size(); ++i) {
             const std::size_t k = i + 1;
-            line.LUMMAX[k] = pairs[i].max;
-            line.LUMMIN[k] = pairs[i].min;
-            line.NMAX[k] = pairs[i].nmax;
-            line.NMIN[k] = pairs[i].nmin;
+            line.peakLevels[k] = pairs[i].max;
+            line.valleyLevels[k] = pairs[i].min;
+            line.peakPositions[k] = pairs[i].nmax;
+            line.valleyPositions[k] = pairs[i].nmin;
         }
-        line.IMAX = static_cast<int>(pairs.size()) + 1;
+        line.peakCount = static_cast<int>(pairs.size()) + 1;
     }
     void freeze(double reference) {
-        L->st.fit.BOOLFREEZEMAX = true;
-        L->st.fit.LMAXFREEZE = reference;
+        L->st.fit.referenceFrozen = true;
+        L->st.fit.lastReferenceContrast = reference;
     }
-    void run() { L->PLOTLINE.PLOTFITCURVE(*L); }
-    const PolynomialFitSeries& series() const { return L->PLOTLINE.Chart1FitSeries1; }
-    TBGRAPixel at(int x, int y) const { return L->st.bmp.BMP3.getPixel(x, y); }
-    int count(TBGRAPixel c, int x0, int x1) const {
+    void run() { L->linePlot.drawContrastCurve(*L); }
+    const PolynomialFitSeries& series() const { return L->linePlot.contrastFit; }
+    BgraPixel at(int x, int y) const { return L->st.bmp.plotPicture.getPixel(x, y); }
+    int count(BgraPixel c, int x0, int x1) const {
         int n = 0;
         for (int x = x0; x <= x1; ++x) {
             for (int y = 0; y < 280; ++y) {
@@ -69,8 +69,8 @@ TEST(PlotFittedCurve, FrozenReferenceNormalisesEachPair) {
     FitFrame f(100, {{200, 50, 100, 121}});
     f.freeze(0.8);
     f.run();
-    EXPECT_DOUBLE_EQ(f.L->PLOTLINE.LMAX, 0.8);
-    EXPECT_DOUBLE_EQ(f.L->st.fit.LMAXFREEZE, 0.8);
+    EXPECT_DOUBLE_EQ(f.L->linePlot.referenceContrast, 0.8);
+    EXPECT_DOUBLE_EQ(f.L->st.fit.lastReferenceContrast, 0.8);
     ASSERT_EQ(f.series().Count(), 1u);
     EXPECT_EQ(f.series().X(0), 110) << "Trunc((100 + 121) / 2)";
     EXPECT_EQ(f.series().Y(0), 191);
@@ -85,8 +85,8 @@ TEST(PlotFittedCurve, FrozenReferenceNormalisesEachPair) {
 TEST(PlotFittedCurve, UnfrozenReferenceIsTheLargestContrastOfTheFrame) {
     FitFrame f(100, {{200, 50, 40, 60}, {180, 20, 80, 100}, {150, 100, 140, 160}});
     f.run();
-    EXPECT_DOUBLE_EQ(f.L->PLOTLINE.LMAX, 0.8);
-    EXPECT_DOUBLE_EQ(f.L->st.fit.LMAXFREEZE, 0.8) << "kept for a later freeze";
+    EXPECT_DOUBLE_EQ(f.L->linePlot.referenceContrast, 0.8);
+    EXPECT_DOUBLE_EQ(f.L->st.fit.lastReferenceContrast, 0.8) << "kept for a later freeze";
     ASSERT_EQ(f.series().Count(), 3u);
     EXPECT_EQ(f.series().Y(0), 191);
     EXPECT_EQ(f.series().Y(1), 255);
@@ -102,7 +102,7 @@ TEST(PlotFittedCurve, LongLineKeepsTheLastPointListAndDrawsOnlyMarkers) {
         pairs.push_back({230 - 10 * k, 20, 30 * k - 5, 30 * k + 5});
     }
     FitFrame f(400, pairs);  // as long as the plot is wide
-    auto& series = f.L->PLOTLINE.Chart1FitSeries1;
+    auto& series = f.L->linePlot.contrastFit;
     series.Clear();
     series.Add(1, 2);
     series.Add(3, 4);
@@ -124,12 +124,12 @@ TEST(PlotFittedCurve, FrozenReferenceBelowTheFrameLiftsPointsAbove255) {
 
 TEST(PlotFittedCurve, NothingAtAllWithTheBoxUnchecked) {
     FitFrame f(100, {{200, 50, 100, 120}});
-    f.L->ui.cbLumRes.checked = false;
-    f.L->st.fit.LMAXFREEZE = 0.5;
-    f.L->PLOTLINE.Chart1FitSeries1.Add(7, 8);
-    const BGRABitmap before = f.L->st.bmp.BMP3;
+    f.L->ui.fitCurveBox.checked = false;
+    f.L->st.fit.lastReferenceContrast = 0.5;
+    f.L->linePlot.contrastFit.Add(7, 8);
+    const BgraBitmap before = f.L->st.bmp.plotPicture;
     f.run();
-    EXPECT_EQ(f.L->st.fit.LMAXFREEZE, 0.5);
+    EXPECT_EQ(f.L->st.fit.lastReferenceContrast, 0.5);
     EXPECT_EQ(f.series().Count(), 1u);
     for (int y = 0; y < 280; ++y) {
         for (int x = 0; x < 400; ++x) {
@@ -139,10 +139,10 @@ TEST(PlotFittedCurve, NothingAtAllWithTheBoxUnchecked) {
 }
 
 TEST(PlotFittedCurve, WithoutAPositiveReferenceOnlyTheFineGridIsDrawn) {
-    FitFrame f(100, {});  // IMAX = 1: no complete pair
-    f.L->PLOTLINE.Chart1FitSeries1.Add(7, 8);
+    FitFrame f(100, {});  // peakCount = 1: no complete pair
+    f.L->linePlot.contrastFit.Add(7, 8);
     f.run();
-    EXPECT_EQ(f.L->PLOTLINE.LMAX, 0);
+    EXPECT_EQ(f.L->linePlot.referenceContrast, 0);
     EXPECT_EQ(f.series().Count(), 0u) << "a short line empties the list";
     EXPECT_EQ(f.count(kMarker, 0, 399), 0);
     EXPECT_EQ(f.at(200, 131), kCurve) << "the fine grid's mid line";
@@ -162,7 +162,7 @@ TEST(PlotFittedCurve, CurveFollowsTheFitFromTheSecondToTheLastButOnePair) {
     f.run();
     ASSERT_EQ(f.series().Count(), 11u);
     // From Trunc(60 / 10) = 6 to Trunc(300 / 10) = 30: columns 60 .. 300.
-    const FitParams a = f.L->PLOTLINE.Chart1FitSeries1.params();
+    const FitParams a = f.L->linePlot.contrastFit.params();
     for (int j = 6; j <= 30; ++j) {
         const int y = plot::levelRow(evaluatePolynomial(a, 10.0 * j), 1.0);
         EXPECT_EQ(f.at(10 * j, y), kCurve) << "step " << j;
@@ -170,15 +170,15 @@ TEST(PlotFittedCurve, CurveFollowsTheFitFromTheSecondToTheLastButOnePair) {
     // Outside that span only the opaque grid row carries the curve's colour.
     EXPECT_EQ(f.count(kCurve, 0, 59), 60);
     EXPECT_EQ(f.count(kCurve, 301, 399), 99);
-    EXPECT_DOUBLE_EQ(f.L->st.fit.XFIT, 300);
-    EXPECT_DOUBLE_EQ(f.L->st.fit.XFIT2, 300);
+    EXPECT_DOUBLE_EQ(f.L->st.fit.curveX, 300);
+    EXPECT_DOUBLE_EQ(f.L->st.fit.prevCurveX, 300);
 }
 
 TEST(PlotFittedCurve, FrozenCurveIsHorizontalStepsWithoutJoins) {
     FitFrame f(100, elevenPairs());
     f.freeze(0.9);
     f.run();
-    const FitParams a = f.L->PLOTLINE.Chart1FitSeries1.params();
+    const FitParams a = f.L->linePlot.contrastFit.params();
     for (int j = 7; j <= 30; ++j) {
         // The step into column 10 j stays on the level of the previous point.
         const int y = plot::levelRow(evaluatePolynomial(a, 10.0 * (j - 1)), 1.0);

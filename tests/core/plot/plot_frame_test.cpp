@@ -18,9 +18,9 @@ TEST(PlotFrame, EndMarkerOfPointTwoLiesOverTheCursorMarker) {
     attach(*L, screen);
     setSegment(*L, 50, 200, 350, 200);
     // Cursor 2 at the far end puts its marker on point 2; cursor 1 on point 1.
-    L->st.line.IMAGE3CURSORX2 = 1.0;
-    L->PLOTLINE.PLOTLINEYRGB(*L);
-    const BGRABitmap& bmp = L->st.bmp.BMP3;
+    L->st.line.secondCursorFraction = 1.0;
+    L->linePlot.drawFrame(*L);
+    const BgraBitmap& bmp = L->st.bmp.plotPicture;
     // Point 2 maps to itself: a white frame (columns 347..352) round a grey centre.
     EXPECT_EQ(bmp.getPixel(350, 200), BGRA(127, 127, 127, 255));
     EXPECT_EQ(bmp.getPixel(347, 197), BGRA(255, 255, 255, 255));
@@ -32,34 +32,34 @@ TEST(PlotFrame, EndMarkerOfPointTwoLiesOverTheCursorMarker) {
 
 TEST(PlotFrame, BitmapsAreShownOnTheirImages) {
     auto L = makePlotLoupe(400);
-    L->st.views.INDVIS1 = 1;
+    L->st.views.lowerPanel = 1;
     SyntheticScreen screen(400, 280, 200, 30, 30);
     attach(*L, screen);
     setSegment(*L, 10, 100, 390, 100);
     setPointer(*L, 200, 150);
     // The scope window closed: no scope picture is made or shown (nothing would show it).
-    L->ui.form3.visible = false;
-    const auto g3 = L->ui.Image3.generation;
-    const auto g4 = L->ui.Image4.generation;
-    const auto g8 = L->ui.Image8.generation;
-    L->PLOTLINE.PLOTLINEYRGB(*L);
-    EXPECT_GT(L->ui.Image3.generation, g3);
-    EXPECT_GT(L->ui.Image4.generation, g4);
-    EXPECT_EQ(L->ui.Image8.generation, g8);
-    EXPECT_TRUE(L->st.bmp.BMP8.empty());
+    L->ui.overlayWindow.visible = false;
+    const auto g3 = L->ui.plotView.generation;
+    const auto g4 = L->ui.noiseView.generation;
+    const auto g8 = L->ui.scopeView.generation;
+    L->linePlot.drawFrame(*L);
+    EXPECT_GT(L->ui.plotView.generation, g3);
+    EXPECT_GT(L->ui.noiseView.generation, g4);
+    EXPECT_EQ(L->ui.scopeView.generation, g8);
+    EXPECT_TRUE(L->st.bmp.scopePicture.empty());
     // Open: the frame shows it. The plot and noise views are the same picture again, so they
     // are not counted as changed (nothing to repaint).
-    L->ui.form3.visible = true;
-    const auto shown3 = L->ui.Image3.generation;
-    const auto shown4 = L->ui.Image4.generation;
-    L->PLOTLINE.PLOTLINEYRGB(*L);
-    EXPECT_EQ(L->ui.Image3.generation, shown3);
-    EXPECT_EQ(L->ui.Image4.generation, shown4);
-    EXPECT_GT(L->ui.Image8.generation, g8);
-    EXPECT_EQ(L->ui.Image8.canvas.width(), L->st.bmp.BMP8.width());
+    L->ui.overlayWindow.visible = true;
+    const auto plotGeneration = L->ui.plotView.generation;
+    const auto noiseGeneration = L->ui.noiseView.generation;
+    L->linePlot.drawFrame(*L);
+    EXPECT_EQ(L->ui.plotView.generation, plotGeneration);
+    EXPECT_EQ(L->ui.noiseView.generation, noiseGeneration);
+    EXPECT_GT(L->ui.scopeView.generation, g8);
+    EXPECT_EQ(L->ui.scopeView.canvas.width(), L->st.bmp.scopePicture.width());
     // The plot is opaque, so the image shows it exactly.
-    const BGRABitmap& plot = L->st.bmp.BMP3;
-    const BGRABitmap& shown = L->ui.Image3.canvas;
+    const BgraBitmap& plot = L->st.bmp.plotPicture;
+    const BgraBitmap& shown = L->ui.plotView.canvas;
     ASSERT_EQ(shown.width(), 400);
     for (const auto& [x, y] : {std::pair{0, 0}, {100, 67}, {200, 150}, {300, 270}, {399, 279}}) {
         EXPECT_EQ(shown.getPixel(x, y), plot.getPixel(x, y)) << x << "," << y;
@@ -67,7 +67,7 @@ TEST(PlotFrame, BitmapsAreShownOnTheirImages) {
     // The pointer swatch of (200, 30, 30) was drawn after the passes.
     EXPECT_EQ(plot.getPixel(200, 150), BGRA(200, 30, 30, 255));
     // The noise panel ran: the flat segment reads "none/none" with zero figures.
-    EXPECT_EQ(L->ui.lbNoiseR.caption, "R:0.0");
+    EXPECT_EQ(L->ui.noiseRedLabel.caption, "R:0.0");
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ using plot_test::overBlack;
 using plot_test::setSegment;
 using plot_test::SyntheticScreen;
 
-constexpr TBGRAPixel kCoarse = BGRA(64, 64, 64, 255);
+constexpr BgraPixel kCoarse = BGRA(64, 64, 64, 255);
 
 TEST(PlotInit, CoarseGridLiesOnTheQuarterLevelsAcrossThePlotWidth) {
     struct Case {
@@ -29,13 +29,13 @@ TEST(PlotInit, CoarseGridLiesOnTheQuarterLevelsAcrossThePlotWidth) {
     const Case cases[] = {{280, {67, 131, 195, 259}}, {560, {131, 259, 387, 515}}};
     for (const Case& c : cases) {
         auto L = makePlotLoupe(400);
-        L->ui.Image3.height = c.height;
-        L->ui.cbHUE.checked = true;  // IW = 400 - 16
+        L->ui.plotView.height = c.height;
+        L->ui.hueBox.checked = true;  // plotPixelWidth = 400 - 16
         SyntheticScreen screen(400, 10);
         attach(*L, screen);
         setSegment(*L, 1, 1, 2, 1);
-        L->PLOTLINE.INIT(*L);
-        const BGRABitmap& bmp = L->st.bmp.BMP3;
+        L->linePlot.startFrame(*L);
+        const BgraBitmap& bmp = L->st.bmp.plotPicture;
         ASSERT_EQ(bmp.height(), c.height);
         for (const int r : c.rows) {
             EXPECT_EQ(bmp.getPixel(0, r), kCoarse) << c.height << " row " << r;
@@ -56,12 +56,12 @@ TEST(PlotInit, FineGridMarksEvery32LevelsWithTheMidLevelOpaque) {
                           {560, {3, 67, 131, 195, 259, 323, 387, 451, 515}}};
     for (const Case& c : cases) {
         auto L = makePlotLoupe(300);
-        L->ui.Image3.height = c.height;
-        L->st.bmp.BMP3.recreate(300, c.height, BGRA(0, 0, 0, 255));
-        BuildFrame3(*L, 250);
-        const BGRABitmap& bmp = L->st.bmp.BMP3;
+        L->ui.plotView.height = c.height;
+        L->st.bmp.plotPicture.recreate(300, c.height, BGRA(0, 0, 0, 255));
+        drawFineGrid(*L, 250);
+        const BgraBitmap& bmp = L->st.bmp.plotPicture;
         for (int i = 0; i < 9; ++i) {
-            const TBGRAPixel expected =
+            const BgraPixel expected =
                 i == 4 ? BGRA(0, 255, 255, 255) : overBlack(BGRA(0, 255, 255, 96));
             EXPECT_EQ(bmp.getPixel(0, c.rows[i]), expected) << c.height << " row " << c.rows[i];
             EXPECT_EQ(bmp.getPixel(250, c.rows[i]), expected);
@@ -84,18 +84,18 @@ TEST(PlotInit, DirectionAndLengthFollowTheSegment) {
         {100, 50, 100, 450, 0, 400},       // downwards
         {100, 450, 100, 50, pi, 400},      // upwards
         {100, 100, 400, 500, std::atan2(300.0, 400.0), 500},
-        {120, 70, 120, 70, 0, 0},  // no length: ALPHA 0
+        {120, 70, 120, 70, 0, 0},  // no length: segmentAngle 0
     };
     for (const Case& c : cases) {
         auto L = makePlotLoupe(400);
         SyntheticScreen screen(500, 500);
         attach(*L, screen);
         setSegment(*L, c.x1, c.y1, c.x2, c.y2);
-        L->PLOTLINE.INIT(*L);
-        EXPECT_DOUBLE_EQ(L->PLOTLINE.ALPHA, c.alpha) << c.x1 << "," << c.y1 << " " << c.x2;
-        EXPECT_DOUBLE_EQ(L->PLOTLINE.C, c.length);
-        EXPECT_EQ(L->PLOTLINE.A, c.x2 - c.x1);
-        EXPECT_EQ(L->PLOTLINE.B, c.y2 - c.y1);
+        L->linePlot.startFrame(*L);
+        EXPECT_DOUBLE_EQ(L->linePlot.segmentAngle, c.alpha) << c.x1 << "," << c.y1 << " " << c.x2;
+        EXPECT_DOUBLE_EQ(L->linePlot.segmentLength, c.length);
+        EXPECT_EQ(L->linePlot.segmentDx, c.x2 - c.x1);
+        EXPECT_EQ(L->linePlot.segmentDy, c.y2 - c.y1);
     }
 }
 
@@ -109,11 +109,11 @@ TEST(PlotInit, HorizontalSegmentIsSampledAlongTheRowOfPointOne) {
     }
     attach(*L, screen);
     setSegment(*L, 20, 17, 220, 17);
-    L->PLOTLINE.PLOTLINEYRGB(*L);
+    L->linePlot.drawFrame(*L);
     // The arrays hold the pixel pass: sample N at distance N, one pixel per step.
     for (int n = 1; n <= 199; ++n) {
-        ASSERT_EQ(L->st.line.ARRRED[static_cast<std::size_t>(n)], 20 + n) << n;
-        ASSERT_EQ(L->st.line.ARRGREEN[static_cast<std::size_t>(n)], 17) << n;
+        ASSERT_EQ(L->st.line.redSamples[static_cast<std::size_t>(n)], 20 + n) << n;
+        ASSERT_EQ(L->st.line.greenSamples[static_cast<std::size_t>(n)], 17) << n;
     }
 }
 
@@ -135,12 +135,12 @@ TEST(PlotInit, MidLevelIsThePreviousSumOverTheColumnsLessOne) {
         SyntheticScreen screen(300, 10);
         attach(*L, screen);
         setSegment(*L, 1, 1, 50, 1);
-        L->st.line.LUMSUM = c.lumsum;
-        L->PLOTLINE.LMAX = 0.7;
-        L->PLOTLINE.INIT(*L);
-        EXPECT_EQ(L->PLOTLINE.LUMMID, c.lummid) << c.plotWidth << " " << double(c.lumsum);
-        EXPECT_EQ(L->st.line.LUMSUM, 0);
-        EXPECT_EQ(L->PLOTLINE.LMAX, 0);
+        L->st.line.lumaSum = c.lumsum;
+        L->linePlot.referenceContrast = 0.7;
+        L->linePlot.startFrame(*L);
+        EXPECT_EQ(L->linePlot.midLevel, c.lummid) << c.plotWidth << " " << double(c.lumsum);
+        EXPECT_EQ(L->st.line.lumaSum, 0);
+        EXPECT_EQ(L->linePlot.referenceContrast, 0);
     }
 }
 
@@ -151,11 +151,11 @@ TEST(PlotInit, MidLevelOfTheNextFrameIsTheMeanLevelOfAPlotWideSegment) {
     SyntheticScreen screen(300, 10, grey, grey, grey);
     attach(*L, screen);
     setSegment(*L, 10, 5, 210, 5);  // as long as the plot is wide
-    L->PLOTLINE.PLOTLINEYRGB(*L);
-    EXPECT_EQ(L->PLOTLINE.LUMMID, 0) << "first frame";
-    EXPECT_EQ(L->st.line.LUMSUM, 199.0L * level);
-    L->PLOTLINE.PLOTLINEYRGB(*L);
-    EXPECT_EQ(L->PLOTLINE.LUMMID, level);
+    L->linePlot.drawFrame(*L);
+    EXPECT_EQ(L->linePlot.midLevel, 0) << "first frame";
+    EXPECT_EQ(L->st.line.lumaSum, 199.0L * level);
+    L->linePlot.drawFrame(*L);
+    EXPECT_EQ(L->linePlot.midLevel, level);
 }
 
 TEST(PlotInit, ClearsTheFrameStatisticsButKeepsListsAndHigherBins) {
@@ -164,94 +164,101 @@ TEST(PlotInit, ClearsTheFrameStatisticsButKeepsListsAndHigherBins) {
     attach(*L, screen);
     setSegment(*L, 1, 1, 100, 1);
     auto& n = L->st.noise;
-    n.SUMSQR_Y = n.SUMSQR_R = n.SUMSQR_G = n.SUMSQR_B = 4;
-    n.SUMSQR_CB = n.SUMSQR_CR = n.SUMSQR_SAT = 4;
-    n.NXLUM = n.NXSAT = 3;
-    n.AVLUM01 = n.AVLUM02 = n.AVLUM03 = n.AVSAT01 = n.AVSAT02 = n.AVSAT03 = 7;
-    n.LUMNOISE01 = n.LUMNOISE02 = n.LUMNOISE03 = 2;
-    n.SATNOISE01 = n.SATNOISE02 = n.SATNOISE03 = 2;
-    n.DNLUMSUM = n.DNSATSUM = 1.5;
-    n.STDVNOISELUM = 2.5;  // a result, kept between frames
-    n.MAXNOISE = 20;
-    auto& P = L->PLOTLINE;
+    n.sumSqLuma = n.sumSqRed = n.sumSqGreen = n.sumSqBlue = 4;
+    n.sumSqCb = n.sumSqCr = n.sumSqSaturation = 4;
+    n.lumaPeakCount = n.saturationPeakCount = 3;
+    n.lumaMovingSum = n.lumaMovingSumPrev = n.lumaMovingSumPrev2 = n.saturationMovingSum =
+        n.saturationMovingSumPrev = n.saturationMovingSumPrev2 = 7;
+    n.lumaDeviation = n.lumaDeviationPrev = n.lumaDeviationPrev2 = 2;
+    n.saturationDeviation = n.saturationDeviationPrev = n.saturationDeviationPrev2 = 2;
+    n.lumaPeakRate = n.saturationPeakRate = 1.5;
+    n.noiseLuma = 2.5;  // a result, kept between frames
+    n.noiseLimit = 20;
+    auto& P = L->linePlot;
     for (std::size_t k = 0; k <= 100; ++k) {
-        P.SUMLUM[k] = P.SUMRED[k] = P.SUMGREEN[k] = P.SUMBLUE[k] = 7;
+        P.lumaNoiseHistogram[k] = P.redNoiseHistogram[k] = P.greenNoiseHistogram[k] =
+            P.blueNoiseHistogram[k] = 7;
     }
     auto& line = L->st.line;
-    line.IMAX = 5;
-    line.IMIN = 4;
-    line.LUMMAX[3] = 200;
-    line.NMIN[2] = 40;
+    line.peakCount = 5;
+    line.valleyCount = 4;
+    line.peakLevels[3] = 200;
+    line.valleyPositions[2] = 40;
 
-    P.INIT(*L);
+    P.startFrame(*L);
 
-    for (const double v : {n.SUMSQR_Y, n.SUMSQR_R, n.SUMSQR_G, n.SUMSQR_B, n.SUMSQR_CB, n.SUMSQR_CR,
-                           n.SUMSQR_SAT, n.DNLUMSUM, n.DNSATSUM}) {
+    for (const double v : {n.sumSqLuma, n.sumSqRed, n.sumSqGreen, n.sumSqBlue, n.sumSqCb, n.sumSqCr,
+                           n.sumSqSaturation, n.lumaPeakRate, n.saturationPeakRate}) {
         EXPECT_EQ(v, 0);
     }
     for (const int v :
-         {n.NXLUM, n.NXSAT, n.AVLUM01, n.AVLUM02, n.AVLUM03, n.AVSAT01, n.AVSAT02, n.AVSAT03,
-          n.LUMNOISE01, n.LUMNOISE02, n.LUMNOISE03, n.SATNOISE01, n.SATNOISE02, n.SATNOISE03}) {
+         {n.lumaPeakCount, n.saturationPeakCount, n.lumaMovingSum, n.lumaMovingSumPrev,
+          n.lumaMovingSumPrev2, n.saturationMovingSum, n.saturationMovingSumPrev,
+          n.saturationMovingSumPrev2, n.lumaDeviation, n.lumaDeviationPrev, n.lumaDeviationPrev2,
+          n.saturationDeviation, n.saturationDeviationPrev, n.saturationDeviationPrev2}) {
         EXPECT_EQ(v, 0);
     }
-    EXPECT_EQ(n.STDVNOISELUM, 2.5);
+    EXPECT_EQ(n.noiseLuma, 2.5);
     for (std::size_t k = 1; k <= 20; ++k) {
-        EXPECT_EQ(P.SUMLUM[k] + P.SUMRED[k] + P.SUMGREEN[k] + P.SUMBLUE[k], 0) << k;
+        EXPECT_EQ(P.lumaNoiseHistogram[k] + P.redNoiseHistogram[k] + P.greenNoiseHistogram[k] +
+                      P.blueNoiseHistogram[k],
+                  0)
+            << k;
     }
     for (const std::size_t k : {std::size_t{0}, std::size_t{21}, std::size_t{100}}) {
-        EXPECT_EQ(P.SUMLUM[k], 7) << k;
-        EXPECT_EQ(P.SUMBLUE[k], 7) << k;
+        EXPECT_EQ(P.lumaNoiseHistogram[k], 7) << k;
+        EXPECT_EQ(P.blueNoiseHistogram[k], 7) << k;
     }
-    EXPECT_EQ(line.IMAX, 0);
-    EXPECT_EQ(line.IMIN, 0);
-    EXPECT_EQ(line.LUMMAX[3], 200);
-    EXPECT_EQ(line.NMIN[2], 40);
+    EXPECT_EQ(line.peakCount, 0);
+    EXPECT_EQ(line.valleyCount, 0);
+    EXPECT_EQ(line.peakLevels[3], 200);
+    EXPECT_EQ(line.valleyPositions[2], 40);
 }
 
 TEST(PlotInit, HueBoxShowsTheStripsAndNarrowsThePlotInTheSameFrame) {
     for (const bool hue : {false, true}) {
         auto L = makePlotLoupe(1052);
-        L->ui.cbHUE.checked = hue;
+        L->ui.hueBox.checked = hue;
         SyntheticScreen screen(400, 10);
         attach(*L, screen);
         setSegment(*L, 1, 1, 100, 1);
-        L->PLOTLINE.INIT(*L);
-        EXPECT_EQ(L->ui.Image5.visible, hue);
-        EXPECT_EQ(L->ui.Image6.visible, hue);
-        EXPECT_EQ(L->st.line.IW, hue ? 1036 : 1052);
-        EXPECT_EQ(L->PLOTLINE.IC, L->st.line.IW);
-        EXPECT_EQ(L->PLOTLINE.IH, 280);
-        EXPECT_DOUBLE_EQ(L->PLOTLINE.IHF, 1.0);
+        L->linePlot.startFrame(*L);
+        EXPECT_EQ(L->ui.hueStripView.visible, hue);
+        EXPECT_EQ(L->ui.saturationStripView.visible, hue);
+        EXPECT_EQ(L->st.line.plotPixelWidth, hue ? 1036 : 1052);
+        EXPECT_EQ(L->linePlot.columnCount, L->st.line.plotPixelWidth);
+        EXPECT_EQ(L->linePlot.imageHeight, 280);
+        EXPECT_DOUBLE_EQ(L->linePlot.levelScale, 1.0);
         EXPECT_TRUE(L->ui.repaintMainRequested);
-        EXPECT_EQ(L->st.bmp.BMP3.width(), 1052) << "the plot bitmap keeps the window width";
+        EXPECT_EQ(L->st.bmp.plotPicture.width(), 1052) << "the plot bitmap keeps the window width";
     }
 }
 
 TEST(PlotInit, BitmapsAreRecreatedAndTheScopeStartsFromTheGraticule) {
     auto L = makePlotLoupe(500);
-    L->ui.Image3.height = 300;
-    L->st.form.IMAGE8W = 120;
-    L->st.form.IMAGE8H = 90;
-    L->st.bmp.BMP9.recreate(120, 90, BGRA(0, 0, 0, 255));
-    L->st.bmp.BMP9.setPixel(60, 45, BGRA(10, 20, 30, 255));
-    L->st.bmp.BMP8.recreate(120, 90, BGRA(255, 0, 0, 255));  // earlier traces of the pass
-    L->st.bmp.BMP4.recreate(400, 69, BGRA(9, 9, 9, 255));
+    L->ui.plotView.height = 300;
+    L->st.form.scopeWidth = 120;
+    L->st.form.scopeHeight = 90;
+    L->st.bmp.graticulePicture.recreate(120, 90, BGRA(0, 0, 0, 255));
+    L->st.bmp.graticulePicture.setPixel(60, 45, BGRA(10, 20, 30, 255));
+    L->st.bmp.scopePicture.recreate(120, 90, BGRA(255, 0, 0, 255));  // earlier traces of the pass
+    L->st.bmp.noisePicture.recreate(400, 69, BGRA(9, 9, 9, 255));
     SyntheticScreen screen(400, 10);
     attach(*L, screen);
     setSegment(*L, 1, 1, 100, 1);
-    L->PLOTLINE.INIT(*L);
+    L->linePlot.startFrame(*L);
     const auto& bmp = L->st.bmp;
-    EXPECT_EQ(bmp.BMP3.width(), 500);
-    EXPECT_EQ(bmp.BMP3.height(), 300);
-    EXPECT_EQ(bmp.BMP4.width(), 400);
-    EXPECT_EQ(bmp.BMP4.height(), 69);
-    EXPECT_EQ(bmp.BMP4.getPixel(200, 30), BGRA(0, 0, 0, 255));
-    EXPECT_EQ(bmp.BMP8.width(), 120);
-    EXPECT_EQ(bmp.BMP8.height(), 90);
-    EXPECT_EQ(bmp.BMP8.getPixel(60, 45), BGRA(10, 20, 30, 255));
-    EXPECT_EQ(bmp.BMP8.getPixel(0, 0), BGRA(0, 0, 0, 255));
-    EXPECT_EQ(L->ui.Image8.width, 120);
-    EXPECT_EQ(L->ui.Image8.height, 90);
+    EXPECT_EQ(bmp.plotPicture.width(), 500);
+    EXPECT_EQ(bmp.plotPicture.height(), 300);
+    EXPECT_EQ(bmp.noisePicture.width(), 400);
+    EXPECT_EQ(bmp.noisePicture.height(), 69);
+    EXPECT_EQ(bmp.noisePicture.getPixel(200, 30), BGRA(0, 0, 0, 255));
+    EXPECT_EQ(bmp.scopePicture.width(), 120);
+    EXPECT_EQ(bmp.scopePicture.height(), 90);
+    EXPECT_EQ(bmp.scopePicture.getPixel(60, 45), BGRA(10, 20, 30, 255));
+    EXPECT_EQ(bmp.scopePicture.getPixel(0, 0), BGRA(0, 0, 0, 255));
+    EXPECT_EQ(L->ui.scopeView.width, 120);
+    EXPECT_EQ(L->ui.scopeView.height, 90);
 }
 
 TEST(PlotInit, LineMapDrawsTheSegmentAtScreenScaleWithASquareOnPointTwo) {
@@ -259,9 +266,9 @@ TEST(PlotInit, LineMapDrawsTheSegmentAtScreenScaleWithASquareOnPointTwo) {
     SyntheticScreen screen(1920, 1080);
     attach(*L, screen);
     setSegment(*L, 100, 100, 400, 500);
-    L->PLOTLINE.INIT(*L);
-    const BGRABitmap& bmp = L->st.bmp.BMP3;
-    const TBGRAPixel grey = BGRA(200, 200, 200, 255);
+    L->linePlot.startFrame(*L);
+    const BgraBitmap& bmp = L->st.bmp.plotPicture;
+    const BgraPixel grey = BGRA(200, 200, 200, 255);
     // Point 1 maps to (100, Trunc(100 * 280 / 1080)) = (100, 25), point 2 to (400, 129).
     EXPECT_EQ(bmp.getPixel(100, 25), grey);
     EXPECT_EQ(bmp.getPixel(400, 129), grey);

@@ -28,9 +28,9 @@ struct PixelFrame {
     int nLast = 0;
 
     explicit PixelFrame(int len) : L(makePlotLoupe(400)), screen(len + 5, 10), length(len) {
-        L->st.views.INDVIS1 = 1;
-        L->st.noise.AVNUM = 10;
-        L->st.noise.MAXNOISE = 20;
+        L->st.views.lowerPanel = 1;
+        L->st.noise.noiseWindow = 10;
+        L->st.noise.noiseLimit = 20;
     }
     // Colours screen column x by f(x).
     void paint(const std::function<void(int, int&, int&, int&)>& f) {
@@ -45,7 +45,7 @@ struct PixelFrame {
     void run() {
         attach(*L, screen);
         setSegment(*L, 0, 5, length, 5);
-        L->PLOTLINE.INIT(*L);
+        L->linePlot.startFrame(*L);
         nLast = plot::runPixelPass(*L);
     }
     const NoiseStats& noise() const { return L->st.noise; }
@@ -75,9 +75,9 @@ TEST(PlotLineStatistics, EverySampleIsSummedAndTracedOnTheVectorscope) {
     for (int n = 1; n <= 119; ++n) {
         sum += lumLevel(n, n, n);
     }
-    EXPECT_EQ(f.L->st.line.LUMSUM, sum);
+    EXPECT_EQ(f.L->st.line.lumaSum, sum);
     // Grey samples all land on the scope centre (176, 150) as 4 x 4 squares.
-    const BGRABitmap& scope = f.L->st.bmp.BMP8;
+    const BgraBitmap& scope = f.L->st.bmp.scopePicture;
     EXPECT_FALSE(plot_test::isBlack(scope.getPixel(176, 150)));
     EXPECT_FALSE(plot_test::isBlack(scope.getPixel(174, 148)));
     EXPECT_TRUE(plot_test::isBlack(scope.getPixel(178, 150)));
@@ -89,16 +89,19 @@ TEST(PlotLineStatistics, UniformSegmentHasNoNoise) {
         f.paint([&](int, int& r, int& g, int& b) { r = colour[0], g = colour[1], b = colour[2]; });
         f.run();
         const NoiseStats& n = f.noise();
-        for (const double v : {n.SUMSQR_Y, n.SUMSQR_R, n.SUMSQR_G, n.SUMSQR_B, n.SUMSQR_CB,
-                               n.SUMSQR_CR, n.SUMSQR_SAT}) {
+        for (const double v : {n.sumSqLuma, n.sumSqRed, n.sumSqGreen, n.sumSqBlue, n.sumSqCb,
+                               n.sumSqCr, n.sumSqSaturation}) {
             EXPECT_EQ(v, 0) << colour[0];
         }
-        const auto& P = f.L->PLOTLINE;
+        const auto& P = f.L->linePlot;
         for (std::size_t k = 1; k <= 20; ++k) {
-            EXPECT_EQ(P.SUMLUM[k] + P.SUMRED[k] + P.SUMGREEN[k] + P.SUMBLUE[k], 0) << k;
+            EXPECT_EQ(P.lumaNoiseHistogram[k] + P.redNoiseHistogram[k] + P.greenNoiseHistogram[k] +
+                          P.blueNoiseHistogram[k],
+                      0)
+                << k;
         }
-        EXPECT_EQ(n.NXLUM, 0);
-        EXPECT_EQ(n.NXSAT, 0);
+        EXPECT_EQ(n.lumaPeakCount, 0);
+        EXPECT_EQ(n.saturationPeakCount, 0);
     }
 }
 
@@ -113,13 +116,13 @@ TEST(PlotLineStatistics, AlternatingLevelsDeviateByHalfTheStepAndPeakEveryTwoPix
         f.paint([&](int x, int& r, int& g, int& b) { r = g = b = x % 2 == 0 ? g100 : g110; });
         f.run();
         const int full = f.nLast - 10;  // samples with a full window
-        EXPECT_EQ(f.noise().SUMSQR_Y, 25.0 * full) << "every deviation is -5 or +5";
-        const auto& P = f.L->PLOTLINE;
-        EXPECT_EQ(P.SUMLUM[5], 5.0 * full);
+        EXPECT_EQ(f.noise().sumSqLuma, 25.0 * full) << "every deviation is -5 or +5";
+        const auto& P = f.L->linePlot;
+        EXPECT_EQ(P.lumaNoiseHistogram[5], 5.0 * full);
         for (const std::size_t k : {std::size_t{1}, std::size_t{4}, std::size_t{6}}) {
-            EXPECT_EQ(P.SUMLUM[k], 0) << k;
+            EXPECT_EQ(P.lumaNoiseHistogram[k], 0) << k;
         }
-        peaksAt[length == 200 ? 0 : 1] = f.noise().NXLUM;
+        peaksAt[length == 200 ? 0 : 1] = f.noise().lumaPeakCount;
     }
     // Twenty more pixels of the steady pattern add ten luminance peaks.
     EXPECT_EQ(peaksAt[1] - peaksAt[0], 10);
@@ -132,7 +135,7 @@ TEST(PlotLineStatistics, EdgeDeviationsAboveMaxNoiseAreLeftOut) {
         r = red(x);
         g = b = 0;
     });
-    f.L->PLOTLINE.SUMRED[30] = 7;  // above MAXNOISE: neither cleared nor used
+    f.L->linePlot.redNoiseHistogram[30] = 7;  // above noiseLimit: neither cleared nor used
     f.run();
     std::vector<int> v(static_cast<std::size_t>(f.nLast) + 1);
     for (int n = 1; n <= f.nLast; ++n) {
@@ -155,22 +158,22 @@ TEST(PlotLineStatistics, EdgeDeviationsAboveMaxNoiseAreLeftOut) {
     }
     ASSERT_GT(excluded, 0) << "the edge produces deviations beyond 20";
     ASSERT_GT(kept, 0);
-    EXPECT_EQ(f.noise().SUMSQR_R, kept);
-    EXPECT_LT(f.noise().SUMSQR_R, all);
+    EXPECT_EQ(f.noise().sumSqRed, kept);
+    EXPECT_LT(f.noise().sumSqRed, all);
     for (std::size_t k = 1; k <= 20; ++k) {
-        EXPECT_EQ(f.L->PLOTLINE.SUMRED[k], bins[k]) << k;
+        EXPECT_EQ(f.L->linePlot.redNoiseHistogram[k], bins[k]) << k;
     }
-    EXPECT_EQ(f.L->PLOTLINE.SUMRED[30], 7);
+    EXPECT_EQ(f.L->linePlot.redNoiseHistogram[30], 7);
 }
 
 // A colour (r, g, g) whose saturation level is `level`, searching r downwards from 255.
 bool findSatLevel(int level, int g, int& r) {
     for (int rr = 255; rr >= g; --rr) {
-        TColorSpace cs;
-        cs.INIT();
-        cs.R = rr, cs.G = g, cs.B = g;
+        ColourReading cs;
+        cs.reset();
+        cs.red = rr, cs.green = g, cs.blue = g;
         convertRgb(cs, 0);
-        if (static_cast<int>(cs.CH4REL * 255 / 100) == level) {
+        if (static_cast<int>(cs.channelChromaRelative * 255 / 100) == level) {
             r = rr;
             return true;
         }
@@ -221,9 +224,9 @@ TEST(PlotLineStatistics, SaturationEventsCountTroughsWhileLuminancePeaksDoNot) {
         });
         f.run();
         if (c.lumPeaks >= 0) {
-            EXPECT_EQ(f.noise().NXLUM, c.lumPeaks) << c.what;
+            EXPECT_EQ(f.noise().lumaPeakCount, c.lumPeaks) << c.what;
         }
-        EXPECT_EQ(f.noise().NXSAT, c.satEvents) << c.what;
+        EXPECT_EQ(f.noise().saturationPeakCount, c.satEvents) << c.what;
     }
 }
 
@@ -233,23 +236,24 @@ TEST(PlotLineStatistics, MagnifierPanelKeepsSumsAtZeroButStillCountsPeaks) {
     int peaks[2] = {0, 0};
     for (const int indvis : {0, 1}) {
         PixelFrame f(200);
-        f.L->st.views.INDVIS1 = indvis;
+        f.L->st.views.lowerPanel = indvis;
         f.paint([&](int x, int& r, int& g, int& b) {
             r = x % 2 == 0 ? g100 : g110;
             g = b = x % 2 == 0 ? 30 : 60;  // saturated: saturation swings too
         });
         f.run();
         const NoiseStats& n = f.noise();
-        const auto& P = f.L->PLOTLINE;
-        const double sums = n.SUMSQR_Y + n.SUMSQR_R + n.SUMSQR_G + n.SUMSQR_B + n.SUMSQR_CB +
-                            n.SUMSQR_CR + n.SUMSQR_SAT + P.SUMLUM[5] + P.SUMRED[5];
+        const auto& P = f.L->linePlot;
+        const double sums = n.sumSqLuma + n.sumSqRed + n.sumSqGreen + n.sumSqBlue + n.sumSqCb +
+                            n.sumSqCr + n.sumSqSaturation + P.lumaNoiseHistogram[5] +
+                            P.redNoiseHistogram[5];
         if (indvis == 0) {
             EXPECT_EQ(sums, 0);
         } else {
             EXPECT_GT(sums, 0);
         }
-        EXPECT_GT(n.NXLUM + n.NXSAT, 0);
-        peaks[indvis] = n.NXLUM * 1000 + n.NXSAT;
+        EXPECT_GT(n.lumaPeakCount + n.saturationPeakCount, 0);
+        peaks[indvis] = n.lumaPeakCount * 1000 + n.saturationPeakCount;
     }
     EXPECT_EQ(peaks[0], peaks[1]);
 }
@@ -258,7 +262,7 @@ TEST(PlotLineStatistics, LuminanceNoiseFigureMatchesAnIndependentEstimate) {
     // Gaussian noise of sigma 3 levels around mid grey, far from clipping.
     const int length = 2000;
     PixelFrame f(length);
-    f.L->st.noise.AVNUM = 50;
+    f.L->st.noise.noiseWindow = 50;
     std::mt19937 rng(20240601);
     std::normal_distribution<double> noise(0.0, 3.0);
     std::vector<int> grey(static_cast<std::size_t>(f.screen.width));
@@ -267,7 +271,7 @@ TEST(PlotLineStatistics, LuminanceNoiseFigureMatchesAnIndependentEstimate) {
     }
     f.paint([&](int x, int& r, int& g, int& b) { r = g = b = grey[static_cast<std::size_t>(x)]; });
     f.run();
-    f.L->PLOTLINE.PLOTNOISE(*f.L, f.nLast);
+    f.L->linePlot.drawNoisePanel(*f.L, f.nLast);
     ASSERT_EQ(f.nLast, length - 1);
     // The same figure computed in the test: luminance levels, plain window sums, rounding.
     std::vector<int> lum(static_cast<std::size_t>(f.nLast) + 1);
@@ -281,7 +285,7 @@ TEST(PlotLineStatistics, LuminanceNoiseFigureMatchesAnIndependentEstimate) {
     }
     const double sigma = std::sqrt(sumSq / length);
     EXPECT_NEAR(sigma, 3.0, 0.3) << "the synthetic noise is what it claims";
-    EXPECT_NEAR(f.noise().STDVNOISELUM, sigma, 0.1 * sigma);
+    EXPECT_NEAR(f.noise().noiseLuma, sigma, 0.1 * sigma);
 }
 
 }  // namespace

@@ -17,23 +17,23 @@ using plot_test::overBlack;
 using plot_test::setSegment;
 using plot_test::SyntheticScreen;
 
-// A frame set up by INIT over a horizontal segment of length c, with the noise panel shown;
-// the test then fills the pixel pass's results and calls PLOTNOISE.
+// A frame set up by reset over a horizontal segment of length c, with the noise panel shown;
+// the test then fills the pixel pass's results and calls drawNoisePanel.
 struct NoiseFrame {
     std::unique_ptr<Loupe> L;
     SyntheticScreen screen{600, 10};
 
     explicit NoiseFrame(int c) : L(makePlotLoupe(400)) {
-        L->st.views.INDVIS1 = 1;
-        L->st.noise.AVNUM = 10;
-        L->st.noise.MAXNOISE = 20;
+        L->st.views.lowerPanel = 1;
+        L->st.noise.noiseWindow = 10;
+        L->st.noise.noiseLimit = 20;
         attach(*L, screen);
         setSegment(*L, 1, 5, 1 + c, 5);
-        L->PLOTLINE.INIT(*L);
+        L->linePlot.startFrame(*L);
     }
     NoiseStats& noise() { return L->st.noise; }
-    void plot(int n) { L->PLOTLINE.PLOTNOISE(*L, n); }
-    TBGRAPixel at(int x, int y) const { return L->st.bmp.BMP4.getPixel(x, y); }
+    void plot(int n) { L->linePlot.drawNoisePanel(*L, n); }
+    BgraPixel at(int x, int y) const { return L->st.bmp.noisePicture.getPixel(x, y); }
 };
 
 TEST(PlotNoise, DoesNothingWithoutAFullWindowALineOrTheNoisePanel) {
@@ -50,17 +50,17 @@ TEST(PlotNoise, DoesNothingWithoutAFullWindowALineOrTheNoisePanel) {
     };
     for (const Case& c : cases) {
         NoiseFrame f(c.c);
-        f.L->st.views.INDVIS1 = c.indvis;
-        f.noise().SUMSQR_Y = 900;
-        f.noise().NXLUM = 4;
-        f.noise().STDVNOISELUM = 1.5;
-        f.L->ui.lbNoiseY.caption = "kept";
-        f.L->ui.lbNoiseHUE.caption = "kept too";
+        f.L->st.views.lowerPanel = c.indvis;
+        f.noise().sumSqLuma = 900;
+        f.noise().lumaPeakCount = 4;
+        f.noise().noiseLuma = 1.5;
+        f.L->ui.noiseLuminanceLabel.caption = "kept";
+        f.L->ui.noiseHueLabel.caption = "kept too";
         f.plot(c.n);
-        EXPECT_EQ(f.L->ui.lbNoiseY.caption, "kept") << c.what;
-        EXPECT_EQ(f.L->ui.lbNoiseHUE.caption, "kept too") << c.what;
-        EXPECT_EQ(f.noise().STDVNOISELUM, 1.5) << c.what;
-        EXPECT_EQ(f.noise().DNLUMSUM, 0) << c.what;
+        EXPECT_EQ(f.L->ui.noiseLuminanceLabel.caption, "kept") << c.what;
+        EXPECT_EQ(f.L->ui.noiseHueLabel.caption, "kept too") << c.what;
+        EXPECT_EQ(f.noise().noiseLuma, 1.5) << c.what;
+        EXPECT_EQ(f.noise().lumaPeakRate, 0) << c.what;
         for (int y = 0; y < 69; ++y) {
             for (int x = 0; x < 400; ++x) {
                 ASSERT_EQ(f.at(x, y), BGRA(0, 0, 0, 255)) << c.what << " " << x << "," << y;
@@ -72,28 +72,28 @@ TEST(PlotNoise, DoesNothingWithoutAFullWindowALineOrTheNoisePanel) {
 TEST(PlotNoise, FiguresDivideByTheLineLengthAndLabelsShowOneDecimal) {
     NoiseFrame f(100);
     auto& n = f.noise();
-    n.SUMSQR_Y = 900;  // sigma 3
-    n.SUMSQR_R = 625;  // 2.5
-    n.SUMSQR_G = 144;  // 1.2
-    n.SUMSQR_B = 1;    // 0.1
-    n.SUMSQR_CB = 0;
-    n.SUMSQR_CR = 0;
-    n.SUMSQR_SAT = 3136;  // 5.6
+    n.sumSqLuma = 900;   // sigma 3
+    n.sumSqRed = 625;    // 2.5
+    n.sumSqGreen = 144;  // 1.2
+    n.sumSqBlue = 1;     // 0.1
+    n.sumSqCb = 0;
+    n.sumSqCr = 0;
+    n.sumSqSaturation = 3136;  // 5.6
     f.plot(60);
-    EXPECT_DOUBLE_EQ(n.STDVNOISELUM, 3.0);
-    EXPECT_DOUBLE_EQ(n.STDVNOISER, 2.5);
-    EXPECT_NEAR(n.STDVNOISESAT, 5.6, 1e-12);
+    EXPECT_DOUBLE_EQ(n.noiseLuma, 3.0);
+    EXPECT_DOUBLE_EQ(n.noiseRed, 2.5);
+    EXPECT_NEAR(n.noiseSaturation, 5.6, 1e-12);
     // 100 * sqrt(900 + 0 + 0) / (3 * 100)
-    EXPECT_DOUBLE_EQ(n.NOISECOLORDIST, 10.0);
+    EXPECT_DOUBLE_EQ(n.noiseColourDistance, 10.0);
     const auto& ui = f.L->ui;
-    EXPECT_EQ(ui.lbNoiseY.caption, "Y: 3.0");
-    EXPECT_EQ(ui.lbNoiseR.caption, "R:2.5");
-    EXPECT_EQ(ui.lbNoiseG.caption, "G:1.2");
-    EXPECT_EQ(ui.lbNoiseB.caption, "B:0.1");
-    EXPECT_EQ(ui.lbNoiseCb.caption, "Cb:0.0");
-    EXPECT_EQ(ui.lbNoiseCr.caption, "Cr:0.0");
-    EXPECT_EQ(ui.lbNoiseSat.caption, "C: 5.6");
-    EXPECT_EQ(ui.lbNoiseHUE.caption, "D:10.0");
+    EXPECT_EQ(ui.noiseLuminanceLabel.caption, "Y: 3.0");
+    EXPECT_EQ(ui.noiseRedLabel.caption, "R:2.5");
+    EXPECT_EQ(ui.noiseGreenLabel.caption, "G:1.2");
+    EXPECT_EQ(ui.noiseBlueLabel.caption, "B:0.1");
+    EXPECT_EQ(ui.noiseCbLabel.caption, "Cb:0.0");
+    EXPECT_EQ(ui.noiseCrLabel.caption, "Cr:0.0");
+    EXPECT_EQ(ui.noiseSaturationLabel.caption, "C: 5.6");
+    EXPECT_EQ(ui.noiseHueLabel.caption, "D:10.0");
 }
 
 // Under a desktop locale with a decimal comma the labels and the peak-rate text still read
@@ -103,49 +103,49 @@ TEST(PlotNoise, LabelsIgnoreTheDesktopLocale) {
     HUELOUPE_REQUIRE_COMMA_LOCALE(locale);
     NoiseFrame f(100);
     auto& n = f.noise();
-    n.SUMSQR_Y = 900;
-    n.SUMSQR_R = 625;
-    n.SUMSQR_SAT = 3136;
+    n.sumSqLuma = 900;
+    n.sumSqRed = 625;
+    n.sumSqSaturation = 3136;
     f.plot(60);
     const auto& ui = f.L->ui;
-    EXPECT_EQ(ui.lbNoiseY.caption, "Y: 3.0");
-    EXPECT_EQ(ui.lbNoiseR.caption, "R:2.5");
-    EXPECT_EQ(ui.lbNoiseSat.caption, "C: 5.6");
-    EXPECT_EQ(ui.lbNoiseHUE.caption, "D:10.0");
+    EXPECT_EQ(ui.noiseLuminanceLabel.caption, "Y: 3.0");
+    EXPECT_EQ(ui.noiseRedLabel.caption, "R:2.5");
+    EXPECT_EQ(ui.noiseSaturationLabel.caption, "C: 5.6");
+    EXPECT_EQ(ui.noiseHueLabel.caption, "D:10.0");
 }
 
 TEST(PlotNoise, LabelsFollowTheNamesOfTheActiveModel) {
     NoiseFrame f(100);
-    TColorSpace& cs = f.L->st.colours.COLORSPACE;
-    cs.R = 10, cs.G = 20, cs.B = 30;
+    ColourReading& cs = f.L->st.colours.sampleRecord;
+    cs.red = 10, cs.green = 20, cs.blue = 30;
     convertRgb(cs, 2);
-    f.noise().SUMSQR_CB = 400;  // sigma 2
+    f.noise().sumSqCb = 400;  // sigma 2
     f.plot(60);
-    EXPECT_EQ(f.L->ui.lbNoiseY.caption, "L: 0.0");
-    EXPECT_EQ(f.L->ui.lbNoiseCb.caption, "as2.0");
-    EXPECT_EQ(f.L->ui.lbNoiseCr.caption, "bs0.0");
-    EXPECT_EQ(f.L->ui.lbNoiseSat.caption, "S: 0.0");
+    EXPECT_EQ(f.L->ui.noiseLuminanceLabel.caption, "L: 0.0");
+    EXPECT_EQ(f.L->ui.noiseCbLabel.caption, "as2.0");
+    EXPECT_EQ(f.L->ui.noiseCrLabel.caption, "bs0.0");
+    EXPECT_EQ(f.L->ui.noiseSaturationLabel.caption, "S: 0.0");
 }
 
 TEST(PlotNoise, BarsAreTwentyPixelsPerLevelUnderTheScale) {
     NoiseFrame f(100);
-    f.noise().SUMSQR_Y = 625;    // sigma 2.5: 50 pixels
-    f.noise().SUMSQR_R = 90000;  // sigma 30: past the 400-pixel width
-    f.noise().SUMSQR_CB = 100;   // sigma 1: 20 pixels
+    f.noise().sumSqLuma = 625;   // sigma 2.5: 50 pixels
+    f.noise().sumSqRed = 90000;  // sigma 30: past the 400-pixel width
+    f.noise().sumSqCb = 100;     // sigma 1: 20 pixels
     f.plot(60);
     const auto& tc = f.L->st.trace;
-    EXPECT_EQ(f.at(49, 3), overBlack(tc.COLORLUM));
-    EXPECT_EQ(f.at(49, 7), overBlack(tc.COLORLUM));
+    EXPECT_EQ(f.at(49, 3), overBlack(tc.lumaTrace));
+    EXPECT_EQ(f.at(49, 7), overBlack(tc.lumaTrace));
     EXPECT_TRUE(isBlack(f.at(50, 5)));
     EXPECT_TRUE(isBlack(f.at(49, 2)));
-    EXPECT_EQ(f.at(399, 10), overBlack(tc.COLORR));
-    EXPECT_EQ(f.at(19, 50), overBlack(tc.COLORCB));
+    EXPECT_EQ(f.at(399, 10), overBlack(tc.redTrace));
+    EXPECT_EQ(f.at(19, 50), overBlack(tc.cbTrace));
     EXPECT_TRUE(isBlack(f.at(21, 50)));
     // Colour distance 100 * sqrt(625 + 100) / 300 = 8.97: 179 pixels on rows 63..67.
-    EXPECT_EQ(f.at(178, 65), overBlack(tc.COLORHUE));
+    EXPECT_EQ(f.at(178, 65), overBlack(tc.hueTrace));
     EXPECT_TRUE(isBlack(f.at(179, 65)));
     // Scale marks every 20 columns, rows 0..23 and 46..68, over the bars.
-    const TBGRAPixel mark = BGRA(128, 128, 128, 255);
+    const BgraPixel mark = BGRA(128, 128, 128, 255);
     for (const int x : {0, 40, 200, 380}) {
         EXPECT_EQ(f.at(x, 0), mark) << x;
         EXPECT_EQ(f.at(x, 5), mark) << x;
@@ -158,9 +158,9 @@ TEST(PlotNoise, BarsAreTwentyPixelsPerLevelUnderTheScale) {
 }
 
 // The text box (0, 24)..(199, 45), between the scale marks, against `text` drawn alone.
-::testing::AssertionResult showsPeakText(const BGRABitmap& bmp, const std::string& text,
-                                         TBGRAPixel colour) {
-    BGRABitmap reference(bmp.width(), bmp.height(), BGRA(0, 0, 0, 255));
+::testing::AssertionResult showsPeakText(const BgraBitmap& bmp, const std::string& text,
+                                         BgraPixel colour) {
+    BgraBitmap reference(bmp.width(), bmp.height(), BGRA(0, 0, 0, 255));
     reference.setFontName("Arial");
     reference.SetFontFullHeight(15);
     reference.TextOut(0, 28, text, colour);
@@ -186,7 +186,7 @@ TEST(PlotNoise, PeakRatesArePer100SamplesBeyondTheWindow) {
         double dnlum, dnsat;
         const char* text;
     };
-    // C = 110, AVNUM = 10: rates are 100 * count / 100.
+    // C = 110, noiseWindow = 10: rates are 100 * count / 100.
     const Case cases[] = {
         {0, 0, 0, 0, "none/none"},
         {3, 0, 3, 0, "3.0/none"},
@@ -195,21 +195,21 @@ TEST(PlotNoise, PeakRatesArePer100SamplesBeyondTheWindow) {
     };
     for (const Case& c : cases) {
         NoiseFrame f(110);
-        f.noise().NXLUM = c.nxlum;
-        f.noise().NXSAT = c.nxsat;
+        f.noise().lumaPeakCount = c.nxlum;
+        f.noise().saturationPeakCount = c.nxsat;
         f.plot(50);
-        EXPECT_DOUBLE_EQ(f.noise().DNLUMSUM, c.dnlum);
-        EXPECT_DOUBLE_EQ(f.noise().DNSATSUM, c.dnsat);
-        EXPECT_TRUE(showsPeakText(f.L->st.bmp.BMP4, c.text, f.L->st.trace.COLORLUM));
+        EXPECT_DOUBLE_EQ(f.noise().lumaPeakRate, c.dnlum);
+        EXPECT_DOUBLE_EQ(f.noise().saturationPeakRate, c.dnsat);
+        EXPECT_TRUE(showsPeakText(f.L->st.bmp.noisePicture, c.text, f.L->st.trace.lumaTrace));
     }
 }
 
 TEST(PlotNoise, FlatAreaShowsZeroBarsAndNoPeaks) {
     NoiseFrame f(300);
     f.plot(299);
-    EXPECT_EQ(f.L->ui.lbNoiseY.caption, "Y: 0.0");
-    EXPECT_EQ(f.L->ui.lbNoiseHUE.caption, "D:0.0");
-    EXPECT_TRUE(showsPeakText(f.L->st.bmp.BMP4, "none/none", f.L->st.trace.COLORLUM));
+    EXPECT_EQ(f.L->ui.noiseLuminanceLabel.caption, "Y: 0.0");
+    EXPECT_EQ(f.L->ui.noiseHueLabel.caption, "D:0.0");
+    EXPECT_TRUE(showsPeakText(f.L->st.bmp.noisePicture, "none/none", f.L->st.trace.lumaTrace));
     for (const int y : {5, 10, 15, 20, 50, 55, 60, 65}) {
         EXPECT_TRUE(isBlack(f.at(1, y))) << y;
     }
@@ -217,33 +217,33 @@ TEST(PlotNoise, FlatAreaShowsZeroBarsAndNoPeaks) {
 
 TEST(PlotNoise, HistogramViewDrawsBarsPerMagnitudeUpToMaxNoise) {
     NoiseFrame f(100);
-    f.noise().BOOLIMAGE4HIST = true;
-    f.noise().MAXNOISE = 4;
-    auto& P = f.L->PLOTLINE;
-    P.SUMLUM[2] = 30;   // r = 0.3: 30 pixels
-    P.SUMBLUE[1] = 50;  // 50 pixels
-    P.SUMRED[3] = 500;  // r = 5: the whole height
-    P.SUMLUM[5] = 50;   // above MAXNOISE: not drawn
-    f.noise().SUMSQR_Y = 400;
+    f.noise().showHistogram = true;
+    f.noise().noiseLimit = 4;
+    auto& P = f.L->linePlot;
+    P.lumaNoiseHistogram[2] = 30;  // r = 0.3: 30 pixels
+    P.blueNoiseHistogram[1] = 50;  // 50 pixels
+    P.redNoiseHistogram[3] = 500;  // r = 5: the whole height
+    P.lumaNoiseHistogram[5] = 50;  // above noiseLimit: not drawn
+    f.noise().sumSqLuma = 400;
     f.plot(60);
     const auto& tc = f.L->st.trace;
     // Luminance of k = 2: columns 30..32, rows 39..68.
-    EXPECT_EQ(f.at(30, 68), overBlack(tc.COLORLUM));
-    EXPECT_EQ(f.at(32, 39), overBlack(tc.COLORLUM));
+    EXPECT_EQ(f.at(30, 68), overBlack(tc.lumaTrace));
+    EXPECT_EQ(f.at(32, 39), overBlack(tc.lumaTrace));
     EXPECT_TRUE(isBlack(f.at(32, 38)));
     EXPECT_TRUE(isBlack(f.at(33, 60)));
     // Blue of k = 1: columns 27..28, rows 19..68.
-    EXPECT_EQ(f.at(27, 19), overBlack(tc.COLORB));
+    EXPECT_EQ(f.at(27, 19), overBlack(tc.blueTrace));
     EXPECT_TRUE(isBlack(f.at(29, 60)));
     EXPECT_TRUE(isBlack(f.at(27, 18)));
     // Red of k = 3: columns 49..51, every row.
-    EXPECT_EQ(f.at(49, 0), overBlack(tc.COLORR));
+    EXPECT_EQ(f.at(49, 0), overBlack(tc.redTrace));
     // Nothing for k = 5 (columns 75..77), no bars, no scale, no text; the labels are written.
     for (int y = 0; y < 69; ++y) {
         EXPECT_TRUE(isBlack(f.at(76, y))) << y;
         EXPECT_TRUE(isBlack(f.at(0, y))) << y;
     }
-    EXPECT_EQ(f.L->ui.lbNoiseY.caption, "Y: 2.0");
+    EXPECT_EQ(f.L->ui.noiseLuminanceLabel.caption, "Y: 2.0");
 }
 
 }  // namespace

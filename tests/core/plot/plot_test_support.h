@@ -33,71 +33,71 @@ struct SyntheticScreen {
 };
 
 // A Loupe in line mode, as the window lays it out: the plot 280 pixels tall (scale 1) and
-// `plotWidth` wide, the noise image 400 x 69, Image6 16 wide and hidden, a small vectorscope.
-// The pointer is off the picture so no swatch is drawn unless a test places it.
+// `plotWidth` wide, the noise image 400 x 69, saturationStripView 16 wide and hidden, a small
+// vectorscope. The pointer is off the picture so no swatch is drawn unless a test places it.
 inline std::unique_ptr<Loupe> makePlotLoupe(int plotWidth = 1920) {
     auto L = std::make_unique<Loupe>();
     auto& ui = L->ui;
-    ui.form1.width = plotWidth;
-    ui.Image3.width = plotWidth;
-    ui.Image3.height = 280;
-    ui.Image3.visible = true;
-    ui.Image4.width = 400;
-    ui.Image4.height = 69;
-    ui.Image5.visible = false;
-    ui.Image6.width = 16;
-    ui.Image6.visible = false;
-    ui.cbRGB.checked = true;
+    ui.mainWindow.width = plotWidth;
+    ui.plotView.width = plotWidth;
+    ui.plotView.height = 280;
+    ui.plotView.visible = true;
+    ui.noiseView.width = 400;
+    ui.noiseView.height = 69;
+    ui.hueStripView.visible = false;
+    ui.saturationStripView.width = 16;
+    ui.saturationStripView.visible = false;
+    ui.rgbBox.checked = true;
     auto& s = L->st;
-    s.form.IMAGE8W = 300;
-    s.form.IMAGE8H = 300;
-    s.form.RESIZEF2 = 1.0;
-    s.bmp.BMP9.recreate(300, 300, BGRA(0, 0, 0, 255));
-    ui.form3.visible = true;  // the scope window open, so frames draw the scope
-    ui.Image8.visible = true;
-    s.colours.COLORSPACE.INIT();
-    s.colours.COLORSPACE3.INIT();
-    s.points.NUMPOINTS = 2;
-    s.points.NUMSELECT1 = 1;
-    s.points.NUMSELECT2 = 2;
-    s.sample.MOUSEPOSX = -100;
-    s.sample.MOUSEPOSY = -100;
-    s.points.ARRPX[0] = -100;
-    s.points.ARRPY[0] = -100;
+    s.form.scopeWidth = 300;
+    s.form.scopeHeight = 300;
+    s.form.scopeScale = 1.0;
+    s.bmp.graticulePicture.recreate(300, 300, BGRA(0, 0, 0, 255));
+    ui.overlayWindow.visible = true;  // the scope window open, so frames draw the scope
+    ui.scopeView.visible = true;
+    s.colours.sampleRecord.reset();
+    s.colours.cursorRecord.reset();
+    s.points.count = 2;
+    s.points.lineStart = 1;
+    s.points.lineEnd = 2;
+    s.sample.pointerX = -100;
+    s.sample.pointerY = -100;
+    s.points.x[0] = -100;
+    s.points.y[0] = -100;
     return L;
 }
 
 // Puts the picture in place as the sampling pass does for the length of a pass.
 inline void attach(Loupe& L, const SyntheticScreen& screen) {
-    L.st.capture.SCREENIMAGE = screen.image();
-    L.st.capture.SCREENBITMAPWIDTH = screen.width;
-    L.st.capture.SCREENBITMAPHEIGHT = screen.height;
+    L.st.capture.screenPicture = screen.image();
+    L.st.capture.screenWidth = screen.width;
+    L.st.capture.screenHeight = screen.height;
 }
 
 inline void setSegment(Loupe& L, int x1, int y1, int x2, int y2) {
     auto& p = L.st.points;
-    p.ARRPX[1] = x1;
-    p.ARRPY[1] = y1;
-    p.ARRPX[2] = x2;
-    p.ARRPY[2] = y2;
+    p.x[1] = x1;
+    p.y[1] = y1;
+    p.x[2] = x2;
+    p.y[2] = y2;
 }
 
 inline void setPointer(Loupe& L, int x, int y) {
-    L.st.sample.MOUSEPOSX = x;
-    L.st.sample.MOUSEPOSY = y;
-    L.st.points.ARRPX[0] = x;
-    L.st.points.ARRPY[0] = y;
+    L.st.sample.pointerX = x;
+    L.st.sample.pointerY = y;
+    L.st.points.x[0] = x;
+    L.st.points.y[0] = y;
 }
 
 // The luminance level of a colour as the line samples store it (model 0).
 inline int lumLevel(int r, int g, int b) {
-    TColorSpace cs;
-    cs.INIT();
-    cs.R = r;
-    cs.G = g;
-    cs.B = b;
+    ColourReading cs;
+    cs.reset();
+    cs.red = r;
+    cs.green = g;
+    cs.blue = b;
     convertRgb(cs, 0);
-    return static_cast<int>(255.0 * cs.CH1 / 100.0);
+    return static_cast<int>(255.0 * cs.channelLightness / 100.0);
 }
 
 // The grey value whose luminance level is `level`, or -1 when no grey has it.
@@ -111,12 +111,12 @@ inline int greyForLevel(int level) {
 }
 
 // Colour c blended once onto opaque black, as the drawing surface documents it.
-inline TBGRAPixel overBlack(TBGRAPixel c) {
+inline BgraPixel overBlack(BgraPixel c) {
     auto mix = [&](int v) { return static_cast<std::uint8_t>((v * c.alpha + 127) / 255); };
-    return TBGRAPixel{mix(c.blue), mix(c.green), mix(c.red), 255};
+    return BgraPixel{mix(c.blue), mix(c.green), mix(c.red), 255};
 }
 
-inline bool isBlack(TBGRAPixel p) {
+inline bool isBlack(BgraPixel p) {
     return p.red == 0 && p.green == 0 && p.blue == 0;
 }
 

@@ -28,7 +28,7 @@ struct ColumnFrame {
     SyntheticScreen screen;
 
     explicit ColumnFrame(int width) : L(makePlotLoupe(width)), screen(width + 10, 20) {
-        L->ui.cbRGB.checked = false;
+        L->ui.rgbBox.checked = false;
     }
     // Colours screen column x (all rows) by f(x).
     void paint(const std::function<void(int, int&, int&, int&)>& f) {
@@ -40,29 +40,30 @@ struct ColumnFrame {
             }
         }
     }
-    // INIT and the column pass, with LUMMID as the previous frame would leave it.
+    // reset and the column pass, with midLevel as the previous frame would leave it.
     void run(int lummid = 0) {
         attach(*L, screen);
-        // The plot is narrower by Image6 while the hue box is checked.
-        const int iw = L->ui.form1.width - (L->ui.cbHUE.checked ? L->ui.Image6.width : 0);
+        // The plot is narrower by saturationStripView while the hue box is checked.
+        const int iw =
+            L->ui.mainWindow.width - (L->ui.hueBox.checked ? L->ui.saturationStripView.width : 0);
         setSegment(*L, 0, 19, iw, 19);
-        L->st.line.LUMSUM = static_cast<long double>(lummid) * (iw - 1);
-        L->PLOTLINE.INIT(*L);
+        L->st.line.lumaSum = static_cast<long double>(lummid) * (iw - 1);
+        L->linePlot.startFrame(*L);
         plot::runColumnPass(*L);
     }
-    TBGRAPixel at(int x, int y) const { return L->st.bmp.BMP3.getPixel(x, y); }
+    BgraPixel at(int x, int y) const { return L->st.bmp.plotPicture.getPixel(x, y); }
 };
 
 TEST(PlotWaveform, NoiseCurveStartsAfterAFullWindowHalfAWindowBehind) {
     ColumnFrame f(100);
-    f.L->ui.cbRNoise.checked = true;
-    f.L->st.noise.AVNUM = 50;
+    f.L->ui.noiseRedBox.checked = true;
+    f.L->st.noise.noiseWindow = 50;
     f.paint([](int, int& r, int& g, int& b) { r = g = b = 90; });
     f.run();
     auto redInColumn = [&](int x) {
         int count = 0;
         for (int y = 0; y <= 258; ++y) {
-            const TBGRAPixel p = f.at(x, y);
+            const BgraPixel p = f.at(x, y);
             count += p.red > 0 && p.green == 0 ? 1 : 0;
         }
         return count;
@@ -71,14 +72,14 @@ TEST(PlotWaveform, NoiseCurveStartsAfterAFullWindowHalfAWindowBehind) {
     // 73 to 74, where the flat line's full windows put it on the middle row 140.
     EXPECT_EQ(redInColumn(24), 0);
     EXPECT_GT(redInColumn(25), 0);
-    EXPECT_EQ(f.at(74, 140), overBlack(f.L->st.trace.COLORR));
+    EXPECT_EQ(f.at(74, 140), overBlack(f.L->st.trace.redTrace));
     EXPECT_EQ(redInColumn(75), 0);
 }
 
 TEST(PlotWaveform, NoiseCurvePointsAreDeviationsFromTheirOwnWindowMean) {
     ColumnFrame f(100);
-    f.L->ui.cbRNoise.checked = true;
-    f.L->st.noise.AVNUM = 50;
+    f.L->ui.noiseRedBox.checked = true;
+    f.L->st.noise.noiseWindow = 50;
     // Flat red 100 with one spike of 200 at column 60.
     auto red = [](int x) { return x == 60 ? 200 : 100; };
     f.paint([&](int x, int& r, int& g, int& b) {
@@ -95,7 +96,7 @@ TEST(PlotWaveform, NoiseCurvePointsAreDeviationsFromTheirOwnWindowMean) {
             sum += red(i);
         }
         const double d = std::nearbyint(red(x) - sum / 50);
-        return MaxValY(140 - 10 * d, 258);
+        return clampPlotRow(140 - 10 * d, 258);
     };
     for (int x = 25; x <= 74; ++x) {
         EXPECT_FALSE(isBlack(f.at(x, pointRow(x)))) << x;
@@ -109,7 +110,7 @@ TEST(PlotWaveform, NoiseCurvePointsAreDeviationsFromTheirOwnWindowMean) {
 
 TEST(PlotWaveform, NearGreySampleDrawsOneGreySegmentWhateverThePreviousColumn) {
     ColumnFrame f(40);
-    f.L->ui.cbRGB.checked = true;
+    f.L->ui.rgbBox.checked = true;
     // Columns up to 9 coloured, from 10 on a near-grey (100, 100, 101).
     f.paint([](int x, int& r, int& g, int& b) {
         if (x < 10) {
@@ -122,7 +123,7 @@ TEST(PlotWaveform, NearGreySampleDrawsOneGreySegmentWhateverThePreviousColumn) {
     // Column 10: one segment from level 100.33 (row 157) back to the previous column's mean
     // level 100 (row 158). A red, green or blue segment between columns 9 and 10 would cross
     // the rows in between.
-    const TBGRAPixel grey = f.at(10, 157);
+    const BgraPixel grey = f.at(10, 157);
     EXPECT_GT(grey.red, 150);
     EXPECT_EQ(grey.red, grey.green);
     EXPECT_EQ(grey.red, grey.blue);
@@ -133,7 +134,7 @@ TEST(PlotWaveform, NearGreySampleDrawsOneGreySegmentWhateverThePreviousColumn) {
         }
     }
     // Coloured columns draw their three channels: column 2 joins column 1 in red.
-    EXPECT_EQ(f.at(1, row(200)), overBlack(f.L->st.trace.COLORR));
+    EXPECT_EQ(f.at(1, row(200)), overBlack(f.L->st.trace.redTrace));
 }
 
 // A colour of model-0 hue within half a degree of `hue` and well saturated.
@@ -141,13 +142,13 @@ bool findHue(double hue, int& r, int& g, int& b) {
     for (int rr = 0; rr <= 255; rr += 5) {
         for (int gg = 0; gg <= 255; gg += 5) {
             for (int bb = 0; bb <= 255; bb += 5) {
-                TColorSpace cs;
-                cs.INIT();
-                cs.R = rr;
-                cs.G = gg;
-                cs.B = bb;
+                ColourReading cs;
+                cs.reset();
+                cs.red = rr;
+                cs.green = gg;
+                cs.blue = bb;
                 convertRgb(cs, 0);
-                if (std::fabs(cs.CH5 - hue) < 0.5 && cs.CH4REL > 30) {
+                if (std::fabs(cs.channelHue - hue) < 0.5 && cs.channelChromaRelative > 30) {
                     r = rr, g = gg, b = bb;
                     return true;
                 }
@@ -167,7 +168,7 @@ TEST(PlotWaveform, HueWrappingOf340DegreesOrMoreLeavesAGap) {
         ASSERT_TRUE(findHue(c.from, r1, g1, b1));
         ASSERT_TRUE(findHue(5, r2, g2, b2));
         ColumnFrame f(60);
-        f.L->ui.cbHUE.checked = true;
+        f.L->ui.hueBox.checked = true;
         f.paint([&](int x, int& r, int& g, int& b) {
             if (x < 30) {
                 r = r1, g = g1, b = b1;
@@ -178,7 +179,7 @@ TEST(PlotWaveform, HueWrappingOf340DegreesOrMoreLeavesAGap) {
         f.run();
         // The hue segment of column 30 would join level 3.5 (row 254) to the previous
         // column's level (row 6 for 355, row 116 for 200) between columns 29 and 30.
-        const TBGRAPixel hue = overBlack(f.L->st.trace.COLORHUE);
+        const BgraPixel hue = overBlack(f.L->st.trace.hueTrace);
         int huePixels = 0;
         for (int x = 29; x <= 30; ++x) {
             for (int y = 130; y <= 240; ++y) {
@@ -196,16 +197,16 @@ TEST(PlotWaveform, HueWrappingOf340DegreesOrMoreLeavesAGap) {
 TEST(PlotWaveform, DotModeDrawsColumnOneWhileLineModeStartsAtColumnTwo) {
     for (const bool dots : {true, false}) {
         ColumnFrame f(10);
-        f.L->ui.cbRGB.checked = true;
-        f.L->st.line.BOOLPLOTPOINTS = dots;
+        f.L->ui.rgbBox.checked = true;
+        f.L->st.line.plotDots = dots;
         f.paint([](int, int& r, int& g, int& b) { r = 200, g = 50, b = 120; });
         f.run();
         const auto& tc = f.L->st.trace;
         if (dots) {
             // Column 1's dots lie in column 0, one row above each level row.
-            EXPECT_EQ(f.at(0, row(200) - 1), overBlack(tc.COLORR));
-            EXPECT_EQ(f.at(0, row(50) - 1), overBlack(tc.COLORG));
-            EXPECT_EQ(f.at(0, row(120) - 1), overBlack(tc.COLORB));
+            EXPECT_EQ(f.at(0, row(200) - 1), overBlack(tc.redTrace));
+            EXPECT_EQ(f.at(0, row(50) - 1), overBlack(tc.greenTrace));
+            EXPECT_EQ(f.at(0, row(120) - 1), overBlack(tc.blueTrace));
             EXPECT_TRUE(isBlack(f.at(0, row(200))));
             EXPECT_TRUE(isBlack(f.at(9, row(200) - 1))) << "the last column, 9, dots column 8";
             EXPECT_FALSE(isBlack(f.at(8, row(200) - 1)));
@@ -215,21 +216,21 @@ TEST(PlotWaveform, DotModeDrawsColumnOneWhileLineModeStartsAtColumnTwo) {
                     EXPECT_TRUE(isBlack(f.at(0, y))) << y;
                 }
             }
-            EXPECT_EQ(f.at(1, row(200)), overBlack(tc.COLORR)) << "column 2 joins column 1";
+            EXPECT_EQ(f.at(1, row(200)), overBlack(tc.redTrace)) << "column 2 joins column 1";
         }
     }
 }
 
 TEST(PlotWaveform, DotModeLuminanceAndHueAreShortLevelLines) {
     ColumnFrame f(10);
-    f.L->ui.cbY.checked = true;
-    f.L->ui.cbRGB.checked = true;
-    f.L->st.line.BOOLPLOTPOINTS = true;
+    f.L->ui.luminanceBox.checked = true;
+    f.L->ui.rgbBox.checked = true;
+    f.L->st.line.plotDots = true;
     f.paint([](int, int& r, int& g, int& b) { r = g = b = 150; });
     f.run();
     const int level = plot_test::lumLevel(150, 150, 150);
     // Near grey: one dot at the mean level in white, one row above the level row.
-    EXPECT_EQ(f.at(3, row(150) - 1), overBlack(f.L->st.trace.COLORLUM));
+    EXPECT_EQ(f.at(3, row(150) - 1), overBlack(f.L->st.trace.lumaTrace));
     // The luminance line of column N joins columns N - 1 and N on the level row.
     EXPECT_FALSE(isBlack(f.at(0, row(level))));
     EXPECT_FALSE(isBlack(f.at(9, row(level))));
@@ -243,7 +244,7 @@ TEST(PlotWaveform, ColourAreaShowsEachSampleInTheColumnBeforeIt) {
     });
     f.run();
     for (int n = 1; n <= 19; ++n) {
-        const TBGRAPixel c = BGRA(n * 10, 255 - n * 10, 33, 255);
+        const BgraPixel c = BGRA(n * 10, 255 - n * 10, 33, 255);
         EXPECT_EQ(f.at(n - 1, 262), c) << n;
         EXPECT_EQ(f.at(n - 1, 279), c) << n;
         EXPECT_NE(f.at(n - 1, 261), c) << n;
@@ -253,7 +254,7 @@ TEST(PlotWaveform, ColourAreaShowsEachSampleInTheColumnBeforeIt) {
 
 TEST(PlotWaveform, MovingSumsHoldTheLastWindowOfEveryChannel) {
     ColumnFrame f(300);
-    f.L->st.noise.AVNUM = 30;
+    f.L->st.noise.noiseWindow = 30;
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> level(0, 255);
     std::vector<std::array<int, 3>> colours(static_cast<std::size_t>(f.screen.width));
@@ -266,7 +267,7 @@ TEST(PlotWaveform, MovingSumsHoldTheLastWindowOfEveryChannel) {
     });
     f.run();
     const auto& line = f.L->st.line;
-    const auto& P = f.L->PLOTLINE;
+    const auto& P = f.L->linePlot;
     auto window = [](const LineArray& a, int end) {
         int sum = 0;
         for (int i = end - 29; i <= end; ++i) {
@@ -281,14 +282,14 @@ TEST(PlotWaveform, MovingSumsHoldTheLastWindowOfEveryChannel) {
         std::int32_t previous;
     };
     const Channel channels[] = {
-        {"red", line.ARRRED, P.AVRED, P.AVRED0},
-        {"green", line.ARRGREEN, P.AVGREEN, P.AVGREEN0},
-        {"blue", line.ARRBLUE, P.AVBLUE, P.AVBLUE0},
-        {"lum", line.ARRLUM, P.AVLUM, P.AVLUM0},
-        {"hue", line.ARRHUE, P.AVHUE, P.AVHUE0},
-        {"sat", line.ARRSAT, P.AVSAT, P.AVSAT0},
-        {"cb", line.ARRCB, P.AVCB, P.AVCB0},
-        {"cr", line.ARRCR, P.AVCR, P.AVCR0},
+        {"red", line.redSamples, P.movingSumRed, P.previousSumRed},
+        {"green", line.greenSamples, P.movingSumGreen, P.previousSumGreen},
+        {"blue", line.blueSamples, P.movingSumBlue, P.previousSumBlue},
+        {"lum", line.lumaSamples, P.movingSumLuma, P.previousSumLuma},
+        {"hue", line.hueSamples, P.movingSumHue, P.previousSumHue},
+        {"sat", line.saturationSamples, P.movingSumSat, P.previousSumSat},
+        {"cb", line.cbSamples, P.movingSumCb, P.previousSumCb},
+        {"cr", line.crSamples, P.movingSumCr, P.previousSumCr},
     };
     for (const Channel& c : channels) {
         EXPECT_EQ(c.sum, window(c.values, 299)) << c.name;
@@ -301,12 +302,12 @@ TEST(PlotWaveform, CurveAboveTheMidLevelOpensNoCompleteSlot) {
     f.paint([](int, int& r, int& g, int& b) { r = g = b = 200; });
     f.run(50);
     const auto& line = f.L->st.line;
-    ASSERT_EQ(f.L->PLOTLINE.LUMMID, 50);
-    EXPECT_EQ(line.IMAX, 0);
-    EXPECT_EQ(line.IMIN, 1);
-    EXPECT_EQ(line.LUMMAX[0], plot_test::lumLevel(200, 200, 200));
-    EXPECT_EQ(line.NMAX[0], 1);
-    EXPECT_EQ(line.LUMMIN[1], 257);
+    ASSERT_EQ(f.L->linePlot.midLevel, 50);
+    EXPECT_EQ(line.peakCount, 0);
+    EXPECT_EQ(line.valleyCount, 1);
+    EXPECT_EQ(line.peakLevels[0], plot_test::lumLevel(200, 200, 200));
+    EXPECT_EQ(line.peakPositions[0], 1);
+    EXPECT_EQ(line.valleyLevels[1], 257);
 }
 
 TEST(PlotWaveform, AlternatingCurveFillsOneSlotPerExcursionAtItsFirstExtreme) {
@@ -321,17 +322,17 @@ TEST(PlotWaveform, AlternatingCurveFillsOneSlotPerExcursionAtItsFirstExtreme) {
     f.run(125);
     const auto& line = f.L->st.line;
     // Ten high excursions (columns 1, 11, ..., 91), each closed by the low block after it.
-    EXPECT_EQ(line.IMAX, 10);
+    EXPECT_EQ(line.peakCount, 10);
     for (int k = 0; k < 10; ++k) {
-        EXPECT_EQ(line.LUMMAX[static_cast<std::size_t>(k)], 200) << k;
-        EXPECT_EQ(line.NMAX[static_cast<std::size_t>(k)], 10 * k + 1) << k;
+        EXPECT_EQ(line.peakLevels[static_cast<std::size_t>(k)], 200) << k;
+        EXPECT_EQ(line.peakPositions[static_cast<std::size_t>(k)], 10 * k + 1) << k;
     }
-    EXPECT_EQ(line.LUMMAX[10], 0) << "the open slot";
+    EXPECT_EQ(line.peakLevels[10], 0) << "the open slot";
     // The first high column opens valley slot 1; low blocks at 6, 16, ..., 96.
-    EXPECT_EQ(line.IMIN, 10);
+    EXPECT_EQ(line.valleyCount, 10);
     for (int i = 1; i <= 10; ++i) {
-        EXPECT_EQ(line.LUMMIN[static_cast<std::size_t>(i)], 50) << i;
-        EXPECT_EQ(line.NMIN[static_cast<std::size_t>(i)], 10 * i - 4) << i;
+        EXPECT_EQ(line.valleyLevels[static_cast<std::size_t>(i)], 50) << i;
+        EXPECT_EQ(line.valleyPositions[static_cast<std::size_t>(i)], 10 * i - 4) << i;
     }
 }
 

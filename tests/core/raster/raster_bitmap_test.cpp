@@ -17,8 +17,8 @@ using rastertest::kBlack;
 using rastertest::kWhite;
 using rastertest::PixelSet;
 
-TEST(BGRABitmap, CreateFillsEveryPixelInBgraByteOrder) {
-    const BGRABitmap bmp(3, 2, BGRA(10, 20, 30, 40));
+TEST(BgraBitmap, CreateFillsEveryPixelInBgraByteOrder) {
+    const BgraBitmap bmp(3, 2, BGRA(10, 20, 30, 40));
     ASSERT_EQ(bmp.width(), 3);
     ASSERT_EQ(bmp.height(), 2);
     ASSERT_EQ(bmp.bytesPerLine(), 12);
@@ -31,9 +31,9 @@ TEST(BGRABitmap, CreateFillsEveryPixelInBgraByteOrder) {
     }
 }
 
-TEST(BGRABitmap, NegativeOrZeroSizeIsEmpty) {
+TEST(BgraBitmap, NegativeOrZeroSizeIsEmpty) {
     for (const auto& [w, h] : std::vector<std::pair<int, int>>{{-5, 4}, {4, -1}, {0, 7}, {7, 0}}) {
-        BGRABitmap bmp(w, h, kWhite);
+        BgraBitmap bmp(w, h, kWhite);
         EXPECT_TRUE(bmp.empty()) << w << "x" << h;
         EXPECT_EQ(bmp.data(), nullptr);
         // Drawing on an empty bitmap is harmless.
@@ -44,18 +44,18 @@ TEST(BGRABitmap, NegativeOrZeroSizeIsEmpty) {
     }
 }
 
-TEST(BGRABitmap, RecreateChangesSizeAndRefills) {
-    BGRABitmap bmp(4, 4, kWhite);
+TEST(BgraBitmap, RecreateChangesSizeAndRefills) {
+    BgraBitmap bmp(4, 4, kWhite);
     bmp.recreate(2, 5, kBlack);
     EXPECT_EQ(bmp.width(), 2);
     EXPECT_EQ(bmp.height(), 5);
     EXPECT_TRUE(changed(bmp, kBlack).empty());
 }
 
-TEST(BGRABitmap, AssignCopiesSizeAndPixelsIndependently) {
-    BGRABitmap source(3, 2, kBlack);
+TEST(BgraBitmap, AssignCopiesSizeAndPixelsIndependently) {
+    BgraBitmap source(3, 2, kBlack);
     source.setPixel(2, 1, BGRA(1, 2, 3, 4));
-    BGRABitmap target(7, 7, kWhite);
+    BgraBitmap target(7, 7, kWhite);
     target.Assign(source);
     ASSERT_EQ(target.width(), 3);
     ASSERT_EQ(target.height(), 2);
@@ -68,20 +68,20 @@ TEST(BGRABitmap, AssignCopiesSizeAndPixelsIndependently) {
     EXPECT_EQ(target.getPixel(2, 1), BGRA(1, 2, 3, 4));
 }
 
-TEST(BGRABitmap, PixelAccessOutsideIsSafe) {
-    BGRABitmap bmp(4, 3, kBlack);
+TEST(BgraBitmap, PixelAccessOutsideIsSafe) {
+    BgraBitmap bmp(4, 3, kBlack);
     const std::vector<std::pair<int, int>> outside = {
         {-1, 0}, {0, -1}, {4, 0}, {0, 3}, {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MAX, 0}};
     for (const auto& [x, y] : outside) {
         bmp.setPixel(x, y, kWhite);
-        EXPECT_EQ(bmp.getPixel(x, y), TBGRAPixel{}) << x << "," << y;
+        EXPECT_EQ(bmp.getPixel(x, y), BgraPixel{}) << x << "," << y;
     }
     EXPECT_TRUE(changed(bmp).empty());
     bmp.setPixel(3, 2, kWhite);
     EXPECT_EQ(bmp.getPixel(3, 2), kWhite);
 }
 
-TEST(BGRABitmap, BGRAToColorIsBbggrrWithoutAlpha) {
+TEST(BgraBitmap, BGRAToColorIsBbggrrWithoutAlpha) {
     EXPECT_EQ(BGRAToColor(BGRA(0x12, 0x34, 0x56, 0x78)), 0x00563412u);
     EXPECT_EQ(BGRAToColor(BGRA(255, 0, 0, 0)), 0x000000FFu);
     EXPECT_EQ(BGRAToColor(BGRA(0, 0, 255, 255)), 0x00FF0000u);
@@ -103,7 +103,7 @@ TEST(FillRect, FillsHalfOpenAreaWithCornersInEitherOrder) {
         {1, 3, 6, 3, {}},  // y == y2
     };
     for (const RectCase& c : cases) {
-        BGRABitmap bmp(8, 8, kBlack);
+        BgraBitmap bmp(8, 8, kBlack);
         bmp.FillRect(c.x, c.y, c.x2, c.y2, kWhite, dmLinearBlend);
         EXPECT_EQ(changed(bmp), c.expected) << c.x << "," << c.y << " " << c.x2 << "," << c.y2;
     }
@@ -123,7 +123,7 @@ TEST(FillRect, ClipsAtTheEdgesWithoutOverflow) {
         {6, 0, 9, 5, {}},
     };
     for (const RectCase& c : cases) {
-        BGRABitmap bmp(w, h, kBlack);
+        BgraBitmap bmp(w, h, kBlack);
         bmp.FillRect(c.x, c.y, c.x2, c.y2, kWhite, dmDrawWithTransparency);
         EXPECT_EQ(changed(bmp), c.expected) << c.x << "," << c.y << " " << c.x2 << "," << c.y2;
     }
@@ -147,7 +147,7 @@ TEST(Rectangle, OutlinesExactlyTheFillRectArea) {
         {3, 3, 3, 6, {}},
     };
     for (const RectCase& c : cases) {
-        BGRABitmap bmp(8, 8, kBlack);
+        BgraBitmap bmp(8, 8, kBlack);
         bmp.Rectangle(c.x, c.y, c.x2, c.y2, kWhite, dmLinearBlend);
         EXPECT_EQ(changed(bmp), c.expected) << c.x << "," << c.y << " " << c.x2 << "," << c.y2;
     }
@@ -155,10 +155,10 @@ TEST(Rectangle, OutlinesExactlyTheFillRectArea) {
 
 TEST(Rectangle, BlendsEachOutlinePixelOnce) {
     // A translucent outline shows any corner or edge blended twice as a brighter pixel.
-    const TBGRAPixel grey = BGRA(200, 200, 200, 128);
+    const BgraPixel grey = BGRA(200, 200, 200, 128);
     const std::uint8_t once = (200 * 128 + 0 * 127 + 127) / 255;
     for (const auto& [x2, y2] : std::vector<std::pair<int, int>>{{7, 6}, {2, 6}, {7, 2}, {2, 2}}) {
-        BGRABitmap bmp(8, 8, kBlack);
+        BgraBitmap bmp(8, 8, kBlack);
         bmp.Rectangle(1, 1, x2, y2, grey, dmLinearBlend);
         for (const auto& [x, y] : changed(bmp)) {
             EXPECT_EQ(bmp.getPixel(x, y).red, once) << x << "," << y;
@@ -167,7 +167,7 @@ TEST(Rectangle, BlendsEachOutlinePixelOnce) {
 }
 
 TEST(Rectangle, ClipsAtTheEdges) {
-    BGRABitmap bmp(6, 5, kBlack);
+    BgraBitmap bmp(6, 5, kBlack);
     bmp.Rectangle(-2, 1, 4, 100, kWhite, dmLinearBlend);
     // Top edge from column 0 to 3, right edge in column 3 down to the bottom; the left and
     // bottom edges are outside.
@@ -177,7 +177,7 @@ TEST(Rectangle, ClipsAtTheEdges) {
     }
     EXPECT_EQ(changed(bmp), expected);
 
-    BGRABitmap far(6, 5, kBlack);
+    BgraBitmap far(6, 5, kBlack);
     far.Rectangle(INT_MIN, INT_MIN, INT_MAX, INT_MAX, kWhite, dmLinearBlend);
     EXPECT_TRUE(changed(far).empty());
     far.Rectangle(-1000000, 2, 1000000, 1000000, kWhite, dmLinearBlend);

@@ -36,15 +36,15 @@ const std::vector<BlendCase> kBlendCases = {
 };
 
 // Blends one colour over one pixel of value d in every channel with FillRect.
-TBGRAPixel blendOnce(int c, int d, int a, DrawMode mode, int destAlpha = 255) {
-    BGRABitmap bmp(1, 1, BGRA(d, d, d, destAlpha));
+BgraPixel blendOnce(int c, int d, int a, DrawMode mode, int destAlpha = 255) {
+    BgraBitmap bmp(1, 1, BGRA(d, d, d, destAlpha));
     bmp.FillRect(0, 0, 1, 1, BGRA(c, c, c, a), mode);
     return bmp.getPixel(0, 0);
 }
 
 TEST(Blend, LinearBlendMatchesTheRoundedMix) {
     for (const BlendCase& k : kBlendCases) {
-        const TBGRAPixel p = blendOnce(k.c, k.d, k.a, dmLinearBlend);
+        const BgraPixel p = blendOnce(k.c, k.d, k.a, dmLinearBlend);
         EXPECT_EQ(p.red, k.linear) << k.c << " over " << k.d << " at " << k.a;
         EXPECT_EQ(p.green, k.linear);
         EXPECT_EQ(p.blue, k.linear);
@@ -53,7 +53,7 @@ TEST(Blend, LinearBlendMatchesTheRoundedMix) {
 
 TEST(Blend, DrawWithTransparencyMixesInLinearLight) {
     for (const BlendCase& k : kBlendCases) {
-        const TBGRAPixel p = blendOnce(k.c, k.d, k.a, dmDrawWithTransparency);
+        const BgraPixel p = blendOnce(k.c, k.d, k.a, dmDrawWithTransparency);
         EXPECT_EQ(p.red, k.gamma) << k.c << " over " << k.d << " at " << k.a;
         EXPECT_EQ(p.green, k.gamma);
         EXPECT_EQ(p.blue, k.gamma);
@@ -61,9 +61,9 @@ TEST(Blend, DrawWithTransparencyMixesInLinearLight) {
 }
 
 TEST(Blend, ChannelsBlendSeparately) {
-    BGRABitmap bmp(1, 1, BGRA(0, 100, 200, 255));
+    BgraBitmap bmp(1, 1, BGRA(0, 100, 200, 255));
     bmp.FillRect(0, 0, 1, 1, BGRA(255, 0, 100, 127), dmLinearBlend);
-    const TBGRAPixel p = bmp.getPixel(0, 0);
+    const BgraPixel p = bmp.getPixel(0, 0);
     EXPECT_EQ(p.red, (255 * 127 + 0 * 128 + 127) / 255);
     EXPECT_EQ(p.green, (0 * 127 + 100 * 128 + 127) / 255);
     EXPECT_EQ(p.blue, (100 * 127 + 200 * 128 + 127) / 255);
@@ -87,16 +87,16 @@ TEST(Blend, DestinationAlphaAccumulatesCoverage) {
 TEST(Blend, LargeAreasBlendExactlyLikeSinglePixels) {
     // Over many pixels the gamma-correct mix is tabulated; every destination value must come
     // out as it does for a lone pixel, channel by channel.
-    BGRABitmap big(16, 16, rastertest::kBlack);
+    BgraBitmap big(16, 16, rastertest::kBlack);
     for (int i = 0; i < 256; ++i) {
         big.setPixel(i % 16, i / 16, BGRA(i, 255 - i, (i * 7) % 256, 255));
     }
-    const TBGRAPixel colour = BGRA(30, 160, 250, 77);
+    const BgraPixel colour = BGRA(30, 160, 250, 77);
     for (const DrawMode mode : {dmLinearBlend, dmDrawWithTransparency}) {
-        BGRABitmap bmp = big;
+        BgraBitmap bmp = big;
         bmp.FillRect(0, 0, 16, 16, colour, mode);
         for (int i = 0; i < 256; ++i) {
-            BGRABitmap one(1, 1, big.getPixel(i % 16, i / 16));
+            BgraBitmap one(1, 1, big.getPixel(i % 16, i / 16));
             one.FillRect(0, 0, 1, 1, colour, mode);
             EXPECT_EQ(bmp.getPixel(i % 16, i / 16), one.getPixel(0, 0)) << "pixel " << i;
         }
@@ -107,19 +107,19 @@ TEST(Blend, LinearPixelMixEqualsTheRoundedMixForEveryValue) {
     // The linear mode mixes whole pixels in integer lanes; each channel must equal mixLinear
     // for every source value, destination value and alpha, with neighbouring channels holding
     // extreme values (a carry between lanes would show there).
-    std::vector<TBGRAPixel> row(256);
+    std::vector<BgraPixel> row(256);
     for (int a = 1; a < 255; ++a) {
         for (int c = 0; c < 256; ++c) {
-            const TBGRAPixel colour = BGRA(c, 255 - c, c, a);  // blue = red = c, green = 255 - c
+            const BgraPixel colour = BGRA(c, 255 - c, c, a);  // blue = red = c, green = 255 - c
             for (int d = 0; d < 256; ++d) {
                 row[static_cast<std::size_t>(d)] =
-                    TBGRAPixel{static_cast<std::uint8_t>(d), static_cast<std::uint8_t>(255 - d),
-                               static_cast<std::uint8_t>(d), static_cast<std::uint8_t>(d)};
+                    BgraPixel{static_cast<std::uint8_t>(d), static_cast<std::uint8_t>(255 - d),
+                              static_cast<std::uint8_t>(d), static_cast<std::uint8_t>(d)};
             }
-            std::vector<TBGRAPixel> single = row;
+            std::vector<BgraPixel> single = row;
             const raster::PixelBlender blender(colour, dmLinearBlend);
             blender.blendRow(row.data(), 256);  // in pairs
-            for (TBGRAPixel& p : single) {
+            for (BgraPixel& p : single) {
                 blender.blend(p);  // one by one
             }
             for (int d = 0; d < 256; ++d) {
@@ -128,7 +128,7 @@ TEST(Blend, LinearPixelMixEqualsTheRoundedMixForEveryValue) {
                 const auto av = static_cast<std::uint8_t>(a);
                 const auto cInv = static_cast<std::uint8_t>(255 - c);
                 const auto dInv = static_cast<std::uint8_t>(255 - d);
-                const TBGRAPixel expected{
+                const BgraPixel expected{
                     raster::mixLinear(cv, dv, av), raster::mixLinear(cInv, dInv, av),
                     raster::mixLinear(cv, dv, av), raster::mixLinear(255, dv, av)};
                 ASSERT_EQ(row[static_cast<std::size_t>(d)], expected)

@@ -20,7 +20,7 @@ using rastertest::kWhite;
 using rastertest::PixelSet;
 
 // Total ink in pixels: the sum of coverages of a white outline on black.
-double inkArea(const BGRABitmap& bmp) {
+double inkArea(const BgraBitmap& bmp) {
     double sum = 0;
     for (int y = 0; y < bmp.height(); ++y) {
         for (int x = 0; x < bmp.width(); ++x) {
@@ -41,7 +41,7 @@ const std::vector<EllipseCase> kShapes = {
 TEST(EllipseAntialias, MirrorSymmetricAboutBothAxes) {
     for (const EllipseCase& k : kShapes) {
         const int c = 30;
-        BGRABitmap bmp(2 * c + 1, 2 * c + 1, kBlack);
+        BgraBitmap bmp(2 * c + 1, 2 * c + 1, kBlack);
         bmp.EllipseAntialias(c, c, k.rx, k.ry, kWhite, k.w);
         SCOPED_TRACE(::testing::Message() << k.rx << " x " << k.ry << " pen " << k.w);
         for (int y = 0; y <= 2 * c; ++y) {
@@ -58,7 +58,7 @@ TEST(EllipseAntialias, MirrorSymmetricAboutBothAxes) {
 
 TEST(EllipseAntialias, InkMatchesThePenAreaAndIsAntialiased) {
     for (const EllipseCase& k : kShapes) {
-        BGRABitmap bmp(61, 61, kBlack);
+        BgraBitmap bmp(61, 61, kBlack);
         bmp.EllipseAntialias(30, 30, k.rx, k.ry, kWhite, k.w);
         SCOPED_TRACE(::testing::Message() << k.rx << " x " << k.ry << " pen " << k.w);
         // Ring between the ellipses r - w/2 and r + w/2.
@@ -67,7 +67,7 @@ TEST(EllipseAntialias, InkMatchesThePenAreaAndIsAntialiased) {
         EXPECT_NEAR(inkArea(bmp), ring, 0.02 * ring);
         int partial = 0;
         for (const auto& [x, y] : changed(bmp)) {
-            const TBGRAPixel p = bmp.getPixel(x, y);
+            const BgraPixel p = bmp.getPixel(x, y);
             partial += p.red > 0 && p.red < 255 ? 1 : 0;
             EXPECT_TRUE(p.red == p.green && p.green == p.blue);
         }
@@ -77,7 +77,7 @@ TEST(EllipseAntialias, InkMatchesThePenAreaAndIsAntialiased) {
 }
 
 TEST(EllipseAntialias, ReachesExactlyTheRadiiWithAUnitPen) {
-    BGRABitmap bmp(41, 31, kBlack);
+    BgraBitmap bmp(41, 31, kBlack);
     bmp.EllipseAntialias(20, 15, 10, 4, kWhite, 1);
     int minX = 1000, maxX = -1, minY = 1000, maxY = -1;
     for (const auto& [x, y] : changed(bmp)) {
@@ -96,9 +96,9 @@ TEST(EllipseAntialias, ReachesExactlyTheRadiiWithAUnitPen) {
 }
 
 TEST(EllipseAntialias, AlphaIsTheColourAlphaTimesCoverage) {
-    BGRABitmap opaque(41, 41, kBlack);
+    BgraBitmap opaque(41, 41, kBlack);
     opaque.EllipseAntialias(20, 20, 12, 12, kWhite, 1);
-    BGRABitmap faint(41, 41, kBlack);
+    BgraBitmap faint(41, 41, kBlack);
     faint.EllipseAntialias(20, 20, 12, 12, BGRA(255, 255, 255, 90), 1);
     for (const auto& [x, y] : changed(opaque)) {
         const double coverage = opaque.getPixel(x, y).red / 255.0;
@@ -110,9 +110,9 @@ TEST(EllipseAntialias, AlphaIsTheColourAlphaTimesCoverage) {
 TEST(EllipseAntialias, ClipsLikeTheWholeEllipse) {
     const int pad = 40;
     for (const auto& [cx, cy] : std::vector<std::pair<double, double>>{{0, 0}, {14, 3}, {-5, 9}}) {
-        BGRABitmap reference(16 + 2 * pad, 12 + 2 * pad, kBlack);
+        BgraBitmap reference(16 + 2 * pad, 12 + 2 * pad, kBlack);
         reference.EllipseAntialias(cx + pad, cy + pad, 11, 7, kWhite, 1);
-        BGRABitmap bmp(16, 12, kBlack);
+        BgraBitmap bmp(16, 12, kBlack);
         bmp.EllipseAntialias(cx, cy, 11, 7, kWhite, 1);
         for (int y = 0; y < 12; ++y) {
             for (int x = 0; x < 16; ++x) {
@@ -124,14 +124,14 @@ TEST(EllipseAntialias, ClipsLikeTheWholeEllipse) {
 }
 
 TEST(EllipseAntialias, ZeroRadiiDrawAtMostASmallMark) {
-    BGRABitmap dot(9, 9, kBlack);
+    BgraBitmap dot(9, 9, kBlack);
     dot.EllipseAntialias(4, 4, 0, 0, kWhite, 1);
     for (const auto& [x, y] : changed(dot)) {
         EXPECT_LE(std::abs(x - 4), 1);
         EXPECT_LE(std::abs(y - 4), 1);
     }
     // One radius 0: a flat ellipse, i.e. a short stroke along the other axis.
-    BGRABitmap flat(9, 15, kBlack);
+    BgraBitmap flat(9, 15, kBlack);
     flat.EllipseAntialias(4, 7, 0, 5, kWhite, 1);
     const PixelSet ink = changed(flat);
     EXPECT_FALSE(ink.empty());
@@ -155,12 +155,12 @@ TEST(EllipseAntialias, HugeOrInvalidArgumentsAreClippedOrIgnored) {
                                            {nan, 10, 5, 5, 1},
                                            {10, 10, inf, 5, 1},
                                            {10, 10, 5, 5, nan}}) {
-        BGRABitmap bmp(20, 20, kBlack);
+        BgraBitmap bmp(20, 20, kBlack);
         bmp.EllipseAntialias(k.cx, k.cy, k.rx, k.ry, kWhite, k.w);
         EXPECT_TRUE(changed(bmp).empty()) << k.cx << " " << k.cy << " " << k.rx << " " << k.w;
     }
     // A circle of radius 1e6 whose leftmost point is column 5 crosses the bitmap there only.
-    BGRABitmap edge(20, 20, kBlack);
+    BgraBitmap edge(20, 20, kBlack);
     edge.EllipseAntialias(1e6 + 5, 10, 1e6, 1e6, kWhite, 1);
     const PixelSet ink = changed(edge);
     EXPECT_FALSE(ink.empty());

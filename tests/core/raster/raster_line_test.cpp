@@ -21,7 +21,7 @@ using rastertest::kWhite;
 using rastertest::PixelSet;
 
 PixelSet lineSet(int w, int h, int x1, int y1, int x2, int y2, bool last = true) {
-    BGRABitmap bmp(w, h, kBlack);
+    BgraBitmap bmp(w, h, kBlack);
     bmp.DrawLine(x1, y1, x2, y2, kWhite, last);
     return changed(bmp);
 }
@@ -97,7 +97,7 @@ TEST(DrawLine, WithoutLastPixelOnlyTheSecondEndIsLeftOut) {
 }
 
 TEST(DrawLine, BlendsEachPixelOnce) {
-    BGRABitmap bmp(10, 10, kBlack);
+    BgraBitmap bmp(10, 10, kBlack);
     bmp.DrawLine(1, 8, 8, 2, BGRA(255, 255, 255, 100));
     const PixelSet set = changed(bmp);
     ASSERT_EQ(set.size(), 8u);
@@ -116,7 +116,7 @@ TEST(DrawLine, PartlyOutsideKeepsThePixelsOfTheWholeLine) {
         {-20, 30, 30, -20}, {11, -1, 0, 9}, {-40, 0, 50, 1}, {5, 20, 7, -33},
     };
     for (const auto& [x1, y1, x2, y2] : lines) {
-        BGRABitmap reference(w + 2 * pad, h + 2 * pad, kBlack);
+        BgraBitmap reference(w + 2 * pad, h + 2 * pad, kBlack);
         reference.DrawLine(x1 + pad, y1 + pad, x2 + pad, y2 + pad, kWhite);
         PixelSet expected;
         for (const auto& [x, y] : changed(reference)) {
@@ -177,7 +177,7 @@ TEST(DrawHorizVertLine, BothEndsIncludedInEitherOrder) {
         {true, 0, -7, -1, {}},
     };
     for (const Case& k : cases) {
-        BGRABitmap bmp(6, 5, kBlack);
+        BgraBitmap bmp(6, 5, kBlack);
         if (k.vertical) {
             bmp.DrawVertLine(k.a, k.b, k.c, kWhite);
         } else {
@@ -189,15 +189,15 @@ TEST(DrawHorizVertLine, BothEndsIncludedInEitherOrder) {
 }
 
 TEST(DrawHorizVertLine, BlendLinearly) {
-    BGRABitmap bmp(4, 4, BGRA(0, 100, 200, 255));
+    BgraBitmap bmp(4, 4, BGRA(0, 100, 200, 255));
     bmp.DrawHorizLine(0, 1, 3, BGRA(255, 255, 255, 127));
     bmp.DrawVertLine(2, 0, 3, BGRA(255, 255, 255, 127));
-    const TBGRAPixel once = BGRA((255 * 127 + 127) / 255, (255 * 127 + 100 * 128 + 127) / 255,
-                                 (255 * 127 + 200 * 128 + 127) / 255, 255);
+    const BgraPixel once = BGRA((255 * 127 + 127) / 255, (255 * 127 + 100 * 128 + 127) / 255,
+                                (255 * 127 + 200 * 128 + 127) / 255, 255);
     EXPECT_EQ(bmp.getPixel(0, 1), once);
     EXPECT_EQ(bmp.getPixel(2, 3), once);
     // The crossing is blended by both lines.
-    const TBGRAPixel twice =
+    const BgraPixel twice =
         BGRA((255 * 127 + once.red * 128 + 127) / 255, (255 * 127 + once.green * 128 + 127) / 255,
              (255 * 127 + once.blue * 128 + 127) / 255, 255);
     EXPECT_EQ(bmp.getPixel(2, 1), twice);

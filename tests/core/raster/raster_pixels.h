@@ -10,11 +10,11 @@ namespace hueloupe::rastertest {
 
 using PixelSet = std::set<std::pair<int, int>>;  // (x, y)
 
-inline constexpr TBGRAPixel kBlack = BGRA(0, 0, 0, 255);
-inline constexpr TBGRAPixel kWhite = BGRA(255, 255, 255, 255);
+inline constexpr BgraPixel kBlack = BGRA(0, 0, 0, 255);
+inline constexpr BgraPixel kWhite = BGRA(255, 255, 255, 255);
 
 // Every pixel that differs from the background.
-inline PixelSet changed(const BGRABitmap& bmp, TBGRAPixel background = kBlack) {
+inline PixelSet changed(const BgraBitmap& bmp, BgraPixel background = kBlack) {
     PixelSet set;
     for (int y = 0; y < bmp.height(); ++y) {
         for (int x = 0; x < bmp.width(); ++x) {

@@ -39,9 +39,9 @@ Box bounds(const PixelSet& set) {
     return b;
 }
 
-BGRABitmap textBitmap(int w, int h, int fullHeight, int x, int y, const std::string& text,
-                      TBGRAPixel c = kWhite, const std::string& font = "Arial") {
-    BGRABitmap bmp(w, h, kBlack);
+BgraBitmap textBitmap(int w, int h, int fullHeight, int x, int y, const std::string& text,
+                      BgraPixel c = kWhite, const std::string& font = "Arial") {
+    BgraBitmap bmp(w, h, kBlack);
     bmp.setFontName(font);
     bmp.SetFontFullHeight(fullHeight);
     bmp.TextOut(x, y, text, c);
@@ -63,8 +63,8 @@ TEST(FontLookup, FamiliesResolveToMetricCompatibleFiles) {
 TEST(FontLookup, CourierIsMonospaced) {
     // The bar after two narrow letters starts where the bar after two wide letters starts.
     const auto barColumn = [](const std::string& text) {
-        const BGRABitmap narrow = textBitmap(80, 20, 15, 0, 0, text, kWhite, "Courier");
-        const BGRABitmap alone = textBitmap(80, 20, 15, 0, 0, text.substr(0, 2), kWhite, "Courier");
+        const BgraBitmap narrow = textBitmap(80, 20, 15, 0, 0, text, kWhite, "Courier");
+        const BgraBitmap alone = textBitmap(80, 20, 15, 0, 0, text.substr(0, 2), kWhite, "Courier");
         PixelSet bar = changed(narrow);
         for (const auto& p : changed(alone)) {
             bar.erase(p);
@@ -72,8 +72,8 @@ TEST(FontLookup, CourierIsMonospaced) {
         return bounds(bar).minX;
     };
     EXPECT_EQ(barColumn("ii|"), barColumn("MM|"));
-    const BGRABitmap arialNarrow = textBitmap(80, 20, 15, 0, 0, "ii|");
-    const BGRABitmap arialWide = textBitmap(80, 20, 15, 0, 0, "MM|");
+    const BgraBitmap arialNarrow = textBitmap(80, 20, 15, 0, 0, "ii|");
+    const BgraBitmap arialWide = textBitmap(80, 20, 15, 0, 0, "MM|");
     EXPECT_LT(bounds(changed(arialNarrow)).maxX, bounds(changed(arialWide)).maxX);
 }
 
@@ -83,7 +83,7 @@ TEST(TextOut, InkStaysInsideTheFullHeightLineBox) {
     for (const int h : {12, 15}) {
         const int x = 3;
         const int y = 4;
-        const BGRABitmap bmp = textBitmap(120, 30, h, x, y, text);
+        const BgraBitmap bmp = textBitmap(120, 30, h, x, y, text);
         const PixelSet ink = changed(bmp);
         ASSERT_FALSE(ink.empty()) << h;
         const Box b = bounds(ink);
@@ -101,7 +101,7 @@ TEST(TextOut, CapitalsSitOnTheBaseline) {
     };
     for (const Case& k : std::vector<Case>{{12, 10}, {15, 12}}) {
         EXPECT_EQ(FontRenderer::shared().baseline("Arial", k.fullHeight), k.baseline);
-        const BGRABitmap bmp = textBitmap(60, 30, k.fullHeight, 5, 7, "HE");
+        const BgraBitmap bmp = textBitmap(60, 30, k.fullHeight, 5, 7, "HE");
         const Box b = bounds(changed(bmp));
         EXPECT_EQ(b.maxY, 7 + k.baseline - 1) << k.fullHeight;
         // Capital height of Liberation Sans is 1409 / 2288 of the line box.
@@ -110,11 +110,11 @@ TEST(TextOut, CapitalsSitOnTheBaseline) {
 }
 
 TEST(TextOut, InkIsTheTextColourBlendedByCoverage) {
-    const BGRABitmap bmp = textBitmap(60, 20, 15, 2, 2, "Hello");
+    const BgraBitmap bmp = textBitmap(60, 20, 15, 2, 2, "Hello");
     int full = 0;
     int partial = 0;
     for (const auto& [x, y] : changed(bmp)) {
-        const TBGRAPixel p = bmp.getPixel(x, y);
+        const BgraPixel p = bmp.getPixel(x, y);
         EXPECT_TRUE(p.red == p.green && p.green == p.blue);
         EXPECT_EQ(p.alpha, 255);
         full += p.red == 255 ? 1 : 0;
@@ -124,7 +124,7 @@ TEST(TextOut, InkIsTheTextColourBlendedByCoverage) {
     EXPECT_GT(partial, 5);
 
     // A translucent colour scales each pixel's alpha: ink never exceeds the colour's alpha.
-    const BGRABitmap faint = textBitmap(60, 20, 15, 2, 2, "Hello", BGRA(255, 0, 0, 100));
+    const BgraBitmap faint = textBitmap(60, 20, 15, 2, 2, "Hello", BGRA(255, 0, 0, 100));
     EXPECT_EQ(changed(faint), changed(bmp));
     for (const auto& [x, y] : changed(faint)) {
         const double coverage = bmp.getPixel(x, y).red / 255.0;
@@ -137,9 +137,9 @@ TEST(TextOut, InkIsTheTextColourBlendedByCoverage) {
 TEST(TextOut, ClipsLikeTheWholeText) {
     const int pad = 50;
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{{-7, 2}, {20, -5}, {25, 8}}) {
-        const BGRABitmap reference =
+        const BgraBitmap reference =
             textBitmap(30 + 2 * pad, 12 + 2 * pad, 12, x + pad, y + pad, "Wag 42");
-        const BGRABitmap bmp = textBitmap(30, 12, 12, x, y, "Wag 42");
+        const BgraBitmap bmp = textBitmap(30, 12, 12, x, y, "Wag 42");
         for (int py = 0; py < 12; ++py) {
             for (int px = 0; px < 30; ++px) {
                 ASSERT_EQ(bmp.getPixel(px, py), reference.getPixel(px + pad, py + pad))
@@ -161,9 +161,9 @@ TEST(TextOut, UnusableHeightsDrawNothing) {
 
 TEST(TextOut, CachedGlyphsRenderLikeFreshOnes) {
     // Sizes share one cache; switching sizes must not hand out glyphs of the other size.
-    const BGRABitmap first = textBitmap(80, 20, 12, 1, 1, "Scope 12");
-    const BGRABitmap other = textBitmap(80, 20, 15, 1, 1, "Scope 12");
-    const BGRABitmap again = textBitmap(80, 20, 12, 1, 1, "Scope 12");
+    const BgraBitmap first = textBitmap(80, 20, 12, 1, 1, "Scope 12");
+    const BgraBitmap other = textBitmap(80, 20, 15, 1, 1, "Scope 12");
+    const BgraBitmap again = textBitmap(80, 20, 12, 1, 1, "Scope 12");
     EXPECT_NE(changed(first), changed(other));
     for (int y = 0; y < 20; ++y) {
         for (int x = 0; x < 80; ++x) {

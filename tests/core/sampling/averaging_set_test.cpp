@@ -14,16 +14,16 @@ namespace {
 
 std::unique_ptr<Loupe> multiPatchLoupe(int model = 0) {
     auto L = std::make_unique<Loupe>();
-    L->ui.Image3.visible = false;
-    L->st.views.INDCOLORSPACE = model;
-    L->st.colours.COLORSPACEAV.INIT();
+    L->ui.plotView.visible = false;
+    L->st.views.colourModel = model;
+    L->st.colours.averagedRecord.reset();
     return L;
 }
 
 // One "+" press in multi-patch mode: the click, the pass's step, the end of the snapshot.
 void press(Loupe& L) {
-    btAverageAddClick(L);
-    if (L.st.avg.BOOLAVERAGEADD) {
+    onAverageAdd(L);
+    if (L.st.avg.addPending) {
         addToAveragingSet(L);
     }
     finishAverageAdd(L);
@@ -31,14 +31,14 @@ void press(Loupe& L) {
 
 void setMeans(Loupe& L, int i, double base) {
     auto& st = L.st.stats;
-    st.ARRRAV[i] = base + 1;
-    st.ARRGAV[i] = base + 2;
-    st.ARRBAV[i] = base + 3;
-    st.ARRCH1AV[i] = base + 4;
-    st.ARRCH2AV[i] = base + 5;
-    st.ARRCH3AV[i] = base + 6;
-    L.st.points.ARRPX[i] = static_cast<int>(base) + 7;
-    L.st.points.ARRPY[i] = static_cast<int>(base) + 8;
+    st.meanRed[i] = base + 1;
+    st.meanGreen[i] = base + 2;
+    st.meanBlue[i] = base + 3;
+    st.meanLuma[i] = base + 4;
+    st.meanCb[i] = base + 5;
+    st.meanCr[i] = base + 6;
+    L.st.points.x[i] = static_cast<int>(base) + 7;
+    L.st.points.y[i] = static_cast<int>(base) + 8;
 }
 
 double hueOf(double first, double second) {
@@ -48,60 +48,60 @@ double hueOf(double first, double second) {
 
 TEST(AveragingSet, PlusCountsAndMarksAnAdditionInMultiPatchModeOnly) {
     auto L = multiPatchLoupe();
-    btAverageAddClick(*L);
-    EXPECT_EQ(L->st.avg.NUMAVERAGE, 1);
-    EXPECT_TRUE(L->st.avg.BOOLAVERAGEADD);
-    EXPECT_TRUE(L->st.log.BOOLNEWIMAGECOPY);
+    onAverageAdd(*L);
+    EXPECT_EQ(L->st.avg.additions, 1);
+    EXPECT_TRUE(L->st.avg.addPending);
+    EXPECT_TRUE(L->st.log.takingSnapshot);
     finishAverageAdd(*L);
-    EXPECT_FALSE(L->st.log.BOOLNEWIMAGECOPY);
+    EXPECT_FALSE(L->st.log.takingSnapshot);
 
     auto lineMode = multiPatchLoupe();
-    lineMode->ui.Image3.visible = true;
-    btAverageAddClick(*lineMode);
-    EXPECT_EQ(lineMode->st.avg.NUMAVERAGE, 0);
-    EXPECT_FALSE(lineMode->st.avg.BOOLAVERAGEADD);
-    EXPECT_TRUE(lineMode->st.log.BOOLNEWIMAGECOPY);  // the snapshot is still taken
+    lineMode->ui.plotView.visible = true;
+    onAverageAdd(*lineMode);
+    EXPECT_EQ(lineMode->st.avg.additions, 0);
+    EXPECT_FALSE(lineMode->st.avg.addPending);
+    EXPECT_TRUE(lineMode->st.log.takingSnapshot);  // the snapshot is still taken
 }
 
 // Three additions: each placed point's sums grow by that pass's means; the pointer patch
 // (entry 0) and the entries above the placed points are never touched.
 TEST(AveragingSet, ThreeAdditionsSumThePatchMeansOfThePlacedPoints) {
     auto L = multiPatchLoupe();
-    L->st.points.NUMPOINTS = 2;
+    L->st.points.count = 2;
     auto& avg = L->st.avg;
-    avg.ARRAVERAGER[0] = 77;
-    avg.ARRAVERAGECB[0] = -5;
+    avg.sumRed[0] = 77;
+    avg.sumCb[0] = -5;
     for (int pass = 0; pass < 3; ++pass) {
         for (int i = 0; i <= 3; ++i) {
             setMeans(*L, i, 10.0 * pass + 100.0 * i);
         }
         press(*L);
     }
-    EXPECT_EQ(avg.NUMAVERAGE, 3);
-    EXPECT_FALSE(avg.BOOLAVERAGEADD);
+    EXPECT_EQ(avg.additions, 3);
+    EXPECT_FALSE(avg.addPending);
     for (int i = 1; i <= 2; ++i) {
         SCOPED_TRACE(i);
         const double base = 30.0 + 300.0 * i;  // sum of 10 * pass + 100 * i over three passes
-        EXPECT_DOUBLE_EQ(avg.ARRAVERAGER[i], base + 3);
-        EXPECT_DOUBLE_EQ(avg.ARRAVERAGEG[i], base + 6);
-        EXPECT_DOUBLE_EQ(avg.ARRAVERAGEB[i], base + 9);
-        EXPECT_DOUBLE_EQ(avg.ARRAVERAGEY[i], base + 12);
-        EXPECT_DOUBLE_EQ(avg.ARRAVERAGECB[i], base + 15);
-        EXPECT_DOUBLE_EQ(avg.ARRAVERAGECR[i], base + 18);
-        EXPECT_DOUBLE_EQ(avg.ARRAVERAGEPX[i], base + 21);
-        EXPECT_DOUBLE_EQ(avg.ARRAVERAGEPY[i], base + 24);
+        EXPECT_DOUBLE_EQ(avg.sumRed[i], base + 3);
+        EXPECT_DOUBLE_EQ(avg.sumGreen[i], base + 6);
+        EXPECT_DOUBLE_EQ(avg.sumBlue[i], base + 9);
+        EXPECT_DOUBLE_EQ(avg.sumLuma[i], base + 12);
+        EXPECT_DOUBLE_EQ(avg.sumCb[i], base + 15);
+        EXPECT_DOUBLE_EQ(avg.sumCr[i], base + 18);
+        EXPECT_DOUBLE_EQ(avg.sumPointX[i], base + 21);
+        EXPECT_DOUBLE_EQ(avg.sumPointY[i], base + 24);
         // Derived from the mean pair of the three additions.
         const double cb = (base + 15) / 3;
         const double cr = (base + 18) / 3;
-        EXPECT_NEAR(avg.ARRAVERAGESAT[i], std::hypot(cb, cr), 1e-9);
-        EXPECT_NEAR(avg.ARRAVERAGEHUE[i], hueOf(cb, cr), 1e-9);
+        EXPECT_NEAR(avg.averageChroma[i], std::hypot(cb, cr), 1e-9);
+        EXPECT_NEAR(avg.averageHue[i], hueOf(cb, cr), 1e-9);
     }
-    EXPECT_EQ(avg.ARRAVERAGER[0], 77);
-    EXPECT_EQ(avg.ARRAVERAGECB[0], -5);
-    EXPECT_EQ(avg.ARRAVERAGEG[0], 0);
-    EXPECT_EQ(avg.ARRAVERAGESAT[0], 0);
-    EXPECT_EQ(avg.ARRAVERAGER[3], 0);
-    EXPECT_EQ(avg.ARRAVERAGEPX[3], 0);
+    EXPECT_EQ(avg.sumRed[0], 77);
+    EXPECT_EQ(avg.sumCb[0], -5);
+    EXPECT_EQ(avg.sumGreen[0], 0);
+    EXPECT_EQ(avg.averageChroma[0], 0);
+    EXPECT_EQ(avg.sumRed[3], 0);
+    EXPECT_EQ(avg.sumPointX[3], 0);
 }
 
 // The averaged chroma pair through the polar step of each model.
@@ -126,39 +126,39 @@ TEST(AveragingSet, AveragedPairGivesChromaAndHueOfTheModel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "model " << c.model << " " << c.cb << "," << c.cr);
         auto L = multiPatchLoupe(c.model);
-        L->st.points.NUMPOINTS = 1;
+        L->st.points.count = 1;
         // Two additions whose mean is the pair.
-        L->st.stats.ARRCH2AV[1] = c.cb - 1;
-        L->st.stats.ARRCH3AV[1] = c.cr + 2;
+        L->st.stats.meanCb[1] = c.cb - 1;
+        L->st.stats.meanCr[1] = c.cr + 2;
         press(*L);
-        L->st.stats.ARRCH2AV[1] = c.cb + 1;
-        L->st.stats.ARRCH3AV[1] = c.cr - 2;
+        L->st.stats.meanCb[1] = c.cb + 1;
+        L->st.stats.meanCr[1] = c.cr - 2;
         press(*L);
         const auto& avg = L->st.avg;
-        EXPECT_NEAR(avg.ARRAVERAGESAT_REL[1], c.satRel, 1e-9);
-        EXPECT_NEAR(avg.ARRAVERAGESAT[1], c.sat, 1e-9);
-        EXPECT_NEAR(avg.ARRAVERAGEHUE[1], c.hue, 1e-3);
+        EXPECT_NEAR(avg.averageSaturation[1], c.satRel, 1e-9);
+        EXPECT_NEAR(avg.averageChroma[1], c.sat, 1e-9);
+        EXPECT_NEAR(avg.averageHue[1], c.hue, 1e-3);
     }
 }
 
 TEST(AveragingSet, LeftButtonOnXShowsTheSnapshotUntilReleased) {
     auto L = multiPatchLoupe();
-    L->st.points.NUMPOINTS = 1;
+    L->st.points.count = 1;
     setMeans(*L, 1, 10);
     press(*L);
     MouseInput left;
     left.left = true;
-    btAverageDeleteMouseDown(*L, left);
-    EXPECT_TRUE(L->st.log.BOOLSHOWIMAGECOPY);
-    EXPECT_FALSE(L->ui.Timer1Enabled);
-    EXPECT_EQ(L->st.avg.NUMAVERAGE, 1);  // the set is kept
-    EXPECT_EQ(L->st.avg.ARRAVERAGER[1], 11);
+    onAverageDeletePress(*L, left);
+    EXPECT_TRUE(L->st.log.showingSnapshot);
+    EXPECT_FALSE(L->ui.samplingTimerOn);
+    EXPECT_EQ(L->st.avg.additions, 1);  // the set is kept
+    EXPECT_EQ(L->st.avg.sumRed[1], 11);
 
-    L->st.log.BOOLNEWIMAGECOPY = true;
-    btAverageDeleteMouseUp(*L);
-    EXPECT_FALSE(L->st.log.BOOLSHOWIMAGECOPY);
-    EXPECT_FALSE(L->st.log.BOOLNEWIMAGECOPY);
-    EXPECT_TRUE(L->ui.Timer1Enabled);
+    L->st.log.takingSnapshot = true;
+    onAverageDeleteRelease(*L);
+    EXPECT_FALSE(L->st.log.showingSnapshot);
+    EXPECT_FALSE(L->st.log.takingSnapshot);
+    EXPECT_TRUE(L->ui.samplingTimerOn);
 }
 
 // A right click clears entries 1 to 100 and the count without freezing the display; entry 0
@@ -166,31 +166,29 @@ TEST(AveragingSet, LeftButtonOnXShowsTheSnapshotUntilReleased) {
 TEST(AveragingSet, RightButtonOnXClearsTheSet) {
     auto L = multiPatchLoupe();
     auto& avg = L->st.avg;
-    L->st.points.NUMPOINTS = 2;
+    L->st.points.count = 2;
     setMeans(*L, 1, 10);
     setMeans(*L, 2, 20);
     press(*L);
     press(*L);
-    for (PatchArray* a :
-         {&avg.ARRAVERAGER, &avg.ARRAVERAGEG, &avg.ARRAVERAGEB, &avg.ARRAVERAGEY,
-          &avg.ARRAVERAGEHUE, &avg.ARRAVERAGESAT, &avg.ARRAVERAGESAT_REL, &avg.ARRAVERAGECB,
-          &avg.ARRAVERAGECR, &avg.ARRAVERAGEPX, &avg.ARRAVERAGEPY}) {
+    for (PatchArray* a : {&avg.sumRed, &avg.sumGreen, &avg.sumBlue, &avg.sumLuma, &avg.averageHue,
+                          &avg.averageChroma, &avg.averageSaturation, &avg.sumCb, &avg.sumCr,
+                          &avg.sumPointX, &avg.sumPointY}) {
         (*a)[0] = 9;
         (*a)[100] = 3;  // stale entries far above the points are cleared too
     }
-    avg.BOOLAVERAGEADD = true;
+    avg.addPending = true;
 
     MouseInput right;
     right.right = true;
-    btAverageDeleteMouseDown(*L, right);
-    EXPECT_EQ(avg.NUMAVERAGE, 0);
-    EXPECT_FALSE(avg.BOOLAVERAGEADD);
-    EXPECT_FALSE(L->st.log.BOOLSHOWIMAGECOPY);
-    EXPECT_TRUE(L->ui.Timer1Enabled);
-    for (const PatchArray* a :
-         {&avg.ARRAVERAGER, &avg.ARRAVERAGEG, &avg.ARRAVERAGEB, &avg.ARRAVERAGEY,
-          &avg.ARRAVERAGEHUE, &avg.ARRAVERAGESAT, &avg.ARRAVERAGESAT_REL, &avg.ARRAVERAGECB,
-          &avg.ARRAVERAGECR, &avg.ARRAVERAGEPX, &avg.ARRAVERAGEPY}) {
+    onAverageDeletePress(*L, right);
+    EXPECT_EQ(avg.additions, 0);
+    EXPECT_FALSE(avg.addPending);
+    EXPECT_FALSE(L->st.log.showingSnapshot);
+    EXPECT_TRUE(L->ui.samplingTimerOn);
+    for (const PatchArray* a : {&avg.sumRed, &avg.sumGreen, &avg.sumBlue, &avg.sumLuma,
+                                &avg.averageHue, &avg.averageChroma, &avg.averageSaturation,
+                                &avg.sumCb, &avg.sumCr, &avg.sumPointX, &avg.sumPointY}) {
         EXPECT_EQ((*a)[0], 9);
         for (int i = 1; i <= kMaxPointIndex; ++i) {
             ASSERT_EQ((*a)[i], 0) << i;
@@ -199,24 +197,24 @@ TEST(AveragingSet, RightButtonOnXClearsTheSet) {
 
     // Counting starts again from one.
     press(*L);
-    EXPECT_EQ(avg.NUMAVERAGE, 1);
-    EXPECT_EQ(avg.ARRAVERAGER[1], 11);
+    EXPECT_EQ(avg.additions, 1);
+    EXPECT_EQ(avg.sumRed[1], 11);
 }
 
 // Sums are kept by point number: points cleared and placed again add to the old sums.
 TEST(AveragingSet, SumsFollowPointNumbersAcrossNewPoints) {
     auto L = multiPatchLoupe();
-    L->st.points.NUMPOINTS = 1;
+    L->st.points.count = 1;
     setMeans(*L, 1, 10);
     press(*L);
-    L->st.points.NUMPOINTS = 0;
+    L->st.points.count = 0;
     press(*L);  // counts, adds nothing
-    L->st.points.NUMPOINTS = 1;
+    L->st.points.count = 1;
     setMeans(*L, 1, 50);
     press(*L);
-    EXPECT_EQ(L->st.avg.NUMAVERAGE, 3);
-    EXPECT_DOUBLE_EQ(L->st.avg.ARRAVERAGER[1], 11 + 51);
-    EXPECT_NEAR(L->st.avg.ARRAVERAGESAT[1], std::hypot((15 + 55) / 3.0, (16 + 56) / 3.0), 1e-9);
+    EXPECT_EQ(L->st.avg.additions, 3);
+    EXPECT_DOUBLE_EQ(L->st.avg.sumRed[1], 11 + 51);
+    EXPECT_NEAR(L->st.avg.averageChroma[1], std::hypot((15 + 55) / 3.0, (16 + 56) / 3.0), 1e-9);
 }
 
 }  // namespace

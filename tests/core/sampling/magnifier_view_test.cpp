@@ -14,21 +14,21 @@ using testsupport::placePoint;
 using testsupport::setUpWindows;
 using testsupport::TestScreen;
 
-constexpr TBGRAPixel kGrey = BGRA(127, 127, 127);
-constexpr TBGRAPixel kBase = BGRA(100, 150, 200);
+constexpr BgraPixel kGrey = BGRA(127, 127, 127);
+constexpr BgraPixel kBase = BGRA(100, 150, 200);
 
-TBGRAPixel over(TBGRAPixel under, TBGRAPixel c) {
-    BGRABitmap one(1, 1, under);
+BgraPixel over(BgraPixel under, BgraPixel c) {
+    BgraBitmap one(1, 1, under);
     one.FillRect(0, 0, 1, 1, c);
     return one.getPixel(0, 0);
 }
 
-const TBGRAPixel kWhiteFrame = over(kBase, BGRA(255, 255, 255, 127));
-const TBGRAPixel kBlackFrame = over(kBase, BGRA(0, 0, 0, 127));
+const BgraPixel kWhiteFrame = over(kBase, BGRA(255, 255, 255, 127));
+const BgraPixel kBlackFrame = over(kBase, BGRA(0, 0, 0, 127));
 
-const BGRABitmap& magnifier(Loupe& L, const TestScreen& screen, int x, int y) {
-    EXPECT_TRUE(getFromScreen(L, screen.image(), x, y));
-    return L.ui.Image12.canvas;
+const BgraBitmap& magnifier(Loupe& L, const TestScreen& screen, int x, int y) {
+    EXPECT_TRUE(runSamplingPass(L, screen.image(), x, y));
+    return L.ui.magnifierView.canvas;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -42,8 +42,8 @@ TEST(MagnifierGrid, CellsAreFourPixelsAroundTheSelectedPoint) {
     screen.set(33, 28, 0, 255, 0);  // cell (13, 8)
     screen.set(21, 39, 0, 0, 255);  // cell (1, 19)
     placePoint(L, 1, 30, 30);
-    L.st.points.NUMSELECT = 1;
-    const BGRABitmap& m = magnifier(L, screen, 5, 5);
+    L.st.points.selected = 1;
+    const BgraBitmap& m = magnifier(L, screen, 5, 5);
     ASSERT_EQ(m.width(), 80);
     for (const auto& [x, y] : {std::pair{40, 40}, std::pair{43, 43}}) {
         EXPECT_EQ(m.getPixel(x, y), BGRA(255, 0, 0)) << x << "," << y;
@@ -61,11 +61,11 @@ TEST(MagnifierGrid, CellsAreFourPixelsAroundTheSelectedPoint) {
 TEST(MagnifierGrid, CellsBeyondTheCaptureStayGrey) {
     Loupe L;
     setUpWindows(L);
-    L.st.views.ZOOM12 = 1;  // no frame inside the bitmap
+    L.st.views.magnifierZoom = 1;  // no frame inside the bitmap
     TestScreen screen(16, 16, 100, 150, 200);
     placePoint(L, 1, 3, 12);
-    L.st.points.NUMSELECT = 1;
-    const BGRABitmap& m = magnifier(L, screen, 8, 8);
+    L.st.points.selected = 1;
+    const BgraBitmap& m = magnifier(L, screen, 8, 8);
     // Columns 3 - 10 + J: J = 0..6 lie left of the capture; rows 12 - 10 + K: K = 14..19 below.
     EXPECT_EQ(m.getPixel(27, 10), kGrey);
     EXPECT_EQ(m.getPixel(28, 10), kBase);
@@ -73,8 +73,8 @@ TEST(MagnifierGrid, CellsBeyondTheCaptureStayGrey) {
     EXPECT_EQ(m.getPixel(40, 56), kGrey);
     EXPECT_EQ(m.getPixel(0, 79), kGrey);
     // The pointer outside the capture: every cell grey.
-    L.st.points.NUMSELECT = 0;
-    const BGRABitmap& outside = magnifier(L, screen, 0, 8);
+    L.st.points.selected = 0;
+    const BgraBitmap& outside = magnifier(L, screen, 0, 8);
     EXPECT_EQ(outside.getPixel(40, 40), kGrey);
     EXPECT_EQ(outside.getPixel(79, 0), kGrey);
 }
@@ -88,13 +88,13 @@ struct FrameCase {
 class MagnifierFrameTest : public ::testing::TestWithParam<FrameCase> {};
 
 // Multi-patch mode: a white outline, then a black one around it, both alpha 127, at
-// F = 40 / ZOOM12 from the centre.
+// F = 40 / magnifierZoom from the centre.
 TEST_P(MagnifierFrameTest, DoubleFrameAroundThePatch) {
     const FrameCase c = GetParam();
     Loupe L;
     setUpWindows(L);
-    L.st.views.ZOOM12 = c.zoom;
-    const BGRABitmap& m = magnifier(L, TestScreen(64, 64, 100, 150, 200), 30, 30);
+    L.st.views.magnifierZoom = c.zoom;
+    const BgraBitmap& m = magnifier(L, TestScreen(64, 64, 100, 150, 200), 30, 30);
     const int mid = (c.white0 + c.white1) / 2;
     for (const int at : {c.white0, c.white1}) {
         EXPECT_EQ(m.getPixel(at, mid), kWhiteFrame) << "zoom " << c.zoom << " column " << at;
@@ -118,8 +118,8 @@ INSTANTIATE_TEST_SUITE_P(Zooms, MagnifierFrameTest,
 TEST(MagnifierGrid, ZoomOneFramesAreClippedAway) {
     Loupe L;
     setUpWindows(L);
-    L.st.views.ZOOM12 = 1;
-    const BGRABitmap& m = magnifier(L, TestScreen(64, 64, 100, 150, 200), 30, 30);
+    L.st.views.magnifierZoom = 1;
+    const BgraBitmap& m = magnifier(L, TestScreen(64, 64, 100, 150, 200), 30, 30);
     int other = 0;
     for (int y = 0; y < 80; ++y) {
         for (int x = 0; x < 80; ++x) {
@@ -132,10 +132,10 @@ TEST(MagnifierGrid, ZoomOneFramesAreClippedAway) {
 TEST(MagnifierGrid, LineModeShowsTheCrossHair) {
     Loupe L;
     setUpWindows(L);
-    L.ui.Image3.visible = true;
-    L.st.points.NUMSELECT1 = 1;
-    L.st.points.NUMSELECT2 = 1;  // no line plot
-    const BGRABitmap& m = magnifier(L, TestScreen(64, 64, 100, 150, 200), 30, 30);
+    L.ui.plotView.visible = true;
+    L.st.points.lineStart = 1;
+    L.st.points.lineEnd = 1;  // no line plot
+    const BgraBitmap& m = magnifier(L, TestScreen(64, 64, 100, 150, 200), 30, 30);
     EXPECT_EQ(m.getPixel(29, 38), kWhiteFrame);
     EXPECT_EQ(m.getPixel(48, 38), kWhiteFrame);
     EXPECT_EQ(m.getPixel(29, 39), kBlackFrame);
@@ -154,16 +154,16 @@ TEST(MagnifierSwatch, PatchMeanAgainstAveragingSetMean) {
     for (const int count : {0, 2}) {
         Loupe L;
         setUpWindows(L);
-        L.st.views.IMG12VIEW = 2;
+        L.st.views.magnifierMode = 2;
         placePoint(L, 1, 8, 8);
-        L.st.points.NUMSELECT = 1;
-        L.st.avg.NUMAVERAGE = count;
-        L.st.avg.ARRAVERAGER[1] = 21;  // mean 10.5, truncated to 10
-        L.st.avg.ARRAVERAGEG[1] = 40;
-        L.st.avg.ARRAVERAGEB[1] = 60;
-        const BGRABitmap& m = magnifier(L, TestScreen(16, 16, 200, 100, 50), 2, 2);
-        const TBGRAPixel mean = BGRA(200, 100, 50);
-        const TBGRAPixel band = count > 0 ? BGRA(10, 20, 30) : mean;
+        L.st.points.selected = 1;
+        L.st.avg.additions = count;
+        L.st.avg.sumRed[1] = 21;  // mean 10.5, truncated to 10
+        L.st.avg.sumGreen[1] = 40;
+        L.st.avg.sumBlue[1] = 60;
+        const BgraBitmap& m = magnifier(L, TestScreen(16, 16, 200, 100, 50), 2, 2);
+        const BgraPixel mean = BGRA(200, 100, 50);
+        const BgraPixel band = count > 0 ? BGRA(10, 20, 30) : mean;
         // Inner square 13..66 in the patch colour, a 13-pixel band around it.
         for (const auto& [x, y] : {std::pair{13, 13}, std::pair{66, 66}, std::pair{40, 13}}) {
             EXPECT_EQ(m.getPixel(x, y), mean) << count << ": " << x << "," << y;
@@ -181,13 +181,13 @@ TEST(MagnifierSwatch, NothingDrawnKeepsTheLastPicture) {
         Loupe L;
         setUpWindows(L);
         placePoint(L, 1, 8, 8);
-        L.st.points.NUMSELECT = select;
-        const BGRABitmap& first = magnifier(L, TestScreen(16, 16, 10, 20, 30), 8, 8);
-        const BGRABitmap before = first;
-        const auto generation = L.ui.Image12.generation;
-        L.st.views.IMG12VIEW = 2;
-        const BGRABitmap& after = magnifier(L, TestScreen(16, 16, 200, 100, 50), 8, 8);
-        EXPECT_EQ(L.ui.Image12.generation, generation) << select;
+        L.st.points.selected = select;
+        const BgraBitmap& first = magnifier(L, TestScreen(16, 16, 10, 20, 30), 8, 8);
+        const BgraBitmap before = first;
+        const auto generation = L.ui.magnifierView.generation;
+        L.st.views.magnifierMode = 2;
+        const BgraBitmap& after = magnifier(L, TestScreen(16, 16, 200, 100, 50), 8, 8);
+        EXPECT_EQ(L.ui.magnifierView.generation, generation) << select;
         EXPECT_EQ(after.getPixel(40, 40), before.getPixel(40, 40)) << select;
         EXPECT_EQ(after.getPixel(0, 0), before.getPixel(0, 0)) << select;
     }
@@ -205,22 +205,22 @@ TEST(MagnifierHandlers, DoubleClickCyclesZoomExceptInLineMode) {
     for (const Row r : {Row{1, false, 2}, Row{2, false, 4}, Row{4, false, 10}, Row{10, false, 1},
                         Row{3, false, 3}, Row{1, true, 10}, Row{10, true, 10}, Row{3, true, 10}}) {
         Loupe L;
-        L.ui.Image3.visible = r.lineMode;
-        L.st.views.ZOOM12 = r.from;
-        Image12DblClick(L);
-        EXPECT_EQ(L.st.views.ZOOM12, r.to) << r.from << (r.lineMode ? " line mode" : "");
+        L.ui.plotView.visible = r.lineMode;
+        L.st.views.magnifierZoom = r.from;
+        onMagnifierDoubleClick(L);
+        EXPECT_EQ(L.st.views.magnifierZoom, r.to) << r.from << (r.lineMode ? " line mode" : "");
     }
 }
 
 TEST(MagnifierHandlers, RightButtonTogglesTheView) {
     Loupe L;
-    Image12MouseDown(L, MouseInput{.left = true});
-    Image12MouseDown(L, MouseInput{.middle = true});
-    EXPECT_EQ(L.st.views.IMG12VIEW, 1);
-    Image12MouseDown(L, MouseInput{.right = true});
-    EXPECT_EQ(L.st.views.IMG12VIEW, 2);
-    Image12MouseDown(L, MouseInput{.left = true, .right = true});
-    EXPECT_EQ(L.st.views.IMG12VIEW, 1);
+    onMagnifierPress(L, MouseInput{.left = true});
+    onMagnifierPress(L, MouseInput{.middle = true});
+    EXPECT_EQ(L.st.views.magnifierMode, 1);
+    onMagnifierPress(L, MouseInput{.right = true});
+    EXPECT_EQ(L.st.views.magnifierMode, 2);
+    onMagnifierPress(L, MouseInput{.left = true, .right = true});
+    EXPECT_EQ(L.st.views.magnifierMode, 1);
 }
 
 }  // namespace

@@ -24,16 +24,16 @@ TEST(MeasurementLog, TwoPointsTwoAddsGiveTheDocumentedFile) {
     TempDir dir;
     auto L = makeLoupe(0);
     L->log.setDirectory(dir.path());
-    L->ui.cbY.checked = true;
-    L->ui.cbRGB.checked = true;
-    L->st.points.NUMPOINTS = 2;
+    L->ui.luminanceBox.checked = true;
+    L->ui.rgbBox.checked = true;
+    L->st.points.count = 2;
     setPoint(*L, 1, {134.5, 200.9, 120.2, 90.99, 0, 0, 512, 300});
     setPoint(*L, 2, {54.6, 30.5, 60.0, 90.7, 0, 0, 700, 410});
 
-    btAppendClick(*L);
+    onLogAppend(*L);
     runLogStepsOfPass(*L);
     setPoint(*L, 1, {134.7, 201.0, 121.9, 90.0, 0, 0, 512, 300});
-    btAppendClick(*L);
+    onLogAppend(*L);
     runLogStepsOfPass(*L);
 
     EXPECT_EQ(readFile(dir.file()),
@@ -53,9 +53,9 @@ TEST(MeasurementLog, HeaderNamesFollowTheColourModel) {
                           {2, "L: 1;H: 1;S: 1;X1;Y1;\n"}};
     for (const Case& c : cases) {
         auto L = makeLoupe(c.model);
-        L->ui.cbY.checked = true;
-        L->ui.cbHUE.checked = true;
-        L->st.points.NUMPOINTS = 1;
+        L->ui.luminanceBox.checked = true;
+        L->ui.hueBox.checked = true;
+        L->st.points.count = 1;
         EXPECT_EQ(logHeaderLine(*L), c.header) << c.model;
     }
 }
@@ -79,10 +79,10 @@ TEST(MeasurementLog, ColumnGroupsFollowTheCheckBoxes) {
     };
     for (const Case& c : cases) {
         auto L = makeLoupe(0);
-        L->ui.cbY.checked = c.y;
-        L->ui.cbRGB.checked = c.rgb;
-        L->ui.cbHUE.checked = c.hue;
-        L->st.points.NUMPOINTS = 2;
+        L->ui.luminanceBox.checked = c.y;
+        L->ui.rgbBox.checked = c.rgb;
+        L->ui.hueBox.checked = c.hue;
+        L->st.points.count = 2;
         // Saturation 99.99 percent, hue undefined (-1): the data give saturation first.
         setPoint(*L, 1, {127.5, 255.0, 0.2, 7.9, 99.99, -1, 10, 20});
         setPoint(*L, 2, {0, 0, 0, 0, 0, 0, -100, -100});
@@ -105,12 +105,12 @@ TEST(MeasurementLog, NumbersAreRoundedOrTruncatedAsIntegers) {
                           {-1.5, "-2;", "-1;"}, {254.51, "255;", "254;"}, {359.99, "360;", "359;"}};
     for (const Case& c : cases) {
         auto L = makeLoupe(0);
-        L->st.points.NUMPOINTS = 1;
-        L->ui.cbY.checked = true;
+        L->st.points.count = 1;
+        L->ui.luminanceBox.checked = true;
         setPoint(*L, 1, {c.value, 0, 0, 0, 0, 0, 3, 4});
         EXPECT_EQ(logDataRow(*L), std::string(c.rounded) + "3;4;\n") << c.value;
-        L->ui.cbY.checked = false;
-        L->ui.cbHUE.checked = true;
+        L->ui.luminanceBox.checked = false;
+        L->ui.hueBox.checked = true;
         setPoint(*L, 1, {0, 0, 0, 0, 1.0, c.value, 3, 4});
         EXPECT_EQ(logDataRow(*L), std::string("1;") + c.truncated + "3;4;\n") << c.value;
     }
@@ -120,9 +120,9 @@ TEST(MeasurementLog, AddWithNoPointWritesOnlyLineEnds) {
     TempDir dir;
     auto L = makeLoupe(0);
     L->log.setDirectory(dir.path());
-    L->ui.cbY.checked = true;
-    L->ui.cbRGB.checked = true;
-    btAppendClick(*L);
+    L->ui.luminanceBox.checked = true;
+    L->ui.rgbBox.checked = true;
+    onLogAppend(*L);
     runLogStepsOfPass(*L);
     EXPECT_EQ(readFile(dir.file()), "\n\n\n");
 }
@@ -131,28 +131,28 @@ TEST(MeasurementLog, TwoAddsWithinOneTickGiveOneRow) {
     TempDir dir;
     auto L = makeLoupe(0);
     L->log.setDirectory(dir.path());
-    L->st.points.NUMPOINTS = 1;
+    L->st.points.count = 1;
     setPoint(*L, 1, {0, 0, 0, 0, 0, 0, 5, 6});
-    btAppendClick(*L);
-    btAppendClick(*L);
+    onLogAppend(*L);
+    onLogAppend(*L);
     runLogStepsOfPass(*L);
     runLogStepsOfPass(*L);  // the next tick has no request left
     EXPECT_EQ(readFile(dir.file()), "\nX1;Y1;\n5;6;\n");
 }
 
-// A changed column set (cbRGB ticked between two "Add"s) gets an empty line and its own header
+// A changed column set (rgbBox ticked between two "Add"s) gets an empty line and its own header
 // in the open file before the next row.
 TEST(MeasurementLog, ChangedColumnsStartANewHeaderBlock) {
     TempDir dir;
     auto L = makeLoupe(0);
     L->log.setDirectory(dir.path());
-    L->st.points.NUMPOINTS = 1;
+    L->st.points.count = 1;
     setPoint(*L, 1, {0, 9.5, 8.5, 7.5, 0, 0, 5, 6});
-    btAppendClick(*L);
+    onLogAppend(*L);
     runLogStepsOfPass(*L);
-    L->ui.cbRGB.checked = true;
-    L->st.log.BOOLWRITEHEAD = true;  // what the check box's change handler does
-    btAppendClick(*L);
+    L->ui.rgbBox.checked = true;
+    L->st.log.writeHeader = true;  // what the check box's change handler does
+    onLogAppend(*L);
     runLogStepsOfPass(*L);
     EXPECT_EQ(readFile(dir.file()), "\nX1;Y1;\n5;6;\n\nR1;G1;B1;X1;Y1;\n9;8;7;5;6;\n");
 }
@@ -163,18 +163,18 @@ TEST(MeasurementLog, ChangedPointCountStartsANewHeaderBlock) {
     TempDir dir;
     auto L = makeLoupe(0);
     L->log.setDirectory(dir.path());
-    L->st.points.NUMPOINTS = 1;
+    L->st.points.count = 1;
     setPoint(*L, 1, {0, 0, 0, 0, 0, 0, 5, 6});
     setPoint(*L, 2, {0, 0, 0, 0, 0, 0, 7, 8});
-    btAppendClick(*L);
+    onLogAppend(*L);
     runLogStepsOfPass(*L);
-    L->st.points.NUMPOINTS = 2;  // Q placed a second point
-    btAppendClick(*L);
+    L->st.points.count = 2;  // Q placed a second point
+    onLogAppend(*L);
     runLogStepsOfPass(*L);
-    btAppendClick(*L);
+    onLogAppend(*L);
     runLogStepsOfPass(*L);
-    L->st.points.NUMPOINTS = 0;  // W cleared the points
-    btAppendClick(*L);
+    L->st.points.count = 0;  // W cleared the points
+    onLogAppend(*L);
     runLogStepsOfPass(*L);
     EXPECT_EQ(readFile(dir.file()),
               "\nX1;Y1;\n5;6;\n"
@@ -204,17 +204,17 @@ TEST(MeasurementLog, ChangedColourModelStartsANewHeaderBlock) {
         TempDir dir;
         auto L = makeLoupe(c.from);
         L->log.setDirectory(dir.path());
-        L->ui.cbY.checked = true;
-        L->ui.cbHUE.checked = c.hue;
-        L->st.points.NUMPOINTS = 1;
+        L->ui.luminanceBox.checked = true;
+        L->ui.hueBox.checked = c.hue;
+        L->st.points.count = 1;
         setPoint(*L, 1, {3, 0, 0, 0, 0, 0, 5, 6});
-        btAppendClick(*L);
+        onLogAppend(*L);
         runLogStepsOfPass(*L);
         const std::string first = readFile(dir.file());
         // The right click switches the model; the next pass converts in it.
-        L->st.views.INDCOLORSPACE = c.to;
-        convertRgb(L->st.colours.COLORSPACE, c.to);
-        btAppendClick(*L);
+        L->st.views.colourModel = c.to;
+        convertRgb(L->st.colours.sampleRecord, c.to);
+        onLogAppend(*L);
         runLogStepsOfPass(*L);
         EXPECT_EQ(readFile(dir.file()), first + c.second);
     }
@@ -224,18 +224,18 @@ TEST(MeasurementLog, AddAfterSaveStartsTheFileAgain) {
     TempDir dir;
     auto L = makeLoupe(0);
     L->log.setDirectory(dir.path());
-    L->st.points.NUMPOINTS = 1;
+    L->st.points.count = 1;
     setPoint(*L, 1, {0, 0, 0, 0, 0, 0, 5, 6});
-    btAppendClick(*L);
+    onLogAppend(*L);
     runLogStepsOfPass(*L);
-    btAppendClick(*L);
+    onLogAppend(*L);
     runLogStepsOfPass(*L);
-    btSaveClick(*L);
+    onLogSave(*L);
     EXPECT_FALSE(L->log.isOpen());
     EXPECT_EQ(readFile(dir.file()), "\nX1;Y1;\n5;6;\n5;6;\n");
 
     setPoint(*L, 1, {0, 0, 0, 0, 0, 0, 7, 8});
-    btAppendClick(*L);
+    onLogAppend(*L);
     runLogStepsOfPass(*L);
     EXPECT_EQ(readFile(dir.file()), "\nX1;Y1;\n7;8;\n");
 }
@@ -244,21 +244,21 @@ TEST(MeasurementLog, AddAndSaveSetFlagsAndTheSaveButton) {
     TempDir dir;
     auto L = makeLoupe(0);
     L->log.setDirectory(dir.path());
-    L->ui.btSave.enabled = false;
+    L->ui.logSaveButton.enabled = false;
     const auto& lg = L->st.log;
 
-    btAppendClick(*L);
-    EXPECT_TRUE(lg.BOOLSAVE);
-    EXPECT_FALSE(lg.BOOLSTARTFILE);
-    EXPECT_FALSE(lg.BOOLWRITEHEAD);
-    EXPECT_TRUE(L->ui.btSave.enabled);
+    onLogAppend(*L);
+    EXPECT_TRUE(lg.rowPending);
+    EXPECT_FALSE(lg.startNewFile);
+    EXPECT_FALSE(lg.writeHeader);
+    EXPECT_TRUE(L->ui.logSaveButton.enabled);
     EXPECT_TRUE(L->log.isOpen());
 
-    btSaveClick(*L);
-    EXPECT_FALSE(lg.BOOLSAVE);  // a requested row is dropped by "Save"
-    EXPECT_TRUE(lg.BOOLSTARTFILE);
-    EXPECT_TRUE(lg.BOOLWRITEHEAD);
-    EXPECT_FALSE(L->ui.btSave.enabled);
+    onLogSave(*L);
+    EXPECT_FALSE(lg.rowPending);  // a requested row is dropped by "Save"
+    EXPECT_TRUE(lg.startNewFile);
+    EXPECT_TRUE(lg.writeHeader);
+    EXPECT_FALSE(L->ui.logSaveButton.enabled);
     EXPECT_FALSE(L->log.isOpen());
 }
 
@@ -267,9 +267,9 @@ TEST(MeasurementLog, EveryRowReachesTheFileAtOnce) {
     TempDir dir;
     auto L = makeLoupe(0);
     L->log.setDirectory(dir.path());
-    L->st.points.NUMPOINTS = 1;
+    L->st.points.count = 1;
     setPoint(*L, 1, {0, 0, 0, 0, 0, 0, 1, 2});
-    btAppendClick(*L);
+    onLogAppend(*L);
     EXPECT_EQ(readFile(dir.file()), "\nX1;Y1;\n");
     runLogStepsOfPass(*L);
     EXPECT_TRUE(L->log.isOpen());
@@ -292,9 +292,9 @@ TEST(MeasurementLog, EndOfProgramClosesAnOpenLog) {
     {
         auto L = makeLoupe(0);
         L->log.setDirectory(dir.path());
-        L->st.points.NUMPOINTS = 1;
+        L->st.points.count = 1;
         setPoint(*L, 1, {0, 0, 0, 0, 0, 0, 1, 2});
-        btAppendClick(*L);
+        onLogAppend(*L);
         runLogStepsOfPass(*L);
         ASSERT_TRUE(L->log.isOpen());
         EXPECT_EQ(openDescriptors(), before + 1);
@@ -310,7 +310,7 @@ TEST(MeasurementLog, DefaultsToTheWorkingDirectory) {
     std::filesystem::current_path(dir.path());
     {
         auto L = makeLoupe(0);
-        btAppendClick(*L);
+        onLogAppend(*L);
         runLogStepsOfPass(*L);
         EXPECT_EQ(L->log.filePath(), dir.file());
     }
@@ -325,11 +325,11 @@ TEST(MeasurementLog, RowsIgnoreTheDesktopLocale) {
     TempDir dir;
     auto L = makeLoupe(0);
     L->log.setDirectory(dir.path());
-    L->ui.cbY.checked = true;
-    L->ui.cbHUE.checked = true;
-    L->st.points.NUMPOINTS = 1;
+    L->ui.luminanceBox.checked = true;
+    L->ui.hueBox.checked = true;
+    L->st.points.count = 1;
     setPoint(*L, 1, {127.5, 0, 0, 0, 99.99, 1234.5, -12345, 6789});
-    btAppendClick(*L);
+    onLogAppend(*L);
     runLogStepsOfPass(*L);
     EXPECT_EQ(readFile(dir.file()), "\nY: 1;H: 1;C: 1;X1;Y1;\n128;99;1234;-12345;6789;\n");
 }

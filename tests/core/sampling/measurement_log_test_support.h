@@ -85,16 +85,16 @@ inline bool fileExists(const std::string& path) {
 // Multi-patch mode with the model's names in the working record, as after a pass.
 inline std::unique_ptr<Loupe> makeLoupe(int model = 0) {
     auto L = std::make_unique<Loupe>();
-    L->ui.Image3.visible = false;
-    L->st.views.INDCOLORSPACE = model;
-    L->st.colours.COLORSPACE.INIT();
-    L->st.colours.COLORSPACE.R = 120;
-    L->st.colours.COLORSPACE.G = 60;
-    L->st.colours.COLORSPACE.B = 30;
-    convertRgb(L->st.colours.COLORSPACE, model);
-    L->ui.cbY.checked = false;
-    L->ui.cbRGB.checked = false;
-    L->ui.cbHUE.checked = false;
+    L->ui.plotView.visible = false;
+    L->st.views.colourModel = model;
+    L->st.colours.sampleRecord.reset();
+    L->st.colours.sampleRecord.red = 120;
+    L->st.colours.sampleRecord.green = 60;
+    L->st.colours.sampleRecord.blue = 30;
+    convertRgb(L->st.colours.sampleRecord, model);
+    L->ui.luminanceBox.checked = false;
+    L->ui.rgbBox.checked = false;
+    L->ui.hueBox.checked = false;
     return L;
 }
 
@@ -105,22 +105,22 @@ struct PointValues {
 
 inline void setPoint(Loupe& L, int i, const PointValues& v) {
     auto& st = L.st.stats;
-    st.ARRCH1AV[i] = v.ch1;
-    st.ARRRAV[i] = v.r;
-    st.ARRGAV[i] = v.g;
-    st.ARRBAV[i] = v.b;
-    st.ARRCH4RELAV[i] = v.ch4rel;
-    st.ARRCH5AV[i] = v.ch5;
-    L.st.points.ARRPX[i] = v.x;
-    L.st.points.ARRPY[i] = v.y;
+    st.meanLuma[i] = v.ch1;
+    st.meanRed[i] = v.r;
+    st.meanGreen[i] = v.g;
+    st.meanBlue[i] = v.b;
+    st.meanSaturation[i] = v.ch4rel;
+    st.meanHue[i] = v.ch5;
+    L.st.points.x[i] = v.x;
+    L.st.points.y[i] = v.y;
 }
 
 // The log steps of one sampling pass: a requested row is written, then the request is cleared.
 inline void runLogStepsOfPass(Loupe& L) {
-    if (L.st.log.BOOLSAVE) {
+    if (L.st.log.rowPending) {
         writeLogRow(L);
     }
-    L.st.log.BOOLSAVE = false;
+    L.st.log.rowPending = false;
 }
 
 }  // namespace hueloupe::logtest

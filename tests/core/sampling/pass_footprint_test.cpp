@@ -56,8 +56,8 @@ TEST(ScreenRegionMerge, ClipsToTheScreen) {
     EXPECT_TRUE(clippedToScreen({100, 0, 10, 10}, 100, 50).empty());
 }
 
-// The walk of the line plot: positions X1 + cn sin, Y1 + cn cos for cn from 0 to the length,
-// in steps of one (pixel pass) and of length / columns (column pass), rounded half to even.
+// The walk of the line plot: positions startX + cn sin, startY + cn cos for cn from 0 to the
+// length, in steps of one (pixel pass) and of length / columns (column pass), rounded half to even.
 TEST(PassFootprint, SegmentTilesHoldEveryRoundedPositionOfTheWalk) {
     struct Segment {
         int x1, y1, x2, y2;
@@ -86,13 +86,13 @@ TEST(PassFootprint, SegmentTilesHoldEveryRoundedPositionOfTheWalk) {
 
 TEST(PassFootprint, PointerPatchMagnifierAndPointsAtZoomTen) {
     Loupe L;
-    L.ui.Image3.visible = false;  // multi-patch mode
-    L.st.views.ZOOM12 = 10;
-    L.st.views.IMG12VIEW = 1;
-    L.st.points.NUMPOINTS = 1;
-    L.st.points.ARRPX[1] = 600;
-    L.st.points.ARRPY[1] = 400;
-    L.st.points.NUMSELECT = 0;
+    L.ui.plotView.visible = false;  // multi-patch mode
+    L.st.views.magnifierZoom = 10;
+    L.st.views.magnifierMode = 1;
+    L.st.points.count = 1;
+    L.st.points.x[1] = 600;
+    L.st.points.y[1] = 400;
+    L.st.points.selected = 0;
     const ScreenRegion region = passFootprint(L, 100, 200, 1920, 1080);
     // The pointer's magnifier area (20 x 20 from 10 up and left) holds its 3 x 3 patch.
     for (int y = 190; y < 210; ++y) {
@@ -113,8 +113,8 @@ TEST(PassFootprint, PointerPatchMagnifierAndPointsAtZoomTen) {
 
 TEST(PassFootprint, PointerOffTheScreenReadsNothingThere) {
     Loupe L;
-    L.ui.Image3.visible = false;
-    L.st.points.NUMPOINTS = 0;
+    L.ui.plotView.visible = false;
+    L.st.points.count = 0;
     const ScreenRegion region = passFootprint(L, 5000, -7, 640, 480);
     for (const ScreenRect& r : region) {
         EXPECT_FALSE(r.empty());

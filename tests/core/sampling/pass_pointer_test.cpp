@@ -28,29 +28,29 @@ TEST(PassPointer, OnlyStrictlyInsideCountsAndIndexZeroFollows) {
         Loupe L;
         setUpWindows(L);
         TestScreen screen(40, 30, 100, 100, 100);
-        ASSERT_TRUE(getFromScreen(L, screen.image(), r.x, r.y));
+        ASSERT_TRUE(runSamplingPass(L, screen.image(), r.x, r.y));
         const auto& s = L.st;
         const int ex = r.inside ? r.x : -100;
         const int ey = r.inside ? r.y : -100;
-        EXPECT_EQ(s.sample.MOUSEPOSX, ex) << r.x << "," << r.y;
-        EXPECT_EQ(s.sample.MOUSEPOSY, ey) << r.x << "," << r.y;
-        EXPECT_EQ(s.points.ARRPX[0], ex);
-        EXPECT_EQ(s.points.ARRPY[0], ey);
+        EXPECT_EQ(s.sample.pointerX, ex) << r.x << "," << r.y;
+        EXPECT_EQ(s.sample.pointerY, ey) << r.x << "," << r.y;
+        EXPECT_EQ(s.points.x[0], ex);
+        EXPECT_EQ(s.points.y[0], ey);
         // Inside, the pointer patch has at least its own pixel; outside it reads only black.
-        EXPECT_EQ(s.stats.ARRRAV[0] > 0, r.inside) << r.x << "," << r.y;
+        EXPECT_EQ(s.stats.meanRed[0] > 0, r.inside) << r.x << "," << r.y;
     }
 }
 
 TEST(PassPointer, FailedCaptureSkipsThePass) {
     Loupe L;
     setUpWindows(L);
-    L.ui.Label1.caption = "last";
-    EXPECT_FALSE(getFromScreen(L, ScreenImage{}, 5, 5));
-    EXPECT_EQ(L.ui.Label1.caption, "last");
-    EXPECT_EQ(L.ui.Image2.generation, 0u);
+    L.ui.rgbReadoutLabel.caption = "last";
+    EXPECT_FALSE(runSamplingPass(L, ScreenImage{}, 5, 5));
+    EXPECT_EQ(L.ui.rgbReadoutLabel.caption, "last");
+    EXPECT_EQ(L.ui.sampleView.generation, 0u);
 }
 
-bool samePicture(const BGRABitmap& a, const BGRABitmap& b) {
+bool samePicture(const BgraBitmap& a, const BgraBitmap& b) {
     if (a.width() != b.width() || a.height() != b.height()) {
         return false;
     }
@@ -77,41 +77,41 @@ TEST(PassScope, ClosedScopeIsNotDrawnAndOpeningItGivesTheSamePictureAsAlwaysOpen
         setUpWindows(L);
         placePoint(L, 1, 30, 30);
         placePoint(L, 2, 80, 60);
-        L.st.points.NUMSELECT = 1;
+        L.st.points.selected = 1;
     };
     Loupe open;
     setUp(open);
     Loupe late;
     setUp(late);
-    Form3Close(late);
-    late.ui.Image8.visible = false;
+    onOverlayClose(late);
+    late.ui.scopeView.visible = false;
     ASSERT_FALSE(scopeShown(late.ui));
     for (int i = 0; i < 5; ++i) {
-        ASSERT_TRUE(getFromScreen(open, screen.image(), 40 + i, 50));
-        ASSERT_TRUE(getFromScreen(late, screen.image(), 40 + i, 50));
+        ASSERT_TRUE(runSamplingPass(open, screen.image(), 40 + i, 50));
+        ASSERT_TRUE(runSamplingPass(late, screen.image(), 40 + i, 50));
     }
     // Closed: no scope picture is made or copied.
-    EXPECT_TRUE(late.st.bmp.BMP8.empty());
-    EXPECT_EQ(late.ui.Image8.generation, 0u);
-    EXPECT_GT(open.ui.Image8.generation, 0u);
+    EXPECT_TRUE(late.st.bmp.scopePicture.empty());
+    EXPECT_EQ(late.ui.scopeView.generation, 0u);
+    EXPECT_GT(open.ui.scopeView.generation, 0u);
     // The other views are the same.
-    EXPECT_TRUE(samePicture(late.ui.Image2.canvas, open.ui.Image2.canvas));
+    EXPECT_TRUE(samePicture(late.ui.sampleView.canvas, open.ui.sampleView.canvas));
     // Opened: the next pass shows exactly what the always-open program shows.
-    late.ui.form3.visible = true;
-    late.ui.Image8.visible = true;
-    ASSERT_TRUE(getFromScreen(open, screen.image(), 45, 50));
-    ASSERT_TRUE(getFromScreen(late, screen.image(), 45, 50));
-    EXPECT_EQ(late.ui.Image8.generation, 1u);
-    ASSERT_FALSE(late.ui.Image8.canvas.empty());
-    EXPECT_TRUE(samePicture(late.ui.Image8.canvas, open.ui.Image8.canvas));
-    EXPECT_TRUE(samePicture(late.st.bmp.BMP8, open.st.bmp.BMP8));
+    late.ui.overlayWindow.visible = true;
+    late.ui.scopeView.visible = true;
+    ASSERT_TRUE(runSamplingPass(open, screen.image(), 45, 50));
+    ASSERT_TRUE(runSamplingPass(late, screen.image(), 45, 50));
+    EXPECT_EQ(late.ui.scopeView.generation, 1u);
+    ASSERT_FALSE(late.ui.scopeView.canvas.empty());
+    EXPECT_TRUE(samePicture(late.ui.scopeView.canvas, open.ui.scopeView.canvas));
+    EXPECT_TRUE(samePicture(late.st.bmp.scopePicture, open.st.bmp.scopePicture));
 }
 
 TEST(ShowOnImage, CopiesTheBitmapAndCountsOnlyRealChanges) {
     ImageControl image;
     image.width = 40;
     image.height = 3;
-    BGRABitmap view(40, 3, BGRA(0, 0, 0));
+    BgraBitmap view(40, 3, BGRA(0, 0, 0));
     view.setPixel(5, 1, BGRA(200, 100, 50));
     drawOnImage(image, view);
     EXPECT_EQ(image.generation, 1u);
@@ -134,7 +134,7 @@ TEST(ShowOnImage, CopiesTheBitmapAndCountsOnlyRealChanges) {
     EXPECT_EQ(image.canvas.getPixel(11, 0), BGRA(0, 0, 0));
     // A new size recreates the canvas: a change even for a black picture.
     image.width = 20;
-    drawOnImage(image, BGRABitmap(20, 3, BGRA(0, 0, 0)));
+    drawOnImage(image, BgraBitmap(20, 3, BGRA(0, 0, 0)));
     EXPECT_EQ(image.generation, 4u);
     EXPECT_EQ(image.canvas.width(), 20);
 }
@@ -152,12 +152,12 @@ long residentPages() {
 TEST(PassMemory, RepeatedPassesDoNotGrow) {
     Loupe L;
     setUpWindows(L);
-    L.ui.cbY.checked = true;
-    L.ui.cbRGB.checked = true;
-    L.ui.cbHUE.checked = true;
-    L.ui.cbLumRes.checked = true;
-    L.st.views.IMG2VIEW = 3;
-    L.st.views.ZOOM12 = 2;
+    L.ui.luminanceBox.checked = true;
+    L.ui.rgbBox.checked = true;
+    L.ui.hueBox.checked = true;
+    L.ui.fitCurveBox.checked = true;
+    L.st.views.sampleViewMode = 3;
+    L.st.views.magnifierZoom = 2;
     TestScreen screen(200, 150);
     for (int y = 0; y < 150; ++y) {
         for (int x = 0; x < 200; ++x) {
@@ -167,30 +167,30 @@ TEST(PassMemory, RepeatedPassesDoNotGrow) {
     placePoint(L, 1, 50, 50);
     placePoint(L, 2, 120, 90);
     placePoint(L, 3, 2, 148);
-    L.st.points.NUMSELECT = 2;
-    L.st.avg.NUMAVERAGE = 1;
-    L.st.avg.ARRAVERAGER[2] = 100;
+    L.st.points.selected = 2;
+    L.st.avg.additions = 1;
+    L.st.avg.sumRed[2] = 100;
 
     auto passOnce = [&](int i) {
-        ASSERT_TRUE(getFromScreen(L, screen.image(), 10 + i % 150, 10 + i % 120));
+        ASSERT_TRUE(runSamplingPass(L, screen.image(), 10 + i % 150, 10 + i % 120));
     };
     for (int i = 0; i < 10; ++i) {
         passOnce(i);
     }
-    const auto* bmp2 = L.st.bmp.BMP2.data();
-    const auto* bmp8 = L.st.bmp.BMP8.data();
-    const auto* image2 = L.ui.Image2.canvas.data();
-    const auto* image8 = L.ui.Image8.canvas.data();
-    const auto* bmp12 = L.st.bmp.BMP12.data();
+    const auto* barPixels = L.st.bmp.sampleViewPicture.data();
+    const auto* scopePixels = L.st.bmp.scopePicture.data();
+    const auto* sampleBars = L.ui.sampleView.canvas.data();
+    const auto* scopeImage = L.ui.scopeView.canvas.data();
+    const auto* magnifierPixels = L.st.bmp.magnifierPicture.data();
     const long before = residentPages();
     for (int i = 0; i < 1000; ++i) {
         passOnce(i);
     }
-    EXPECT_EQ(L.st.bmp.BMP2.data(), bmp2);
-    EXPECT_EQ(L.st.bmp.BMP8.data(), bmp8);
-    EXPECT_EQ(L.ui.Image2.canvas.data(), image2);
-    EXPECT_EQ(L.ui.Image8.canvas.data(), image8);
-    EXPECT_EQ(L.st.bmp.BMP12.data(), bmp12);
+    EXPECT_EQ(L.st.bmp.sampleViewPicture.data(), barPixels);
+    EXPECT_EQ(L.st.bmp.scopePicture.data(), scopePixels);
+    EXPECT_EQ(L.ui.sampleView.canvas.data(), sampleBars);
+    EXPECT_EQ(L.ui.scopeView.canvas.data(), scopeImage);
+    EXPECT_EQ(L.st.bmp.magnifierPicture.data(), magnifierPixels);
     // One leaked sample bar bitmap per pass would add 80 KB each, 80 MB in all.
     EXPECT_LT(residentPages() - before, 1024) << "pages of 4 KB";
 }

@@ -38,14 +38,14 @@ struct ScratchDir {
 };
 
 std::string samePicture(const char* name, const ImageControl& a, const ImageControl& b) {
-    const BGRABitmap& x = a.canvas;
-    const BGRABitmap& y = b.canvas;
+    const BgraBitmap& x = a.canvas;
+    const BgraBitmap& y = b.canvas;
     if (x.width() != y.width() || x.height() != y.height()) {
         return std::string(name) + " has another size";
     }
     for (int row = 0; row < x.height(); ++row) {
         if (std::memcmp(x.scanline(row), y.scanline(row),
-                        static_cast<std::size_t>(x.width()) * sizeof(TBGRAPixel)) != 0) {
+                        static_cast<std::size_t>(x.width()) * sizeof(BgraPixel)) != 0) {
             return std::string(name) + " differs in row " + std::to_string(row);
         }
     }
@@ -69,15 +69,22 @@ std::string sameControl(const char* name, const Control& a, const Control& b) {
 
 // The first thing the two windows show differently, empty when they match.
 std::string firstDifference(const WindowModel& a, const WindowModel& b) {
-    if (a.form1.caption != b.form1.caption || a.form3.caption != b.form3.caption) {
-        return "window caption \"" + b.form1.caption + "\", not \"" + a.form1.caption + "\"";
+    if (a.mainWindow.caption != b.mainWindow.caption ||
+        a.overlayWindow.caption != b.overlayWindow.caption) {
+        return "window caption \"" + b.mainWindow.caption + "\", not \"" + a.mainWindow.caption +
+               "\"";
     }
     const std::pair<const char*, ImageControl WindowModel::*> images[] = {
-        {"Image1", &WindowModel::Image1}, {"Image2", &WindowModel::Image2},
-        {"Image3", &WindowModel::Image3}, {"Image4", &WindowModel::Image4},
-        {"Image5", &WindowModel::Image5}, {"Image5a", &WindowModel::Image5a},
-        {"Image6", &WindowModel::Image6}, {"Image7", &WindowModel::Image7},
-        {"Image8", &WindowModel::Image8}, {"Image12", &WindowModel::Image12},
+        {"splashView", &WindowModel::splashView},
+        {"sampleView", &WindowModel::sampleView},
+        {"plotView", &WindowModel::plotView},
+        {"noiseView", &WindowModel::noiseView},
+        {"hueStripView", &WindowModel::hueStripView},
+        {"scaledHueStripView", &WindowModel::scaledHueStripView},
+        {"saturationStripView", &WindowModel::saturationStripView},
+        {"zoneStripView", &WindowModel::zoneStripView},
+        {"scopeView", &WindowModel::scopeView},
+        {"magnifierView", &WindowModel::magnifierView},
     };
     for (const auto& [name, member] : images) {
         if (std::string d = samePicture(name, a.*member, b.*member); !d.empty()) {
@@ -85,16 +92,25 @@ std::string firstDifference(const WindowModel& a, const WindowModel& b) {
         }
     }
     const std::pair<const char*, Control WindowModel::*> labels[] = {
-        {"Label1", &WindowModel::Label1},         {"Label2", &WindowModel::Label2},
-        {"Label4", &WindowModel::Label4},         {"Label5", &WindowModel::Label5},
-        {"Label6", &WindowModel::Label6},         {"lbNum", &WindowModel::lbNum},
-        {"lbNoiseY", &WindowModel::lbNoiseY},     {"lbNoiseR", &WindowModel::lbNoiseR},
-        {"lbNoiseG", &WindowModel::lbNoiseG},     {"lbNoiseB", &WindowModel::lbNoiseB},
-        {"lbNoiseCb", &WindowModel::lbNoiseCb},   {"lbNoiseCr", &WindowModel::lbNoiseCr},
-        {"lbNoiseSat", &WindowModel::lbNoiseSat}, {"lbNoiseHUE", &WindowModel::lbNoiseHUE},
-        {"lbTime", &WindowModel::lbTime},         {"btAppend", &WindowModel::btAppend},
-        {"btSave", &WindowModel::btSave},         {"Panel1", &WindowModel::Panel1},
-        {"Panel3", &WindowModel::Panel3},
+        {"rgbReadoutLabel", &WindowModel::rgbReadoutLabel},
+        {"colourReadoutLabel", &WindowModel::colourReadoutLabel},
+        {"xCoordinatesLabel", &WindowModel::xCoordinatesLabel},
+        {"yCoordinatesLabel", &WindowModel::yCoordinatesLabel},
+        {"segmentLabel", &WindowModel::segmentLabel},
+        {"selectionLabel", &WindowModel::selectionLabel},
+        {"noiseLuminanceLabel", &WindowModel::noiseLuminanceLabel},
+        {"noiseRedLabel", &WindowModel::noiseRedLabel},
+        {"noiseGreenLabel", &WindowModel::noiseGreenLabel},
+        {"noiseBlueLabel", &WindowModel::noiseBlueLabel},
+        {"noiseCbLabel", &WindowModel::noiseCbLabel},
+        {"noiseCrLabel", &WindowModel::noiseCrLabel},
+        {"noiseSaturationLabel", &WindowModel::noiseSaturationLabel},
+        {"noiseHueLabel", &WindowModel::noiseHueLabel},
+        {"keyStateLabel", &WindowModel::keyStateLabel},
+        {"logAppendButton", &WindowModel::logAppendButton},
+        {"logSaveButton", &WindowModel::logSaveButton},
+        {"magnifierPanel", &WindowModel::magnifierPanel},
+        {"noisePanel", &WindowModel::noisePanel},
     };
     for (const auto& [name, member] : labels) {
         if (std::string d = sameControl(name, a.*member, b.*member); !d.empty()) {

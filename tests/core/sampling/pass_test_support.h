@@ -37,42 +37,43 @@ struct TestScreen {
     ScreenImage image() const { return ScreenImage{words.data(), width, height, width}; }
 };
 
-// Image2 is 3 columns wide and 283 rows high, so IHF = 1 and a level v sits on row 258 - v;
-// the overlay is 258 rows high, so IHF8 = 1 as well. Multi-patch mode, no check box checked.
+// sampleView is 3 columns wide and 283 rows high, so levelScale = 1 and a level v sits on row 258 -
+// v; the overlay is 258 rows high, so stripPixelsPerLevel = 1 as well. Multi-patch mode, no check
+// box checked.
 inline void setUpWindows(Loupe& L) {
-    L.ui.Image2.width = 72;
-    L.ui.Image2.height = 283;
-    L.ui.Image12.width = 80;
-    L.ui.Image12.height = 80;
-    L.ui.form3.height = 258;
-    L.ui.form3.visible = true;  // the scope window open, so passes draw the scope
-    L.ui.Image8.visible = true;
-    L.ui.Image3.visible = false;
-    L.ui.cbY.checked = false;
-    L.ui.cbRGB.checked = false;
-    L.ui.cbHUE.checked = false;
-    L.ui.cbLumRes.checked = false;
+    L.ui.sampleView.width = 72;
+    L.ui.sampleView.height = 283;
+    L.ui.magnifierView.width = 80;
+    L.ui.magnifierView.height = 80;
+    L.ui.overlayWindow.height = 258;
+    L.ui.overlayWindow.visible = true;  // the scope window open, so passes draw the scope
+    L.ui.scopeView.visible = true;
+    L.ui.plotView.visible = false;
+    L.ui.luminanceBox.checked = false;
+    L.ui.rgbBox.checked = false;
+    L.ui.hueBox.checked = false;
+    L.ui.fitCurveBox.checked = false;
     // A small scope at the right of a 100-pixel bitmap, clear of the level strip (x 0..29).
-    L.st.form.VSCOPEMIDPOS = 60;
-    L.st.form.RESIZEF2 = 0.1;
-    L.st.form.IMAGE8W = 100;
-    L.st.form.IMAGE8H = 258;
-    L.st.bmp.BMP9.recreate(100, 258, BGRA(0, 0, 0));
-    L.st.colours.COLORSPACE.INIT();
-    L.st.colours.COLORSPACENEIGHBOUR.INIT();
-    L.st.colours.COLORSPACE1.INIT();
+    L.st.form.scopeCentreRow = 60;
+    L.st.form.scopeScale = 0.1;
+    L.st.form.scopeWidth = 100;
+    L.st.form.scopeHeight = 258;
+    L.st.bmp.graticulePicture.recreate(100, 258, BGRA(0, 0, 0));
+    L.st.colours.sampleRecord.reset();
+    L.st.colours.neighbourRecord.reset();
+    L.st.colours.readoutRecord.reset();
 }
 
 // Places point n (1 up) at (x, y), like the point key.
 inline void placePoint(Loupe& L, int n, int x, int y) {
-    L.st.points.ARRPX[n] = x;
-    L.st.points.ARRPY[n] = y;
-    if (L.st.points.NUMPOINTS < n) {
-        L.st.points.NUMPOINTS = n;
+    L.st.points.x[n] = x;
+    L.st.points.y[n] = y;
+    if (L.st.points.count < n) {
+        L.st.points.count = n;
     }
 }
 
-inline TBGRAPixel px(const BGRABitmap& b, int x, int y) {
+inline BgraPixel px(const BgraBitmap& b, int x, int y) {
     return b.getPixel(x, y);
 }
 
@@ -84,14 +85,14 @@ namespace hueloupe::testsupport {
 // fresh sample bar bitmap and a fresh vectorscope bitmap. The pointer is left as set.
 inline void beginPass(Loupe& L, const TestScreen& screen) {
     auto& s = L.st;
-    s.capture.SCREENIMAGE = screen.image();
-    s.capture.SCREENBITMAPWIDTH = screen.width;
-    s.capture.SCREENBITMAPHEIGHT = screen.height;
-    s.scales.IHF = (L.ui.Image2.height - 25.0) / 258.0;
-    s.scales.IHF8 = L.ui.form3.height / 258.0;
-    s.scales.IH = L.ui.Image2.height;
-    s.bmp.BMP2.recreate(L.ui.Image2.width, L.ui.Image2.height, BGRA(0, 0, 0));
-    s.bmp.BMP8.Assign(s.bmp.BMP9);
+    s.capture.screenPicture = screen.image();
+    s.capture.screenWidth = screen.width;
+    s.capture.screenHeight = screen.height;
+    s.scales.levelScale = (L.ui.sampleView.height - 25.0) / 258.0;
+    s.scales.stripPixelsPerLevel = L.ui.overlayWindow.height / 258.0;
+    s.scales.imageHeight = L.ui.sampleView.height;
+    s.bmp.sampleViewPicture.recreate(L.ui.sampleView.width, L.ui.sampleView.height, BGRA(0, 0, 0));
+    s.bmp.scopePicture.Assign(s.bmp.graticulePicture);
 }
 
 }  // namespace hueloupe::testsupport

@@ -21,21 +21,21 @@ using testsupport::TestScreen;
 
 // One full pass with the pointer at (x, y).
 void pass(Loupe& L, const TestScreen& screen, int x, int y) {
-    ASSERT_TRUE(getFromScreen(L, screen.image(), x, y));
+    ASSERT_TRUE(runSamplingPass(L, screen.image(), x, y));
 }
 
-TColorSpace converted(int r, int g, int b, int model) {
-    TColorSpace cs;
-    cs.INIT();
-    cs.R = r;
-    cs.G = g;
-    cs.B = b;
+ColourReading converted(int r, int g, int b, int model) {
+    ColourReading cs;
+    cs.reset();
+    cs.red = r;
+    cs.green = g;
+    cs.blue = b;
     if (model == 0) {
-        cs.CALCRGBTOYCH();
+        cs.rgbToYch();
     } else if (model == 1) {
-        cs.CALCRGBTOLCH();
+        cs.rgbToLch();
     } else {
-        cs.CALCRGBTOLSH();
+        cs.rgbToLsh();
     }
     return cs;
 }
@@ -60,7 +60,7 @@ TEST_P(PatchGeometryTest, PatchCoversExactlyItsColumnsAndRows) {
         for (const int at : {c.first - 1, c.first, c.last, c.last + 1}) {
             Loupe L;
             setUpWindows(L);
-            L.st.views.ZOOM12 = c.zoom;
+            L.st.views.magnifierZoom = c.zoom;
             TestScreen screen(64, 64);
             if (vertical) {
                 screen.fillRect(at, 0, at + 1, 64, 255, 0, 0);
@@ -70,7 +70,7 @@ TEST_P(PatchGeometryTest, PatchCoversExactlyItsColumnsAndRows) {
             pass(L, screen, 30, 30);
             const bool inside = at >= c.first && at <= c.last;
             const double expected = inside ? 255.0 / side : 0.0;
-            EXPECT_DOUBLE_EQ(L.st.stats.ARRRAV[0], expected)
+            EXPECT_DOUBLE_EQ(L.st.stats.meanRed[0], expected)
                 << "zoom " << c.zoom << (vertical ? " column " : " row ") << at;
         }
     }
@@ -100,7 +100,7 @@ TEST(PatchGeometry, SizeAndCountFollowTheZoom) {
 TEST(PatchGeometry, ZoomFourNearLeftEdgeTruncatesTowardZero) {
     Loupe L;
     setUpWindows(L);
-    L.st.views.ZOOM12 = 4;
+    L.st.views.magnifierZoom = 4;
     TestScreen screen(16, 16);
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
@@ -111,11 +111,11 @@ TEST(PatchGeometry, ZoomFourNearLeftEdgeTruncatesTowardZero) {
     placePoint(L, 2, 8, 1);
     pass(L, screen, 8, 8);
     // (0 + 10 + 10 + 20 + 30) / 5; flooring would read columns -2, -1, 0, 1, 2 and give 12.
-    EXPECT_DOUBLE_EQ(L.st.stats.ARRRAV[1], 14.0);
-    EXPECT_DOUBLE_EQ(L.st.stats.ARRGAV[2], 14.0);
+    EXPECT_DOUBLE_EQ(L.st.stats.meanRed[1], 14.0);
+    EXPECT_DOUBLE_EQ(L.st.stats.meanGreen[2], 14.0);
 }
 
-// ZOOM12 = 10: a 2 x 2 patch, px - 1..px by py - 1..py, divided by N = 4.
+// magnifierZoom = 10: a 2 x 2 patch, px - 1..px by py - 1..py, divided by N = 4.
 TEST(PatchGeometry, ZoomTenIsTwoByTwoOfFour) {
     Loupe L;
     setUpWindows(L);
@@ -126,9 +126,9 @@ TEST(PatchGeometry, ZoomTenIsTwoByTwoOfFour) {
     screen.set(5, 5, 41, 0, 0);
     screen.set(6, 6, 255, 0, 0);  // the neighbour of (5, 5) only, never a sample
     pass(L, screen, 5, 5);
-    EXPECT_DOUBLE_EQ(L.st.stats.ARRRAV[0], (10 + 20 + 30 + 41) / 4.0);
+    EXPECT_DOUBLE_EQ(L.st.stats.meanRed[0], (10 + 20 + 30 + 41) / 4.0);
     // The readout shows the truncated means.
-    EXPECT_EQ(L.ui.Label1.caption, "R 25\nG 0\nB 0");
+    EXPECT_EQ(L.ui.rgbReadoutLabel.caption, "R 25\nG 0\nB 0");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -142,14 +142,14 @@ TEST(PatchStatistics, PointerOutsideGivesBlackMeans) {
         TestScreen screen(16, 16, 255, 255, 255);
         pass(L, screen, x, y);
         const auto& st = L.st.stats;
-        EXPECT_EQ(L.st.points.ARRPX[0], -100);
-        EXPECT_DOUBLE_EQ(st.ARRRAV[0], 0.0) << x << "," << y;
-        EXPECT_DOUBLE_EQ(st.ARRGAV[0], 0.0);
-        EXPECT_DOUBLE_EQ(st.ARRBAV[0], 0.0);
-        EXPECT_DOUBLE_EQ(st.ARRCH1AV[0], 0.0);
-        EXPECT_DOUBLE_EQ(st.ARRCH4AV[0], 0.0);
+        EXPECT_EQ(L.st.points.x[0], -100);
+        EXPECT_DOUBLE_EQ(st.meanRed[0], 0.0) << x << "," << y;
+        EXPECT_DOUBLE_EQ(st.meanGreen[0], 0.0);
+        EXPECT_DOUBLE_EQ(st.meanBlue[0], 0.0);
+        EXPECT_DOUBLE_EQ(st.meanLuma[0], 0.0);
+        EXPECT_DOUBLE_EQ(st.meanChroma[0], 0.0);
         // Black has the undefined hue -1 in every sample.
-        EXPECT_DOUBLE_EQ(st.ARRCH5AV[0], -1.0);
+        EXPECT_DOUBLE_EQ(st.meanHue[0], -1.0);
     }
 }
 
@@ -157,14 +157,14 @@ TEST(PatchStatistics, PointerOutsideGivesBlackMeans) {
 TEST(PatchStatistics, HalfOutsidePatchCountsOutsideSamplesAsBlack) {
     Loupe L;
     setUpWindows(L);
-    L.st.views.ZOOM12 = 2;
+    L.st.views.magnifierZoom = 2;
     TestScreen screen(40, 40, 255, 255, 255);
     placePoint(L, 1, 2, 20);
     placePoint(L, 2, 20, 38);  // rows 33..42: 40, 41 and 42 are outside
     pass(L, screen, 20, 20);
-    EXPECT_DOUBLE_EQ(L.st.stats.ARRRAV[1], 255.0 * 70 / 100);
-    EXPECT_DOUBLE_EQ(L.st.stats.ARRBAV[2], 255.0 * 70 / 100);
-    EXPECT_DOUBLE_EQ(L.st.stats.ARRGAV[0], 255.0);
+    EXPECT_DOUBLE_EQ(L.st.stats.meanRed[1], 255.0 * 70 / 100);
+    EXPECT_DOUBLE_EQ(L.st.stats.meanBlue[2], 255.0 * 70 / 100);
+    EXPECT_DOUBLE_EQ(L.st.stats.meanGreen[0], 255.0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -181,18 +181,18 @@ TEST(PatchStatistics, FirstPassDeviationIsRmsOfSamplesThenAgainstPreviousMeans) 
     pass(L, screen, 5, 5);
     const auto& st = L.st.stats;
     // References are zero before the first pass.
-    EXPECT_NEAR(st.ARRRSTDV[0], std::sqrt((100.0 + 400 + 900 + 1600) / 4), 1e-12);
-    EXPECT_DOUBLE_EQ(st.ARRRAV_C[0], 25.0);
+    EXPECT_NEAR(st.stdDevRed[0], std::sqrt((100.0 + 400 + 900 + 1600) / 4), 1e-12);
+    EXPECT_DOUBLE_EQ(st.prevMeanRed[0], 25.0);
     pass(L, screen, 5, 5);
-    EXPECT_NEAR(st.ARRRSTDV[0], std::sqrt((225.0 + 25 + 25 + 225) / 4), 1e-12);
+    EXPECT_NEAR(st.stdDevRed[0], std::sqrt((225.0 + 25 + 25 + 225) / 4), 1e-12);
 
     // The references belong to the patch index: moving the pointer onto a uniform red 30 area
     // shows the movement, once.
     screen.fillRect(8, 8, 16, 16, 30, 0, 0);
     pass(L, screen, 12, 12);
-    EXPECT_NEAR(st.ARRRSTDV[0], 5.0, 1e-12);
+    EXPECT_NEAR(st.stdDevRed[0], 5.0, 1e-12);
     pass(L, screen, 12, 12);
-    EXPECT_DOUBLE_EQ(st.ARRRSTDV[0], 0.0);
+    EXPECT_DOUBLE_EQ(st.stdDevRed[0], 0.0);
 }
 
 class UniformAreaTest : public ::testing::TestWithParam<int> {};
@@ -202,21 +202,21 @@ class UniformAreaTest : public ::testing::TestWithParam<int> {};
 TEST_P(UniformAreaTest, DeviationsVanishFromTheSecondPass) {
     Loupe L;
     setUpWindows(L);
-    L.st.views.INDCOLORSPACE = GetParam();
-    L.st.views.ZOOM12 = 4;
+    L.st.views.colourModel = GetParam();
+    L.st.views.magnifierZoom = 4;
     TestScreen screen(32, 32, 200, 150, 120);
     placePoint(L, 1, 10, 10);
     pass(L, screen, 20, 20);
     const auto& st = L.st.stats;
-    EXPECT_DOUBLE_EQ(st.ARRRSTDV[1], 200.0);
-    EXPECT_GT(st.ARRCH2STDV[1], 1.0);
+    EXPECT_DOUBLE_EQ(st.stdDevRed[1], 200.0);
+    EXPECT_GT(st.stdDevCb[1], 1.0);
     for (int run = 0; run < 2; ++run) {
         pass(L, screen, 20, 20);
         for (int i = 0; i <= 1; ++i) {
             for (const double d :
-                 {st.ARRRSTDV[i], st.ARRGSTDV[i], st.ARRBSTDV[i], st.ARRCH1STDV[i],
-                  st.ARRCH2STDV[i], st.ARRCH3STDV[i], st.ARRCH4STDV[i], st.ARRCH4RELSTDV[i],
-                  st.ARRCH5STDV[i], st.ARRCOLORDISTNEIGHBOUR[i]}) {
+                 {st.stdDevRed[i], st.stdDevGreen[i], st.stdDevBlue[i], st.stdDevLuma[i],
+                  st.stdDevCb[i], st.stdDevCr[i], st.stdDevChroma[i], st.stdDevSaturation[i],
+                  st.stdDevHue[i], st.neighbourDistance[i]}) {
                 EXPECT_NEAR(d, 0.0, 1e-9) << "patch " << i;
             }
         }
@@ -230,26 +230,27 @@ TEST(PatchStatistics, MeansOfAUniformPatchInEachModel) {
     for (const int model : {0, 1, 2}) {
         Loupe L;
         setUpWindows(L);
-        L.st.views.INDCOLORSPACE = model;
+        L.st.views.colourModel = model;
         TestScreen screen(16, 16, 255, 0, 0);
         pass(L, screen, 8, 8);
-        const TColorSpace cs = converted(255, 0, 0, model);
+        const ColourReading cs = converted(255, 0, 0, model);
         const auto& st = L.st.stats;
-        EXPECT_DOUBLE_EQ(st.ARRCH1AV[0], static_cast<int>(255 * cs.CH1 / 100)) << model;
-        EXPECT_NE(st.ARRCH1AV[0], 255 * cs.CH1 / 100) << "truncated per sample";
-        EXPECT_NEAR(st.ARRCH2AV[0], cs.CH2, 1e-9);
-        EXPECT_NEAR(st.ARRCH3AV[0], cs.CH3, 1e-9);
-        EXPECT_NEAR(st.ARRCH4AV[0], cs.CH4, 1e-9);
-        EXPECT_NEAR(st.ARRCH4RELAV[0], cs.CH4REL, 1e-9);
-        EXPECT_NEAR(st.ARRCH5AV[0], cs.CH5, 1e-9);
+        EXPECT_DOUBLE_EQ(st.meanLuma[0], static_cast<int>(255 * cs.channelLightness / 100))
+            << model;
+        EXPECT_NE(st.meanLuma[0], 255 * cs.channelLightness / 100) << "truncated per sample";
+        EXPECT_NEAR(st.meanCb[0], cs.channelChromaX, 1e-9);
+        EXPECT_NEAR(st.meanCr[0], cs.channelChromaY, 1e-9);
+        EXPECT_NEAR(st.meanChroma[0], cs.channelChroma, 1e-9);
+        EXPECT_NEAR(st.meanSaturation[0], cs.channelChromaRelative, 1e-9);
+        EXPECT_NEAR(st.meanHue[0], cs.channelHue, 1e-9);
     }
     // In the L*S*h model the chroma pair is the saturation vector, not a*, b*.
     Loupe L;
     setUpWindows(L);
-    L.st.views.INDCOLORSPACE = 2;
+    L.st.views.colourModel = 2;
     pass(L, TestScreen(16, 16, 255, 0, 0), 8, 8);
-    EXPECT_NEAR(L.st.stats.ARRCH2AV[0], 68.3, 0.1);
-    EXPECT_NEAR(L.st.stats.ARRCH3AV[0], 57.3, 0.1);
+    EXPECT_NEAR(L.st.stats.meanCb[0], 68.3, 0.1);
+    EXPECT_NEAR(L.st.stats.meanCr[0], 57.3, 0.1);
 }
 
 // Only the diagonal neighbour of the last sample (5, 5) is grey; the first channel enters in
@@ -257,14 +258,14 @@ TEST(PatchStatistics, MeansOfAUniformPatchInEachModel) {
 TEST(PatchStatistics, NeighbourDistanceUsesUntruncatedFirstChannel) {
     Loupe L;
     setUpWindows(L);
-    L.st.views.INDCOLORSPACE = 1;
+    L.st.views.colourModel = 1;
     TestScreen screen(16, 16);
     screen.set(6, 6, 128, 128, 128);
     pass(L, screen, 5, 5);
-    const TColorSpace grey = converted(128, 128, 128, 1);
-    const double level = 255 * grey.CH1 / 100;  // about 136.6
-    EXPECT_NEAR(L.st.stats.ARRCOLORDISTNEIGHBOUR[0], std::sqrt(level * level / 4), 1e-3);
-    EXPECT_GT(std::abs(L.st.stats.ARRCOLORDISTNEIGHBOUR[0] -
+    const ColourReading grey = converted(128, 128, 128, 1);
+    const double level = 255 * grey.channelLightness / 100;  // about 136.6
+    EXPECT_NEAR(L.st.stats.neighbourDistance[0], std::sqrt(level * level / 4), 1e-3);
+    EXPECT_GT(std::abs(L.st.stats.neighbourDistance[0] -
                        std::sqrt(static_cast<int>(level) * static_cast<int>(level) / 4.0)),
               0.2);
 }
@@ -272,21 +273,21 @@ TEST(PatchStatistics, NeighbourDistanceUsesUntruncatedFirstChannel) {
 TEST(PatchStatistics, ClearingTouchesOnlyIndexesUpToNumPoints) {
     Loupe L;
     auto& st = L.st.stats;
-    L.st.points.NUMPOINTS = 2;
+    L.st.points.count = 2;
     for (int i = 0; i <= 3; ++i) {
-        st.ARRRAV[i] = 7;
-        st.ARRCH5STDV[i] = 7;
-        st.ARRCOLORDISTNEIGHBOUR[i] = 7;
-        st.ARRRAV_C[i] = 7;
+        st.meanRed[i] = 7;
+        st.stdDevHue[i] = 7;
+        st.neighbourDistance[i] = 7;
+        st.prevMeanRed[i] = 7;
     }
     clearPatchStatistics(L);
     for (int i = 0; i <= 2; ++i) {
-        EXPECT_EQ(st.ARRRAV[i], 0.0);
-        EXPECT_EQ(st.ARRCH5STDV[i], 0.0);
-        EXPECT_EQ(st.ARRCOLORDISTNEIGHBOUR[i], 0.0);
-        EXPECT_EQ(st.ARRRAV_C[i], 7.0) << "the references carry over";
+        EXPECT_EQ(st.meanRed[i], 0.0);
+        EXPECT_EQ(st.stdDevHue[i], 0.0);
+        EXPECT_EQ(st.neighbourDistance[i], 0.0);
+        EXPECT_EQ(st.prevMeanRed[i], 7.0) << "the references carry over";
     }
-    EXPECT_EQ(st.ARRRAV[3], 7.0);
+    EXPECT_EQ(st.meanRed[3], 7.0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -300,98 +301,98 @@ TEST(PatchSelection, SampleValuesHoldTheSelectedPointAfterThePass) {
     for (const Row r : {Row{10, 0}, Row{4, 1}, Row{2, 4}, Row{1, 9}}) {
         Loupe L;
         setUpWindows(L);
-        L.st.views.ZOOM12 = r.zoom;
+        L.st.views.magnifierZoom = r.zoom;
         TestScreen screen(64, 64, 10, 10, 10);
         screen.set(30 + r.dx, 30 + r.dx, 200, 100, 50);
         placePoint(L, 1, 30, 30);
         placePoint(L, 2, 50, 50);
-        L.st.points.NUMSELECT = 1;
+        L.st.points.selected = 1;
         pass(L, screen, 12, 12);
         const auto& v = L.st.sample;
-        const TColorSpace cs = converted(200, 100, 50, 0);
-        EXPECT_EQ(v.MOUSERED, 200) << r.zoom;
-        EXPECT_EQ(v.MOUSEGREEN, 100);
-        EXPECT_EQ(v.MOUSEBLUE, 50);
-        EXPECT_EQ(v.LUMY, static_cast<int>(255 * cs.CH1 / 100));
-        EXPECT_DOUBLE_EQ(v.CB_709, cs.CH2);
-        EXPECT_DOUBLE_EQ(v.CR_709, cs.CH3);
-        EXPECT_DOUBLE_EQ(v.SAT_709, cs.CH4REL);
-        EXPECT_DOUBLE_EQ(v.HUE_709, cs.CH5);
+        const ColourReading cs = converted(200, 100, 50, 0);
+        EXPECT_EQ(v.red, 200) << r.zoom;
+        EXPECT_EQ(v.green, 100);
+        EXPECT_EQ(v.blue, 50);
+        EXPECT_EQ(v.luma, static_cast<int>(255 * cs.channelLightness / 100));
+        EXPECT_DOUBLE_EQ(v.chromaCb, cs.channelChromaX);
+        EXPECT_DOUBLE_EQ(v.chromaCr, cs.channelChromaY);
+        EXPECT_DOUBLE_EQ(v.saturation, cs.channelChromaRelative);
+        EXPECT_DOUBLE_EQ(v.hue, cs.channelHue);
     }
 }
 
 TEST(PatchSelection, LabelsNameTheSelectedPointAndThePointer) {
     Loupe L;
     setUpWindows(L);
-    L.ui.Label6.caption = "old";
+    L.ui.segmentLabel.caption = "old";
     TestScreen screen(64, 64, 100, 0, 0);
     placePoint(L, 1, 30, 31);
     placePoint(L, 2, 40, 41);
-    L.st.points.NUMSELECT = 2;
+    L.st.points.selected = 2;
     pass(L, screen, 7, 9);
-    EXPECT_EQ(L.ui.Label4.caption, "x2:40 x:7");
-    EXPECT_EQ(L.ui.Label5.caption, "y2:41 y:9");
-    EXPECT_EQ(L.ui.Label6.caption, "");
+    EXPECT_EQ(L.ui.xCoordinatesLabel.caption, "x2:40 x:7");
+    EXPECT_EQ(L.ui.yCoordinatesLabel.caption, "y2:41 y:9");
+    EXPECT_EQ(L.ui.segmentLabel.caption, "");
 
     // Pointer outside: its position reads -100.
     pass(L, screen, 0, 9);
-    EXPECT_EQ(L.ui.Label4.caption, "x2:40 x:-100");
+    EXPECT_EQ(L.ui.xCoordinatesLabel.caption, "x2:40 x:-100");
 
     // Line mode leaves the three labels alone (no line is drawn: both ends are point 1).
-    L.ui.Image3.visible = true;
-    L.st.points.NUMSELECT1 = 1;
-    L.st.points.NUMSELECT2 = 1;
-    L.ui.Label4.caption = "kept";
+    L.ui.plotView.visible = true;
+    L.st.points.lineStart = 1;
+    L.st.points.lineEnd = 1;
+    L.ui.xCoordinatesLabel.caption = "kept";
     pass(L, screen, 7, 9);
-    EXPECT_EQ(L.ui.Label4.caption, "kept");
+    EXPECT_EQ(L.ui.xCoordinatesLabel.caption, "kept");
 }
 
 TEST(PatchSelection, PlotCursorInColourStripOverridesReadout) {
     Loupe L;
     setUpWindows(L);
-    L.st.line.BOOLCOLAREA2 = true;
-    L.st.sample.MOUSERED4 = 1;
-    L.st.sample.MOUSEGREEN4 = 2;
-    L.st.sample.MOUSEBLUE4 = 3;
+    L.st.line.secondCursorPlaced = true;
+    L.st.sample.cursorRed = 1;
+    L.st.sample.cursorGreen = 2;
+    L.st.sample.cursorBlue = 3;
     pass(L, TestScreen(16, 16, 100, 100, 100), 8, 8);
-    EXPECT_EQ(L.ui.Label1.caption, "R 1\nG 2\nB 3");
-    L.st.line.BOOLCOLAREA2 = false;
+    EXPECT_EQ(L.ui.rgbReadoutLabel.caption, "R 1\nG 2\nB 3");
+    L.st.line.secondCursorPlaced = false;
     pass(L, TestScreen(16, 16, 100, 100, 100), 8, 8);
-    EXPECT_EQ(L.ui.Label1.caption, "R 100\nG 100\nB 100");
+    EXPECT_EQ(L.ui.rgbReadoutLabel.caption, "R 100\nG 100\nB 100");
 }
 
-// NUMSELECT past NUMPOINTS: no patch of the loop is selected (no readout), but the second
+// selected past count: no patch of the loop is selected (no readout), but the second
 // sampling still reads the stale stored position of that index.
 TEST(PatchSelection, SelectionPastNumPointsSamplesStalePosition) {
     Loupe L;
     setUpWindows(L);
     TestScreen screen(32, 32, 10, 10, 10);
     screen.set(20, 20, 250, 0, 0);
-    L.st.points.ARRPX[3] = 20;
-    L.st.points.ARRPY[3] = 20;
-    L.st.points.NUMPOINTS = 1;
-    L.st.points.ARRPX[1] = 5;
-    L.st.points.ARRPY[1] = 5;
-    L.st.points.NUMSELECT = 3;
+    L.st.points.x[3] = 20;
+    L.st.points.y[3] = 20;
+    L.st.points.count = 1;
+    L.st.points.x[1] = 5;
+    L.st.points.y[1] = 5;
+    L.st.points.selected = 3;
     pass(L, screen, 8, 8);
-    EXPECT_EQ(L.ui.Label1.caption, "");
-    EXPECT_EQ(L.st.sample.MOUSERED, 250);
-    EXPECT_EQ(L.st.sample.MOUSEGREEN, 0);
+    EXPECT_EQ(L.ui.rgbReadoutLabel.caption, "");
+    EXPECT_EQ(L.st.sample.red, 250);
+    EXPECT_EQ(L.st.sample.green, 0);
 }
 
 TEST(PatchSelection, IndexesBeyondTheArraysAreIgnored) {
     Loupe L;
     setUpWindows(L);
     TestScreen screen(32, 32, 10, 20, 30);
-    L.st.points.NUMPOINTS = 150;
-    L.st.points.NUMSELECT = 150;
+    L.st.points.count = 150;
+    L.st.points.selected = 150;
     pass(L, screen, 8, 8);
     // Every index the arrays hold was measured (all placed at the origin, stored zero).
-    EXPECT_DOUBLE_EQ(L.st.stats.ARRBAV[100], 30.0 / 4);
-    L.st.points.NUMPOINTS = 3;
-    L.st.points.NUMSELECT = -1;
+    EXPECT_DOUBLE_EQ(L.st.stats.meanBlue[100], 30.0 / 4);
+    L.st.points.count = 3;
+    L.st.points.selected = -1;
     pass(L, screen, 8, 8);
-    EXPECT_EQ(L.st.sample.MOUSEBLUE, 30);
+    EXPECT_EQ(L.st.sample.blue, 30);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -418,19 +419,19 @@ TEST_P(PatchScopeTest, QualifyingSamplesReachTheScope) {
     const ScopeCase c = GetParam();
     Loupe L;
     setUpWindows(L);
-    L.ui.Image3.visible = c.lineMode;
-    L.st.views.ZOOM12 = c.zoom;
-    L.st.form.VSCOPEMIDPOS = 50;
-    L.st.form.RESIZEF2 = 0.25;
+    L.ui.plotView.visible = c.lineMode;
+    L.st.views.magnifierZoom = c.zoom;
+    L.st.form.scopeCentreRow = 50;
+    L.st.form.scopeScale = 0.25;
     TestScreen screen(64, 64, 128, 128, 128);
-    L.st.points.ARRPX[0] = 30;
-    L.st.points.ARRPY[0] = 30;
+    L.st.points.x[0] = 30;
+    L.st.points.y[0] = 30;
     placePoint(L, 1, c.pointX, 30);
-    L.st.points.NUMSELECT = c.select;
+    L.st.points.selected = c.select;
     testsupport::beginPass(L, screen);
     clearPatchStatistics(L);
     runPatchLoop(L);
-    const TBGRAPixel centre = L.st.bmp.BMP8.getPixel(76, 50);
+    const BgraPixel centre = L.st.bmp.scopePicture.getPixel(76, 50);
     EXPECT_EQ(centre != BGRA(0, 0, 0), c.plotted) << c.what;
 }
 
@@ -456,17 +457,17 @@ TEST(PatchScope, AveragingMeansArePlottedWhileTheSetIsNotEmpty) {
     for (const int count : {0, 1}) {
         Loupe L;
         setUpWindows(L);
-        L.st.form.VSCOPEMIDPOS = 50;
-        L.st.form.RESIZEF2 = 0.25;
-        L.st.avg.NUMAVERAGE = count;
-        L.st.points.ARRPX[0] = -100;
-        L.st.points.ARRPY[0] = -100;
-        L.st.points.NUMSELECT = 5;
+        L.st.form.scopeCentreRow = 50;
+        L.st.form.scopeScale = 0.25;
+        L.st.avg.additions = count;
+        L.st.points.x[0] = -100;
+        L.st.points.y[0] = -100;
+        L.st.points.selected = 5;
         TestScreen screen(16, 16);
         testsupport::beginPass(L, screen);
         clearPatchStatistics(L);
         runPatchLoop(L);
-        const TBGRAPixel corner = L.st.bmp.BMP8.getPixel(76 - 4, 50 - 4);
+        const BgraPixel corner = L.st.bmp.scopePicture.getPixel(76 - 4, 50 - 4);
         EXPECT_EQ(corner == BGRA(0, 255, 0), count > 0) << count;
     }
 }

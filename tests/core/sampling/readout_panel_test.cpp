@@ -1,4 +1,4 @@
-// The value readout panel: Label1 and Label2 texts, byte for byte.
+// The value readout panel: rgbReadoutLabel and colourReadoutLabel texts, byte for byte.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,36 +16,36 @@ using testsupport::TestScreen;
 
 // The shared record as the pass leaves it: converted in the given model, names fresh.
 void convertShared(Loupe& L, int model) {
-    TColorSpace& cs = L.st.colours.COLORSPACE;
-    cs.R = 1;
-    cs.G = 2;
-    cs.B = 3;
+    ColourReading& cs = L.st.colours.sampleRecord;
+    cs.red = 1;
+    cs.green = 2;
+    cs.blue = 3;
     if (model == 0) {
-        cs.CALCRGBTOYCH();
+        cs.rgbToYch();
     } else if (model == 1) {
-        cs.CALCRGBTOLCH();
+        cs.rgbToLch();
     } else {
-        cs.CALCRGBTOLSH();
+        cs.rgbToLsh();
     }
 }
 
 struct ReadoutCase {
     int model;
     int r, g, b;
-    const char* label2;
+    const char* colourReadoutCaption;
 };
 
 class ReadoutTextTest : public ::testing::TestWithParam<ReadoutCase> {};
 
-TEST_P(ReadoutTextTest, Label2ShowsTheModelValues) {
+TEST_P(ReadoutTextTest, ColourReadoutShowsTheModelValues) {
     const ReadoutCase c = GetParam();
     Loupe L;
-    L.st.views.INDCOLORSPACE = c.model;
+    L.st.views.colourModel = c.model;
     convertShared(L, c.model);
-    DisplayValues(L, c.r, c.g, c.b);
-    EXPECT_EQ(L.ui.Label2.caption, c.label2);
-    EXPECT_EQ(L.ui.Label1.caption, "R " + std::to_string(c.r) + "\nG " + std::to_string(c.g) +
-                                       "\nB " + std::to_string(c.b));
+    showReadouts(L, c.r, c.g, c.b);
+    EXPECT_EQ(L.ui.colourReadoutLabel.caption, c.colourReadoutCaption);
+    EXPECT_EQ(L.ui.rgbReadoutLabel.caption, "R " + std::to_string(c.r) + "\nG " +
+                                                std::to_string(c.g) + "\nB " + std::to_string(c.b));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,15 +85,15 @@ TEST(ReadoutText, FiguresRoundHalvesToEven) {
 TEST(ReadoutText, SharedNameGetsOneBlankPerConversion) {
     Loupe L;
     convertShared(L, 0);
-    DisplayValues(L, 200, 100, 50);
-    EXPECT_EQ(L.st.colours.COLORSPACE.NAME_CH2, "Cb:");
-    EXPECT_EQ(L.st.colours.COLORSPACE.NAME_CH3, "Cr: ");
+    showReadouts(L, 200, 100, 50);
+    EXPECT_EQ(L.st.colours.sampleRecord.channelChromaXName, "Cb:");
+    EXPECT_EQ(L.st.colours.sampleRecord.channelChromaYName, "Cr: ");
 
     setUpWindows(L);
     const TestScreen screen(16, 16, 200, 100, 50);
     for (int run = 0; run < 3; ++run) {
-        ASSERT_TRUE(getFromScreen(L, screen.image(), 8, 8));
-        EXPECT_EQ(L.ui.Label2.caption, "Y: 46%\nC: 42%\nH: 125deg\nCb:-37\nCr: 53");
+        ASSERT_TRUE(runSamplingPass(L, screen.image(), 8, 8));
+        EXPECT_EQ(L.ui.colourReadoutLabel.caption, "Y: 46%\nC: 42%\nH: 125deg\nCb:-37\nCr: 53");
     }
 }
 
@@ -102,14 +102,14 @@ TEST(ReadoutText, SharedNameGetsOneBlankPerConversion) {
 TEST(ReadoutText, ChromaNamesFollowTheSharedRecord) {
     Loupe L;
     convertShared(L, 0);
-    L.st.views.INDCOLORSPACE = 1;
-    DisplayValues(L, 200, 100, 50);
-    EXPECT_EQ(L.ui.Label2.caption, "L: 54%\nC: 58%\nH: 51deg\nCb: 36\nCr: 45");
+    L.st.views.colourModel = 1;
+    showReadouts(L, 200, 100, 50);
+    EXPECT_EQ(L.ui.colourReadoutLabel.caption, "L: 54%\nC: 58%\nH: 51deg\nCb: 36\nCr: 45");
 
     setUpWindows(L);
-    L.st.views.INDCOLORSPACE = 1;
-    ASSERT_TRUE(getFromScreen(L, TestScreen(16, 16, 200, 100, 50).image(), 8, 8));
-    EXPECT_EQ(L.ui.Label2.caption, "L: 54%\nC: 58%\nH: 51deg\na: 36\nb: 45");
+    L.st.views.colourModel = 1;
+    ASSERT_TRUE(runSamplingPass(L, TestScreen(16, 16, 200, 100, 50).image(), 8, 8));
+    EXPECT_EQ(L.ui.colourReadoutLabel.caption, "L: 54%\nC: 58%\nH: 51deg\na: 36\nb: 45");
 }
 
 }  // namespace

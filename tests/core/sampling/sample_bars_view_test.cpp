@@ -1,6 +1,6 @@
-// The sample bar view (BMP2) and the level strip on the vectorscope bitmap, pixel by pixel.
-// Most tests use Image2 283 rows high and an overlay 258 rows high, so a level v sits on row
-// 258 - v in both.
+// The sample bar view (sampleViewPicture) and the level strip on the vectorscope bitmap, pixel by
+// pixel. Most tests use sampleView 283 rows high and an overlay 258 rows high, so a level v sits on
+// row 258 - v in both.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -17,62 +17,63 @@ using testsupport::placePoint;
 using testsupport::setUpWindows;
 using testsupport::TestScreen;
 
-constexpr TBGRAPixel kBlack = BGRA(0, 0, 0);
-constexpr TBGRAPixel kWhite = BGRA(255, 255, 255);
-constexpr TBGRAPixel kRed = BGRA(255, 32, 32);
-constexpr TBGRAPixel kGreen = BGRA(0, 255, 0);
-constexpr TBGRAPixel kBlue = BGRA(64, 150, 255);
-constexpr TBGRAPixel kYellow = BGRA(255, 255, 0);
-constexpr TBGRAPixel kMagenta = BGRA(255, 0, 255);
-constexpr TBGRAPixel kOrange = BGRA(255, 128, 0);
-constexpr TBGRAPixel kScaleLine = BGRA(128, 64, 0);
-constexpr TBGRAPixel kGrid = BGRA(64, 64, 64);
+constexpr BgraPixel kBlack = BGRA(0, 0, 0);
+constexpr BgraPixel kWhite = BGRA(255, 255, 255);
+constexpr BgraPixel kRed = BGRA(255, 32, 32);
+constexpr BgraPixel kGreen = BGRA(0, 255, 0);
+constexpr BgraPixel kBlue = BGRA(64, 150, 255);
+constexpr BgraPixel kYellow = BGRA(255, 255, 0);
+constexpr BgraPixel kMagenta = BGRA(255, 0, 255);
+constexpr BgraPixel kOrange = BGRA(255, 128, 0);
+constexpr BgraPixel kScaleLine = BGRA(128, 64, 0);
+constexpr BgraPixel kGrid = BGRA(64, 64, 64);
 
-TBGRAPixel alpha(TBGRAPixel c, int a) {
+BgraPixel alpha(BgraPixel c, int a) {
     return BGRA(c.red, c.green, c.blue, a);
 }
 
 // What the drawing surface makes of colour c blended once over a pixel.
-TBGRAPixel over(TBGRAPixel under, TBGRAPixel c, DrawMode mode = dmLinearBlend) {
-    BGRABitmap one(1, 1, under);
+BgraPixel over(BgraPixel under, BgraPixel c, DrawMode mode = dmLinearBlend) {
+    BgraBitmap one(1, 1, under);
     one.FillRect(0, 0, 1, 1, c, mode);
     return one.getPixel(0, 0);
 }
 
 void pass(Loupe& L, const TestScreen& screen, int x, int y) {
-    ASSERT_TRUE(getFromScreen(L, screen.image(), x, y));
+    ASSERT_TRUE(runSamplingPass(L, screen.image(), x, y));
 }
 
 void checkAll(Loupe& L) {
-    L.ui.cbY.checked = true;
-    L.ui.cbRGB.checked = true;
-    L.ui.cbHUE.checked = true;
+    L.ui.luminanceBox.checked = true;
+    L.ui.rgbBox.checked = true;
+    L.ui.hueBox.checked = true;
 }
 
-// The frame alone on a fresh bitmap, Image2 281 rows high (IHF = 256 / 258).
-BGRABitmap frame(int numPoints, int numSelect) {
+// The frame alone on a fresh bitmap, sampleView 281 rows high (levelScale = 256 / 258).
+BgraBitmap frame(int numPoints, int numSelect) {
     Loupe L;
-    L.ui.Image2.width = 100;
-    L.ui.Image2.height = 281;
-    L.st.points.NUMPOINTS = numPoints;
-    L.st.points.NUMSELECT = numSelect;
-    L.st.scales.IHF = (281 - 25.0) / 258.0;
-    L.st.bmp.BMP2.recreate(100, 281, kBlack);
+    L.ui.sampleView.width = 100;
+    L.ui.sampleView.height = 281;
+    L.st.points.count = numPoints;
+    L.st.points.selected = numSelect;
+    L.st.scales.levelScale = (281 - 25.0) / 258.0;
+    L.st.bmp.sampleViewPicture.recreate(100, 281, kBlack);
     drawSampleBarFrame(L);
-    return L.st.bmp.BMP2;
+    return L.st.bmp.sampleViewPicture;
 }
 
 // ---------------------------------------------------------------------------------------------
 // A. The frame
 
 TEST(SampleBarFrame, GridLinesEndAtTheLastColumn) {
-    // Grid rows Trunc(IHF * 64) + 3 = 66, Trunc(IHF * 128) + 3 = 130, Trunc(IHF * 192) + 3 = 193.
+    // Grid rows Trunc(levelScale * 64) + 3 = 66, Trunc(levelScale * 128) + 3 = 130,
+    // Trunc(levelScale * 192) + 3 = 193.
     struct Row {
         int numPoints;
         int lastX;
     };
     for (const Row r : {Row{0, 24}, Row{2, 72}}) {
-        const BGRABitmap b = frame(r.numPoints, r.numPoints);
+        const BgraBitmap b = frame(r.numPoints, r.numPoints);
         for (const int y : {66, 130, 193}) {
             EXPECT_EQ(b.getPixel(10, y), kGrid) << r.numPoints << " row " << y;
             EXPECT_EQ(b.getPixel(r.lastX - 1, y), kGrid) << r.numPoints;
@@ -84,8 +85,8 @@ TEST(SampleBarFrame, GridLinesEndAtTheLastColumn) {
 }
 
 TEST(SampleBarFrame, ScaleLinesWithoutBracketWhenAPatchIsSelected) {
-    const BGRABitmap b = frame(2, 1);
-    // Columns 0 and 24 from row 0 to Trunc(IHF * 255) + 6 = 259; the grid crosses them.
+    const BgraBitmap b = frame(2, 1);
+    // Columns 0 and 24 from row 0 to Trunc(levelScale * 255) + 6 = 259; the grid crosses them.
     for (const int x : {0, 24}) {
         EXPECT_EQ(b.getPixel(x, 0), kScaleLine);
         EXPECT_EQ(b.getPixel(x, 259), kScaleLine);
@@ -97,8 +98,8 @@ TEST(SampleBarFrame, ScaleLinesWithoutBracketWhenAPatchIsSelected) {
 
 TEST(SampleBarFrame, ColumnZeroBracketWhenNoPatchInRangeIsSelected) {
     for (const auto& [points, select] : {std::pair{0, 0}, std::pair{2, 0}, std::pair{2, 3}}) {
-        const BGRABitmap b = frame(points, select);
-        // Rows 0 to Trunc(IHF * 255) + 28 - 1 = 280, over the scale lines and the grid.
+        const BgraBitmap b = frame(points, select);
+        // Rows 0 to Trunc(levelScale * 255) + 28 - 1 = 280, over the scale lines and the grid.
         for (const int x : {0, 24}) {
             EXPECT_EQ(b.getPixel(x, 0), kOrange) << points << "," << select;
             EXPECT_EQ(b.getPixel(x, 66), kOrange);
@@ -113,21 +114,21 @@ TEST(SampleBarFrame, ColumnZeroBracketWhenNoPatchInRangeIsSelected) {
 // B and C.1: one uniform patch (200, 100, 50) in every view. Its levels: red 200, green 100,
 // blue 50, first channel 117, hue 124.87 degrees = level 88, relative chroma 41.97 % = 107.
 
-BGRABitmap uniformPatchView(int view) {
+BgraBitmap uniformPatchView(int view) {
     Loupe L;
     setUpWindows(L);
     checkAll(L);
-    L.st.views.IMG2VIEW = view;
-    L.st.points.NUMSELECT = 5;  // nothing selected: no level lines over the bars
+    L.st.views.sampleViewMode = view;
+    L.st.points.selected = 5;  // nothing selected: no level lines over the bars
     pass(L, TestScreen(16, 16, 200, 100, 50), 8, 8);
-    return L.st.bmp.BMP2;
+    return L.st.bmp.sampleViewPicture;
 }
 
 TEST(SampleBarView, UniformPatchInViewOne) {
-    const BGRABitmap b = uniformPatchView(1);
+    const BgraBitmap b = uniformPatchView(1);
     struct Mark {
         int row;  // 258 - level; the mark covers this row and the one above
-        TBGRAPixel colour;
+        BgraPixel colour;
     };
     for (const Mark m : {Mark{58, kRed}, Mark{158, kGreen}, Mark{208, kBlue}, Mark{141, kWhite},
                          Mark{170, kYellow}, Mark{151, kMagenta}}) {
@@ -140,14 +141,14 @@ TEST(SampleBarView, UniformPatchInViewOne) {
         EXPECT_EQ(b.getPixel(2, m.row), kBlack);
         EXPECT_EQ(b.getPixel(23, m.row), kBlack);
     }
-    // Thumbnail: 2 x 2 samples of 10 pixels from row IH - 19 = 264 down.
-    const TBGRAPixel sample = BGRA(200, 100, 50);
+    // Thumbnail: 2 x 2 samples of 10 pixels from row imageHeight - 19 = 264 down.
+    const BgraPixel sample = BGRA(200, 100, 50);
     EXPECT_EQ(b.getPixel(3, 264), sample);
     EXPECT_EQ(b.getPixel(22, 282), sample);
     EXPECT_EQ(b.getPixel(3, 263), kBlack);
     EXPECT_EQ(b.getPixel(23, 270), kBlack);
     // Nothing selected: the frame's bracket of column 0, which patch 0's separator (drawn
-    // later) covers down to row Trunc(IHF * 255) + 6 = 261.
+    // later) covers down to row Trunc(levelScale * 255) + 6 = 261.
     EXPECT_EQ(b.getPixel(24, 261), kScaleLine);
     EXPECT_EQ(b.getPixel(24, 262), kOrange);
     EXPECT_EQ(b.getPixel(0, 100), kOrange);
@@ -156,9 +157,9 @@ TEST(SampleBarView, UniformPatchInViewOne) {
 // With equal samples each mark sits on the row of the mean bar, so the views agree pixel by
 // pixel when the averaging set is empty.
 TEST(SampleBarView, UniformPatchMeansInViewsTwoAndThreeMatchViewOne) {
-    const BGRABitmap one = uniformPatchView(1);
+    const BgraBitmap one = uniformPatchView(1);
     for (const int view : {2, 3}) {
-        const BGRABitmap b = uniformPatchView(view);
+        const BgraBitmap b = uniformPatchView(view);
         ASSERT_EQ(b.width(), one.width());
         int differing = 0;
         for (int y = 0; y < b.height(); ++y) {
@@ -181,11 +182,11 @@ TEST(SampleBarView, ViewOneSpreadsSamplesByColumn) {
     for (const int view : {1, 2}) {
         Loupe L;
         setUpWindows(L);
-        L.ui.cbRGB.checked = true;
-        L.st.views.IMG2VIEW = view;
-        L.st.points.NUMSELECT = 5;
+        L.ui.rgbBox.checked = true;
+        L.st.views.sampleViewMode = view;
+        L.st.points.selected = 5;
         pass(L, screen, 8, 8);
-        const BGRABitmap& b = L.st.bmp.BMP2;
+        const BgraBitmap& b = L.st.bmp.sampleViewPicture;
         if (view == 1) {
             EXPECT_EQ(b.getPixel(3, 158), kRed);
             EXPECT_EQ(b.getPixel(12, 108), kRed);
@@ -210,14 +211,14 @@ TEST(SampleBarView, ViewOneSpreadsSamplesByColumn) {
 TEST(SampleBarView, ThumbnailCellsFollowTheZoom) {
     Loupe L;
     setUpWindows(L);
-    L.st.views.ZOOM12 = 4;
-    L.st.points.NUMSELECT = 5;
+    L.st.views.magnifierZoom = 4;
+    L.st.points.selected = 5;
     TestScreen screen(32, 32);
     // Patch of the pointer at (10, 10): columns and rows 7..11. Light up sample (J 4, K 2).
     screen.set(11, 9, 0, 0, 255);
     pass(L, screen, 10, 10);
-    const BGRABitmap& b = L.st.bmp.BMP2;
-    const TBGRAPixel blue = BGRA(0, 0, 255);
+    const BgraBitmap& b = L.st.bmp.sampleViewPicture;
+    const BgraPixel blue = BGRA(0, 0, 255);
     EXPECT_EQ(b.getPixel(3 + 16, 264 + 8), blue);
     EXPECT_EQ(b.getPixel(3 + 19, 264 + 11), blue);
     EXPECT_EQ(b.getPixel(3 + 15, 264 + 8), kBlack);
@@ -247,21 +248,21 @@ TEST_P(AveragingMarkersTest, MarkersAppearInTheRightColumns) {
     const AverageCase c = GetParam();
     Loupe L;
     setUpWindows(L);
-    L.ui.cbRGB.checked = true;
-    L.st.views.IMG2VIEW = c.view;
+    L.ui.rgbBox.checked = true;
+    L.st.views.sampleViewMode = c.view;
     placePoint(L, 1, 4, 4);
     placePoint(L, 2, 8, 8);
-    L.st.points.NUMSELECT = 1;
+    L.st.points.selected = 1;
     auto& a = L.st.avg;
-    a.NUMAVERAGE = 2;
+    a.additions = 2;
     for (int i = 0; i <= 2; ++i) {
-        a.ARRAVERAGER[i] = 120;
-        a.ARRAVERAGEG[i] = 200;
-        a.ARRAVERAGEB[i] = 280;
+        a.sumRed[i] = 120;
+        a.sumGreen[i] = 200;
+        a.sumBlue[i] = 280;
     }
     pass(L, TestScreen(16, 16), 12, 12);
-    const BGRABitmap& b = L.st.bmp.BMP2;
-    const TBGRAPixel marker = over(kBlack, alpha(kRed, 128));
+    const BgraBitmap& b = L.st.bmp.sampleViewPicture;
+    const BgraPixel marker = over(kBlack, alpha(kRed, 128));
     // Red 60: row 198, marker rows 194..201.
     for (const auto& [column, expected] :
          {std::pair{0, false}, std::pair{1, c.column1}, std::pair{2, c.column2}}) {
@@ -273,9 +274,9 @@ TEST_P(AveragingMarkersTest, MarkersAppearInTheRightColumns) {
         EXPECT_EQ(b.getPixel(x, 158) == over(kBlack, alpha(kGreen, 128)), expected);
         EXPECT_EQ(b.getPixel(x, 118) == over(kBlack, alpha(kBlue, 128)), expected);
     }
-    // The swatch of the averaging-set colour over the lower thumbnail rows IH - 9 .. IH - 1,
-    // in every view, from column 1 up.
-    const TBGRAPixel swatch = BGRA(60, 100, 140);
+    // The swatch of the averaging-set colour over the lower thumbnail rows imageHeight - 9 ..
+    // imageHeight - 1, in every view, from column 1 up.
+    const BgraPixel swatch = BGRA(60, 100, 140);
     EXPECT_EQ(b.getPixel(27, 274), swatch);
     EXPECT_EQ(b.getPixel(46, 282), swatch);
     EXPECT_EQ(b.getPixel(27, 273), kBlack);
@@ -294,13 +295,13 @@ INSTANTIATE_TEST_SUITE_P(EveryView, AveragingMarkersTest,
 TEST(SampleBarView, SelectedPatchDrawsLevelLinesAndBracket) {
     Loupe L;
     setUpWindows(L);
-    L.ui.cbRGB.checked = true;
+    L.ui.rgbBox.checked = true;
     TestScreen screen(32, 32);
     screen.fillRect(0, 0, 16, 16, 200, 100, 50);
     placePoint(L, 1, 8, 8);
-    L.st.points.NUMSELECT = 1;
+    L.st.points.selected = 1;
     pass(L, screen, 24, 24);
-    const BGRABitmap& b = L.st.bmp.BMP2;
+    const BgraBitmap& b = L.st.bmp.sampleViewPicture;
     // Full-width lines at alpha 128, across column 0 (black patch) and beyond the columns.
     for (const auto& [row, colour] :
          {std::pair{58, kRed}, std::pair{158, kGreen}, std::pair{208, kBlue}}) {
@@ -320,9 +321,9 @@ TEST(SampleBarView, SelectionPastNumPointsBracketsColumnZero) {
     Loupe L;
     setUpWindows(L);
     placePoint(L, 1, 8, 8);
-    L.st.points.NUMSELECT = 4;
+    L.st.points.selected = 4;
     pass(L, TestScreen(16, 16), 4, 4);
-    const BGRABitmap& b = L.st.bmp.BMP2;
+    const BgraBitmap& b = L.st.bmp.sampleViewPicture;
     EXPECT_EQ(b.getPixel(0, 270), kOrange);
     EXPECT_EQ(b.getPixel(24, 270), kOrange);
     EXPECT_EQ(b.getPixel(48, 5), kScaleLine);
@@ -335,20 +336,20 @@ TEST(SampleBarView, SelectionPastNumPointsBracketsColumnZero) {
 TEST(SampleBarView, DeviationBarsRiseTenLevelsPerUnit) {
     Loupe L;
     setUpWindows(L);
-    L.ui.cbLumRes.checked = true;
-    L.st.scales.IHF = 1.0;
-    L.st.scales.IH = 283;
-    L.st.bmp.BMP2.recreate(72, 283, kBlack);
+    L.ui.fitCurveBox.checked = true;
+    L.st.scales.levelScale = 1.0;
+    L.st.scales.imageHeight = 283;
+    L.st.bmp.sampleViewPicture.recreate(72, 283, kBlack);
     auto& st = L.st.stats;
-    st.ARRCH1STDV[1] = 0;              // only rows 258 and 259
-    st.ARRCH2STDV[1] = 3;              // up to row 228 + 2 = 230
-    st.ARRCH3STDV[1] = 1.55;           // Trunc(242.5) + 2 = 244
-    st.ARRCOLORDISTNEIGHBOUR[1] = 30;  // beyond the top: clipped
+    st.stdDevLuma[1] = 0;          // only rows 258 and 259
+    st.stdDevCb[1] = 3;            // up to row 228 + 2 = 230
+    st.stdDevCr[1] = 1.55;         // Trunc(242.5) + 2 = 244
+    st.neighbourDistance[1] = 30;  // beyond the top: clipped
     drawPatchDeviationsAndSwatch(L, 1);
-    const BGRABitmap& b = L.st.bmp.BMP2;
+    const BgraBitmap& b = L.st.bmp.sampleViewPicture;
     struct Bar {
         int x;
-        TBGRAPixel colour;
+        BgraPixel colour;
         int top;
         int bottom;
     };
@@ -364,15 +365,15 @@ TEST(SampleBarView, DeviationBarsRiseTenLevelsPerUnit) {
     }
     EXPECT_EQ(b.getPixel(25, 258), kBlack);
     EXPECT_EQ(b.getPixel(46, 100), kBlack);
-    // Separator at x = 48 down to Trunc(IHF * 255) + 6 = 261.
+    // Separator at x = 48 down to Trunc(levelScale * 255) + 6 = 261.
     EXPECT_EQ(b.getPixel(48, 261), kScaleLine);
     EXPECT_EQ(b.getPixel(48, 262), kBlack);
 
     // Unchecked: no bars.
-    L.ui.cbLumRes.checked = false;
-    L.st.bmp.BMP2.recreate(72, 283, kBlack);
+    L.ui.fitCurveBox.checked = false;
+    L.st.bmp.sampleViewPicture.recreate(72, 283, kBlack);
     drawPatchDeviationsAndSwatch(L, 1);
-    EXPECT_EQ(L.st.bmp.BMP2.getPixel(26, 258), kBlack);
+    EXPECT_EQ(L.st.bmp.sampleViewPicture.getPixel(26, 258), kBlack);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -383,11 +384,11 @@ TEST(SampleBarView, DeviationBarsRiseTenLevelsPerUnit) {
 TEST(LevelStrip, UniformSelectedPatch) {
     Loupe L;
     setUpWindows(L);
-    L.ui.cbRGB.checked = true;
-    L.ui.cbY.checked = true;
-    L.st.bmp.BMP9.recreate(100, 258, BGRA(40, 40, 40));
+    L.ui.rgbBox.checked = true;
+    L.ui.luminanceBox.checked = true;
+    L.st.bmp.graticulePicture.recreate(100, 258, BGRA(40, 40, 40));
     pass(L, TestScreen(16, 16, 200, 100, 50), 8, 8);
-    const BGRABitmap& b = L.st.bmp.BMP8;
+    const BgraBitmap& b = L.st.bmp.scopePicture;
     // Red level 200: bar rows 56..59; the marks of column J = 1 (x 13..22) on rows 57, 58.
     EXPECT_EQ(b.getPixel(0, 56), kRed);
     EXPECT_EQ(b.getPixel(29, 59), kRed);
@@ -397,8 +398,8 @@ TEST(LevelStrip, UniformSelectedPatch) {
     // First channel level 117: white bar rows 139..142, white marks alpha 127 on 140, 141.
     EXPECT_EQ(b.getPixel(5, 139), kWhite);
     EXPECT_EQ(b.getPixel(15, 140), over(kWhite, alpha(kWhite, 127)));
-    // Background black from x 0 to 27 down to Trunc(IHF8 * 255) + 6 - 1 = 260 (clipped here),
-    // orange bars at x 0 and 24, grid rows 67, 131, 195 to x = 24.
+    // Background black from x 0 to 27 down to Trunc(stripPixelsPerLevel * 255) + 6 - 1 = 260
+    // (clipped here), orange bars at x 0 and 24, grid rows 67, 131, 195 to x = 24.
     EXPECT_EQ(b.getPixel(27, 100), kBlack);
     EXPECT_EQ(b.getPixel(28, 100), BGRA(40, 40, 40));
     EXPECT_EQ(b.getPixel(0, 100), kOrange);
@@ -416,19 +417,19 @@ TEST(LevelStrip, SampleMarksUseTheirBlendModes) {
     Loupe L;
     setUpWindows(L);
     checkAll(L);
-    L.st.scales.IHF8 = 1.0;
-    L.st.bmp.BMP8.recreate(100, 258, kBlack);
+    L.st.scales.stripPixelsPerLevel = 1.0;
+    L.st.bmp.scopePicture.recreate(100, 258, kBlack);
     auto& v = L.st.sample;
-    v.MOUSERED = 200;
-    v.MOUSEGREEN = 150;
-    v.MOUSEBLUE = 100;
-    v.LUMY = 20;
-    v.HUE_709 = 180;  // level 127
-    v.SAT_709 = 40;   // level 102
+    v.red = 200;
+    v.green = 150;
+    v.blue = 100;
+    v.luma = 20;
+    v.hue = 180;        // level 127
+    v.saturation = 40;  // level 102
     // Means all at level 0 (rows 256..259), away from the marks.
     drawLevelStripSample(L, 1, 0);
-    const BGRABitmap& b = L.st.bmp.BMP8;
-    const TBGRAPixel red = over(kBlack, alpha(kRed, 96), dmDrawWithTransparency);
+    const BgraBitmap& b = L.st.bmp.scopePicture;
+    const BgraPixel red = over(kBlack, alpha(kRed, 96), dmDrawWithTransparency);
     EXPECT_NE(red, over(kBlack, alpha(kRed, 96)));
     EXPECT_EQ(b.getPixel(3, 57), red);
     EXPECT_EQ(b.getPixel(12, 58), red);
@@ -446,14 +447,14 @@ TEST(LevelStrip, AveragingMarkersOnlyForPlacedPoints) {
     for (const int index : {0, 1}) {
         Loupe L;
         setUpWindows(L);
-        L.ui.cbRGB.checked = true;
-        L.st.scales.IHF8 = 1.0;
-        L.st.bmp.BMP8.recreate(100, 258, kBlack);
-        L.st.avg.NUMAVERAGE = 4;
-        L.st.avg.ARRAVERAGER[index] = 400;  // level 100: rows 152..163, x 0..29, alpha 128
+        L.ui.rgbBox.checked = true;
+        L.st.scales.stripPixelsPerLevel = 1.0;
+        L.st.bmp.scopePicture.recreate(100, 258, kBlack);
+        L.st.avg.additions = 4;
+        L.st.avg.sumRed[index] = 400;  // level 100: rows 152..163, x 0..29, alpha 128
         drawLevelStripBackground(L, index);
-        const BGRABitmap& b = L.st.bmp.BMP8;
-        const TBGRAPixel marker = over(kBlack, alpha(kRed, 128));
+        const BgraBitmap& b = L.st.bmp.scopePicture;
+        const BgraPixel marker = over(kBlack, alpha(kRed, 128));
         EXPECT_EQ(b.getPixel(29, 152) == marker, index == 1);
         EXPECT_EQ(b.getPixel(0, 163) == marker, index == 1);
         EXPECT_EQ(b.getPixel(0, 151), kBlack);
@@ -468,7 +469,7 @@ TEST(LevelStrip, PassPictureEqualsFullSequencePerSample) {
         Loupe L;
         setUpWindows(L);
         checkAll(L);
-        L.st.views.ZOOM12 = zoom;
+        L.st.views.magnifierZoom = zoom;
         TestScreen screen(32, 32);
         for (int y = 0; y < 32; ++y) {
             for (int x = 0; x < 32; ++x) {
@@ -476,10 +477,10 @@ TEST(LevelStrip, PassPictureEqualsFullSequencePerSample) {
             }
         }
         pass(L, screen, 15, 15);
-        const BGRABitmap drawn = L.st.bmp.BMP8;
+        const BgraBitmap drawn = L.st.bmp.scopePicture;
 
         // Redraw the strip from the same statistics, every sample in full.
-        L.st.bmp.BMP8.Assign(L.st.bmp.BMP9);
+        L.st.bmp.scopePicture.Assign(L.st.bmp.graticulePicture);
         drawLevelStripBackground(L, 0);
         const int side = 20 / zoom;
         for (int j = 0; j < side; ++j) {
@@ -487,27 +488,27 @@ TEST(LevelStrip, PassPictureEqualsFullSequencePerSample) {
                 const double half = 10.0 / zoom;
                 const int x = static_cast<int>(15 - half + j);
                 const int y = static_cast<int>(15 - half + k);
-                TColorSpace cs;
-                cs.INIT();
+                ColourReading cs;
+                cs.reset();
                 const std::uint32_t w = screen.words[static_cast<std::size_t>(y) * 32 + x];
-                cs.R = static_cast<int>((w >> 16) & 255);
-                cs.G = static_cast<int>((w >> 8) & 255);
-                cs.B = static_cast<int>(w & 255);
-                cs.CALCRGBTOYCH();
+                cs.red = static_cast<int>((w >> 16) & 255);
+                cs.green = static_cast<int>((w >> 8) & 255);
+                cs.blue = static_cast<int>(w & 255);
+                cs.rgbToYch();
                 auto& v = L.st.sample;
-                v.MOUSERED = cs.R;
-                v.MOUSEGREEN = cs.G;
-                v.MOUSEBLUE = cs.B;
-                v.LUMY = static_cast<int>(255 * cs.CH1 / 100);
-                v.SAT_709 = cs.CH4REL;
-                v.HUE_709 = cs.CH5;
+                v.red = cs.red;
+                v.green = cs.green;
+                v.blue = cs.blue;
+                v.luma = static_cast<int>(255 * cs.channelLightness / 100);
+                v.saturation = cs.channelChromaRelative;
+                v.hue = cs.channelHue;
                 drawLevelStripSample(L, 0, j);
             }
         }
         int differing = 0;
         for (int y = 0; y < 258; ++y) {
             for (int x = 0; x < 31; ++x) {
-                differing += drawn.getPixel(x, y) != L.st.bmp.BMP8.getPixel(x, y);
+                differing += drawn.getPixel(x, y) != L.st.bmp.scopePicture.getPixel(x, y);
             }
         }
         EXPECT_EQ(differing, 0) << "zoom " << zoom;

@@ -15,10 +15,10 @@ using scope_test::makeScope300;
 // A 300-pixel scope (centre (176, 150)) in a resting overlay: opacity 180, Timer3 off.
 std::unique_ptr<Loupe> restingScope() {
     auto L = makeScope300();
-    L->st.views.FORM3ALPHABLENDVALUE = 180;
-    L->ui.form3.alphaBlend = false;
-    L->ui.form3.alphaBlendValue = 180;
-    L->ui.Timer3Enabled = false;
+    L->st.views.overlayOpacity = 180;
+    L->ui.overlayWindow.alphaBlend = false;
+    L->ui.overlayWindow.alphaBlendValue = 180;
+    L->ui.fadeTimerOn = false;
     return L;
 }
 
@@ -39,9 +39,9 @@ MouseInput rightAt(int x, int y) {
 }
 
 bool graticuleMatchesState(Loupe& L) {
-    const BGRABitmap shown = L.st.bmp.BMP9;
-    ShowBackground_VecScope(L);
-    const BGRABitmap& fresh = L.st.bmp.BMP9;
+    const BgraBitmap shown = L.st.bmp.graticulePicture;
+    drawGraticule(L);
+    const BgraBitmap& fresh = L.st.bmp.graticulePicture;
     if (shown.width() != fresh.width() || shown.height() != fresh.height() || shown.empty()) {
         return false;
     }
@@ -52,8 +52,8 @@ bool graticuleMatchesState(Loupe& L) {
 TEST(ScopeZoom, DoubleClickCyclesOneToFour) {
     auto L = makeScope300();
     for (const int expected : {2, 3, 4, 1, 2}) {
-        Image8DblClick(*L);
-        EXPECT_EQ(L->st.views.RESIZEF, expected);
+        onScopeDoubleClick(*L);
+        EXPECT_EQ(L->st.views.scopeZoom, expected);
     }
 }
 
@@ -69,22 +69,22 @@ class ScopeLeftClick : public ::testing::TestWithParam<ClickCase> {};
 TEST_P(ScopeLeftClick, FadesNearTheCentreAndMakesOpaqueInTheUpperHalf) {
     const ClickCase c = GetParam();
     auto L = restingScope();
-    Image8MouseDown(*L, leftAt(176 + c.dx, 150 + c.dy));
+    onScopePress(*L, leftAt(176 + c.dx, 150 + c.dy));
     if (c.fades) {
-        EXPECT_TRUE(L->ui.form3.alphaBlend);
-        EXPECT_EQ(L->ui.form3.alphaBlendValue, 0);
-        EXPECT_TRUE(L->ui.Timer3Enabled);
-        EXPECT_EQ(L->st.views.FORM3ALPHABLENDVALUE, 180);  // what Timer3 restores
+        EXPECT_TRUE(L->ui.overlayWindow.alphaBlend);
+        EXPECT_EQ(L->ui.overlayWindow.alphaBlendValue, 0);
+        EXPECT_TRUE(L->ui.fadeTimerOn);
+        EXPECT_EQ(L->st.views.overlayOpacity, 180);  // what Timer3 restores
     } else if (c.opaque) {
-        EXPECT_EQ(L->ui.form3.alphaBlendValue, 255);
-        EXPECT_EQ(L->st.views.FORM3ALPHABLENDVALUE, 255);
-        EXPECT_FALSE(L->ui.Timer3Enabled);
+        EXPECT_EQ(L->ui.overlayWindow.alphaBlendValue, 255);
+        EXPECT_EQ(L->st.views.overlayOpacity, 255);
+        EXPECT_FALSE(L->ui.fadeTimerOn);
     } else {
-        EXPECT_EQ(L->ui.form3.alphaBlendValue, 180);
-        EXPECT_EQ(L->st.views.FORM3ALPHABLENDVALUE, 180);
-        EXPECT_FALSE(L->ui.Timer3Enabled);
+        EXPECT_EQ(L->ui.overlayWindow.alphaBlendValue, 180);
+        EXPECT_EQ(L->st.views.overlayOpacity, 180);
+        EXPECT_FALSE(L->ui.fadeTimerOn);
     }
-    EXPECT_EQ(L->ui.UpDown1.position, 0);
+    EXPECT_EQ(L->ui.scopeRotationControl.position, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,14 +106,14 @@ class ScopeRightClick : public ::testing::TestWithParam<RightClickCase> {};
 TEST_P(ScopeRightClick, ResetsOrTogglesTheRotationAndRedraws) {
     const RightClickCase c = GetParam();
     auto L = restingScope();
-    L->st.views.INDCOLORSPACE = c.model;
-    L->ui.UpDown1.position = c.before;
-    Image8MouseDown(*L, rightAt(10, 10));
-    EXPECT_EQ(L->ui.UpDown1.position, c.after);
+    L->st.views.colourModel = c.model;
+    L->ui.scopeRotationControl.position = c.before;
+    onScopePress(*L, rightAt(10, 10));
+    EXPECT_EQ(L->ui.scopeRotationControl.position, c.after);
     EXPECT_TRUE(graticuleMatchesState(*L));
     // A right click leaves the opacity alone.
-    EXPECT_EQ(L->ui.form3.alphaBlendValue, 180);
-    EXPECT_FALSE(L->ui.Timer3Enabled);
+    EXPECT_EQ(L->ui.overlayWindow.alphaBlendValue, 180);
+    EXPECT_FALSE(L->ui.fadeTimerOn);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ScopeRightClick,
@@ -124,23 +124,23 @@ INSTANTIATE_TEST_SUITE_P(Models, ScopeRightClick,
 
 TEST(ScopeRightClick, ResetsAShiftDragRotationInRec709) {
     auto L = restingScope();
-    L->ui.form3.height = 360;
+    L->ui.overlayWindow.height = 360;
     MouseInput drag = leftAt(100, 200);
     drag.shift = true;
-    Image8MouseMove(*L, drag);
-    ASSERT_EQ(L->ui.UpDown1.position, 200);
-    Image8MouseDown(*L, rightAt(100, 200));
-    EXPECT_EQ(L->ui.UpDown1.position, 0);
+    onScopeMove(*L, drag);
+    ASSERT_EQ(L->ui.scopeRotationControl.position, 200);
+    onScopePress(*L, rightAt(100, 200));
+    EXPECT_EQ(L->ui.scopeRotationControl.position, 0);
 }
 
 TEST(ScopeLeftClick, LeftAndRightTogetherDoBoth) {
     auto L = restingScope();
-    L->st.views.INDCOLORSPACE = 1;
+    L->st.views.colourModel = 1;
     MouseInput m = leftAt(176, 150);
     m.right = true;
-    Image8MouseDown(*L, m);
-    EXPECT_EQ(L->ui.form3.alphaBlendValue, 0);
-    EXPECT_EQ(L->ui.UpDown1.position, 281);
+    onScopePress(*L, m);
+    EXPECT_EQ(L->ui.overlayWindow.alphaBlendValue, 0);
+    EXPECT_EQ(L->ui.scopeRotationControl.position, 281);
 }
 
 struct DragCase {
@@ -154,11 +154,11 @@ class ScopeShiftDrag : public ::testing::TestWithParam<DragCase> {};
 TEST_P(ScopeShiftDrag, TurnsTheScopeByTruncatedAngleWithoutClamping) {
     const DragCase c = GetParam();
     auto L = restingScope();
-    L->ui.form3.height = c.height;
+    L->ui.overlayWindow.height = c.height;
     MouseInput m = leftAt(50, c.y);
     m.shift = true;
-    Image8MouseMove(*L, m);
-    EXPECT_EQ(L->ui.UpDown1.position, c.expected);
+    onScopeMove(*L, m);
+    EXPECT_EQ(L->ui.scopeRotationControl.position, c.expected);
     EXPECT_TRUE(graticuleMatchesState(*L));
 }
 
@@ -173,14 +173,14 @@ class ScopeCtrlDrag : public ::testing::TestWithParam<DragCase> {};
 TEST_P(ScopeCtrlDrag, SetsOpacityOnlyAbove50UpTo255) {
     const DragCase c = GetParam();
     auto L = restingScope();
-    L->ui.form3.height = c.height;
+    L->ui.overlayWindow.height = c.height;
     MouseInput m = leftAt(50, c.y);
     m.ctrl = true;
-    Image8MouseMove(*L, m);
-    EXPECT_TRUE(L->ui.form3.alphaBlend);
-    EXPECT_EQ(L->ui.form3.alphaBlendValue, c.expected);
-    EXPECT_EQ(L->st.views.FORM3ALPHABLENDVALUE, c.expected);
-    EXPECT_EQ(L->ui.UpDown1.position, 0);
+    onScopeMove(*L, m);
+    EXPECT_TRUE(L->ui.overlayWindow.alphaBlend);
+    EXPECT_EQ(L->ui.overlayWindow.alphaBlendValue, c.expected);
+    EXPECT_EQ(L->st.views.overlayOpacity, c.expected);
+    EXPECT_EQ(L->ui.scopeRotationControl.position, 0);
 }
 
 // With H = 360, v = y. The resting opacity is 180.
@@ -195,15 +195,15 @@ class ScopeAltDrag : public ::testing::TestWithParam<DragCase> {};
 TEST_P(ScopeAltDrag, SetsBackgroundGreyFromTopWhiteToBottomBlack) {
     const DragCase c = GetParam();
     auto L = restingScope();
-    L->st.views.BACKCOLORVSCOPE = 77;
-    L->ui.form3.height = c.height;
+    L->st.views.scopeBackgroundGrey = 77;
+    L->ui.overlayWindow.height = c.height;
     MouseInput m = leftAt(50, c.y);
     m.alt = true;
-    Image8MouseMove(*L, m);
-    EXPECT_EQ(L->st.views.BACKCOLORVSCOPE, c.expected);
+    onScopeMove(*L, m);
+    EXPECT_EQ(L->st.views.scopeBackgroundGrey, c.expected);
     if (c.expected != 77) {
         const int g = c.expected;
-        EXPECT_EQ(L->st.bmp.BMP9.getPixel(0, 0), BGRA(g, g, g, 255));
+        EXPECT_EQ(L->st.bmp.graticulePicture.getPixel(0, 0), BGRA(g, g, g, 255));
     }
 }
 
@@ -221,46 +221,46 @@ TEST(ScopeDrag, NeedsTheLeftButton) {
     m.shift = m.ctrl = m.alt = true;
     m.right = true;
     m.y = 150;
-    Image8MouseMove(*L, m);
-    EXPECT_EQ(L->ui.UpDown1.position, 0);
-    EXPECT_EQ(L->ui.form3.alphaBlendValue, 180);
-    EXPECT_FALSE(L->ui.form3.alphaBlend);
-    EXPECT_EQ(L->st.views.BACKCOLORVSCOPE, 0);
-    EXPECT_TRUE(L->st.bmp.BMP9.empty());
+    onScopeMove(*L, m);
+    EXPECT_EQ(L->ui.scopeRotationControl.position, 0);
+    EXPECT_EQ(L->ui.overlayWindow.alphaBlendValue, 180);
+    EXPECT_FALSE(L->ui.overlayWindow.alphaBlend);
+    EXPECT_EQ(L->st.views.scopeBackgroundGrey, 0);
+    EXPECT_TRUE(L->st.bmp.graticulePicture.empty());
 }
 
 TEST(ScopeDrag, AllModifiersActIndependently) {
     auto L = restingScope();
-    L->ui.form3.height = 360;
+    L->ui.overlayWindow.height = 360;
     MouseInput m = leftAt(0, 90);
     m.shift = m.ctrl = m.alt = true;
-    Image8MouseMove(*L, m);
-    EXPECT_EQ(L->ui.UpDown1.position, 90);
-    EXPECT_EQ(L->ui.form3.alphaBlendValue, 90);
-    EXPECT_EQ(L->st.views.BACKCOLORVSCOPE, 190);  // Trunc(255 - 65)
+    onScopeMove(*L, m);
+    EXPECT_EQ(L->ui.scopeRotationControl.position, 90);
+    EXPECT_EQ(L->ui.overlayWindow.alphaBlendValue, 90);
+    EXPECT_EQ(L->st.views.scopeBackgroundGrey, 190);  // Trunc(255 - 65)
     EXPECT_TRUE(graticuleMatchesState(*L));
 }
 
 TEST(ScopeDrag, WithoutOverlayHeightChangesNothing) {
     auto L = restingScope();
-    L->ui.form3.height = 0;
+    L->ui.overlayWindow.height = 0;
     MouseInput m = leftAt(0, 90);
     m.shift = m.ctrl = m.alt = true;
-    Image8MouseMove(*L, m);
-    EXPECT_EQ(L->ui.UpDown1.position, 0);
-    EXPECT_EQ(L->ui.form3.alphaBlendValue, 180);
-    EXPECT_EQ(L->st.views.BACKCOLORVSCOPE, 0);
+    onScopeMove(*L, m);
+    EXPECT_EQ(L->ui.scopeRotationControl.position, 0);
+    EXPECT_EQ(L->ui.overlayWindow.alphaBlendValue, 180);
+    EXPECT_EQ(L->st.views.scopeBackgroundGrey, 0);
 }
 
 TEST(ScopeDrag, FarOutsideDragDoesNotOverflow) {
     auto L = restingScope();
-    L->ui.form3.height = 1;
+    L->ui.overlayWindow.height = 1;
     MouseInput m = leftAt(0, 2000000000);
     m.shift = true;
-    Image8MouseMove(*L, m);
+    onScopeMove(*L, m);
     // Far beyond any real drag; stored saturated, still a valid angle to draw with.
-    EXPECT_GT(L->ui.UpDown1.position, 360);
-    EXPECT_FALSE(L->st.bmp.BMP9.empty());
+    EXPECT_GT(L->ui.scopeRotationControl.position, 360);
+    EXPECT_FALSE(L->st.bmp.graticulePicture.empty());
 }
 
 }  // namespace

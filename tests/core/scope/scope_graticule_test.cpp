@@ -18,7 +18,7 @@ using scope_test::isCubeEdgeColour;
 using scope_test::isNearRed;
 using scope_test::makeScope300;
 
-bool sameBitmap(const BGRABitmap& a, const BGRABitmap& b) {
+bool sameBitmap(const BgraBitmap& a, const BgraBitmap& b) {
     if (a.width() != b.width() || a.height() != b.height()) {
         return false;
     }
@@ -26,7 +26,7 @@ bool sameBitmap(const BGRABitmap& a, const BGRABitmap& b) {
     return bytes == 0 || std::memcmp(a.data(), b.data(), bytes) == 0;
 }
 
-std::vector<ScopePixel> nearRedPixels(const BGRABitmap& bmp) {
+std::vector<ScopePixel> nearRedPixels(const BgraBitmap& bmp) {
     std::vector<ScopePixel> found;
     for (int y = 0; y < bmp.height(); ++y) {
         for (int x = 0; x < bmp.width(); ++x) {
@@ -40,17 +40,17 @@ std::vector<ScopePixel> nearRedPixels(const BGRABitmap& bmp) {
 
 TEST(Graticule, RedOutlineDotEndsAtTheTruncatedScopePosition) {
     auto L = makeScope300();
-    TColorSpace scratch;
+    ColourReading scratch;
     // 176 + Trunc(1.02 * -29.835) = 146, 150 - Trunc(1.02 * 130.305) = 18.
     EXPECT_EQ(gamutDotCorner(*L, scratch, {255, 0, 0}), (ScopePixel{146, 18}));
 
-    ShowBackground_VecScope(*L);
-    const BGRABitmap& bmp = L->st.bmp.BMP9;
+    drawGraticule(*L);
+    const BgraBitmap& bmp = L->st.bmp.graticulePicture;
     EXPECT_TRUE(isNearRed(bmp.getPixel(145, 17)));
     EXPECT_TRUE(isNearRed(bmp.getPixel(146, 17)));
     EXPECT_TRUE(isNearRed(bmp.getPixel(145, 18)));
     // The red target line starts on the lower-right pixel of the red dot and blends over it.
-    const TBGRAPixel corner = bmp.getPixel(146, 18);
+    const BgraPixel corner = bmp.getPixel(146, 18);
     EXPECT_EQ(corner.red, 255);
     EXPECT_EQ(corner.green, 96);
     // Nothing of the outline lies beyond the red corner towards the top left.
@@ -61,7 +61,7 @@ TEST(Graticule, RedOutlineDotEndsAtTheTruncatedScopePosition) {
 struct OutlineCase {
     int model;
     int rotation;
-    int height;  // overlay height: IMAGE8H, IMAGE8W = height + 26, RESIZEF2 = height / 300
+    int height;  // overlay height: scopeHeight, scopeWidth = height + 26, scopeScale = height / 300
     double factor;
 };
 
@@ -72,14 +72,14 @@ class GraticuleOutline : public ::testing::TestWithParam<OutlineCase> {};
 TEST_P(GraticuleOutline, EveryOutlinePixelLiesInTheDotOfItsOwnColour) {
     const OutlineCase c = GetParam();
     auto L = makeScope300();
-    L->st.views.INDCOLORSPACE = c.model;
-    L->ui.UpDown1.position = c.rotation;
-    L->st.form.IMAGE8H = c.height;
-    L->st.form.IMAGE8W = c.height + 26;
-    L->st.form.VSCOPEMIDPOS = c.height / 2;
-    L->st.form.RESIZEF2 = c.height / 300.0;
-    ShowBackground_VecScope(*L);
-    const BGRABitmap& bmp = L->st.bmp.BMP9;
+    L->st.views.colourModel = c.model;
+    L->ui.scopeRotationControl.position = c.rotation;
+    L->st.form.scopeHeight = c.height;
+    L->st.form.scopeWidth = c.height + 26;
+    L->st.form.scopeCentreRow = c.height / 2;
+    L->st.form.scopeScale = c.height / 300.0;
+    drawGraticule(*L);
+    const BgraBitmap& bmp = L->st.bmp.graticulePicture;
     ASSERT_EQ(bmp.width(), c.height + 26);
     ASSERT_EQ(bmp.height(), c.height);
 
@@ -88,26 +88,26 @@ TEST_P(GraticuleOutline, EveryOutlinePixelLiesInTheDotOfItsOwnColour) {
     int outlinePixels = 0;
     for (int y = 0; y < bmp.height(); ++y) {
         for (int x = 0; x < bmp.width(); ++x) {
-            const TBGRAPixel p = bmp.getPixel(x, y);
+            const BgraPixel p = bmp.getPixel(x, y);
             if (!isCubeEdgeColour(p)) {
                 continue;  // background, or a target line blended over the picture
             }
             ++outlinePixels;
-            TColorSpace cs;
-            cs.R = p.red;
-            cs.G = p.green;
-            cs.B = p.blue;
+            ColourReading cs;
+            cs.red = p.red;
+            cs.green = p.green;
+            cs.blue = p.blue;
             if (c.model == 0) {
-                cs.CALCRGBTOYCH();
+                cs.rgbToYch();
             } else if (c.model == 1) {
-                cs.CALCRGBTOLCH();
+                cs.rgbToLch();
             } else {
-                cs.CALCRGBTOLSH();
+                cs.rgbToLsh();
             }
-            cs.ROTATIONTRANSCH23(c.rotation);
+            cs.rotateChromaChannels(c.rotation);
             const double k = c.height / 300.0;
-            const int dotX = cx + static_cast<int>(c.factor * cs.CH2 * k);
-            const int dotY = cy - static_cast<int>(c.factor * cs.CH3 * k);
+            const int dotX = cx + static_cast<int>(c.factor * cs.channelChromaX * k);
+            const int dotY = cy - static_cast<int>(c.factor * cs.channelChromaY * k);
             EXPECT_TRUE((x == dotX || x == dotX - 1) && (y == dotY || y == dotY - 1))
                 << "pixel (" << x << ", " << y << ") of colour " << int(p.red) << ","
                 << int(p.green) << "," << int(p.blue) << " but its dot ends at (" << dotX << ", "
@@ -127,16 +127,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Graticule, QuarterTurnMovesRedFromUpperLeftToTheRight) {
     auto L = makeScope300();
-    ShowBackground_VecScope(*L);
-    const auto upright = nearRedPixels(L->st.bmp.BMP9);
+    drawGraticule(*L);
+    const auto upright = nearRedPixels(L->st.bmp.graticulePicture);
     ASSERT_FALSE(upright.empty());
     for (const ScopePixel p : upright) {
         EXPECT_LT(p.x, 176);
         EXPECT_LT(p.y, 150);
     }
 
-    UpDown1ChangingEx(*L, 90);
-    const auto turned = nearRedPixels(L->st.bmp.BMP9);
+    onScopeRotationChanging(*L, 90);
+    const auto turned = nearRedPixels(L->st.bmp.graticulePicture);
     ASSERT_FALSE(turned.empty());
     for (const ScopePixel p : turned) {
         // Red (-30, 130) turns to about (130, 30): right of the centre, a little above it.
@@ -155,14 +155,14 @@ class GraticuleBackground : public ::testing::TestWithParam<BackgroundCase> {};
 
 TEST_P(GraticuleBackground, UsesTheLowEightBitsOfTheBackgroundColour) {
     auto L = makeScope300();
-    L->st.views.BACKCOLORVSCOPE = GetParam().backColour;
-    ShowBackground_VecScope(*L);
+    L->st.views.scopeBackgroundGrey = GetParam().backColour;
+    drawGraticule(*L);
     const int g = GetParam().grey;
-    const TBGRAPixel expected = BGRA(g, g, g, 255);
+    const BgraPixel expected = BGRA(g, g, g, 255);
     // The 26-pixel strip left of the scope square holds nothing of the graticule.
-    EXPECT_EQ(L->st.bmp.BMP9.getPixel(0, 0), expected);
-    EXPECT_EQ(L->st.bmp.BMP9.getPixel(25, 299), expected);
-    EXPECT_EQ(L->st.bmp.BMP9.getPixel(325, 299), expected);
+    EXPECT_EQ(L->st.bmp.graticulePicture.getPixel(0, 0), expected);
+    EXPECT_EQ(L->st.bmp.graticulePicture.getPixel(25, 299), expected);
+    EXPECT_EQ(L->st.bmp.graticulePicture.getPixel(325, 299), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Greys, GraticuleBackground,
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Greys, GraticuleBackground,
                                            BackgroundCase{300, 44}));
 
 TEST(Graticule, TargetLinesRunFromEachTargetToTheCentre) {
-    const TBGRAPixel lineOverBlack = blendOver(BGRA(255, 255, 255, 96), BGRA(0, 0, 0));
+    const BgraPixel lineOverBlack = blendOver(BGRA(255, 255, 255, 96), BGRA(0, 0, 0));
     struct LinePixel {
         int model;
         int rotation;
@@ -183,37 +183,38 @@ TEST(Graticule, TargetLinesRunFromEachTargetToTheCentre) {
     for (const LinePixel c : {LinePixel{0, 0, 161, 84}, LinePixel{0, 0, 227, 90},
                               LinePixel{1, 0, 128, 104}, LinePixel{0, 90, 242, 135}}) {
         auto L = makeScope300();
-        L->st.views.INDCOLORSPACE = c.model;
-        L->ui.UpDown1.position = c.rotation;
-        ShowBackground_VecScope(*L);
-        EXPECT_EQ(L->st.bmp.BMP9.getPixel(c.x, c.y), lineOverBlack)
+        L->st.views.colourModel = c.model;
+        L->ui.scopeRotationControl.position = c.rotation;
+        drawGraticule(*L);
+        EXPECT_EQ(L->st.bmp.graticulePicture.getPixel(c.x, c.y), lineOverBlack)
             << "model " << c.model << " rotation " << c.rotation;
     }
 }
 
 TEST(Graticule, TargetLinesScaleWithTheOverlay) {
     auto L = makeScope300();
-    L->st.form.IMAGE8W = 626;
-    L->st.form.IMAGE8H = 600;
-    L->st.form.VSCOPEMIDPOS = 300;
-    L->st.form.RESIZEF2 = 2.0;
-    ShowBackground_VecScope(*L);
+    L->st.form.scopeWidth = 626;
+    L->st.form.scopeHeight = 600;
+    L->st.form.scopeCentreRow = 300;
+    L->st.form.scopeScale = 2.0;
+    drawGraticule(*L);
     // Magenta (100, 118) at 1.02 * 2: from (530, 60) to the centre (326, 300); a quarter of the
     // way along lies (479, 120), beyond where the unscaled line would end.
-    EXPECT_EQ(L->st.bmp.BMP9.getPixel(479, 120), blendOver(BGRA(255, 255, 255, 96), BGRA(0, 0, 0)));
+    EXPECT_EQ(L->st.bmp.graticulePicture.getPixel(479, 120),
+              blendOver(BGRA(255, 255, 255, 96), BGRA(0, 0, 0)));
 }
 
 TEST(Graticule, AllSixTargetLinesMeetOnTheCentrePixel) {
     auto L = makeScope300();
-    ShowBackground_VecScope(*L);
-    TBGRAPixel expected = BGRA(0, 0, 0);
+    drawGraticule(*L);
+    BgraPixel expected = BGRA(0, 0, 0);
     for (int line = 0; line < 6; ++line) {
         expected = blendOver(BGRA(255, 255, 255, 96), expected);
     }
-    EXPECT_TRUE(scope_test::sameRgb(L->st.bmp.BMP9.getPixel(176, 150), expected));
+    EXPECT_TRUE(scope_test::sameRgb(L->st.bmp.graticulePicture.getPixel(176, 150), expected));
 }
 
-int countOutlinePixels(const BGRABitmap& bmp) {
+int countOutlinePixels(const BgraBitmap& bmp) {
     int n = 0;
     for (int y = 0; y < bmp.height(); ++y) {
         for (int x = 0; x < bmp.width(); ++x) {
@@ -223,11 +224,11 @@ int countOutlinePixels(const BGRABitmap& bmp) {
     return n;
 }
 
-int countLinePixels(const BGRABitmap& bmp) {
+int countLinePixels(const BgraBitmap& bmp) {
     int n = 0;
     for (int y = 0; y < bmp.height(); ++y) {
         for (int x = 0; x < bmp.width(); ++x) {
-            const TBGRAPixel p = bmp.getPixel(x, y);
+            const BgraPixel p = bmp.getPixel(x, y);
             n += (!scope_test::isBlack(p) && !isCubeEdgeColour(p)) ? 1 : 0;
         }
     }
@@ -236,25 +237,25 @@ int countLinePixels(const BGRABitmap& bmp) {
 
 TEST(Graticule, NoTargetLinesWhenTheCentreRowIsZero) {
     auto L = makeScope300();
-    L->st.form.VSCOPEMIDPOS = 0;
-    ShowBackground_VecScope(*L);
-    EXPECT_EQ(countLinePixels(L->st.bmp.BMP9), 0);
+    L->st.form.scopeCentreRow = 0;
+    drawGraticule(*L);
+    EXPECT_EQ(countLinePixels(L->st.bmp.graticulePicture), 0);
     // The outline is still drawn around the centre (26, 0).
-    EXPECT_GT(countOutlinePixels(L->st.bmp.BMP9), 0);
+    EXPECT_GT(countOutlinePixels(L->st.bmp.graticulePicture), 0);
 
-    L->st.form.VSCOPEMIDPOS = 1;
-    ShowBackground_VecScope(*L);
-    EXPECT_GT(countLinePixels(L->st.bmp.BMP9), 0);
+    L->st.form.scopeCentreRow = 1;
+    drawGraticule(*L);
+    EXPECT_GT(countLinePixels(L->st.bmp.graticulePicture), 0);
 }
 
 TEST(Graticule, EmptyScopeGivesAnEmptyBitmap) {
     auto L = makeScope300();
-    L->st.form.IMAGE8W = 0;
-    L->st.form.IMAGE8H = 0;
-    L->st.form.VSCOPEMIDPOS = 0;
-    L->st.form.RESIZEF2 = 0.0;
-    ShowBackground_VecScope(*L);
-    EXPECT_TRUE(L->st.bmp.BMP9.empty());
+    L->st.form.scopeWidth = 0;
+    L->st.form.scopeHeight = 0;
+    L->st.form.scopeCentreRow = 0;
+    L->st.form.scopeScale = 0.0;
+    drawGraticule(*L);
+    EXPECT_TRUE(L->st.bmp.graticulePicture.empty());
 }
 
 struct StepCase {
@@ -266,13 +267,13 @@ class RotationControl : public ::testing::TestWithParam<StepCase> {};
 
 TEST_P(RotationControl, StepIsLimitedAndRedrawsAtOnce) {
     auto L = makeScope300();
-    UpDown1ChangingEx(*L, GetParam().requested);
-    EXPECT_EQ(L->ui.UpDown1.position, GetParam().stored);
+    onScopeRotationChanging(*L, GetParam().requested);
+    EXPECT_EQ(L->ui.scopeRotationControl.position, GetParam().stored);
 
     auto fresh = makeScope300();
-    fresh->ui.UpDown1.position = GetParam().stored;
-    ShowBackground_VecScope(*fresh);
-    EXPECT_TRUE(sameBitmap(L->st.bmp.BMP9, fresh->st.bmp.BMP9));
+    fresh->ui.scopeRotationControl.position = GetParam().stored;
+    drawGraticule(*fresh);
+    EXPECT_TRUE(sameBitmap(L->st.bmp.graticulePicture, fresh->st.bmp.graticulePicture));
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, RotationControl,
@@ -281,10 +282,10 @@ INSTANTIATE_TEST_SUITE_P(Steps, RotationControl,
 
 TEST(RotationControl, FirstStepTurnsTheGraticule) {
     auto L = makeScope300();
-    ShowBackground_VecScope(*L);
-    const BGRABitmap upright = L->st.bmp.BMP9;
-    UpDown1ChangingEx(*L, 15);
-    EXPECT_FALSE(sameBitmap(upright, L->st.bmp.BMP9));
+    drawGraticule(*L);
+    const BgraBitmap upright = L->st.bmp.graticulePicture;
+    onScopeRotationChanging(*L, 15);
+    EXPECT_FALSE(sameBitmap(upright, L->st.bmp.graticulePicture));
 }
 
 }  // namespace

@@ -22,14 +22,14 @@ struct RowRun {
 
 std::unique_ptr<Loupe> zoneLoupe(int height) {
     auto L = std::make_unique<Loupe>();
-    L->ui.Image7.width = 8;
-    L->ui.Image7.height = height;
-    L->ui.Image7.left = 50;
-    L->ui.Image7.top = 50;
+    L->ui.zoneStripView.width = 8;
+    L->ui.zoneStripView.height = height;
+    L->ui.zoneStripView.left = 50;
+    L->ui.zoneStripView.top = 50;
     return L;
 }
 
-void expectRows(const BGRABitmap& bmp, const std::vector<RowRun>& runs) {
+void expectRows(const BgraBitmap& bmp, const std::vector<RowRun>& runs) {
     int next = 0;
     for (const RowRun& run : runs) {
         ASSERT_EQ(run.first, next) << "the table must cover every row";
@@ -44,7 +44,7 @@ void expectRows(const BGRABitmap& bmp, const std::vector<RowRun>& runs) {
     EXPECT_EQ(next, bmp.height());
 }
 
-bool sameBitmap(const BGRABitmap& a, const BGRABitmap& b) {
+bool sameBitmap(const BgraBitmap& a, const BgraBitmap& b) {
     if (a.width() != b.width() || a.height() != b.height()) {
         return false;
     }
@@ -54,8 +54,8 @@ bool sameBitmap(const BGRABitmap& a, const BGRABitmap& b) {
 
 TEST(ZoneStrip, FullScaleBandsGapsAndSeparators) {
     auto L = zoneLoupe(258);
-    ShowZoneSpec(*L, 258);
-    const BGRABitmap& bmp = L->st.bmp.BMP7;
+    drawZoneStrip(*L, 258);
+    const BgraBitmap& bmp = L->st.bmp.zoneStripPicture;
     ASSERT_EQ(bmp.width(), 8);
     ASSERT_EQ(bmp.height(), 258);
     expectRows(bmp,
@@ -68,34 +68,34 @@ TEST(ZoneStrip, FullScaleBandsGapsAndSeparators) {
 
 TEST(ZoneStrip, HalfScaleTruncatesEveryBound) {
     auto L = zoneLoupe(129);
-    ShowZoneSpec(*L, 129);
+    drawZoneStrip(*L, 129);
     // Bounds Trunc(129 n / 258) = Trunc(n / 2): neighbouring bands may now touch (no gap), and
     // the white separators at rows 124, 112, 100, 88, 73 overwrite band rows.
-    expectRows(L->st.bmp.BMP7, {{0, 4, 255},
-                                {5, 13, 240},
-                                {14, 14, 0},
-                                {15, 26, 217},
-                                {27, 27, 0},
-                                {28, 40, 189},
-                                {41, 41, 0},
-                                {42, 56, 161},
-                                {57, 72, 127},
-                                {73, 73, 255},
-                                {74, 87, 97},
-                                {88, 88, 255},
-                                {89, 99, 67},
-                                {100, 100, 255},
-                                {101, 111, 49},
-                                {112, 112, 255},
-                                {113, 123, 17},
-                                {124, 124, 255},
-                                {125, 128, 0}});
+    expectRows(L->st.bmp.zoneStripPicture, {{0, 4, 255},
+                                            {5, 13, 240},
+                                            {14, 14, 0},
+                                            {15, 26, 217},
+                                            {27, 27, 0},
+                                            {28, 40, 189},
+                                            {41, 41, 0},
+                                            {42, 56, 161},
+                                            {57, 72, 127},
+                                            {73, 73, 255},
+                                            {74, 87, 97},
+                                            {88, 88, 255},
+                                            {89, 99, 67},
+                                            {100, 100, 255},
+                                            {101, 111, 49},
+                                            {112, 112, 255},
+                                            {113, 123, 17},
+                                            {124, 124, 255},
+                                            {125, 128, 0}});
 }
 
 TEST(ZoneStrip, ScaleShorterThanTheImageLeavesTheRestBlack) {
     auto L = zoneLoupe(300);
-    ShowZoneSpec(*L, 258);
-    const BGRABitmap& bmp = L->st.bmp.BMP7;
+    drawZoneStrip(*L, 258);
+    const BgraBitmap& bmp = L->st.bmp.zoneStripPicture;
     ASSERT_EQ(bmp.height(), 300);
     EXPECT_EQ(bmp.getPixel(0, 5), BGRA(255, 255, 255, 255));
     for (int y = 250; y < 300; ++y) {
@@ -103,32 +103,32 @@ TEST(ZoneStrip, ScaleShorterThanTheImageLeavesTheRestBlack) {
     }
 }
 
-TEST(ZoneStrip, IsShownOnImage7AtTheTopLeft) {
+TEST(ZoneStrip, IsShownOnTheZoneStripViewAtTheTopLeft) {
     auto L = zoneLoupe(258);
-    ShowZoneSpec(*L, 258);
-    EXPECT_TRUE(sameBitmap(L->ui.Image7.canvas, L->st.bmp.BMP7));
-    EXPECT_EQ(L->ui.Image7.left, 0);
-    EXPECT_EQ(L->ui.Image7.top, 2);
+    drawZoneStrip(*L, 258);
+    EXPECT_TRUE(sameBitmap(L->ui.zoneStripView.canvas, L->st.bmp.zoneStripPicture));
+    EXPECT_EQ(L->ui.zoneStripView.left, 0);
+    EXPECT_EQ(L->ui.zoneStripView.top, 2);
 }
 
-std::unique_ptr<Loupe> hueLoupe(int model, int image5aHeight) {
+std::unique_ptr<Loupe> hueLoupe(int model, int scaledHueStripHeight) {
     auto L = std::make_unique<Loupe>();
-    L->st.views.INDCOLORSPACE = model;
-    L->ui.Image5.width = 8;
-    L->ui.Image5.height = 280;
-    L->ui.Image5a.width = 8;
-    L->ui.Image5a.height = image5aHeight;
+    L->st.views.colourModel = model;
+    L->ui.hueStripView.width = 8;
+    L->ui.hueStripView.height = 280;
+    L->ui.scaledHueStripView.width = 8;
+    L->ui.scaledHueStripView.height = scaledHueStripHeight;
     return L;
 }
 
-TEST(HueStrip, BitmapSizesFollowImage5AndTheSecondHeight) {
+TEST(HueStrip, BitmapSizesFollowTheHueStripAndTheSecondHeight) {
     for (const int hgt : {255, 128, 300}) {
         auto L = hueLoupe(0, 280);
-        ShowHUESpec(*L, hgt);
-        EXPECT_EQ(L->st.bmp.BMP5.width(), 8);
-        EXPECT_EQ(L->st.bmp.BMP5.height(), 280);
-        EXPECT_EQ(L->st.bmp.BMP5A.width(), 8);
-        EXPECT_EQ(L->st.bmp.BMP5A.height(), hgt);
+        drawHueStrips(*L, hgt);
+        EXPECT_EQ(L->st.bmp.hueStripPicture.width(), 8);
+        EXPECT_EQ(L->st.bmp.hueStripPicture.height(), 280);
+        EXPECT_EQ(L->st.bmp.sideHueStripPicture.width(), 8);
+        EXPECT_EQ(L->st.bmp.sideHueStripPicture.height(), hgt);
     }
 }
 
@@ -144,25 +144,28 @@ class HueStripRows : public ::testing::TestWithParam<HueCase> {};
 TEST_P(HueStripRows, EveryPaintedRowShowsAColourWhoseHueMapsThere) {
     const HueCase c = GetParam();
     auto L = hueLoupe(c.model, c.hgt);
-    ShowHUESpec(*L, c.hgt);
+    drawHueStrips(*L, c.hgt);
     struct Strip {
-        const BGRABitmap* bmp;
-        int rows;  // rows of the scale: 255 for the first strip, HGT for the second
+        const BgraBitmap* bmp;
+        int rows;  // rows of the scale: 255 for the first strip, tallStripHeight for the second
     };
-    for (const Strip s : {Strip{&L->st.bmp.BMP5, 255}, Strip{&L->st.bmp.BMP5A, c.hgt}}) {
+    for (const Strip s :
+         {Strip{&L->st.bmp.hueStripPicture, 255}, Strip{&L->st.bmp.sideHueStripPicture, c.hgt}}) {
         int painted = 0;
         for (int y = 0; y < s.bmp->height(); ++y) {
-            const TBGRAPixel p = s.bmp->getPixel(0, y);
+            const BgraPixel p = s.bmp->getPixel(0, y);
             if (isBlack(p)) {
                 continue;
             }
             ++painted;
             ASSERT_TRUE(isCubeEdgeColour(p)) << "row " << y;
             EXPECT_EQ(s.bmp->getPixel(7, y), p) << "row " << y;
-            // Hue level 255 - 255 h / 360 on the first strip, stretched to HGT on the second.
-            const double level = HUE709(c.model, p.red, p.green, p.blue);
-            const int row = s.bmp == &L->st.bmp.BMP5 ? static_cast<int>(level)
-                                                     : static_cast<int>(level * c.hgt / 255.0);
+            // Hue level 255 - 255 h / 360 on the first strip, stretched to tallStripHeight on the
+            // second.
+            const double level = hueStripScale(c.model, p.red, p.green, p.blue);
+            const int row = s.bmp == &L->st.bmp.hueStripPicture
+                                ? static_cast<int>(level)
+                                : static_cast<int>(level * c.hgt / 255.0);
             EXPECT_EQ(row, y) << "colour " << int(p.red) << "," << int(p.green) << ","
                               << int(p.blue);
         }
@@ -177,40 +180,40 @@ INSTANTIATE_TEST_SUITE_P(ModelsAndHeights, HueStripRows,
 
 TEST(HueStrip, BlueEdgeAtRow3AndRedRowDependsOnTheModel) {
     auto rec709 = hueLoupe(0, 255);
-    ShowHUESpec(*rec709, 255);
+    drawHueStrips(*rec709, 255);
     // Blue (hue just under 355 degrees) maps to row 3; the blue-magenta edge colours after it
     // that map to the same row overwrite it, the last being (4, 0, 255).
-    EXPECT_EQ(rec709->st.bmp.BMP5.getPixel(0, 3), BGRA(4, 0, 255));
-    EXPECT_EQ(rec709->st.bmp.BMP5A.getPixel(0, 3), BGRA(4, 0, 255));
+    EXPECT_EQ(rec709->st.bmp.hueStripPicture.getPixel(0, 3), BGRA(4, 0, 255));
+    EXPECT_EQ(rec709->st.bmp.sideHueStripPicture.getPixel(0, 3), BGRA(4, 0, 255));
     // Red (hue 103) maps to row 182, where the red-magenta edge ends with (255, 0, 5).
-    EXPECT_EQ(rec709->st.bmp.BMP5.getPixel(0, 182), BGRA(255, 0, 5));
-    EXPECT_EQ(rec709->st.bmp.BMP5.getPixel(0, 226), BGRA(204, 0, 255));
+    EXPECT_EQ(rec709->st.bmp.hueStripPicture.getPixel(0, 182), BGRA(255, 0, 5));
+    EXPECT_EQ(rec709->st.bmp.hueStripPicture.getPixel(0, 226), BGRA(204, 0, 255));
 
     auto cie = hueLoupe(1, 255);
-    ShowHUESpec(*cie, 255);
+    drawHueStrips(*cie, 255);
     // CIE red (h 40) maps to row 226, the red-yellow edge ending there with (255, 26, 0).
-    EXPECT_EQ(cie->st.bmp.BMP5.getPixel(0, 226), BGRA(255, 26, 0));
-    EXPECT_EQ(cie->st.bmp.BMP5.getPixel(0, 182), BGRA(255, 255, 0));
+    EXPECT_EQ(cie->st.bmp.hueStripPicture.getPixel(0, 226), BGRA(255, 26, 0));
+    EXPECT_EQ(cie->st.bmp.hueStripPicture.getPixel(0, 182), BGRA(255, 255, 0));
 }
 
 TEST(HueStrip, NothingBelowTheScale) {
     auto L = hueLoupe(0, 255);
-    ShowHUESpec(*L, 255);
+    drawHueStrips(*L, 255);
     for (int y = 256; y < 280; ++y) {
-        EXPECT_TRUE(isBlack(L->st.bmp.BMP5.getPixel(0, y))) << "row " << y;
+        EXPECT_TRUE(isBlack(L->st.bmp.hueStripPicture.getPixel(0, y))) << "row " << y;
     }
 }
 
 TEST(HueStrip, IsShownOnBothImagesAndPlacedBesideTheZoneStrip) {
     for (const bool zoneVisible : {true, false}) {
         auto L = hueLoupe(0, 255);
-        L->ui.Image7.visible = zoneVisible;
-        L->ui.Image5a.top = 40;
-        ShowHUESpec(*L, 255);
-        EXPECT_TRUE(sameBitmap(L->ui.Image5.canvas, L->st.bmp.BMP5));
-        EXPECT_TRUE(sameBitmap(L->ui.Image5a.canvas, L->st.bmp.BMP5A));
-        EXPECT_EQ(L->ui.Image5a.left, zoneVisible ? 9 : 0);
-        EXPECT_EQ(L->ui.Image5a.top, 2);
+        L->ui.zoneStripView.visible = zoneVisible;
+        L->ui.scaledHueStripView.top = 40;
+        drawHueStrips(*L, 255);
+        EXPECT_TRUE(sameBitmap(L->ui.hueStripView.canvas, L->st.bmp.hueStripPicture));
+        EXPECT_TRUE(sameBitmap(L->ui.scaledHueStripView.canvas, L->st.bmp.sideHueStripPicture));
+        EXPECT_EQ(L->ui.scaledHueStripView.left, zoneVisible ? 9 : 0);
+        EXPECT_EQ(L->ui.scaledHueStripView.top, 2);
     }
 }
 
@@ -218,10 +221,10 @@ TEST(HueStrip, ShorterSecondStripLeavesTheRestOfItsImage) {
     // Start-up passes 255 while the image may be taller: the bitmap stays 255 rows and the image
     // rows below keep what they showed (black on a new image).
     auto L = hueLoupe(0, 280);
-    ShowHUESpec(*L, 255);
-    const BGRABitmap& canvas = L->ui.Image5a.canvas;
+    drawHueStrips(*L, 255);
+    const BgraBitmap& canvas = L->ui.scaledHueStripView.canvas;
     ASSERT_EQ(canvas.height(), 280);
-    EXPECT_EQ(canvas.getPixel(0, 3), L->st.bmp.BMP5A.getPixel(0, 3));
+    EXPECT_EQ(canvas.getPixel(0, 3), L->st.bmp.sideHueStripPicture.getPixel(0, 3));
     for (int y = 255; y < 280; ++y) {
         EXPECT_TRUE(isBlack(canvas.getPixel(0, y))) << "row " << y;
     }
@@ -229,12 +232,12 @@ TEST(HueStrip, ShorterSecondStripLeavesTheRestOfItsImage) {
 
 TEST(HueStrip, ModelSwitchRedrawsWithNewPositions) {
     auto L = hueLoupe(0, 255);
-    ShowHUESpec(*L, 255);
-    const BGRABitmap rec709 = L->st.bmp.BMP5;
-    L->st.views.INDCOLORSPACE = 1;
-    ShowHUESpec(*L, 255);
-    EXPECT_FALSE(sameBitmap(rec709, L->st.bmp.BMP5));
-    EXPECT_TRUE(sameBitmap(L->ui.Image5.canvas, L->st.bmp.BMP5));
+    drawHueStrips(*L, 255);
+    const BgraBitmap rec709 = L->st.bmp.hueStripPicture;
+    L->st.views.colourModel = 1;
+    drawHueStrips(*L, 255);
+    EXPECT_FALSE(sameBitmap(rec709, L->st.bmp.hueStripPicture));
+    EXPECT_TRUE(sameBitmap(L->ui.hueStripView.canvas, L->st.bmp.hueStripPicture));
 }
 
 }  // namespace

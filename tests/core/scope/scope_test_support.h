@@ -9,54 +9,54 @@
 
 namespace hueloupe::scope_test {
 
-// The scope of a 300-pixel overlay: IMAGE8W 326, IMAGE8H 300, centre (176, 150), RESIZEF2 1,
-// model 0, no rotation, zoom 1, black background. A Loupe is large, so it lives on the heap.
+// The scope of a 300-pixel overlay: scopeWidth 326, scopeHeight 300, centre (176, 150), scopeScale
+// 1, model 0, no rotation, zoom 1, black background. A Loupe is large, so it lives on the heap.
 inline std::unique_ptr<Loupe> makeScope300() {
     auto L = std::make_unique<Loupe>();
-    L->st.form.IMAGE8W = 326;
-    L->st.form.IMAGE8H = 300;
-    L->st.form.VSCOPEMIDPOS = 150;
-    L->st.form.RESIZEF2 = 1.0;
-    L->ui.form3.width = 326;
-    L->ui.form3.height = 300;
-    L->ui.form3.visible = true;  // the scope window open, so passes draw the scope
-    L->ui.Image8.visible = true;
-    L->ui.UpDown1.position = 0;
-    L->st.views.INDCOLORSPACE = 0;
-    L->st.views.RESIZEF = 1;
-    L->st.views.BACKCOLORVSCOPE = 0;
+    L->st.form.scopeWidth = 326;
+    L->st.form.scopeHeight = 300;
+    L->st.form.scopeCentreRow = 150;
+    L->st.form.scopeScale = 1.0;
+    L->ui.overlayWindow.width = 326;
+    L->ui.overlayWindow.height = 300;
+    L->ui.overlayWindow.visible = true;  // the scope window open, so passes draw the scope
+    L->ui.scopeView.visible = true;
+    L->ui.scopeRotationControl.position = 0;
+    L->st.views.colourModel = 0;
+    L->st.views.scopeZoom = 1;
+    L->st.views.scopeBackgroundGrey = 0;
     return L;
 }
 
-// BMP8 as a pass starts it, but plain black so every trace stands out.
+// scopePicture as a pass starts it, but plain black so every trace stands out.
 inline void clearTraceBitmap(Loupe& L) {
-    L.st.bmp.BMP8.recreate(L.st.form.IMAGE8W, L.st.form.IMAGE8H, BGRA(0, 0, 0, 255));
+    L.st.bmp.scopePicture.recreate(L.st.form.scopeWidth, L.st.form.scopeHeight, BGRA(0, 0, 0, 255));
 }
 
 // dmLinearBlend of c over an opaque destination d, as the drawing surface documents it.
-inline TBGRAPixel blendOver(TBGRAPixel c, TBGRAPixel d) {
+inline BgraPixel blendOver(BgraPixel c, BgraPixel d) {
     const int a = c.alpha;
     auto mix = [a](int s, int t) { return (s * a + t * (255 - a) + 127) / 255; };
     return BGRA(mix(c.red, d.red), mix(c.green, d.green), mix(c.blue, d.blue), 255);
 }
 
-inline bool sameRgb(TBGRAPixel p, TBGRAPixel q) {
+inline bool sameRgb(BgraPixel p, BgraPixel q) {
     return p.red == q.red && p.green == q.green && p.blue == q.blue;
 }
 
-inline bool isBlack(TBGRAPixel p) {
+inline bool isBlack(BgraPixel p) {
     return p.red == 0 && p.green == 0 && p.blue == 0;
 }
 
 // A colour on an edge of the gamut hexagon: one component 255 and another 0.
-inline bool isCubeEdgeColour(TBGRAPixel p) {
+inline bool isCubeEdgeColour(BgraPixel p) {
     const bool has255 = p.red == 255 || p.green == 255 || p.blue == 255;
     const bool has0 = p.red == 0 || p.green == 0 || p.blue == 0;
     return has255 && has0;
 }
 
 // Near pure red: the corner of the outline where the red-magenta and red-yellow edges meet.
-inline bool isNearRed(TBGRAPixel p) {
+inline bool isNearRed(BgraPixel p) {
     return p.red == 255 && p.green <= 8 && p.blue <= 8;
 }
 

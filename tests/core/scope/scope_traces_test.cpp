@@ -19,7 +19,7 @@ using scope_test::clearTraceBitmap;
 using scope_test::isBlack;
 using scope_test::makeScope300;
 
-constexpr TBGRAPixel kBlackPixel = BGRA(0, 0, 0, 255);
+constexpr BgraPixel kBlackPixel = BGRA(0, 0, 0, 255);
 constexpr double kRedCb = -0.117 * 255;
 constexpr double kRedCr = 0.511 * 255;
 
@@ -29,13 +29,13 @@ std::unique_ptr<Loupe> traceScope() {
     return L;
 }
 
-// Non-black pixels of BMP8 as (x, y) bounds; empty when nothing is drawn.
+// Non-black pixels of scopePicture as (x, y) bounds; empty when nothing is drawn.
 struct Ink {
     int count = 0;
     int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
 };
 
-Ink inkOf(const BGRABitmap& bmp) {
+Ink inkOf(const BgraBitmap& bmp) {
     Ink ink;
     for (int y = 0; y < bmp.height(); ++y) {
         for (int x = 0; x < bmp.width(); ++x) {
@@ -54,23 +54,23 @@ Ink inkOf(const BGRABitmap& bmp) {
 TEST(TraceSquare, RedSampleCoversColumns145To148AndRows18To21) {
     auto L = traceScope();
     EXPECT_EQ(tracePoint(*L, kRedCb, kRedCr), (ScopePixel{147, 20}));
-    DrawVScope1(*L, kRedCb, kRedCr, 0);
-    const Ink ink = inkOf(L->st.bmp.BMP8);
+    drawTracePoint(*L, kRedCb, kRedCr, 0);
+    const Ink ink = inkOf(L->st.bmp.scopePicture);
     EXPECT_EQ(ink.count, 16);
     EXPECT_EQ(ink.minX, 145);
     EXPECT_EQ(ink.maxX, 148);
     EXPECT_EQ(ink.minY, 18);
     EXPECT_EQ(ink.maxY, 21);
-    EXPECT_TRUE(scope_test::sameRgb(L->st.bmp.BMP8.getPixel(145, 18),
+    EXPECT_TRUE(scope_test::sameRgb(L->st.bmp.scopePicture.getPixel(145, 18),
                                     blendOver(BGRA(255, 255, 255, 127), kBlackPixel)));
 }
 
 TEST(TraceSquare, ZoomTwoPutsRedOutsideTheBitmap) {
     auto L = traceScope();
-    L->st.views.RESIZEF = 2;
+    L->st.views.scopeZoom = 2;
     EXPECT_EQ(tracePoint(*L, kRedCb, kRedCr), (ScopePixel{117, -110}));
-    DrawVScope1(*L, kRedCb, kRedCr, 0);
-    EXPECT_EQ(inkOf(L->st.bmp.BMP8).count, 0);
+    drawTracePoint(*L, kRedCb, kRedCr, 0);
+    EXPECT_EQ(inkOf(L->st.bmp.scopePicture).count, 0);
 }
 
 TEST(TraceSquare, GreySampleSitsOnTheCentreForAnyModelRotationAndZoom) {
@@ -78,11 +78,11 @@ TEST(TraceSquare, GreySampleSitsOnTheCentreForAnyModelRotationAndZoom) {
         for (const int rotation : {0, 15, 90, 281, 360}) {
             for (const int zoom : {1, 2, 3, 4}) {
                 auto L = traceScope();
-                L->st.views.INDCOLORSPACE = model;
-                L->ui.UpDown1.position = rotation;
-                L->st.views.RESIZEF = zoom;
-                DrawVScope1(*L, 0.0, 0.0, 0);
-                const Ink ink = inkOf(L->st.bmp.BMP8);
+                L->st.views.colourModel = model;
+                L->ui.scopeRotationControl.position = rotation;
+                L->st.views.scopeZoom = zoom;
+                drawTracePoint(*L, 0.0, 0.0, 0);
+                const Ink ink = inkOf(L->st.bmp.scopePicture);
                 EXPECT_EQ(ink.count, 16);
                 EXPECT_EQ(ink.minX, 174);
                 EXPECT_EQ(ink.maxX, 177);
@@ -96,7 +96,7 @@ TEST(TraceSquare, GreySampleSitsOnTheCentreForAnyModelRotationAndZoom) {
 struct SquareColourCase {
     int indicator;
     int background;
-    TBGRAPixel colour;  // drawn colour; alpha 0 for "nothing drawn"
+    BgraPixel colour;  // drawn colour; alpha 0 for "nothing drawn"
 };
 
 class TraceSquareColour : public ::testing::TestWithParam<SquareColourCase> {};
@@ -104,14 +104,14 @@ class TraceSquareColour : public ::testing::TestWithParam<SquareColourCase> {};
 TEST_P(TraceSquareColour, DependsOnIndicatorAndBackground) {
     const SquareColourCase c = GetParam();
     auto L = traceScope();
-    L->st.views.BACKCOLORVSCOPE = c.background;
-    L->st.sample.MOUSERED = 200;
-    L->st.sample.MOUSEGREEN = 150;
-    L->st.sample.MOUSEBLUE = 120;
-    DrawVScope1(*L, 0.0, 0.0, c.indicator);
-    const TBGRAPixel p = L->st.bmp.BMP8.getPixel(176, 150);
+    L->st.views.scopeBackgroundGrey = c.background;
+    L->st.sample.red = 200;
+    L->st.sample.green = 150;
+    L->st.sample.blue = 120;
+    drawTracePoint(*L, 0.0, 0.0, c.indicator);
+    const BgraPixel p = L->st.bmp.scopePicture.getPixel(176, 150);
     if (c.colour.alpha == 0) {
-        EXPECT_EQ(inkOf(L->st.bmp.BMP8).count, 0);
+        EXPECT_EQ(inkOf(L->st.bmp.scopePicture).count, 0);
     } else {
         EXPECT_TRUE(scope_test::sameRgb(p, blendOver(c.colour, kBlackPixel)))
             << int(p.red) << "," << int(p.green) << "," << int(p.blue);
@@ -130,7 +130,7 @@ struct PointCase {
     int model;
     int rotation;
     int zoom;
-    double scale;  // RESIZEF2
+    double scale;  // scopeScale
     double u;
     double v;
     ScopePixel expected;
@@ -141,20 +141,20 @@ class TracePointScale : public ::testing::TestWithParam<PointCase> {};
 TEST_P(TracePointScale, UsesTraceFactorZoomAndTruncation) {
     const PointCase c = GetParam();
     auto L = traceScope();
-    L->st.views.INDCOLORSPACE = c.model;
-    L->ui.UpDown1.position = c.rotation;
-    L->st.views.RESIZEF = c.zoom;
-    L->st.form.RESIZEF2 = c.scale;
+    L->st.views.colourModel = c.model;
+    L->ui.scopeRotationControl.position = c.rotation;
+    L->st.views.scopeZoom = c.zoom;
+    L->st.form.scopeScale = c.scale;
     EXPECT_EQ(tracePoint(*L, c.u, c.v), c.expected);
     // The averaging-set box is an 8 x 8 outline around that point.
-    DrawVScope3(*L, c.u, c.v);
-    const Ink ink = inkOf(L->st.bmp.BMP8);
+    drawTraceAverage(*L, c.u, c.v);
+    const Ink ink = inkOf(L->st.bmp.scopePicture);
     EXPECT_EQ(ink.count, 28);
     EXPECT_EQ(ink.minX, c.expected.x - 4);
     EXPECT_EQ(ink.maxX, c.expected.x + 3);
     EXPECT_EQ(ink.minY, c.expected.y - 4);
     EXPECT_EQ(ink.maxY, c.expected.y + 3);
-    EXPECT_EQ(L->st.bmp.BMP8.getPixel(c.expected.x - 4, c.expected.y - 4), BGRA(0, 255, 0));
+    EXPECT_EQ(L->st.bmp.scopePicture.getPixel(c.expected.x - 4, c.expected.y - 4), BGRA(0, 255, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -170,10 +170,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HighlightedPoints, OrangeBoxAroundPointOneYellowAroundPointTwo) {
     auto L = traceScope();
-    DrawVScope2(*L, 50, 0, 0, -50, 0, 0);
-    const BGRABitmap& bmp = L->st.bmp.BMP8;
-    const TBGRAPixel orange = BGRA(255, 128, 0);
-    const TBGRAPixel yellow = BGRA(255, 255, 0);
+    drawTraceCursors(*L, 50, 0, 0, -50, 0, 0);
+    const BgraBitmap& bmp = L->st.bmp.scopePicture;
+    const BgraPixel orange = BGRA(255, 128, 0);
+    const BgraPixel yellow = BGRA(255, 255, 0);
     // Point 1 at (226, 150): a 14 x 14 outline over columns 219..232 and rows 143..156.
     EXPECT_EQ(bmp.getPixel(219, 143), orange);
     EXPECT_EQ(bmp.getPixel(232, 156), orange);
@@ -191,8 +191,8 @@ TEST(HighlightedPoints, OrangeBoxAroundPointOneYellowAroundPointTwo) {
 TEST(HighlightedPoints, PointOneIsDrawnOverPointTwo) {
     auto L = traceScope();
     // Point 2's box (rows 143..152) crosses point 1's left edge (column 169) at row 143.
-    DrawVScope2(*L, 0, 0, 0, -5, 2, 0);
-    EXPECT_EQ(L->st.bmp.BMP8.getPixel(169, 143), BGRA(255, 128, 0));
+    drawTraceCursors(*L, 0, 0, 0, -5, 2, 0);
+    EXPECT_EQ(L->st.bmp.scopePicture.getPixel(169, 143), BGRA(255, 128, 0));
 }
 
 struct CircleCase {
@@ -209,12 +209,12 @@ TEST_P(SaturationCircle, RadiusIsTruncatedTraceDistance) {
     const CircleCase c = GetParam();
     for (const bool second : {false, true}) {
         auto L = traceScope();
-        L->st.views.INDCOLORSPACE = c.model;
-        L->st.views.RESIZEF = c.zoom;
-        L->st.form.RESIZEF2 = c.scale;
+        L->st.views.colourModel = c.model;
+        L->st.views.scopeZoom = c.zoom;
+        L->st.form.scopeScale = c.scale;
         // Both points at the centre; one circle of the case's saturation, the other radius 0.
-        DrawVScope2(*L, 0, 0, second ? 0 : c.sat, 0, 0, second ? c.sat : 0);
-        const BGRABitmap& bmp = L->st.bmp.BMP8;
+        drawTraceCursors(*L, 0, 0, second ? 0 : c.sat, 0, 0, second ? c.sat : 0);
+        const BgraBitmap& bmp = L->st.bmp.scopePicture;
         const int r = c.radius;
         EXPECT_FALSE(isBlack(bmp.getPixel(176 + r, 150))) << "r " << r;
         EXPECT_FALSE(isBlack(bmp.getPixel(176 - r, 150)));
@@ -235,8 +235,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaturationCircle,
 
 TEST(HighlightedPoints, RadiusZeroCircleDrawsOnlyNearTheCentre) {
     auto L = traceScope();
-    DrawVScope2(*L, 0, 0, 0, 0, 0, 0);
-    const BGRABitmap& bmp = L->st.bmp.BMP8;
+    drawTraceCursors(*L, 0, 0, 0, 0, 0, 0);
+    const BgraBitmap& bmp = L->st.bmp.scopePicture;
     for (int y = 0; y < bmp.height(); ++y) {
         for (int x = 0; x < bmp.width(); ++x) {
             const bool nearCentre = std::abs(x - 176) <= 8 && std::abs(y - 150) <= 8;
@@ -249,26 +249,27 @@ TEST(HighlightedPoints, RadiusZeroCircleDrawsOnlyNearTheCentre) {
 }
 
 TEST(ZoomLabel, ShowsTheZoomInArialAtTheLowerRight) {
-    BGRABitmap previousLabel;
+    BgraBitmap previousLabel;
     for (const int zoom : {1, 2, 3, 4}) {
         auto L = traceScope();
-        L->st.views.RESIZEF = zoom;
+        L->st.views.scopeZoom = zoom;
         // Boxes and circles far outside the bitmap, so only the label is drawn.
-        DrawVScope2(*L, 1e4, 1e4, 1e4, 1e4, 1e4, 1e4);
-        BGRABitmap expected(326, 300, BGRA(0, 0, 0));
+        drawTraceCursors(*L, 1e4, 1e4, 1e4, 1e4, 1e4, 1e4);
+        BgraBitmap expected(326, 300, BGRA(0, 0, 0));
         expected.setFontName("Arial");
         expected.SetFontFullHeight(15);
         expected.TextOut(296, 270, "x" + std::to_string(zoom), BGRA(255, 255, 255, 200));
-        const BGRABitmap& bmp = L->st.bmp.BMP8;
+        const BgraBitmap& bmp = L->st.bmp.scopePicture;
         int ink = 0;
         for (int y = 0; y < 300; ++y) {
             for (int x = 0; x < 326; ++x) {
-                const TBGRAPixel p = bmp.getPixel(x, y);
+                const BgraPixel p = bmp.getPixel(x, y);
                 ASSERT_TRUE(scope_test::sameRgb(p, expected.getPixel(x, y)))
                     << "zoom " << zoom << " at " << x << ", " << y;
                 if (!isBlack(p)) {
                     ++ink;
-                    // The label's line box: 15 pixels tall from (IMAGE8W - 30, IMAGE8H - 30).
+                    // The label's line box: 15 pixels tall from (scopeWidth - 30, scopeHeight -
+                    // 30).
                     EXPECT_GE(x, 296);
                     EXPECT_GE(y, 270);
                     EXPECT_LT(y, 285);
@@ -286,7 +287,7 @@ TEST(ZoomLabel, ShowsTheZoomInArialAtTheLowerRight) {
 struct SkinEnd {
     int x;
     int y;
-    TBGRAPixel colour;
+    BgraPixel colour;
 };
 
 struct SkinCase {
@@ -300,12 +301,12 @@ class SkinToneLines : public ::testing::TestWithParam<SkinCase> {};
 TEST_P(SkinToneLines, EndOnePixelPastTheTruncatedEndPoint) {
     const SkinCase c = GetParam();
     auto L = traceScope();
-    L->st.views.INDCOLORSPACE = c.model;
-    L->ui.UpDown1.position = c.rotation;
-    DrawVScope4(*L, TColorSpace{});
-    const BGRABitmap& bmp = L->st.bmp.BMP8;
+    L->st.views.colourModel = c.model;
+    L->ui.scopeRotationControl.position = c.rotation;
+    drawTraceSkinLines(*L, ColourReading{});
+    const BgraBitmap& bmp = L->st.bmp.scopePicture;
     for (const SkinEnd e : {c.upper, c.lower, c.middle}) {
-        const TBGRAPixel p = bmp.getPixel(e.x, e.y);
+        const BgraPixel p = bmp.getPixel(e.x, e.y);
         EXPECT_TRUE(scope_test::sameRgb(p, blendOver(e.colour, kBlackPixel)))
             << "(" << e.x << ", " << e.y << ") is " << int(p.red) << "," << int(p.green) << ","
             << int(p.blue);
@@ -318,9 +319,9 @@ TEST_P(SkinToneLines, EndOnePixelPastTheTruncatedEndPoint) {
     EXPECT_EQ(bmp.getPixel(176, 150), BGRA(255, 128, 0));
 }
 
-constexpr TBGRAPixel kUpperColour = BGRA(200, 200, 0, 150);
-constexpr TBGRAPixel kLowerColour = BGRA(255, 50, 50, 150);
-constexpr TBGRAPixel kSkinColour = BGRA(255, 128, 0, 255);
+constexpr BgraPixel kUpperColour = BGRA(200, 200, 0, 150);
+constexpr BgraPixel kLowerColour = BGRA(255, 50, 50, 150);
+constexpr BgraPixel kSkinColour = BGRA(255, 128, 0, 255);
 
 // Ends at (cx + Trunc(L cos h) + 1, cy - Trunc(L sin h) + 1) with L = 100 (Rec. 709) or 80 (CIE):
 // 145, 113, 129 degrees in model 0; 81, 38, 59.5 degrees in the CIE models.
@@ -336,25 +337,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SkinToneLines, ZoomLengthensTheLines) {
     auto L = traceScope();
-    L->st.views.RESIZEF = 2;
-    L->st.form.RESIZEF2 = 0.75;
+    L->st.views.scopeZoom = 2;
+    L->st.form.scopeScale = 0.75;
     // 1.5 * 100 at 129 degrees: Trunc(-94.40) = -94, Trunc(116.57) = 116.
-    DrawVScope4(*L, TColorSpace{});
-    EXPECT_EQ(L->st.bmp.BMP8.getPixel(176 - 94 + 1, 150 - 116 + 1), BGRA(255, 128, 0));
+    drawTraceSkinLines(*L, ColourReading{});
+    EXPECT_EQ(L->st.bmp.scopePicture.getPixel(176 - 94 + 1, 150 - 116 + 1), BGRA(255, 128, 0));
 }
 
 TEST(SkinToneLines, PictureDoesNotDependOnTheRecordPassed) {
     auto plain = traceScope();
-    DrawVScope4(*plain, TColorSpace{});
+    drawTraceSkinLines(*plain, ColourReading{});
     auto used = traceScope();
-    TColorSpace record;
-    record.R = 255;
-    record.CALCRGBTOLSH();
-    record.REC709_HSKIN_MIN = 1;
-    record.REC709_HSKIN_MAX = 2;
-    record.REC709_C = 7;
-    DrawVScope4(*used, record);
-    EXPECT_EQ(std::memcmp(plain->st.bmp.BMP8.data(), used->st.bmp.BMP8.data(), 326 * 300 * 4), 0);
+    ColourReading record;
+    record.red = 255;
+    record.rgbToLsh();
+    record.rec709SkinHueMin = 1;
+    record.rec709SkinHueMax = 2;
+    record.rec709Chroma = 7;
+    drawTraceSkinLines(*used, record);
+    EXPECT_EQ(std::memcmp(plain->st.bmp.scopePicture.data(), used->st.bmp.scopePicture.data(),
+                          326 * 300 * 4),
+              0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Keyboard commands: the pick interpreter KPress, its latch, the clear / dot-mode command and
-// the typed-key paths of both windows.
+// Keyboard commands: the pick interpreter runKeyCommand, its latch, the clear / dot-mode command
+// and the typed-key paths of both windows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,33 +19,33 @@ constexpr KeyState kUp = 0;
 struct MultiPatch : ::testing::Test {
     Loupe L;
     void SetUp() override {
-        FormCreate(L, 1920, 1080);
-        Timer2Timer(L);
+        startUp(L, 1920, 1080);
+        endSplash(L);
     }
     // One complete typed pick: the key, then its release.
     void typePick(int x, int y, const std::string& key = "q") {
-        L.st.sample.MOUSEPOSX = x;
-        L.st.sample.MOUSEPOSY = y;
-        FormKeyPress(L, key);
-        FormKeyUp(L);
+        L.st.sample.pointerX = x;
+        L.st.sample.pointerY = y;
+        onMainKeyPress(L, key);
+        onMainKeyRelease(L);
     }
 };
 
 struct LineMode : MultiPatch {
-    void SetUp() override { FormCreate(L, 1920, 1080); }
+    void SetUp() override { startUp(L, 1920, 1080); }
 };
 
 TEST_F(MultiPatch, PickStoresThePointerAsTheNextPoint) {
     typePick(100, 200);
     typePick(-100, -100);  // the pointer outside the captured display
     const auto& p = L.st.points;
-    EXPECT_EQ(p.NUMPOINTS, 2);
-    EXPECT_EQ(p.ARRPX[1], 100);
-    EXPECT_EQ(p.ARRPY[1], 200);
-    EXPECT_EQ(p.ARRPX[2], -100);
-    EXPECT_EQ(p.ARRPY[2], -100);
-    EXPECT_EQ(L.ui.lbNum.caption, "0 of 2");
-    EXPECT_TRUE(L.ui.btAppend.enabled);
+    EXPECT_EQ(p.count, 2);
+    EXPECT_EQ(p.x[1], 100);
+    EXPECT_EQ(p.y[1], 200);
+    EXPECT_EQ(p.x[2], -100);
+    EXPECT_EQ(p.y[2], -100);
+    EXPECT_EQ(L.ui.selectionLabel.caption, "0 of 2");
+    EXPECT_TRUE(L.ui.logAppendButton.enabled);
     EXPECT_TRUE(L.ui.focusMainRequested);
 }
 
@@ -59,43 +59,43 @@ TEST_F(MultiPatch, OnlyLowerCaseQAndAAndThePolledKeyPick) {
                                      {"b", false}, {"", false},  {"qq", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("key \"") + c.key + "\"");
-        const int before = L.st.points.NUMPOINTS;
-        KPress(L, c.key);
-        FormKeyUp(L);
-        EXPECT_EQ(L.st.points.NUMPOINTS, before + (c.picks ? 1 : 0));
+        const int before = L.st.points.count;
+        runKeyCommand(L, c.key);
+        onMainKeyRelease(L);
+        EXPECT_EQ(L.st.points.count, before + (c.picks ? 1 : 0));
     }
 }
 
 TEST_F(MultiPatch, LatchAllowsOnePickUntilAKeyIsReleased) {
-    KPress(L, "q");
-    KPress(L, "a");
-    KPress(L, "yy");
-    EXPECT_EQ(L.st.points.NUMPOINTS, 1);
-    EXPECT_FALSE(L.st.points.BOOLNEXT);
-    FormKeyUp(L);
-    EXPECT_TRUE(L.st.points.BOOLNEXT);
-    KPress(L, "a");
-    EXPECT_EQ(L.st.points.NUMPOINTS, 2);
+    runKeyCommand(L, "q");
+    runKeyCommand(L, "a");
+    runKeyCommand(L, "yy");
+    EXPECT_EQ(L.st.points.count, 1);
+    EXPECT_FALSE(L.st.points.pickKeyReleased);
+    onMainKeyRelease(L);
+    EXPECT_TRUE(L.st.points.pickKeyReleased);
+    runKeyCommand(L, "a");
+    EXPECT_EQ(L.st.points.count, 2);
 }
 
 TEST_F(MultiPatch, TypedQAndThePollOfTheSamePressPickOnce) {
-    FormKeyPress(L, "q");
+    onMainKeyPress(L, "q");
     pollKeys(L, kDown, kUp);  // the poll finds the same Q still down
     pollKeys(L, kDown, kUp);
-    EXPECT_EQ(L.st.points.NUMPOINTS, 1);
+    EXPECT_EQ(L.st.points.count, 1);
     pollKeys(L, kUp, kUp);
     pollKeys(L, kDown, kUp);
-    EXPECT_EQ(L.st.points.NUMPOINTS, 2);
+    EXPECT_EQ(L.st.points.count, 2);
 }
 
 TEST_F(MultiPatch, RepeatedTypedAPicksAgainAfterEachPoll) {
     // Key repeat of "a": the poll finds Q up between the repeats and re-arms the latch.
-    FormKeyPress(L, "a");
-    FormKeyPress(L, "a");
-    EXPECT_EQ(L.st.points.NUMPOINTS, 1);
+    onMainKeyPress(L, "a");
+    onMainKeyPress(L, "a");
+    EXPECT_EQ(L.st.points.count, 1);
     pollKeys(L, kUp, kUp);
-    FormKeyPress(L, "a");
-    EXPECT_EQ(L.st.points.NUMPOINTS, 2);
+    onMainKeyPress(L, "a");
+    EXPECT_EQ(L.st.points.count, 2);
 }
 
 TEST_F(MultiPatch, FiftySecondPickOverwritesPointFiftyOne) {
@@ -103,13 +103,13 @@ TEST_F(MultiPatch, FiftySecondPickOverwritesPointFiftyOne) {
         typePick(i, 1000 + i);
     }
     const auto& p = L.st.points;
-    EXPECT_EQ(p.NUMPOINTS, 51);
-    EXPECT_EQ(p.ARRPX[50], 50);
-    EXPECT_EQ(p.ARRPX[51], 53);
-    EXPECT_EQ(p.ARRPY[51], 1053);
-    EXPECT_EQ(p.ARRPX[52], 0);
-    EXPECT_EQ(L.ui.form1.width, 51 * 24 + 30);
-    EXPECT_EQ(L.ui.lbNum.caption, "0 of 51");
+    EXPECT_EQ(p.count, 51);
+    EXPECT_EQ(p.x[50], 50);
+    EXPECT_EQ(p.x[51], 53);
+    EXPECT_EQ(p.y[51], 1053);
+    EXPECT_EQ(p.x[52], 0);
+    EXPECT_EQ(L.ui.mainWindow.width, 51 * 24 + 30);
+    EXPECT_EQ(L.ui.selectionLabel.caption, "0 of 51");
 }
 
 TEST_F(MultiPatch, WindowWidensToHoldEveryPatchColumn) {
@@ -118,16 +118,16 @@ TEST_F(MultiPatch, WindowWidensToHoldEveryPatchColumn) {
         typePick(i, i);
     }
     // 10 points need 270 pixels: the 285-pixel window is wide enough.
-    EXPECT_EQ(L.ui.form1.width, 285);
+    EXPECT_EQ(L.ui.mainWindow.width, 285);
     EXPECT_FALSE(L.ui.repaintMainRequested);
     typePick(11, 11);
-    EXPECT_EQ(L.ui.form1.width, 11 * 24 + 30);
+    EXPECT_EQ(L.ui.mainWindow.width, 11 * 24 + 30);
     EXPECT_TRUE(L.ui.repaintMainRequested);
 
     // A wider window is never narrowed.
-    L.ui.form1.width = 900;
+    L.ui.mainWindow.width = 900;
     typePick(12, 12);
-    EXPECT_EQ(L.ui.form1.width, 900);
+    EXPECT_EQ(L.ui.mainWindow.width, 900);
 }
 
 TEST_F(MultiPatch, PickMovesTheSampleViewLeftByTwelveDownToTwo) {
@@ -136,19 +136,19 @@ TEST_F(MultiPatch, PickMovesTheSampleViewLeftByTwelveDownToTwo) {
     };
     for (const Case c :
          {Case{0, 2}, Case{8, 2}, Case{14, 2}, Case{15, 3}, Case{16, 4}, Case{40, 28}}) {
-        L.ui.Image2.left = c.before;
+        L.ui.sampleView.left = c.before;
         typePick(5, 5);
-        EXPECT_EQ(L.ui.Image2.left, c.after) << "from " << c.before;
+        EXPECT_EQ(L.ui.sampleView.left, c.after) << "from " << c.before;
     }
 }
 
 TEST_F(MultiPatch, PickKeepsTheSelectedSample) {
     typePick(1, 1);
     typePick(2, 2);
-    L.st.points.NUMSELECT = 2;
+    L.st.points.selected = 2;
     typePick(3, 3);
-    EXPECT_EQ(L.st.points.NUMSELECT, 2);
-    EXPECT_EQ(L.ui.lbNum.caption, "2 of 3");
+    EXPECT_EQ(L.st.points.selected, 2);
+    EXPECT_EQ(L.ui.selectionLabel.caption, "2 of 3");
 }
 
 TEST_F(MultiPatch, EveryKeyReevaluatesAddAndTheLineEnds) {
@@ -160,88 +160,88 @@ TEST_F(MultiPatch, EveryKeyReevaluatesAddAndTheLineEnds) {
     for (const Case c : {Case{0, false, 2}, Case{1, true, 0}, Case{2, true, 2}, Case{7, true, 2}}) {
         for (const char* key : {"b", "A", "yy"}) {
             SCOPED_TRACE(std::string(key) + " with " + std::to_string(c.points) + " points");
-            L.st.points.NUMPOINTS = c.points;
-            L.st.points.BOOLNEXT = false;  // "yy" arrives with the latch closed
-            L.ui.btAppend.enabled = !c.appendEnabled;
-            L.st.points.NUMSELECT1 = 5;
-            L.st.points.NUMSELECT2 = 5;
+            L.st.points.count = c.points;
+            L.st.points.pickKeyReleased = false;  // "yy" arrives with the latch closed
+            L.ui.logAppendButton.enabled = !c.appendEnabled;
+            L.st.points.lineStart = 5;
+            L.st.points.lineEnd = 5;
             L.ui.focusMainRequested = false;
-            KPress(L, key);
-            EXPECT_EQ(L.st.points.NUMPOINTS, c.points);
-            EXPECT_EQ(L.ui.btAppend.enabled, c.appendEnabled);
-            EXPECT_EQ(L.st.points.NUMSELECT1, 1);
-            EXPECT_EQ(L.st.points.NUMSELECT2, c.select2);
+            runKeyCommand(L, key);
+            EXPECT_EQ(L.st.points.count, c.points);
+            EXPECT_EQ(L.ui.logAppendButton.enabled, c.appendEnabled);
+            EXPECT_EQ(L.st.points.lineStart, 1);
+            EXPECT_EQ(L.st.points.lineEnd, c.select2);
             EXPECT_TRUE(L.ui.focusMainRequested);
         }
     }
 }
 
 TEST_F(MultiPatch, NonPickKeyStillWidensTheWindow) {
-    L.st.points.NUMPOINTS = 20;
-    KPress(L, "x");
-    EXPECT_EQ(L.ui.form1.width, 20 * 24 + 30);
+    L.st.points.count = 20;
+    runKeyCommand(L, "x");
+    EXPECT_EQ(L.ui.mainWindow.width, 20 * 24 + 30);
 }
 
 TEST_F(MultiPatch, ClearCommandEmptiesThePickList) {
     typePick(1, 1);
     typePick(2, 2);
-    KPress(L, "q");  // a third point, and the latch stays closed
-    L.st.points.NUMSELECT = 2;
-    L.st.log.BOOLWRITEHEAD = false;
-    L.ui.Image2.left = 4;
-    Label1DblClick(L);
-    EXPECT_EQ(L.st.points.NUMPOINTS, 0);
-    EXPECT_EQ(L.st.points.NUMSELECT, 0);
-    EXPECT_EQ(L.ui.lbNum.caption, "0 of 0");
-    EXPECT_TRUE(L.st.points.BOOLNEXT);
-    EXPECT_TRUE(L.st.log.BOOLWRITEHEAD);
-    EXPECT_EQ(L.ui.Image2.left, 0);
-    EXPECT_FALSE(L.ui.btAppend.enabled);
-    EXPECT_FALSE(L.st.line.BOOLPLOTPOINTS);
+    runKeyCommand(L, "q");  // a third point, and the latch stays closed
+    L.st.points.selected = 2;
+    L.st.log.writeHeader = false;
+    L.ui.sampleView.left = 4;
+    clearPicksOrToggleDots(L);
+    EXPECT_EQ(L.st.points.count, 0);
+    EXPECT_EQ(L.st.points.selected, 0);
+    EXPECT_EQ(L.ui.selectionLabel.caption, "0 of 0");
+    EXPECT_TRUE(L.st.points.pickKeyReleased);
+    EXPECT_TRUE(L.st.log.writeHeader);
+    EXPECT_EQ(L.ui.sampleView.left, 0);
+    EXPECT_FALSE(L.ui.logAppendButton.enabled);
+    EXPECT_FALSE(L.st.line.plotDots);
 }
 
 TEST_F(LineMode, ClearCommandTogglesDotsAndKeepsThePoints) {
     typePick(1, 1);
-    Label1DblClick(L);
-    EXPECT_TRUE(L.st.line.BOOLPLOTPOINTS);
-    EXPECT_EQ(L.st.points.NUMPOINTS, 1);
-    Label1DblClick(L);
-    EXPECT_FALSE(L.st.line.BOOLPLOTPOINTS);
+    clearPicksOrToggleDots(L);
+    EXPECT_TRUE(L.st.line.plotDots);
+    EXPECT_EQ(L.st.points.count, 1);
+    clearPicksOrToggleDots(L);
+    EXPECT_FALSE(L.st.line.plotDots);
 }
 
 TEST_F(LineMode, LineRunsToThePointerThenBetweenTwoPointsThenRestarts) {
     const auto& p = L.st.points;
     typePick(10, 11);
-    EXPECT_EQ(p.NUMPOINTS, 1);
-    EXPECT_EQ(p.NUMSELECT1, 1);
-    EXPECT_EQ(p.NUMSELECT2, 0);
+    EXPECT_EQ(p.count, 1);
+    EXPECT_EQ(p.lineStart, 1);
+    EXPECT_EQ(p.lineEnd, 0);
     typePick(20, 21);
-    EXPECT_EQ(p.NUMPOINTS, 2);
-    EXPECT_EQ(p.NUMSELECT2, 2);
+    EXPECT_EQ(p.count, 2);
+    EXPECT_EQ(p.lineEnd, 2);
 
-    L.st.log.BOOLWRITEHEAD = false;
-    L.ui.Image2.left = 16;
-    L.st.points.NUMSELECT = 2;
+    L.st.log.writeHeader = false;
+    L.ui.sampleView.left = 16;
+    L.st.points.selected = 2;
     typePick(30, 31);
-    EXPECT_EQ(p.NUMPOINTS, 1);
-    EXPECT_EQ(p.ARRPX[1], 30);
-    EXPECT_EQ(p.ARRPY[1], 31);
-    EXPECT_EQ(p.NUMSELECT, 0);
-    EXPECT_EQ(p.NUMSELECT2, 0);
-    EXPECT_TRUE(L.st.log.BOOLWRITEHEAD);
-    EXPECT_EQ(L.ui.lbNum.caption, "0 of 1");
-    // The restart puts Image2 back at 0, and the pick then sets it to 2.
-    EXPECT_EQ(L.ui.Image2.left, 2);
-    EXPECT_TRUE(L.ui.btAppend.enabled);
+    EXPECT_EQ(p.count, 1);
+    EXPECT_EQ(p.x[1], 30);
+    EXPECT_EQ(p.y[1], 31);
+    EXPECT_EQ(p.selected, 0);
+    EXPECT_EQ(p.lineEnd, 0);
+    EXPECT_TRUE(L.st.log.writeHeader);
+    EXPECT_EQ(L.ui.selectionLabel.caption, "0 of 1");
+    // The restart puts sampleView back at 0, and the pick then sets it to 2.
+    EXPECT_EQ(L.ui.sampleView.left, 2);
+    EXPECT_TRUE(L.ui.logAppendButton.enabled);
 }
 
 TEST_F(LineMode, HeldKeyDoesNotRestartTheLine) {
     typePick(10, 10);
     typePick(20, 20);
-    KPress(L, "q");  // restart and first point
-    KPress(L, "q");  // the same press again: latch closed, no second restart
-    KPress(L, "b");
-    EXPECT_EQ(L.st.points.NUMPOINTS, 1);
+    runKeyCommand(L, "q");  // restart and first point
+    runKeyCommand(L, "q");  // the same press again: latch closed, no second restart
+    runKeyCommand(L, "b");
+    EXPECT_EQ(L.st.points.count, 1);
 }
 
 TEST_F(MultiPatch, OverlayForwardsKeysAndLowerCaseABringsTheMainWindow) {
@@ -253,12 +253,12 @@ TEST_F(MultiPatch, OverlayForwardsKeysAndLowerCaseABringsTheMainWindow) {
     for (const Case c : {Case{"a", true, true}, Case{"A", false, false}, Case{"q", true, false},
                          Case{"z", false, false}}) {
         SCOPED_TRACE(c.key);
-        const int before = L.st.points.NUMPOINTS;
+        const int before = L.st.points.count;
         L.ui.showMainRequested = false;
         L.ui.focusMainRequested = false;
-        Form3KeyPress(L, c.key);
-        FormKeyUp(L);
-        EXPECT_EQ(L.st.points.NUMPOINTS, before + (c.picks ? 1 : 0));
+        onOverlayKeyPress(L, c.key);
+        onMainKeyRelease(L);
+        EXPECT_EQ(L.st.points.count, before + (c.picks ? 1 : 0));
         EXPECT_EQ(L.ui.showMainRequested, c.showsMain);
         EXPECT_TRUE(L.ui.focusMainRequested);
     }

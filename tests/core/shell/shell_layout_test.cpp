@@ -14,77 +14,78 @@ namespace {
 
 struct Layout : ::testing::Test {
     Loupe L;
-    void SetUp() override { FormCreate(L, 1920, 1080); }
+    void SetUp() override { startUp(L, 1920, 1080); }
     void resizeTo(int height) {
-        L.ui.form1.height = height;
-        FormResize(L);
+        L.ui.mainWindow.height = height;
+        onMainWindowResize(L);
     }
 };
 
 TEST_F(Layout, PlotAndStripsFollowTheHeightInLineMode) {
     resizeTo(645);
     const auto& ui = L.ui;
-    EXPECT_EQ(ui.Image3.height, 561);
-    EXPECT_EQ(ui.Image2.height, 561);
+    EXPECT_EQ(ui.plotView.height, 561);
+    EXPECT_EQ(ui.sampleView.height, 561);
     // s = 561 / 280: Trunc(255 s) = 510, Trunc(561 - 23 s) = 514.
-    EXPECT_EQ(ui.Image5a.height, 510);
-    EXPECT_EQ(ui.Image6.height, 510);
-    EXPECT_EQ(ui.Image7.height, 514);
+    EXPECT_EQ(ui.scaledHueStripView.height, 510);
+    EXPECT_EQ(ui.saturationStripView.height, 510);
+    EXPECT_EQ(ui.zoneStripView.height, 514);
     // The pictures follow the sizes.
-    EXPECT_EQ(ui.Image3.canvas.height(), 561);
-    EXPECT_EQ(ui.Image3.canvas.width(), 1920);
-    EXPECT_EQ(ui.Image2.canvas.height(), 561);
+    EXPECT_EQ(ui.plotView.canvas.height(), 561);
+    EXPECT_EQ(ui.plotView.canvas.width(), 1920);
+    EXPECT_EQ(ui.sampleView.canvas.height(), 561);
     // The hue strip is redrawn at its new height.
-    EXPECT_EQ(L.st.bmp.BMP5A.height(), 510);
-    EXPECT_EQ(ui.Image7.canvas.height(), 514);
-    EXPECT_EQ(ui.Chart1.width, 1);
-    EXPECT_EQ(ui.Chart1.height, 1);
+    EXPECT_EQ(L.st.bmp.sideHueStripPicture.height(), 510);
+    EXPECT_EQ(ui.zoneStripView.canvas.height(), 514);
+    EXPECT_EQ(ui.fitChart.width, 1);
+    EXPECT_EQ(ui.fitChart.height, 1);
 }
 
 TEST_F(Layout, StripsMatchTheSampleViewInMultiPatchMode) {
-    Timer2Timer(L);
+    endSplash(L);
     resizeTo(645);
-    EXPECT_EQ(L.ui.Image2.height, 561);
-    EXPECT_EQ(L.ui.Image5a.height, 538);
-    EXPECT_EQ(L.ui.Image6.height, 538);
-    EXPECT_EQ(L.ui.Image7.height, 538);
+    EXPECT_EQ(L.ui.sampleView.height, 561);
+    EXPECT_EQ(L.ui.scaledHueStripView.height, 538);
+    EXPECT_EQ(L.ui.saturationStripView.height, 538);
+    EXPECT_EQ(L.ui.zoneStripView.height, 538);
 }
 
 TEST_F(Layout, PanelsStandOnTheBottomEdge) {
     for (const int h : {106, 365, 645, 1000}) {
         resizeTo(h);
-        EXPECT_EQ(L.ui.Panel1.top, h - 84);
-        EXPECT_EQ(L.ui.Panel2.top, h - 84);
-        EXPECT_EQ(L.ui.Panel3.top, h - 84);
-        EXPECT_EQ(L.ui.Image2.height, h - 84);
+        EXPECT_EQ(L.ui.magnifierPanel.top, h - 84);
+        EXPECT_EQ(L.ui.readoutPanel.top, h - 84);
+        EXPECT_EQ(L.ui.noisePanel.top, h - 84);
+        EXPECT_EQ(L.ui.sampleView.height, h - 84);
     }
 }
 
 TEST_F(Layout, PictureKeepsItsContentWhenTheImageGrows) {
-    L.ui.Image3.canvas.setPixel(3, 4, BGRA(10, 20, 30));
+    L.ui.plotView.canvas.setPixel(3, 4, BGRA(10, 20, 30));
     resizeTo(645);
-    EXPECT_EQ(L.ui.Image3.canvas.getPixel(3, 4), BGRA(10, 20, 30));
-    EXPECT_EQ(L.ui.Image3.canvas.getPixel(3, 500), BGRA(0, 0, 0));
+    EXPECT_EQ(L.ui.plotView.canvas.getPixel(3, 4), BGRA(10, 20, 30));
+    EXPECT_EQ(L.ui.plotView.canvas.getPixel(3, 500), BGRA(0, 0, 0));
 }
 
 TEST_F(Layout, FoldedWindowGivesNoNegativeSizes) {
-    Timer2Timer(L);
-    ASSERT_FALSE(FormCloseQuery(L));
-    FormResize(L);
+    endSplash(L);
+    ASSERT_FALSE(onCloseRequest(L));
+    onMainWindowResize(L);
     const auto& ui = L.ui;
-    EXPECT_EQ(ui.Panel2.top, 23 - 84);
-    for (const Control* c : {&ui.Image2, &ui.Image3, &ui.Image5a, &ui.Image6, &ui.Image7}) {
+    EXPECT_EQ(ui.readoutPanel.top, 23 - 84);
+    for (const Control* c : {&ui.sampleView, &ui.plotView, &ui.scaledHueStripView,
+                             &ui.saturationStripView, &ui.zoneStripView}) {
         EXPECT_EQ(c->height, 0);
     }
-    EXPECT_EQ(ui.Image2.canvas.height(), 0);
+    EXPECT_EQ(ui.sampleView.canvas.height(), 0);
 }
 
 // ---- Snapping ----
 
 const Desktop kScreen = singleMonitor(1920, 1080, 1040);
 
-FormModel window(int left, int top, int width, int height) {
-    FormModel f;
+TopLevelWindow window(int left, int top, int width, int height) {
+    TopLevelWindow f;
     f.left = left;
     f.top = top;
     f.width = width;
@@ -94,13 +95,13 @@ FormModel window(int left, int top, int width, int height) {
 
 struct SnapCase {
     const char* what;
-    FormModel moved;
-    FormModel other;
+    TopLevelWindow moved;
+    TopLevelWindow other;
     int left, top;
 };
 
-const FormModel kOverlay = window(500, 100, 391, 365);
-const FormModel kFarAway = window(1500, 600, 300, 289);
+const TopLevelWindow kOverlay = window(500, 100, 391, 365);
+const TopLevelWindow kFarAway = window(1500, 600, 300, 289);
 
 std::vector<SnapCase> snapCases() {
     return {
@@ -120,7 +121,7 @@ std::vector<SnapCase> snapCases() {
 TEST(Snap, WindowsDockToEachOtherAndToTheScreenEdges) {
     for (const auto& c : snapCases()) {
         SCOPED_TRACE(c.what);
-        FormModel m = c.moved;
+        TopLevelWindow m = c.moved;
         snapWindow(m, c.other, kScreen);
         EXPECT_EQ(m.left, c.left);
         EXPECT_EQ(m.top, c.top);
@@ -132,9 +133,9 @@ TEST(Snap, WindowsDockToEachOtherAndToTheScreenEdges) {
 TEST(Snap, SnappedPositionSnapsToItself) {
     for (const auto& c : snapCases()) {
         SCOPED_TRACE(c.what);
-        FormModel m = c.moved;
+        TopLevelWindow m = c.moved;
         snapWindow(m, c.other, kScreen);
-        FormModel again = m;
+        TopLevelWindow again = m;
         snapWindow(again, c.other, kScreen);
         EXPECT_EQ(again.left, m.left);
         EXPECT_EQ(again.top, m.top);
@@ -143,7 +144,7 @@ TEST(Snap, SnappedPositionSnapsToItself) {
 
 TEST(Snap, DockingEndsTheSnapBeforeTheScreenEdges) {
     // Docked below an overlay at the screen's left edge: the edge rule would move it to 1.
-    FormModel m = window(12, 340, 285, 365);
+    TopLevelWindow m = window(12, 340, 285, 365);
     snapWindow(m, window(0, 0, 300, 300), kScreen);
     EXPECT_EQ(m.left, 0);
     EXPECT_EQ(m.top, 332);
@@ -151,7 +152,7 @@ TEST(Snap, DockingEndsTheSnapBeforeTheScreenEdges) {
 
 TEST(Snap, WindowNearTheBottomOrRightEdgeStaysOnTheScreen) {
     struct Case {
-        FormModel moved;
+        TopLevelWindow moved;
         int left, top;
     };
     const std::vector<Case> cases = {
@@ -160,13 +161,13 @@ TEST(Snap, WindowNearTheBottomOrRightEdgeStaysOnTheScreen) {
         {window(1905, 1060, 100, 23), 1920 - 100, 1080 - 23},
     };
     for (const auto& c : cases) {
-        FormModel m = c.moved;
+        TopLevelWindow m = c.moved;
         snapWindow(m, kFarAway, kScreen);
         EXPECT_EQ(m.left, c.left);
         EXPECT_EQ(m.top, c.top);
         EXPECT_LE(m.left + m.width, 1920);
         EXPECT_LE(m.top + m.height, 1080);
-        FormModel again = m;
+        TopLevelWindow again = m;
         snapWindow(again, kFarAway, kScreen);
         EXPECT_EQ(again.left, m.left);
         EXPECT_EQ(again.top, m.top);
@@ -176,7 +177,7 @@ TEST(Snap, WindowNearTheBottomOrRightEdgeStaysOnTheScreen) {
 TEST(OpeningWindow, ComesOnASmallScreen) {
     struct Case {
         Desktop screen;
-        FormModel opening;
+        TopLevelWindow opening;
         int left, top;
     };
     const std::vector<Case> cases = {
@@ -192,7 +193,7 @@ TEST(OpeningWindow, ComesOnASmallScreen) {
         {Desktop{}, window(880, 300, 285, 365), 880, 300},
     };
     for (const auto& c : cases) {
-        FormModel f = c.opening;
+        TopLevelWindow f = c.opening;
         fitWindowOnScreen(f, c.screen);
         SCOPED_TRACE(c.screen.monitors.empty() ? 0 : c.screen.monitors[0].geometry.width);
         EXPECT_EQ(f.left, c.left);
@@ -205,7 +206,7 @@ TEST(OpeningWindow, ComesOnASmallScreen) {
 TEST(GrownWindow, StaysOnTheScreenIfItFittedBefore) {
     // kScreen: 1920 x 1080 with the work area ending at row 1040.
     struct Case {
-        FormModel grown;  // position and new size
+        TopLevelWindow grown;  // position and new size
         int oldWidth, oldHeight;
         int left, top;
     };
@@ -225,7 +226,7 @@ TEST(GrownWindow, StaysOnTheScreenIfItFittedBefore) {
         {window(1700, 300, 200, 365), 285, 365, 1700, 300},
     };
     for (const auto& c : cases) {
-        FormModel f = c.grown;
+        TopLevelWindow f = c.grown;
         keepGrownWindowOnScreen(f, c.oldWidth, c.oldHeight, kScreen);
         EXPECT_EQ(f.left, c.left) << c.grown.left << "," << c.grown.top;
         EXPECT_EQ(f.top, c.top) << c.grown.left << "," << c.grown.top;
@@ -235,60 +236,60 @@ TEST(GrownWindow, StaysOnTheScreenIfItFittedBefore) {
 }
 
 TEST_F(Layout, EachWindowSnapsAgainstTheOther) {
-    L.ui.form3 = kOverlay;
-    L.ui.form1.left = 510;
-    L.ui.form1.top = 505;
+    L.ui.overlayWindow = kOverlay;
+    L.ui.mainWindow.left = 510;
+    L.ui.mainWindow.top = 505;
     L.ui.desktop = kScreen;
-    Form1WMMove(L);
-    EXPECT_EQ(L.ui.form1.left, 500);
-    EXPECT_EQ(L.ui.form1.top, 497);
-    EXPECT_EQ(L.ui.form3.left, 500);
+    onMainWindowMove(L);
+    EXPECT_EQ(L.ui.mainWindow.left, 500);
+    EXPECT_EQ(L.ui.mainWindow.top, 497);
+    EXPECT_EQ(L.ui.overlayWindow.left, 500);
 
     // The overlay dropped 20 pixels right of the main window's right edge.
-    L.ui.form3.left = 500 + L.ui.form1.width + 20;
-    L.ui.form3.top = 510;
-    Form3WMMove(L);
-    EXPECT_EQ(L.ui.form3.left, 500 + L.ui.form1.width + 16);
-    EXPECT_EQ(L.ui.form3.top, 497);
+    L.ui.overlayWindow.left = 500 + L.ui.mainWindow.width + 20;
+    L.ui.overlayWindow.top = 510;
+    onOverlayMove(L);
+    EXPECT_EQ(L.ui.overlayWindow.left, 500 + L.ui.mainWindow.width + 16);
+    EXPECT_EQ(L.ui.overlayWindow.top, 497);
 }
 
 // ---- Folding ----
 
 TEST_F(Layout, UnfoldRestoresTheSizeAndLeavesANeverOpenedOverlayHidden) {
-    Timer2Timer(L);
-    L.ui.form1.width = 400;
-    ASSERT_FALSE(FormCloseQuery(L));
-    Panel_MinimizeClick(L);
-    EXPECT_FALSE(L.ui.Panel_Minimize.visible);
-    EXPECT_EQ(L.ui.form1.height, 365);
-    EXPECT_EQ(L.ui.form1.width, 400);
-    EXPECT_FALSE(L.ui.form3.visible);
+    endSplash(L);
+    L.ui.mainWindow.width = 400;
+    ASSERT_FALSE(onCloseRequest(L));
+    unfoldMainWindow(L);
+    EXPECT_FALSE(L.ui.foldedBar.visible);
+    EXPECT_EQ(L.ui.mainWindow.height, 365);
+    EXPECT_EQ(L.ui.mainWindow.width, 400);
+    EXPECT_FALSE(L.ui.overlayWindow.visible);
 }
 
 TEST_F(Layout, UnfoldBringsBackAnOpenOverlayOnly) {
-    Timer2Timer(L);
+    endSplash(L);
     openOverlay(L);
-    ASSERT_FALSE(FormCloseQuery(L));
-    EXPECT_FALSE(L.ui.form3.visible);
-    Panel_MinimizeClick(L);
-    EXPECT_TRUE(L.ui.form3.visible);
+    ASSERT_FALSE(onCloseRequest(L));
+    EXPECT_FALSE(L.ui.overlayWindow.visible);
+    unfoldMainWindow(L);
+    EXPECT_TRUE(L.ui.overlayWindow.visible);
 
-    Form3Close(L);
-    ASSERT_FALSE(FormCloseQuery(L));
-    Panel_MinimizeClick(L);
-    EXPECT_FALSE(L.ui.form3.visible);
+    onOverlayClose(L);
+    ASSERT_FALSE(onCloseRequest(L));
+    unfoldMainWindow(L);
+    EXPECT_FALSE(L.ui.overlayWindow.visible);
 }
 
 TEST_F(Layout, RightClickNarrowsTheFoldedBarAndUnfoldRestoresTheMinimum) {
-    Timer2Timer(L);
-    ASSERT_FALSE(FormCloseQuery(L));
-    Panel_MinimizeRightDown(L);
-    EXPECT_EQ(L.ui.form1.width, 100);
-    Panel_MinimizeClick(L);
-    EXPECT_EQ(L.ui.form1.width, 285);
-    EXPECT_EQ(L.ui.form1.minWidth, 200);
-    setFormWidth(L.ui.form1, 100);
-    EXPECT_EQ(L.ui.form1.width, 200);
+    endSplash(L);
+    ASSERT_FALSE(onCloseRequest(L));
+    narrowFoldedBar(L);
+    EXPECT_EQ(L.ui.mainWindow.width, 100);
+    unfoldMainWindow(L);
+    EXPECT_EQ(L.ui.mainWindow.width, 285);
+    EXPECT_EQ(L.ui.mainWindow.minWidth, 200);
+    setFormWidth(L.ui.mainWindow, 100);
+    EXPECT_EQ(L.ui.mainWindow.width, 200);
 }
 
 }  // namespace

@@ -15,71 +15,71 @@ namespace {
 
 struct Modes : ::testing::Test {
     Loupe L;
-    void SetUp() override { FormCreate(L, 1920, 1080); }
+    void SetUp() override { startUp(L, 1920, 1080); }
     void pickPoints(int n) {
         for (int i = 1; i <= n; ++i) {
-            L.st.sample.MOUSEPOSX = 10 * i;
-            KPress(L, "q");
-            FormKeyUp(L);
+            L.st.sample.pointerX = 10 * i;
+            runKeyCommand(L, "q");
+            onMainKeyRelease(L);
         }
     }
     std::vector<Control*> noiseBoxes() {
         auto& ui = L.ui;
-        return {&ui.cbLumNoise, &ui.cbRNoise,  &ui.cbGNoise,   &ui.cbBNoise,
-                &ui.cbCbNoise,  &ui.cbCrNoise, &ui.cbSATNoise, &ui.cbHUENoise};
+        return {&ui.noiseLuminanceBox, &ui.noiseRedBox, &ui.noiseGreenBox,      &ui.noiseBlueBox,
+                &ui.noiseCbBox,        &ui.noiseCrBox,  &ui.noiseSaturationBox, &ui.noiseHueBox};
     }
 };
 
 TEST_F(Modes, LineModeEmptiesThePickListAndHidesTheLogButtons) {
-    Image3DblClick(L);
+    switchToMultiPatchMode(L);
     pickPoints(3);
-    L.st.views.ZOOM12 = 4;
-    L.ui.Image2.left = 8;
-    L.ui.form3.caption = "overlay";
-    L.ui.Image3.canvas.recreate(10, 10, BGRA(255, 255, 255));
+    L.st.views.magnifierZoom = 4;
+    L.ui.sampleView.left = 8;
+    L.ui.overlayWindow.caption = "overlay";
+    L.ui.plotView.canvas.recreate(10, 10, BGRA(255, 255, 255));
 
-    Image2DblClick(L);
+    switchToLineMode(L);
     const auto& ui = L.ui;
     EXPECT_TRUE(lineMode(ui));
-    EXPECT_EQ(ui.Image3.left, 0);
-    EXPECT_EQ(ui.Image3.top, 0);
-    EXPECT_EQ(L.st.points.NUMPOINTS, 0);
-    EXPECT_EQ(L.st.points.NUMSELECT, 0);
-    EXPECT_TRUE(L.st.points.BOOLNEXT);
-    EXPECT_EQ(ui.lbNum.caption, "0 of 0");
-    EXPECT_EQ(ui.Image2.left, 0);
-    EXPECT_EQ(L.st.views.ZOOM12, 10);
-    EXPECT_FALSE(ui.btAppend.visible);
-    EXPECT_FALSE(ui.btAppend.enabled);
-    EXPECT_FALSE(ui.btSave.visible);
-    EXPECT_FALSE(ui.btSave.enabled);
-    for (const Control* c : {&ui.cbY, &ui.cbRGB, &ui.cbHUE, &ui.cbLumRes}) {
+    EXPECT_EQ(ui.plotView.left, 0);
+    EXPECT_EQ(ui.plotView.top, 0);
+    EXPECT_EQ(L.st.points.count, 0);
+    EXPECT_EQ(L.st.points.selected, 0);
+    EXPECT_TRUE(L.st.points.pickKeyReleased);
+    EXPECT_EQ(ui.selectionLabel.caption, "0 of 0");
+    EXPECT_EQ(ui.sampleView.left, 0);
+    EXPECT_EQ(L.st.views.magnifierZoom, 10);
+    EXPECT_FALSE(ui.logAppendButton.visible);
+    EXPECT_FALSE(ui.logAppendButton.enabled);
+    EXPECT_FALSE(ui.logSaveButton.visible);
+    EXPECT_FALSE(ui.logSaveButton.enabled);
+    for (const Control* c : {&ui.luminanceBox, &ui.rgbBox, &ui.hueBox, &ui.fitCurveBox}) {
         EXPECT_TRUE(c->visible);
     }
-    EXPECT_EQ(ui.form1.caption, "hueLOUPE: line mode / YCbCr / YCH, REC709");
-    EXPECT_EQ(ui.form3.caption, "overlay");
+    EXPECT_EQ(ui.mainWindow.caption, "hueLOUPE: line mode / YCbCr / YCH, REC709");
+    EXPECT_EQ(ui.overlayWindow.caption, "overlay");
     // The plot's picture is cleared to black at the plot's size.
-    ASSERT_EQ(ui.Image3.canvas.width(), ui.Image3.width);
-    ASSERT_EQ(ui.Image3.canvas.height(), ui.Image3.height);
-    EXPECT_EQ(ui.Image3.canvas.getPixel(5, 5), BGRA(0, 0, 0));
-    EXPECT_EQ(ui.Panel1.visible, true);
-    EXPECT_EQ(L.st.views.INDVIS1, 0);
+    ASSERT_EQ(ui.plotView.canvas.width(), ui.plotView.width);
+    ASSERT_EQ(ui.plotView.canvas.height(), ui.plotView.height);
+    EXPECT_EQ(ui.plotView.canvas.getPixel(5, 5), BGRA(0, 0, 0));
+    EXPECT_EQ(ui.magnifierPanel.visible, true);
+    EXPECT_EQ(L.st.views.lowerPanel, 0);
 }
 
 TEST_F(Modes, LineModeLimitsTheWindowWidth) {
-    Image3DblClick(L);
-    L.ui.form1.maxWidth = 4000;
-    L.ui.form1.width = 2500;
-    Image2DblClick(L);
-    EXPECT_EQ(L.ui.form1.maxWidth, 1920);
-    EXPECT_EQ(L.ui.form1.width, 1920);
+    switchToMultiPatchMode(L);
+    L.ui.mainWindow.maxWidth = 4000;
+    L.ui.mainWindow.width = 2500;
+    switchToLineMode(L);
+    EXPECT_EQ(L.ui.mainWindow.maxWidth, 1920);
+    EXPECT_EQ(L.ui.mainWindow.width, 1920);
 }
 
 TEST_F(Modes, LineModeShowsTheStripsTheCheckBoxesAskFor) {
     struct Case {
-        bool y, hue, huePlotStrip;  // cbY, cbHUE, Image5 shown by the plot
+        bool y, hue, huePlotStrip;  // luminanceBox, hueBox, hueStripView shown by the plot
         bool zone, hueStrips;
-        int image5Left, image3Left;
+        int hueStripViewLeft, plotViewLeft;
     };
     const std::vector<Case> cases = {
         {false, false, false, false, false, 0, 0}, {true, false, false, true, false, 8, 8},
@@ -88,105 +88,107 @@ TEST_F(Modes, LineModeShowsTheStripsTheCheckBoxesAskFor) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.y) + std::to_string(c.hue) + std::to_string(c.huePlotStrip));
-        Image3DblClick(L);
-        L.ui.cbY.checked = c.y;
-        L.ui.cbHUE.checked = c.hue;
-        L.ui.Image5.visible = c.huePlotStrip;
-        L.ui.form1.width = 700;
-        Image2DblClick(L);
-        EXPECT_EQ(L.ui.Image7.visible, c.zone);
-        EXPECT_EQ(L.ui.Image5a.visible, c.hueStrips);
-        EXPECT_EQ(L.ui.Image6.visible, c.hueStrips);
-        EXPECT_EQ(L.ui.Image5.left, c.image5Left);
-        EXPECT_EQ(L.ui.Image3.left, c.image3Left);
+        switchToMultiPatchMode(L);
+        L.ui.luminanceBox.checked = c.y;
+        L.ui.hueBox.checked = c.hue;
+        L.ui.hueStripView.visible = c.huePlotStrip;
+        L.ui.mainWindow.width = 700;
+        switchToLineMode(L);
+        EXPECT_EQ(L.ui.zoneStripView.visible, c.zone);
+        EXPECT_EQ(L.ui.scaledHueStripView.visible, c.hueStrips);
+        EXPECT_EQ(L.ui.saturationStripView.visible, c.hueStrips);
+        EXPECT_EQ(L.ui.hueStripView.left, c.hueStripViewLeft);
+        EXPECT_EQ(L.ui.plotView.left, c.plotViewLeft);
         if (c.hueStrips) {
-            EXPECT_EQ(L.ui.Image6.left, 700 - 16);
+            EXPECT_EQ(L.ui.saturationStripView.left, 700 - 16);
         }
     }
 }
 
 TEST_F(Modes, MultiPatchModeKeepsThePointsAndShowsTheLogButtons) {
     pickPoints(2);
-    L.ui.cbY.checked = true;
-    L.ui.Image7.visible = true;
-    L.ui.Image5.visible = true;
-    L.ui.Image5a.visible = true;
-    L.ui.Image6.visible = true;
-    Image3DblClick(L);
+    L.ui.luminanceBox.checked = true;
+    L.ui.zoneStripView.visible = true;
+    L.ui.hueStripView.visible = true;
+    L.ui.scaledHueStripView.visible = true;
+    L.ui.saturationStripView.visible = true;
+    switchToMultiPatchMode(L);
     const auto& ui = L.ui;
     EXPECT_FALSE(lineMode(ui));
-    EXPECT_EQ(L.st.points.NUMPOINTS, 2);
-    EXPECT_EQ(L.st.points.ARRPX[2], 20);
-    for (const Control* c : {&ui.Image5, &ui.Image5a, &ui.Image6, &ui.Image7}) {
+    EXPECT_EQ(L.st.points.count, 2);
+    EXPECT_EQ(L.st.points.x[2], 20);
+    for (const Control* c :
+         {&ui.hueStripView, &ui.scaledHueStripView, &ui.saturationStripView, &ui.zoneStripView}) {
         EXPECT_FALSE(c->visible);
     }
-    EXPECT_TRUE(ui.btAverageAdd.visible);
-    EXPECT_TRUE(ui.btAverageDelete.visible);
-    EXPECT_TRUE(ui.btAppend.visible);
-    EXPECT_FALSE(ui.btAppend.enabled);  // until the next key command
-    EXPECT_TRUE(ui.btSave.visible);
-    EXPECT_FALSE(ui.btSave.enabled);
-    EXPECT_EQ(ui.form1.caption, "hueLOUPE: multi patch mode / YCbCr / YCH, REC709");
-    EXPECT_EQ(ui.form3.caption, ui.form1.caption);
+    EXPECT_TRUE(ui.averageAddButton.visible);
+    EXPECT_TRUE(ui.averageDeleteButton.visible);
+    EXPECT_TRUE(ui.logAppendButton.visible);
+    EXPECT_FALSE(ui.logAppendButton.enabled);  // until the next key command
+    EXPECT_TRUE(ui.logSaveButton.visible);
+    EXPECT_FALSE(ui.logSaveButton.enabled);
+    EXPECT_EQ(ui.mainWindow.caption, "hueLOUPE: multi patch mode / YCbCr / YCH, REC709");
+    EXPECT_EQ(ui.overlayWindow.caption, ui.mainWindow.caption);
 
-    KPress(L, "b");
-    EXPECT_TRUE(L.ui.btAppend.enabled);
+    runKeyCommand(L, "b");
+    EXPECT_TRUE(L.ui.logAppendButton.enabled);
 }
 
 TEST_F(Modes, NoisePanelCannotBeShownInMultiPatchMode) {
-    Image3DblClick(L);
+    switchToMultiPatchMode(L);
     for (int i = 0; i < 2; ++i) {
-        Label4DblClick(L);
-        EXPECT_EQ(L.st.views.INDVIS1, 0);
-        EXPECT_TRUE(L.ui.Panel1.visible);
-        EXPECT_FALSE(L.ui.Panel3.visible);
-        EXPECT_TRUE(L.st.noise.BOOLIMAGE4HIST);
-        EXPECT_FALSE(L.ui.TrackBar1.visible);
+        switchLowerPanel(L);
+        EXPECT_EQ(L.st.views.lowerPanel, 0);
+        EXPECT_TRUE(L.ui.magnifierPanel.visible);
+        EXPECT_FALSE(L.ui.noisePanel.visible);
+        EXPECT_TRUE(L.st.noise.showHistogram);
+        EXPECT_FALSE(L.ui.noiseAveragingBar.visible);
     }
 }
 
 TEST_F(Modes, PanelSwitchAlternatesInLineModeAndClearsAllNoiseBoxesButHue) {
-    L.ui.Panel1.left = 201;
-    L.ui.Panel3.left = 464;
+    L.ui.magnifierPanel.left = 201;
+    L.ui.noisePanel.left = 464;
     for (Control* box : noiseBoxes()) {
         box->checked = true;
     }
-    Label4DblClick(L);
+    switchLowerPanel(L);
     const auto& ui = L.ui;
-    EXPECT_EQ(L.st.views.INDVIS1, 1);
-    EXPECT_TRUE(ui.Panel3.visible);
-    EXPECT_FALSE(ui.Panel1.visible);
-    EXPECT_EQ(ui.Panel3.left, 201);
-    EXPECT_TRUE(ui.TrackBar1.visible);
-    EXPECT_TRUE(ui.TrackBar2.visible);
-    EXPECT_FALSE(L.st.noise.BOOLIMAGE4HIST);
+    EXPECT_EQ(L.st.views.lowerPanel, 1);
+    EXPECT_TRUE(ui.noisePanel.visible);
+    EXPECT_FALSE(ui.magnifierPanel.visible);
+    EXPECT_EQ(ui.noisePanel.left, 201);
+    EXPECT_TRUE(ui.noiseAveragingBar.visible);
+    EXPECT_TRUE(ui.noiseScaleBar.visible);
+    EXPECT_FALSE(L.st.noise.showHistogram);
     for (Control* box : noiseBoxes()) {
-        EXPECT_EQ(box->checked, box == &L.ui.cbHUENoise);
+        EXPECT_EQ(box->checked, box == &L.ui.noiseHueBox);
     }
 
-    L.ui.cbRNoise.checked = true;
-    Label4DblClick(L);
-    EXPECT_EQ(L.st.views.INDVIS1, 0);
-    EXPECT_TRUE(ui.Panel1.visible);
-    EXPECT_FALSE(ui.Panel3.visible);
-    EXPECT_TRUE(L.st.noise.BOOLIMAGE4HIST);
-    EXPECT_FALSE(ui.TrackBar1.visible);
-    EXPECT_FALSE(ui.cbRNoise.checked);
-    EXPECT_TRUE(ui.cbHUENoise.checked);
+    L.ui.noiseRedBox.checked = true;
+    switchLowerPanel(L);
+    EXPECT_EQ(L.st.views.lowerPanel, 0);
+    EXPECT_TRUE(ui.magnifierPanel.visible);
+    EXPECT_FALSE(ui.noisePanel.visible);
+    EXPECT_TRUE(L.st.noise.showHistogram);
+    EXPECT_FALSE(ui.noiseAveragingBar.visible);
+    EXPECT_FALSE(ui.noiseRedBox.checked);
+    EXPECT_TRUE(ui.noiseHueBox.checked);
 }
 
 TEST_F(Modes, NoiseLabelsWearTheirTraceColoursWhenTheNoisePanelShows) {
     const auto& ui = L.ui;
-    EXPECT_EQ(ui.lbNoiseB.fontColor, kOrange);
-    Label4DblClick(L);
+    EXPECT_EQ(ui.noiseBlueLabel.fontColor, kOrange);
+    switchLowerPanel(L);
     struct Case {
         const Control* label;
         std::uint32_t colour;
     };
     const std::vector<Case> cases = {
-        {&ui.lbNoiseY, 0x00FFFFFFu},   {&ui.lbNoiseR, 0x000000FFu},   {&ui.lbNoiseG, 0x0000FF00u},
-        {&ui.lbNoiseB, 0x00FF5050u},   {&ui.lbNoiseCb, 0x00FFFF00u},  {&ui.lbNoiseCr, 0x00FF80FFu},
-        {&ui.lbNoiseSat, 0x0000FFFFu}, {&ui.lbNoiseHUE, 0x00FF00FFu},
+        {&ui.noiseLuminanceLabel, 0x00FFFFFFu},  {&ui.noiseRedLabel, 0x000000FFu},
+        {&ui.noiseGreenLabel, 0x0000FF00u},      {&ui.noiseBlueLabel, 0x00FF5050u},
+        {&ui.noiseCbLabel, 0x00FFFF00u},         {&ui.noiseCrLabel, 0x00FF80FFu},
+        {&ui.noiseSaturationLabel, 0x0000FFFFu}, {&ui.noiseHueLabel, 0x00FF00FFu},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.label->fontColor, c.colour);
@@ -195,25 +197,25 @@ TEST_F(Modes, NoiseLabelsWearTheirTraceColoursWhenTheNoisePanelShows) {
 
 TEST_F(Modes, UncheckingANoiseBoxReportsTheChange) {
     // No box changes: the log header request stays as it was.
-    L.st.log.BOOLWRITEHEAD = false;
-    Label4DblClick(L);
-    EXPECT_FALSE(L.st.log.BOOLWRITEHEAD);
+    L.st.log.writeHeader = false;
+    switchLowerPanel(L);
+    EXPECT_FALSE(L.st.log.writeHeader);
     // A box that changes reports to the strip layout, which asks for a new header.
-    L.ui.cbBNoise.checked = true;
-    Label4DblClick(L);
-    EXPECT_TRUE(L.st.log.BOOLWRITEHEAD);
+    L.ui.noiseBlueBox.checked = true;
+    switchLowerPanel(L);
+    EXPECT_TRUE(L.st.log.writeHeader);
 }
 
 TEST_F(Modes, CaptionsNameTheModeInBothWindows) {
-    L.ui.form3.caption.clear();
+    L.ui.overlayWindow.caption.clear();
     setCaptions(L);
-    EXPECT_EQ(L.ui.form1.caption, "hueLOUPE: line mode / YCbCr / YCH, REC709");
-    EXPECT_EQ(L.ui.form3.caption, L.ui.form1.caption);
-    L.st.colours.COLORSPACE.NAME_COLORSPACE = "model";
-    L.ui.Image3.visible = false;
+    EXPECT_EQ(L.ui.mainWindow.caption, "hueLOUPE: line mode / YCbCr / YCH, REC709");
+    EXPECT_EQ(L.ui.overlayWindow.caption, L.ui.mainWindow.caption);
+    L.st.colours.sampleRecord.modelName = "model";
+    L.ui.plotView.visible = false;
     setCaptions(L);
-    EXPECT_EQ(L.ui.form1.caption, "hueLOUPE: multi patch mode / model");
-    EXPECT_EQ(L.ui.form3.caption, "hueLOUPE: multi patch mode / model");
+    EXPECT_EQ(L.ui.mainWindow.caption, "hueLOUPE: multi patch mode / model");
+    EXPECT_EQ(L.ui.overlayWindow.caption, "hueLOUPE: multi patch mode / model");
 }
 
 }  // namespace

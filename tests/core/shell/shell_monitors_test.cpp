@@ -12,8 +12,8 @@
 namespace hueloupe {
 namespace {
 
-FormModel window(int left, int top, int width, int height) {
-    FormModel f;
+TopLevelWindow window(int left, int top, int width, int height) {
+    TopLevelWindow f;
     f.left = left;
     f.top = top;
     f.width = width;
@@ -46,7 +46,7 @@ std::vector<Layout> layouts() {
 }
 
 // Far from every window, so no docking rule applies.
-const FormModel kFarAway = window(-100000, -100000, 300, 289);
+const TopLevelWindow kFarAway = window(-100000, -100000, 300, 289);
 
 TEST(Monitors, WindowIsOnTheMonitorHoldingItsCentreElseTheOneItOverlapsMost) {
     const Desktop d = layouts()[1].desktop;  // left 0,360 1920x1080; right 1920,0 1920x1440
@@ -54,7 +54,7 @@ TEST(Monitors, WindowIsOnTheMonitorHoldingItsCentreElseTheOneItOverlapsMost) {
     const Monitor& right = d.monitors[1];
     struct Case {
         const char* what;
-        FormModel w;
+        TopLevelWindow w;
         const Monitor* on;
     };
     const std::vector<Case> cases = {
@@ -87,7 +87,7 @@ TEST(Monitors, WindowsParkedAtEveryEdgeSnapToTheirOwnMonitor) {
             const int midTop = g.top + 300;
             struct Case {
                 const char* edge;
-                FormModel dropped;
+                TopLevelWindow dropped;
                 int left, top;
             };
             const std::vector<Case> cases = {
@@ -113,7 +113,7 @@ TEST(Monitors, WindowsParkedAtEveryEdgeSnapToTheirOwnMonitor) {
                 SCOPED_TRACE(std::string(layout.name) + ", monitor at " + std::to_string(g.left) +
                              "," + std::to_string(g.top) + ", " + c.edge);
                 ASSERT_EQ(monitorOf(layout.desktop, c.dropped), &mon);
-                FormModel m = c.dropped;
+                TopLevelWindow m = c.dropped;
                 snapWindow(m, kFarAway, layout.desktop);
                 EXPECT_EQ(m.left, c.left);
                 EXPECT_EQ(m.top, c.top);
@@ -122,7 +122,7 @@ TEST(Monitors, WindowsParkedAtEveryEdgeSnapToTheirOwnMonitor) {
                 EXPECT_GE(m.top, g.top);
                 EXPECT_LE(m.left + m.width, g.right());
                 EXPECT_LE(m.top + m.height, g.bottom());
-                FormModel again = m;
+                TopLevelWindow again = m;
                 snapWindow(again, kFarAway, layout.desktop);
                 EXPECT_EQ(again.left, m.left);
                 EXPECT_EQ(again.top, m.top);
@@ -137,7 +137,7 @@ TEST(Monitors, WindowOnTheSecondMonitorStaysThere) {
     const Desktop d = layouts()[0].desktop;  // two 1920 x 1080 side by side
     struct Case {
         const char* what;
-        FormModel dropped;
+        TopLevelWindow dropped;
         int left, top;
     };
     const std::vector<Case> cases = {
@@ -153,7 +153,7 @@ TEST(Monitors, WindowOnTheSecondMonitorStaysThere) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FormModel m = c.dropped;
+        TopLevelWindow m = c.dropped;
         snapWindow(m, kFarAway, d);
         EXPECT_EQ(m.left, c.left);
         EXPECT_EQ(m.top, c.top);
@@ -163,12 +163,12 @@ TEST(Monitors, WindowOnTheSecondMonitorStaysThere) {
 TEST(Monitors, WindowInTheGapAboveTheLowerMonitorComesOntoIt) {
     // Right monitor taller and higher: the left one starts at row 360, nothing is above it.
     const Desktop d = layouts()[1].desktop;
-    FormModel m = window(500, 100, 285, 365);
+    TopLevelWindow m = window(500, 100, 285, 365);
     snapWindow(m, kFarAway, d);
     EXPECT_EQ(m.left, 500);
     EXPECT_EQ(m.top, 361);
     // The right monitor reaches up to row 0: its top edge is at 0.
-    FormModel r = window(2500, 20, 285, 365);
+    TopLevelWindow r = window(2500, 20, 285, 365);
     snapWindow(r, kFarAway, d);
     EXPECT_EQ(r.top, 1);
 }
@@ -176,8 +176,8 @@ TEST(Monitors, WindowInTheGapAboveTheLowerMonitorComesOntoIt) {
 TEST(Monitors, DockingToTheOtherWindowWorksAcrossMonitors) {
     const Desktop d = layouts()[0].desktop;
     // The overlay at the right monitor's left edge, the main window dropped left of it.
-    const FormModel overlay = window(1921, 300, 391, 365);
-    FormModel m = window(1921 - 285 - 16 - 12, 310, 285, 365);
+    const TopLevelWindow overlay = window(1921, 300, 391, 365);
+    TopLevelWindow m = window(1921 - 285 - 16 - 12, 310, 285, 365);
     snapWindow(m, overlay, d);
     EXPECT_EQ(m.left, 1921 - 285 - 16);
     EXPECT_EQ(m.top, 300);
@@ -187,7 +187,7 @@ TEST(Monitors, OpeningWindowComesOntoItsOwnMonitor) {
     struct Case {
         const char* what;
         Desktop desktop;
-        FormModel opening;
+        TopLevelWindow opening;
         int left, top;
     };
     const std::vector<Case> cases = {
@@ -207,7 +207,7 @@ TEST(Monitors, OpeningWindowComesOntoItsOwnMonitor) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FormModel f = c.opening;
+        TopLevelWindow f = c.opening;
         fitWindowOnScreen(f, c.desktop);
         EXPECT_EQ(f.left, c.left);
         EXPECT_EQ(f.top, c.top);
@@ -218,7 +218,7 @@ TEST(Monitors, GrownWindowStaysOnItsMonitor) {
     const Desktop d = layouts()[0].desktop;
     struct Case {
         const char* what;
-        FormModel grown;
+        TopLevelWindow grown;
         int oldWidth, oldHeight;
         int left, top;
     };
@@ -234,7 +234,7 @@ TEST(Monitors, GrownWindowStaysOnItsMonitor) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FormModel f = c.grown;
+        TopLevelWindow f = c.grown;
         keepGrownWindowOnScreen(f, c.oldWidth, c.oldHeight, d);
         EXPECT_EQ(f.left, c.left);
         EXPECT_EQ(f.top, c.top);

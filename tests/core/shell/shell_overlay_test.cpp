@@ -18,39 +18,39 @@ namespace {
 struct Overlay : ::testing::Test {
     Loupe L;
     void SetUp() override {
-        FormCreate(L, 1920, 1080);
-        Timer2Timer(L);
+        startUp(L, 1920, 1080);
+        endSplash(L);
     }
 };
 
 TEST_F(Overlay, OpensAsASquareOfTheMainWindowsHeightPlusTheLevelStrip) {
-    ASSERT_EQ(L.ui.form1.height, 365);
+    ASSERT_EQ(L.ui.mainWindow.height, 365);
     openOverlay(L);
     const auto& ui = L.ui;
     const auto& f = L.st.form;
-    EXPECT_TRUE(f.BOOLFORM3ACTIVE);
-    EXPECT_TRUE(ui.form3.visible);
-    EXPECT_EQ(ui.form3.height, 365);
-    EXPECT_EQ(ui.form3.width, 391);
-    EXPECT_EQ(f.IMAGE8W, 391);
-    EXPECT_EQ(f.IMAGE8H, 365);
-    EXPECT_EQ(f.VSCOPEMIDPOS, 182);
-    EXPECT_DOUBLE_EQ(f.RESIZEF2, 365.0 / 300.0);
+    EXPECT_TRUE(f.overlayOpen);
+    EXPECT_TRUE(ui.overlayWindow.visible);
+    EXPECT_EQ(ui.overlayWindow.height, 365);
+    EXPECT_EQ(ui.overlayWindow.width, 391);
+    EXPECT_EQ(f.scopeWidth, 391);
+    EXPECT_EQ(f.scopeHeight, 365);
+    EXPECT_EQ(f.scopeCentreRow, 182);
+    EXPECT_DOUBLE_EQ(f.scopeScale, 365.0 / 300.0);
     // The scope and its rotation control now live in the overlay.
     EXPECT_TRUE(ui.scopeInOverlay);
-    EXPECT_EQ(ui.Image8.left, 0);
-    EXPECT_EQ(ui.Image8.top, 0);
-    EXPECT_EQ(ui.Image8.width, 391);
-    EXPECT_EQ(ui.Image8.height, 365);
-    EXPECT_TRUE(ui.Image8.visible);
-    EXPECT_EQ(ui.UpDown1.left, 20);
-    EXPECT_EQ(ui.UpDown1.top, 20);
-    EXPECT_TRUE(ui.UpDown1.visible);
+    EXPECT_EQ(ui.scopeView.left, 0);
+    EXPECT_EQ(ui.scopeView.top, 0);
+    EXPECT_EQ(ui.scopeView.width, 391);
+    EXPECT_EQ(ui.scopeView.height, 365);
+    EXPECT_TRUE(ui.scopeView.visible);
+    EXPECT_EQ(ui.scopeRotationControl.left, 20);
+    EXPECT_EQ(ui.scopeRotationControl.top, 20);
+    EXPECT_TRUE(ui.scopeRotationControl.visible);
     // The graticule is redrawn at the new size.
-    EXPECT_EQ(L.st.bmp.BMP9.width(), 391);
-    EXPECT_EQ(L.st.bmp.BMP9.height(), 365);
-    EXPECT_EQ(ui.form3.caption, "hueLOUPE: multi patch mode / YCbCr / YCH, REC709");
-    EXPECT_EQ(ui.form1.caption, ui.form3.caption);
+    EXPECT_EQ(L.st.bmp.graticulePicture.width(), 391);
+    EXPECT_EQ(L.st.bmp.graticulePicture.height(), 365);
+    EXPECT_EQ(ui.overlayWindow.caption, "hueLOUPE: multi patch mode / YCbCr / YCH, REC709");
+    EXPECT_EQ(ui.mainWindow.caption, ui.overlayWindow.caption);
 }
 
 TEST_F(Overlay, WidthAlwaysFollowsTheHeight) {
@@ -60,43 +60,44 @@ TEST_F(Overlay, WidthAlwaysFollowsTheHeight) {
     };
     for (const Case c :
          {Case{800, 200, 100}, Case{10, 301, 150}, Case{391, 1, 0}, Case{50, 0, 0}}) {
-        L.ui.form3.width = c.width;
-        L.ui.form3.height = c.height;
-        Form3Resize(L);
-        EXPECT_EQ(L.ui.form3.width, c.height + 26);
-        EXPECT_EQ(L.st.form.IMAGE8W, c.height + 26);
-        EXPECT_EQ(L.st.form.IMAGE8H, c.height);
-        EXPECT_EQ(L.ui.Image8.width, c.height + 26);
-        EXPECT_EQ(L.ui.Image8.height, c.height);
-        EXPECT_EQ(L.st.form.VSCOPEMIDPOS, c.midpos);
-        EXPECT_DOUBLE_EQ(L.st.form.RESIZEF2, c.height / 300.0);
+        L.ui.overlayWindow.width = c.width;
+        L.ui.overlayWindow.height = c.height;
+        onOverlayResize(L);
+        EXPECT_EQ(L.ui.overlayWindow.width, c.height + 26);
+        EXPECT_EQ(L.st.form.scopeWidth, c.height + 26);
+        EXPECT_EQ(L.st.form.scopeHeight, c.height);
+        EXPECT_EQ(L.ui.scopeView.width, c.height + 26);
+        EXPECT_EQ(L.ui.scopeView.height, c.height);
+        EXPECT_EQ(L.st.form.scopeCentreRow, c.midpos);
+        EXPECT_DOUBLE_EQ(L.st.form.scopeScale, c.height / 300.0);
         // A second resize notification for the width changes nothing further.
-        Form3Resize(L);
-        EXPECT_EQ(L.ui.form3.width, c.height + 26);
+        onOverlayResize(L);
+        EXPECT_EQ(L.ui.overlayWindow.width, c.height + 26);
     }
 }
 
 TEST_F(Overlay, CloseClearsTheOpenFlagAndTheMiddleButtonReopens) {
     openOverlay(L);
-    Form3Close(L);
-    EXPECT_FALSE(L.st.form.BOOLFORM3ACTIVE);
-    EXPECT_FALSE(L.ui.form3.visible);
+    onOverlayClose(L);
+    EXPECT_FALSE(L.st.form.overlayOpen);
+    EXPECT_FALSE(L.ui.overlayWindow.visible);
     EXPECT_TRUE(L.ui.scopeInOverlay);
-    Label2MouseDown(L, {.middle = true});
-    EXPECT_TRUE(L.st.form.BOOLFORM3ACTIVE);
-    EXPECT_TRUE(L.ui.form3.visible);
+    onReadoutPress(L, {.middle = true});
+    EXPECT_TRUE(L.st.form.overlayOpen);
+    EXPECT_TRUE(L.ui.overlayWindow.visible);
 }
 
 TEST_F(Overlay, CaptionFollowsModeSwitchesExceptTheDoubleClickIntoLineMode) {
     openOverlay(L);
     const std::string multi = "hueLOUPE: multi patch mode / YCbCr / YCH, REC709";
-    Image2DblClick(L);
-    EXPECT_EQ(L.ui.form1.caption, "hueLOUPE: line mode / YCbCr / YCH, REC709");
-    EXPECT_EQ(L.ui.form3.caption, multi);
-    Label2MouseDown(L, {.right = true});
-    EXPECT_EQ(L.ui.form3.caption, "hueLOUPE: line mode / CIE-L*a*b* / CIE-L*C*H*, D65, 2deg");
-    Image3DblClick(L);
-    EXPECT_EQ(L.ui.form3.caption,
+    switchToLineMode(L);
+    EXPECT_EQ(L.ui.mainWindow.caption, "hueLOUPE: line mode / YCbCr / YCH, REC709");
+    EXPECT_EQ(L.ui.overlayWindow.caption, multi);
+    onReadoutPress(L, {.right = true});
+    EXPECT_EQ(L.ui.overlayWindow.caption,
+              "hueLOUPE: line mode / CIE-L*a*b* / CIE-L*C*H*, D65, 2deg");
+    switchToMultiPatchMode(L);
+    EXPECT_EQ(L.ui.overlayWindow.caption,
               "hueLOUPE: multi patch mode / CIE-L*a*b* / CIE-L*C*H*, D65, 2deg");
 }
 
@@ -116,12 +117,14 @@ struct OverlayPlacement : Overlay {
         L.ui.desktop = kTwoMonitors;
     }
     void placeMain(int left, int top, int width, int height) {
-        L.ui.form1.left = left;
-        L.ui.form1.top = top;
-        L.ui.form1.width = width;
-        L.ui.form1.height = height;
+        L.ui.mainWindow.left = left;
+        L.ui.mainWindow.top = top;
+        L.ui.mainWindow.width = width;
+        L.ui.mainWindow.height = height;
     }
-    std::pair<int, int> overlayAt() const { return {L.ui.form3.left, L.ui.form3.top}; }
+    std::pair<int, int> overlayAt() const {
+        return {L.ui.overlayWindow.left, L.ui.overlayWindow.top};
+    }
 };
 
 TEST_F(OverlayPlacement, FirstOpeningIsCentredOnTheMainWindowOnItsMonitor) {
@@ -151,11 +154,12 @@ TEST_F(OverlayPlacement, FirstOpeningIsCentredOnTheMainWindowOnItsMonitor) {
         L.ui.overlayCentredOnOpen = true;
         placeMain(c.left, c.top, c.width, c.height);
         openOverlay(L);
-        EXPECT_EQ(L.ui.form3.height, c.height);
-        EXPECT_EQ(L.ui.form3.width, c.height + 26);
+        EXPECT_EQ(L.ui.overlayWindow.height, c.height);
+        EXPECT_EQ(L.ui.overlayWindow.width, c.height + 26);
         EXPECT_EQ(overlayAt(), c.overlayAt);
-        EXPECT_EQ(monitorOf(L.ui.desktop, L.ui.form3), monitorOf(L.ui.desktop, L.ui.form1));
-        Form3Close(L);
+        EXPECT_EQ(monitorOf(L.ui.desktop, L.ui.overlayWindow),
+                  monitorOf(L.ui.desktop, L.ui.mainWindow));
+        onOverlayClose(L);
     }
 }
 
@@ -164,15 +168,15 @@ TEST_F(OverlayPlacement, LaterOpeningsKeepWhereTheUserLeftIt) {
     openOverlay(L);
     ASSERT_EQ(overlayAt(), std::pair(827, 300));
     // Moving the overlay ends its centring.
-    L.ui.form3.left = 2500;
-    L.ui.form3.top = 200;
-    Form3WMMove(L);
-    Form3Close(L);
+    L.ui.overlayWindow.left = 2500;
+    L.ui.overlayWindow.top = 200;
+    onOverlayMove(L);
+    onOverlayClose(L);
     placeMain(100, 500, 285, 365);
-    Label2MouseDown(L, {.middle = true});
+    onReadoutPress(L, {.middle = true});
     EXPECT_EQ(overlayAt(), std::pair(2500, 200));
     // Closed and reopened without a move: where it was.
-    Form3Close(L);
+    onOverlayClose(L);
     placeMain(1500, 100, 285, 365);
     openOverlay(L);
     EXPECT_EQ(overlayAt(), std::pair(2500, 200));
@@ -181,7 +185,7 @@ TEST_F(OverlayPlacement, LaterOpeningsKeepWhereTheUserLeftIt) {
 TEST_F(OverlayPlacement, OpenedOnceThenNotCentredAgainEvenUnmoved) {
     placeMain(880, 300, 285, 365);
     openOverlay(L);
-    Form3Close(L);
+    onOverlayClose(L);
     placeMain(2600, 300, 285, 365);
     openOverlay(L);
     EXPECT_EQ(overlayAt(), std::pair(827, 300));
@@ -190,32 +194,32 @@ TEST_F(OverlayPlacement, OpenedOnceThenNotCentredAgainEvenUnmoved) {
 TEST_F(OverlayPlacement, FoldAndUnfoldBringTheOverlayBackWhereItWas) {
     placeMain(880, 300, 285, 365);
     openOverlay(L);
-    L.ui.form3.left = 1300;
-    L.ui.form3.top = 100;
-    Form3WMMove(L);
-    ASSERT_FALSE(FormCloseQuery(L));  // fold
-    L.ui.form1.left = 200;            // the bar moved while folded
-    Form1WMMove(L);
-    Panel_MinimizeClick(L);
-    EXPECT_TRUE(L.ui.form3.visible);
+    L.ui.overlayWindow.left = 1300;
+    L.ui.overlayWindow.top = 100;
+    onOverlayMove(L);
+    ASSERT_FALSE(onCloseRequest(L));  // fold
+    L.ui.mainWindow.left = 200;       // the bar moved while folded
+    onMainWindowMove(L);
+    unfoldMainWindow(L);
+    EXPECT_TRUE(L.ui.overlayWindow.visible);
     EXPECT_EQ(overlayAt(), std::pair(1300, 100));
 }
 
 TEST_F(OverlayPlacement, AFoldBeforeTheFirstOpeningLeavesItCentred) {
-    ASSERT_FALSE(FormCloseQuery(L));
-    Panel_MinimizeClick(L);
+    ASSERT_FALSE(onCloseRequest(L));
+    unfoldMainWindow(L);
     placeMain(2600, 300, 285, 365);
     openOverlay(L);
     EXPECT_EQ(overlayAt(), std::pair(2600 - 53, 300));
 }
 
 TEST_F(Overlay, ActivationShowsTheScopeAtTheCorner) {
-    L.ui.Image8.left = 576;
-    L.ui.Image8.top = 416;
-    Form3Activate(L);
-    EXPECT_EQ(L.ui.Image8.left, 0);
-    EXPECT_EQ(L.ui.Image8.top, 0);
-    EXPECT_TRUE(L.ui.Image8.visible);
+    L.ui.scopeView.left = 576;
+    L.ui.scopeView.top = 416;
+    onOverlayActivate(L);
+    EXPECT_EQ(L.ui.scopeView.left, 0);
+    EXPECT_EQ(L.ui.scopeView.top, 0);
+    EXPECT_TRUE(L.ui.scopeView.visible);
 }
 
 }  // namespace

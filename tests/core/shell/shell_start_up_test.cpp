@@ -19,7 +19,7 @@ constexpr KeyState kUpToggled = 1;
 
 struct Started : ::testing::Test {
     Loupe L;
-    void SetUp() override { FormCreate(L, 1920, 1080); }
+    void SetUp() override { startUp(L, 1920, 1080); }
 };
 
 struct ControlCase {
@@ -31,43 +31,43 @@ struct ControlCase {
 
 TEST_F(Started, ControlsStandWhereTheWindowDefinitionPutsThem) {
     const std::vector<ControlCase> cases = {
-        {"Image1", &L.ui.Image1, 0, -12, 300, 300, true},
-        {"Image6", &L.ui.Image6, 464, 368, 16, 255, false},
-        {"Image8", &L.ui.Image8, 576, 416, 300, 300, false},
-        {"Chart1", &L.ui.Chart1, 288, 144, 1, 1, true},
-        {"cbLumNoise", &L.ui.cbLumNoise, 352, 408, 13, 19, false},
-        {"cbRNoise", &L.ui.cbRNoise, 352, 420, 13, 19, false},
-        {"cbGNoise", &L.ui.cbGNoise, 352, 437, 13, 19, false},
-        {"cbBNoise", &L.ui.cbBNoise, 352, 452, 13, 19, false},
-        {"cbSATNoise", &L.ui.cbSATNoise, 384, 423, 13, 19, false},
-        {"cbHUENoise", &L.ui.cbHUENoise, 384, 437, 13, 19, false},
-        {"cbCbNoise", &L.ui.cbCbNoise, 368, 437, 13, 19, false},
-        {"cbCrNoise", &L.ui.cbCrNoise, 368, 452, 13, 19, false},
-        {"Panel1", &L.ui.Panel1, 201, 281, 265, 84, true},
-        {"Label4", &L.ui.Label4, 85, 4, 50, 14, true},
-        {"Label5", &L.ui.Label5, 85, 18, 50, 14, true},
-        {"Label6", &L.ui.Label6, 85, 33, 50, 14, true},
-        {"lbNum", &L.ui.lbNum, 85, 56, 81, 15, true},
-        {"Image12", &L.ui.Image12, 0, 2, 80, 80, true},
-        {"Panel2", &L.ui.Panel2, 0, 281, 200, 84, true},
-        {"Label2", &L.ui.Label2, 4, 5, 50, 14, true},
-        {"Label1", &L.ui.Label1, 128, 5, 50, 14, true},
-        {"btAverageAdd", &L.ui.btAverageAdd, 76, 50, 24, 23, true},
-        {"btAverageDelete", &L.ui.btAverageDelete, 98, 50, 24, 23, true},
-        {"btAppend", &L.ui.btAppend, 128, 49, 35, 24, false},
-        {"btSave", &L.ui.btSave, 161, 49, 35, 24, false},
-        {"cbY", &L.ui.cbY, 78, 2, 13, 19, true},
-        {"cbHUE", &L.ui.cbHUE, 79, 24, 13, 19, true},
-        {"cbLumRes", &L.ui.cbLumRes, 92, 2, 13, 19, true},
-        {"cbRGB", &L.ui.cbRGB, 178, 2, 13, 19, true},
-        {"Label3", &L.ui.Label3, 136, 47, 25, 17, true},
-        {"Panel3", &L.ui.Panel3, 464, 281, 555, 84, false},
-        {"Image4", &L.ui.Image4, 101, 3, 400, 69, true},
-        {"TrackBar1", &L.ui.TrackBar1, 302, 32, 100, 18, false},
-        {"TrackBar2", &L.ui.TrackBar2, 190, 32, 100, 18, false},
-        {"UpDown1", &L.ui.UpDown1, 848, 424, 17, 36, false},
-        {"lbTime", &L.ui.lbTime, 504, 176, 43, 16, false},
-        {"Panel_Minimize", &L.ui.Panel_Minimize, 624, 40, 200, 72, false},
+        {"splashView", &L.ui.splashView, 0, -12, 300, 300, true},
+        {"saturationStripView", &L.ui.saturationStripView, 464, 368, 16, 255, false},
+        {"scopeView", &L.ui.scopeView, 576, 416, 300, 300, false},
+        {"fitChart", &L.ui.fitChart, 288, 144, 1, 1, true},
+        {"noiseLuminanceBox", &L.ui.noiseLuminanceBox, 352, 408, 13, 19, false},
+        {"noiseRedBox", &L.ui.noiseRedBox, 352, 420, 13, 19, false},
+        {"noiseGreenBox", &L.ui.noiseGreenBox, 352, 437, 13, 19, false},
+        {"noiseBlueBox", &L.ui.noiseBlueBox, 352, 452, 13, 19, false},
+        {"noiseSaturationBox", &L.ui.noiseSaturationBox, 384, 423, 13, 19, false},
+        {"noiseHueBox", &L.ui.noiseHueBox, 384, 437, 13, 19, false},
+        {"noiseCbBox", &L.ui.noiseCbBox, 368, 437, 13, 19, false},
+        {"noiseCrBox", &L.ui.noiseCrBox, 368, 452, 13, 19, false},
+        {"magnifierPanel", &L.ui.magnifierPanel, 201, 281, 265, 84, true},
+        {"xCoordinatesLabel", &L.ui.xCoordinatesLabel, 85, 4, 50, 14, true},
+        {"yCoordinatesLabel", &L.ui.yCoordinatesLabel, 85, 18, 50, 14, true},
+        {"segmentLabel", &L.ui.segmentLabel, 85, 33, 50, 14, true},
+        {"selectionLabel", &L.ui.selectionLabel, 85, 56, 81, 15, true},
+        {"magnifierView", &L.ui.magnifierView, 0, 2, 80, 80, true},
+        {"readoutPanel", &L.ui.readoutPanel, 0, 281, 200, 84, true},
+        {"colourReadoutLabel", &L.ui.colourReadoutLabel, 4, 5, 50, 14, true},
+        {"rgbReadoutLabel", &L.ui.rgbReadoutLabel, 128, 5, 50, 14, true},
+        {"averageAddButton", &L.ui.averageAddButton, 76, 50, 24, 23, true},
+        {"averageDeleteButton", &L.ui.averageDeleteButton, 98, 50, 24, 23, true},
+        {"logAppendButton", &L.ui.logAppendButton, 128, 49, 35, 24, false},
+        {"logSaveButton", &L.ui.logSaveButton, 161, 49, 35, 24, false},
+        {"luminanceBox", &L.ui.luminanceBox, 78, 2, 13, 19, true},
+        {"hueBox", &L.ui.hueBox, 79, 24, 13, 19, true},
+        {"fitCurveBox", &L.ui.fitCurveBox, 92, 2, 13, 19, true},
+        {"rgbBox", &L.ui.rgbBox, 178, 2, 13, 19, true},
+        {"helpLabel", &L.ui.helpLabel, 136, 47, 25, 17, true},
+        {"noisePanel", &L.ui.noisePanel, 464, 281, 555, 84, false},
+        {"noiseView", &L.ui.noiseView, 101, 3, 400, 69, true},
+        {"noiseAveragingBar", &L.ui.noiseAveragingBar, 302, 32, 100, 18, false},
+        {"noiseScaleBar", &L.ui.noiseScaleBar, 190, 32, 100, 18, false},
+        {"scopeRotationControl", &L.ui.scopeRotationControl, 848, 424, 17, 36, false},
+        {"keyStateLabel", &L.ui.keyStateLabel, 504, 176, 43, 16, false},
+        {"foldedBar", &L.ui.foldedBar, 624, 40, 200, 72, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,9 +83,10 @@ TEST_F(Started, ControlsStandWhereTheWindowDefinitionPutsThem) {
 TEST_F(Started, NoiseLabelsStandInTwoColumnsOfTheNoisePanel) {
     const auto& ui = L.ui;
     const std::vector<std::pair<const Control*, std::pair<int, int>>> cases = {
-        {&ui.lbNoiseY, {6, 4}},     {&ui.lbNoiseR, {6, 18}},    {&ui.lbNoiseG, {5, 32}},
-        {&ui.lbNoiseB, {6, 47}},    {&ui.lbNoiseCb, {47, 4}},   {&ui.lbNoiseCr, {46, 18}},
-        {&ui.lbNoiseSat, {46, 32}}, {&ui.lbNoiseHUE, {46, 47}},
+        {&ui.noiseLuminanceLabel, {6, 4}},    {&ui.noiseRedLabel, {6, 18}},
+        {&ui.noiseGreenLabel, {5, 32}},       {&ui.noiseBlueLabel, {6, 47}},
+        {&ui.noiseCbLabel, {47, 4}},          {&ui.noiseCrLabel, {46, 18}},
+        {&ui.noiseSaturationLabel, {46, 32}}, {&ui.noiseHueLabel, {46, 47}},
     };
     for (const auto& [label, pos] : cases) {
         EXPECT_EQ(label->left, pos.first);
@@ -96,83 +97,84 @@ TEST_F(Started, NoiseLabelsStandInTwoColumnsOfTheNoisePanel) {
 
 TEST_F(Started, ControlsStartWithTheirCaptionsStatesAndRanges) {
     const auto& ui = L.ui;
-    EXPECT_EQ(ui.btAverageAdd.caption, "+");
-    EXPECT_EQ(ui.btAverageDelete.caption, "X");
-    EXPECT_EQ(ui.btAppend.caption, "Add");
-    EXPECT_FALSE(ui.btAppend.enabled);
-    EXPECT_EQ(ui.btSave.caption, "Save");
-    EXPECT_FALSE(ui.btSave.enabled);
-    EXPECT_EQ(ui.Label3.caption, "Help");
-    EXPECT_EQ(ui.Label3.fontColor, 0x00FF9640u);  // 64, 150, 255
-    EXPECT_EQ(ui.cbY.fontColor, kOrange);
+    EXPECT_EQ(ui.averageAddButton.caption, "+");
+    EXPECT_EQ(ui.averageDeleteButton.caption, "X");
+    EXPECT_EQ(ui.logAppendButton.caption, "Add");
+    EXPECT_FALSE(ui.logAppendButton.enabled);
+    EXPECT_EQ(ui.logSaveButton.caption, "Save");
+    EXPECT_FALSE(ui.logSaveButton.enabled);
+    EXPECT_EQ(ui.helpLabel.caption, "Help");
+    EXPECT_EQ(ui.helpLabel.fontColor, 0x00FF9640u);  // 64, 150, 255
+    EXPECT_EQ(ui.luminanceBox.fontColor, kOrange);
     // The start-up's switch to line mode writes the (empty) pick count over "pixel no.".
-    EXPECT_EQ(ui.lbNum.caption, "0 of 0");
-    EXPECT_TRUE(ui.Label1.caption.empty());
-    EXPECT_TRUE(ui.Label4.caption.empty());
+    EXPECT_EQ(ui.selectionLabel.caption, "0 of 0");
+    EXPECT_TRUE(ui.rgbReadoutLabel.caption.empty());
+    EXPECT_TRUE(ui.xCoordinatesLabel.caption.empty());
 
-    EXPECT_FALSE(ui.cbY.checked);
-    EXPECT_FALSE(ui.cbHUE.checked);
-    EXPECT_FALSE(ui.cbLumRes.checked);
-    EXPECT_TRUE(ui.cbRGB.checked);
-    for (const Control* box : {&ui.cbLumNoise, &ui.cbRNoise, &ui.cbGNoise, &ui.cbBNoise,
-                               &ui.cbSATNoise, &ui.cbHUENoise, &ui.cbCbNoise, &ui.cbCrNoise}) {
+    EXPECT_FALSE(ui.luminanceBox.checked);
+    EXPECT_FALSE(ui.hueBox.checked);
+    EXPECT_FALSE(ui.fitCurveBox.checked);
+    EXPECT_TRUE(ui.rgbBox.checked);
+    for (const Control* box :
+         {&ui.noiseLuminanceBox, &ui.noiseRedBox, &ui.noiseGreenBox, &ui.noiseBlueBox,
+          &ui.noiseSaturationBox, &ui.noiseHueBox, &ui.noiseCbBox, &ui.noiseCrBox}) {
         EXPECT_FALSE(box->checked);
     }
 
-    EXPECT_EQ(ui.TrackBar1.minPosition, 1);
-    EXPECT_EQ(ui.TrackBar1.maxPosition, 10);
-    EXPECT_EQ(ui.TrackBar1.position, 5);
-    EXPECT_EQ(ui.TrackBar2.minPosition, 1);
-    EXPECT_EQ(ui.TrackBar2.maxPosition, 25);
-    EXPECT_EQ(ui.TrackBar2.position, 10);
-    EXPECT_EQ(ui.UpDown1.minPosition, 0);
-    EXPECT_EQ(ui.UpDown1.maxPosition, 360);
-    EXPECT_EQ(ui.UpDown1.position, 0);
+    EXPECT_EQ(ui.noiseAveragingBar.minPosition, 1);
+    EXPECT_EQ(ui.noiseAveragingBar.maxPosition, 10);
+    EXPECT_EQ(ui.noiseAveragingBar.position, 5);
+    EXPECT_EQ(ui.noiseScaleBar.minPosition, 1);
+    EXPECT_EQ(ui.noiseScaleBar.maxPosition, 25);
+    EXPECT_EQ(ui.noiseScaleBar.position, 10);
+    EXPECT_EQ(ui.scopeRotationControl.minPosition, 0);
+    EXPECT_EQ(ui.scopeRotationControl.maxPosition, 360);
+    EXPECT_EQ(ui.scopeRotationControl.position, 0);
 
-    EXPECT_TRUE(ui.Timer1Enabled);
-    EXPECT_TRUE(ui.Timer2Enabled);
-    EXPECT_FALSE(ui.Timer3Enabled);
+    EXPECT_TRUE(ui.samplingTimerOn);
+    EXPECT_TRUE(ui.splashTimerOn);
+    EXPECT_FALSE(ui.fadeTimerOn);
     EXPECT_FALSE(ui.scopeInOverlay);
 }
 
 TEST_F(Started, StateStartsWithItsDefaults) {
     const auto& s = L.st;
-    EXPECT_EQ(s.views.BACKCOLORVSCOPE, 0);
-    EXPECT_EQ(s.views.FORM3ALPHABLENDVALUE, 180);
-    EXPECT_EQ(s.views.IMG2VIEW, 1);
-    EXPECT_EQ(s.views.IMG12VIEW, 1);
-    EXPECT_EQ(s.views.ZOOM12, 10);
-    EXPECT_EQ(s.form.IMAGE8W, 1200);
-    EXPECT_EQ(s.form.IMAGE8H, 1200);
-    EXPECT_DOUBLE_EQ(s.form.RESIZEF2, 4.0);
-    EXPECT_EQ(s.form.VSCOPEMIDPOS, 150);
-    EXPECT_EQ(s.views.RESIZEF, 1);
-    EXPECT_EQ(s.views.INDCOLORSPACE, 0);
-    EXPECT_EQ(s.views.INDVIS1, 0);
-    EXPECT_EQ(s.points.NUMSELECT1, 1);
-    EXPECT_EQ(s.points.NUMSELECT2, 2);
-    EXPECT_EQ(s.points.NUMPOINTS, 0);
-    EXPECT_TRUE(s.points.BOOLNEXT);
-    EXPECT_FALSE(s.log.BOOLSAVE);
-    EXPECT_TRUE(s.log.BOOLSTARTFILE);
-    EXPECT_TRUE(s.log.BOOLWRITEHEAD);
-    EXPECT_FALSE(s.line.BOOLCOLAREA);
-    EXPECT_TRUE(s.line.BOOLCUR);
-    EXPECT_FALSE(s.log.BOOLNEWIMAGECOPY);
-    EXPECT_FALSE(s.log.BOOLSHOWIMAGECOPY);
-    EXPECT_FALSE(s.fit.BOOLFREEZEMAX);
-    EXPECT_EQ(s.noise.MAXNOISE, 20);
-    EXPECT_EQ(s.noise.AVNUM, 50);
-    EXPECT_FALSE(s.form.BOOLFORM3ACTIVE);
-    EXPECT_EQ(s.trace.COLORB, BGRA(80, 80, 255, 200));
-    EXPECT_EQ(s.trace.COLORCR, BGRA(255, 128, 255, 200));
+    EXPECT_EQ(s.views.scopeBackgroundGrey, 0);
+    EXPECT_EQ(s.views.overlayOpacity, 180);
+    EXPECT_EQ(s.views.sampleViewMode, 1);
+    EXPECT_EQ(s.views.magnifierMode, 1);
+    EXPECT_EQ(s.views.magnifierZoom, 10);
+    EXPECT_EQ(s.form.scopeWidth, 1200);
+    EXPECT_EQ(s.form.scopeHeight, 1200);
+    EXPECT_DOUBLE_EQ(s.form.scopeScale, 4.0);
+    EXPECT_EQ(s.form.scopeCentreRow, 150);
+    EXPECT_EQ(s.views.scopeZoom, 1);
+    EXPECT_EQ(s.views.colourModel, 0);
+    EXPECT_EQ(s.views.lowerPanel, 0);
+    EXPECT_EQ(s.points.lineStart, 1);
+    EXPECT_EQ(s.points.lineEnd, 2);
+    EXPECT_EQ(s.points.count, 0);
+    EXPECT_TRUE(s.points.pickKeyReleased);
+    EXPECT_FALSE(s.log.rowPending);
+    EXPECT_TRUE(s.log.startNewFile);
+    EXPECT_TRUE(s.log.writeHeader);
+    EXPECT_FALSE(s.line.firstCursorPlaced);
+    EXPECT_TRUE(s.line.followPointer);
+    EXPECT_FALSE(s.log.takingSnapshot);
+    EXPECT_FALSE(s.log.showingSnapshot);
+    EXPECT_FALSE(s.fit.referenceFrozen);
+    EXPECT_EQ(s.noise.noiseLimit, 20);
+    EXPECT_EQ(s.noise.noiseWindow, 50);
+    EXPECT_FALSE(s.form.overlayOpen);
+    EXPECT_EQ(s.trace.blueTrace, BGRA(80, 80, 255, 200));
+    EXPECT_EQ(s.trace.crTrace, BGRA(255, 128, 255, 200));
     // The graticule is drawn at the start size of the scope bitmap.
-    EXPECT_EQ(s.bmp.BMP9.width(), 1200);
-    EXPECT_EQ(s.bmp.BMP9.height(), 1200);
+    EXPECT_EQ(s.bmp.graticulePicture.width(), 1200);
+    EXPECT_EQ(s.bmp.graticulePicture.height(), 1200);
 }
 
 TEST_F(Started, WindowsHaveTheirStartGeometry) {
-    const auto& f = L.ui.form1;
+    const auto& f = L.ui.mainWindow;
     EXPECT_EQ(f.width, 285);
     EXPECT_EQ(f.height, 365);
     EXPECT_EQ(f.left, 880);
@@ -183,7 +185,7 @@ TEST_F(Started, WindowsHaveTheirStartGeometry) {
     EXPECT_TRUE(f.visible);
     EXPECT_TRUE(f.alphaBlend);
 
-    const auto& o = L.ui.form3;
+    const auto& o = L.ui.overlayWindow;
     EXPECT_EQ(o.width, 300);
     EXPECT_EQ(o.height, 289);
     EXPECT_EQ(o.left, 279);
@@ -195,9 +197,9 @@ TEST_F(Started, WindowsHaveTheirStartGeometry) {
 
 TEST_F(Started, CaptureSizeIsTheScreenSize) {
     Loupe small;
-    FormCreate(small, 1366, 768);
-    EXPECT_EQ(small.st.capture.SCREENBITMAPWIDTH, 1366);
-    EXPECT_EQ(small.st.capture.SCREENBITMAPHEIGHT, 768);
+    startUp(small, 1366, 768);
+    EXPECT_EQ(small.st.capture.screenWidth, 1366);
+    EXPECT_EQ(small.st.capture.screenHeight, 768);
 }
 
 TEST(StartUp, WindowStaysOnAScreenSmallerThanItsStartPosition) {
@@ -213,37 +215,37 @@ TEST(StartUp, WindowStaysOnAScreenSmallerThanItsStartPosition) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.screenW) + "x" + std::to_string(c.screenH));
         Loupe L;
-        FormCreate(L, c.screenW, c.screenH);
-        EXPECT_EQ(L.ui.form1.left, c.left);
-        EXPECT_EQ(L.ui.form1.top, c.top);
+        startUp(L, c.screenW, c.screenH);
+        EXPECT_EQ(L.ui.mainWindow.left, c.left);
+        EXPECT_EQ(L.ui.mainWindow.top, c.top);
     }
 }
 
 TEST_F(Started, LayoutFitsTheStartHeight) {
     const auto& ui = L.ui;
-    EXPECT_EQ(ui.Image2.width, 1920);
-    EXPECT_EQ(ui.Image2.height, 281);
-    EXPECT_EQ(ui.Image3.width, 1920);
-    EXPECT_EQ(ui.Image3.height, 281);
-    EXPECT_EQ(ui.Panel1.top, 281);
-    EXPECT_EQ(ui.Panel2.top, 281);
-    EXPECT_EQ(ui.Panel3.top, 281);
+    EXPECT_EQ(ui.sampleView.width, 1920);
+    EXPECT_EQ(ui.sampleView.height, 281);
+    EXPECT_EQ(ui.plotView.width, 1920);
+    EXPECT_EQ(ui.plotView.height, 281);
+    EXPECT_EQ(ui.magnifierPanel.top, 281);
+    EXPECT_EQ(ui.readoutPanel.top, 281);
+    EXPECT_EQ(ui.noisePanel.top, 281);
     // s = 281 / 280: hue strips Trunc(255 s) = 255, zone strip Trunc(281 - 23 s) = 257.
-    EXPECT_EQ(ui.Image5a.height, 255);
-    EXPECT_EQ(ui.Image7.height, 257);
+    EXPECT_EQ(ui.scaledHueStripView.height, 255);
+    EXPECT_EQ(ui.zoneStripView.height, 257);
 }
 
 TEST_F(Started, OpensInLineModeAndTurnsIntoMultiPatchModeAfterTheSplash) {
     EXPECT_TRUE(lineMode(L.ui));
-    EXPECT_TRUE(L.ui.Panel1.visible);
-    EXPECT_EQ(L.ui.form1.caption, "hueLOUPE: line mode / YCbCr / YCH, REC709");
+    EXPECT_TRUE(L.ui.magnifierPanel.visible);
+    EXPECT_EQ(L.ui.mainWindow.caption, "hueLOUPE: line mode / YCbCr / YCH, REC709");
 
-    Timer2Timer(L);
-    EXPECT_FALSE(L.ui.Timer2Enabled);
-    EXPECT_FALSE(L.ui.Image1.visible);
+    endSplash(L);
+    EXPECT_FALSE(L.ui.splashTimerOn);
+    EXPECT_FALSE(L.ui.splashView.visible);
     EXPECT_FALSE(lineMode(L.ui));
-    EXPECT_EQ(L.ui.form1.caption, "hueLOUPE: multi patch mode / YCbCr / YCH, REC709");
-    EXPECT_EQ(L.ui.form3.caption, "hueLOUPE: multi patch mode / YCbCr / YCH, REC709");
+    EXPECT_EQ(L.ui.mainWindow.caption, "hueLOUPE: multi patch mode / YCbCr / YCH, REC709");
+    EXPECT_EQ(L.ui.overlayWindow.caption, "hueLOUPE: multi patch mode / YCbCr / YCH, REC709");
 }
 
 TEST_F(Started, FadeTickRestoresTheOverlaysRestingOpacityAsAByte) {
@@ -251,57 +253,57 @@ TEST_F(Started, FadeTickRestoresTheOverlaysRestingOpacityAsAByte) {
         int resting, expected;
     };
     for (const Case c : {Case{180, 180}, Case{255, 255}, Case{300, 44}}) {
-        L.st.views.FORM3ALPHABLENDVALUE = c.resting;
-        L.ui.form3.alphaBlendValue = 0;
-        L.ui.Timer3Enabled = true;
-        Timer3Timer(L);
-        EXPECT_EQ(L.ui.form3.alphaBlendValue, c.expected);
-        EXPECT_FALSE(L.ui.Timer3Enabled);
+        L.st.views.overlayOpacity = c.resting;
+        L.ui.overlayWindow.alphaBlendValue = 0;
+        L.ui.fadeTimerOn = true;
+        endOverlayFade(L);
+        EXPECT_EQ(L.ui.overlayWindow.alphaBlendValue, c.expected);
+        EXPECT_FALSE(L.ui.fadeTimerOn);
     }
 }
 
 TEST_F(Started, CloseIsRefusedDuringTheSplashThenFoldsThenCloses) {
-    EXPECT_FALSE(FormCloseQuery(L));
-    EXPECT_EQ(L.ui.form1.height, 365);
-    EXPECT_FALSE(L.ui.Panel_Minimize.visible);
+    EXPECT_FALSE(onCloseRequest(L));
+    EXPECT_EQ(L.ui.mainWindow.height, 365);
+    EXPECT_FALSE(L.ui.foldedBar.visible);
 
-    Timer2Timer(L);
-    L.ui.form1.width = 500;
-    L.ui.form3.visible = true;
-    EXPECT_FALSE(FormCloseQuery(L));
-    EXPECT_EQ(L.ui.form1.height, 23);
-    EXPECT_EQ(L.ui.form1.width, 500);
-    EXPECT_EQ(L.st.views.FORM1H, 365);
-    EXPECT_EQ(L.st.views.FORM1W, 500);
-    EXPECT_EQ(L.st.form.FORM3H, 23);
-    EXPECT_FALSE(L.ui.form3.visible);
-    const Control& bar = L.ui.Panel_Minimize;
+    endSplash(L);
+    L.ui.mainWindow.width = 500;
+    L.ui.overlayWindow.visible = true;
+    EXPECT_FALSE(onCloseRequest(L));
+    EXPECT_EQ(L.ui.mainWindow.height, 23);
+    EXPECT_EQ(L.ui.mainWindow.width, 500);
+    EXPECT_EQ(L.st.views.unfoldedHeight, 365);
+    EXPECT_EQ(L.st.views.unfoldedWidth, 500);
+    EXPECT_EQ(L.st.form.overlayHeight, 23);
+    EXPECT_FALSE(L.ui.overlayWindow.visible);
+    const Control& bar = L.ui.foldedBar;
     EXPECT_TRUE(bar.visible);
     EXPECT_EQ(bar.left, 0);
     EXPECT_EQ(bar.top, 0);
     EXPECT_EQ(bar.width, 500);
     EXPECT_EQ(bar.height, 40);
 
-    EXPECT_TRUE(FormCloseQuery(L));
-    EXPECT_EQ(L.st.views.FORM1H, 365);  // the second request does not fold again
+    EXPECT_TRUE(onCloseRequest(L));
+    EXPECT_EQ(L.st.views.unfoldedHeight, 365);  // the second request does not fold again
 }
 
 TEST_F(Started, WindowOfTwentyFourPixelsStillFolds) {
-    Timer2Timer(L);
-    L.ui.form1.height = 24;
-    EXPECT_FALSE(FormCloseQuery(L));
-    EXPECT_EQ(L.ui.form1.height, 23);
-    L.ui.form1.height = 10;
-    EXPECT_TRUE(FormCloseQuery(L));
+    endSplash(L);
+    L.ui.mainWindow.height = 24;
+    EXPECT_FALSE(onCloseRequest(L));
+    EXPECT_EQ(L.ui.mainWindow.height, 23);
+    L.ui.mainWindow.height = 10;
+    EXPECT_TRUE(onCloseRequest(L));
 }
 
 TEST_F(Started, CloseStopsTheSamplingTimer) {
-    FormClose(L);
-    EXPECT_FALSE(L.ui.Timer1Enabled);
+    onMainWindowClose(L);
+    EXPECT_FALSE(L.ui.samplingTimerOn);
 }
 
 TEST_F(Started, HeldQPlacesOnePointPerPress) {
-    Timer2Timer(L);
+    endSplash(L);
     struct Poll {
         KeyState q;
         int mouseX;
@@ -312,21 +314,21 @@ TEST_F(Started, HeldQPlacesOnePointPerPress) {
         {kDownToggled, 50, 2}, {kDown, 60, 2}, {kUpToggled, 70, 2},   {kDown, 80, 3},
     };
     for (const auto& p : polls) {
-        L.st.sample.MOUSEPOSX = p.mouseX;
+        L.st.sample.pointerX = p.mouseX;
         pollKeys(L, p.q, kUp);
-        EXPECT_EQ(L.st.points.NUMPOINTS, p.expectedPoints) << "pointer at " << p.mouseX;
+        EXPECT_EQ(L.st.points.count, p.expectedPoints) << "pointer at " << p.mouseX;
     }
-    EXPECT_EQ(L.st.points.ARRPX[1], 10);
-    EXPECT_EQ(L.st.points.ARRPX[2], 50);
-    EXPECT_EQ(L.st.points.ARRPX[3], 80);
+    EXPECT_EQ(L.st.points.x[1], 10);
+    EXPECT_EQ(L.st.points.x[2], 50);
+    EXPECT_EQ(L.st.points.x[3], 80);
 }
 
 TEST_F(Started, KeyStatesOtherThanUpDoNotRearmTheLatch) {
-    Timer2Timer(L);
+    endSplash(L);
     pollKeys(L, kDown, kUp);
     pollKeys(L, 2, kUp);
     pollKeys(L, kDown, kUp);
-    EXPECT_EQ(L.st.points.NUMPOINTS, 1);
+    EXPECT_EQ(L.st.points.count, 1);
 }
 
 TEST_F(Started, HeldWRepeatsItsCommandOnEveryPoll) {
@@ -336,29 +338,29 @@ TEST_F(Started, HeldWRepeatsItsCommandOnEveryPoll) {
                                                           {kUpToggled, true},   {kDown, false}};
     for (const auto& [w, dots] : polls) {
         pollKeys(L, kUp, w);
-        EXPECT_EQ(L.st.line.BOOLPLOTPOINTS, dots);
-        EXPECT_EQ(L.ui.lbTime.caption, std::to_string(w));
+        EXPECT_EQ(L.st.line.plotDots, dots);
+        EXPECT_EQ(L.ui.keyStateLabel.caption, std::to_string(w));
     }
 }
 
 TEST_F(Started, WInMultiPatchModeClearsThePoints) {
-    Timer2Timer(L);
+    endSplash(L);
     for (int i = 0; i < 3; ++i) {
         pollKeys(L, kDown, kUp);
         pollKeys(L, kUp, kUp);
     }
-    ASSERT_EQ(L.st.points.NUMPOINTS, 3);
+    ASSERT_EQ(L.st.points.count, 3);
     pollKeys(L, kUp, kDownToggled);
-    EXPECT_EQ(L.st.points.NUMPOINTS, 0);
-    EXPECT_EQ(L.ui.lbNum.caption, "0 of 0");
+    EXPECT_EQ(L.st.points.count, 0);
+    EXPECT_EQ(L.ui.selectionLabel.caption, "0 of 0");
 }
 
 TEST_F(Started, PollReadsQBeforeW) {
     // Q and W held together in multi-patch mode: the new point is placed and then cleared.
-    Timer2Timer(L);
+    endSplash(L);
     pollKeys(L, kDown, kDown);
-    EXPECT_EQ(L.st.points.NUMPOINTS, 0);
-    EXPECT_FALSE(L.ui.btAppend.enabled);
+    EXPECT_EQ(L.st.points.count, 0);
+    EXPECT_FALSE(L.ui.logAppendButton.enabled);
 }
 
 }  // namespace

@@ -166,14 +166,14 @@ inline void SoakRun::typedPick() {
     notePick();
     if (chance(0.8)) {
         act(
-            "typed pick", [&] { FormKeyPress(L, key); }, key);
+            "typed pick", [&] { onMainKeyPress(L, key); }, key);
     } else {
         act(
-            "typed pick in overlay", [&] { Form3KeyPress(L, key); }, key);
+            "typed pick in overlay", [&] { onOverlayKeyPress(L, key); }, key);
     }
     // Usually released before the next press; otherwise the latch holds the next pick back.
     if (chance(0.85)) {
-        act("key up", [this] { FormKeyUp(L); });
+        act("key up", [this] { onMainKeyRelease(L); });
     }
 }
 
@@ -182,19 +182,19 @@ inline void SoakRun::otherKey() {
     const std::string key = kKeys[static_cast<std::size_t>(uniform(0, 7))];
     if (chance(0.7)) {
         act(
-            "other key", [&] { FormKeyPress(L, key); }, "'" + key + "'");
+            "other key", [&] { onMainKeyPress(L, key); }, "'" + key + "'");
     } else {
         act(
-            "other key in overlay", [&] { Form3KeyPress(L, key); }, "'" + key + "'");
+            "other key in overlay", [&] { onOverlayKeyPress(L, key); }, "'" + key + "'");
     }
 }
 
 inline void SoakRun::keyUp() {
-    act("key up", [this] { FormKeyUp(L); });
+    act("key up", [this] { onMainKeyRelease(L); });
 }
 
 inline void SoakRun::clearOrDots() {
-    act("W", [this] { Label1DblClick(L); });
+    act("W", [this] { clearPicksOrToggleDots(L); });
 }
 
 inline void SoakRun::pickSpree() {
@@ -204,46 +204,47 @@ inline void SoakRun::pickSpree() {
 // --- modes and views -------------------------------------------------------------------------
 
 inline void SoakRun::lineModeSwitch() {
-    act("line mode", [this] { Image2DblClick(L); });
+    act("line mode", [this] { switchToLineMode(L); });
 }
 
 inline void SoakRun::multiPatchSwitch() {
-    act("multi-patch mode", [this] { Image3DblClick(L); });
+    act("multi-patch mode", [this] { switchToMultiPatchMode(L); });
 }
 
 inline void SoakRun::lowerPanel() {
-    act("lower panel", [this] { Label4DblClick(L); });
+    act("lower panel", [this] { switchLowerPanel(L); });
 }
 
 // Right button cycles the colour model, the middle one opens the overlay.
 inline void SoakRun::readoutClick() {
     const MouseInput m = press();
-    act("readout click", [&] { Label2MouseDown(L, m); });
+    act("readout click", [&] { onReadoutPress(L, m); });
 }
 
 inline void SoakRun::magnifierZoom() {
-    act("magnifier zoom", [this] { Image12DblClick(L); });
+    act("magnifier zoom", [this] { onMagnifierDoubleClick(L); });
 }
 
 inline void SoakRun::magnifierView() {
     const MouseInput m = press();
-    act("magnifier view", [&] { Image12MouseDown(L, m); });
+    act("magnifier view", [&] { onMagnifierPress(L, m); });
 }
 
 inline void SoakRun::sampleViewClick() {
     MouseInput m = press();
-    const int visibleWidth = std::min(L.ui.Image2.width, L.ui.form1.width - L.ui.Image2.left);
+    const int visibleWidth =
+        std::min(L.ui.sampleView.width, L.ui.mainWindow.width - L.ui.sampleView.left);
     m.x = insideOf(visibleWidth);
-    m.y = insideOf(L.ui.Image2.height);
-    act("sample view click", [&] { Image2MouseDown(L, m); });
+    m.y = insideOf(L.ui.sampleView.height);
+    act("sample view click", [&] { onSampleViewPress(L, m); });
 }
 
 inline void SoakRun::sampleViewFade() {
     MouseInput m = buttons(true, false, false);
     m.ctrl = true;
-    m.x = anywhereAround(L.ui.Image2.width);
-    m.y = anywhereAround(L.ui.form1.height);
-    act("sample view fade", [&] { Image2MouseMove(L, m); });
+    m.x = anywhereAround(L.ui.sampleView.width);
+    m.y = anywhereAround(L.ui.mainWindow.height);
+    act("sample view fade", [&] { onSampleViewMove(L, m); });
 }
 
 // Cursor clicks anywhere on the plot, also right of the plotted columns.
@@ -252,13 +253,13 @@ inline void SoakRun::plotClick() {
         return;
     }
     MouseInput m = press();
-    m.x = insideOf(L.ui.Image3.width);
-    m.y = chance(0.5) ? uniform(263, 663) : insideOf(L.ui.Image3.height);
-    if (m.y >= L.ui.Image3.height) {
-        m.y = insideOf(L.ui.Image3.height);
+    m.x = insideOf(L.ui.plotView.width);
+    m.y = chance(0.5) ? uniform(263, 663) : insideOf(L.ui.plotView.height);
+    if (m.y >= L.ui.plotView.height) {
+        m.y = insideOf(L.ui.plotView.height);
     }
-    reached_.cursorBeyondPlot = reached_.cursorBeyondPlot || m.x >= L.st.line.IW;
-    act("plot click", [&] { Image3MouseDown(L, m); });
+    reached_.cursorBeyondPlot = reached_.cursorBeyondPlot || m.x >= L.st.line.plotPixelWidth;
+    act("plot click", [&] { onPlotPress(L, m); });
 }
 
 inline void SoakRun::plotDrag() {
@@ -267,23 +268,24 @@ inline void SoakRun::plotDrag() {
     }
     const int b = uniform(0, 3);
     MouseInput m = buttons(b != 1, b != 0, false);
-    m.x = anywhereAround(L.ui.Image3.width);
-    m.y = anywhereAround(L.ui.Image3.height);
-    reached_.cursorBeyondPlot = reached_.cursorBeyondPlot || m.x >= L.st.line.IW;
-    act("plot drag", [&] { Image3MouseMove(L, m); });
+    m.x = anywhereAround(L.ui.plotView.width);
+    m.y = anywhereAround(L.ui.plotView.height);
+    reached_.cursorBeyondPlot = reached_.cursorBeyondPlot || m.x >= L.st.line.plotPixelWidth;
+    act("plot drag", [&] { onPlotMove(L, m); });
 }
 
 inline void SoakRun::noiseViewClick() {
-    if (L.ui.Panel3.visible) {
-        act("noise view click", [this] { Image4Click(L); });
+    if (L.ui.noisePanel.visible) {
+        act("noise view click", [this] { onNoiseViewClick(L); });
     }
 }
 
 inline void SoakRun::checkBox() {
     auto& ui = L.ui;
-    Control* const boxes[] = {&ui.cbY,        &ui.cbHUE,     &ui.cbLumRes,   &ui.cbRGB,
-                              &ui.cbLumNoise, &ui.cbRNoise,  &ui.cbGNoise,   &ui.cbBNoise,
-                              &ui.cbCbNoise,  &ui.cbCrNoise, &ui.cbSATNoise, &ui.cbHUENoise};
+    Control* const boxes[] = {
+        &ui.luminanceBox,      &ui.hueBox,      &ui.fitCurveBox,        &ui.rgbBox,
+        &ui.noiseLuminanceBox, &ui.noiseRedBox, &ui.noiseGreenBox,      &ui.noiseBlueBox,
+        &ui.noiseCbBox,        &ui.noiseCrBox,  &ui.noiseSaturationBox, &ui.noiseHueBox};
     const int i = uniform(0, static_cast<int>(std::size(boxes)) - 1);
     const bool checked = chance(0.5);
     act(
@@ -299,22 +301,22 @@ inline void SoakRun::noiseLabel() {
 
 inline void SoakRun::freezeClick() {
     const MouseInput m = press();
-    act("freeze click", [&] { cbLumResMouseDown(L, m); });
+    act("freeze click", [&] { onFitCurveBoxPress(L, m); });
 }
 
 // Any position of either track bar's full range.
 inline void SoakRun::trackBar() {
     const bool first = chance(0.5);
-    Control& bar = first ? L.ui.TrackBar1 : L.ui.TrackBar2;
+    Control& bar = first ? L.ui.noiseAveragingBar : L.ui.noiseScaleBar;
     const int position = uniform(bar.minPosition, bar.maxPosition);
     act(
         "track bar",
         [&] {
             bar.position = position;
             if (first) {
-                TrackBar1Change(L);
+                onNoiseAveragingChange(L);
             } else {
-                TrackBar2Change(L);
+                onNoiseScaleChange(L);
             }
         },
         std::to_string(position));
@@ -331,22 +333,22 @@ inline void SoakRun::resizeMain() {
     act(
         "resize",
         [&] {
-            setFormWidth(L.ui.form1, w);
-            setFormHeight(L.ui.form1, h);
+            setFormWidth(L.ui.mainWindow, w);
+            setFormHeight(L.ui.mainWindow, h);
         },
         std::to_string(w) + "x" + std::to_string(h));
 }
 
 // A first close request folds the window to a bar; the bar unfolds it (or narrows it).
 inline void SoakRun::foldOrUnfold() {
-    if (L.ui.Panel_Minimize.visible) {
+    if (L.ui.foldedBar.visible) {
         if (chance(0.3)) {
-            act("narrow bar", [this] { Panel_MinimizeRightDown(L); });
+            act("narrow bar", [this] { narrowFoldedBar(L); });
         }
-        act("unfold", [this] { Panel_MinimizeClick(L); });
-    } else if (L.ui.form1.height > kFoldedHeight) {
+        act("unfold", [this] { unfoldMainWindow(L); });
+    } else if (L.ui.mainWindow.height > kFoldedHeight) {
         act("close request", [this] {
-            if (FormCloseQuery(L)) {
+            if (onCloseRequest(L)) {
                 fail("a close request on an unfolded window closed it");
             }
         });
@@ -358,17 +360,17 @@ inline void SoakRun::moveWindows() {
     const int left = uniform(-500, 3000);
     const int top = uniform(-500, 2000);
     act("move main", [&] {
-        L.ui.form1.left = left;
-        L.ui.form1.top = top;
-        Form1WMMove(L);
+        L.ui.mainWindow.left = left;
+        L.ui.mainWindow.top = top;
+        onMainWindowMove(L);
     });
-    if (L.ui.form3.visible) {
+    if (L.ui.overlayWindow.visible) {
         const int dx = uniform(-40, 40);
         const int dy = uniform(-40, 400);
         act("move overlay", [&] {
-            L.ui.form3.left = left + dx;
-            L.ui.form3.top = top + dy;
-            Form3WMMove(L);
+            L.ui.overlayWindow.left = left + dx;
+            L.ui.overlayWindow.top = top + dy;
+            onOverlayMove(L);
         });
     }
 }
@@ -383,7 +385,7 @@ inline void SoakRun::screenChange() {
 
 // Down to one pixel and to nothing; mostly small, as a tall scope makes slow passes.
 inline void SoakRun::overlayResize() {
-    if (!L.ui.form3.visible) {
+    if (!L.ui.overlayWindow.visible) {
         return;
     }
     int h = 0;
@@ -404,35 +406,35 @@ inline void SoakRun::overlayResize() {
             h = uniform(31, 250);
     }
     act(
-        "overlay resize", [&] { L.ui.form3.height = h; }, std::to_string(h));
+        "overlay resize", [&] { L.ui.overlayWindow.height = h; }, std::to_string(h));
     reached_.overlayHeight0 = reached_.overlayHeight0 || h == 0;
     reached_.overlayHeight1 = reached_.overlayHeight1 || h == 1;
 }
 
 inline void SoakRun::overlayClose() {
-    if (L.ui.form3.visible) {
-        act("overlay close", [this] { Form3Close(L); });
+    if (L.ui.overlayWindow.visible) {
+        act("overlay close", [this] { onOverlayClose(L); });
     }
 }
 
 inline bool SoakRun::scopeShown() const {
-    return L.ui.form3.visible && L.ui.Image8.visible;
+    return L.ui.overlayWindow.visible && L.ui.scopeView.visible;
 }
 
 inline void SoakRun::scopeDoubleClick() {
     if (scopeShown()) {
-        act("scope double click", [this] { Image8DblClick(L); });
+        act("scope double click", [this] { onScopeDoubleClick(L); });
     }
 }
 
 inline void SoakRun::scopeClick() {
-    if (!scopeShown() || L.ui.Image8.width <= 0 || L.ui.Image8.height <= 0) {
+    if (!scopeShown() || L.ui.scopeView.width <= 0 || L.ui.scopeView.height <= 0) {
         return;
     }
     MouseInput m = press();
-    m.x = insideOf(L.ui.Image8.width);
-    m.y = insideOf(L.ui.Image8.height);
-    act("scope click", [&] { Image8MouseDown(L, m); });
+    m.x = insideOf(L.ui.scopeView.width);
+    m.y = insideOf(L.ui.scopeView.height);
+    act("scope click", [&] { onScopePress(L, m); });
 }
 
 // Left-button drags with Shift (rotation), Ctrl (opacity) and Alt (background grey), also far
@@ -442,9 +444,9 @@ inline void SoakRun::scopeDrag() {
         return;
     }
     MouseInput m = buttons(true, chance(0.1), false);
-    m.x = anywhereAround(L.ui.Image8.width);
-    m.y = anywhereAround(L.ui.form3.height);
-    act("scope drag", [&] { Image8MouseMove(L, m); });
+    m.x = anywhereAround(L.ui.scopeView.width);
+    m.y = anywhereAround(L.ui.overlayWindow.height);
+    act("scope drag", [&] { onScopeMove(L, m); });
 }
 
 // The up-down control steps from the value it shows: its position limited to its range.
@@ -452,25 +454,25 @@ inline void SoakRun::rotationStep() {
     if (!scopeShown()) {
         return;
     }
-    const int shown = std::clamp(L.ui.UpDown1.position, kRotationMin, kRotationMax);
+    const int shown = std::clamp(L.ui.scopeRotationControl.position, kRotationMin, kRotationMax);
     const int next = chance(0.8) ? shown + (chance(0.5) ? 1 : -1) : uniform(-10, 370);
     act(
-        "rotation step", [&] { UpDown1ChangingEx(L, next); }, std::to_string(next));
+        "rotation step", [&] { onScopeRotationChanging(L, next); }, std::to_string(next));
 }
 
 // --- averaging set and log -------------------------------------------------------------------
 
 // "+": the ui runs one pass at once, takes its snapshots and finishes the addition.
 inline void SoakRun::averageAdd() {
-    const auto& button = L.ui.btAverageAdd;
+    const auto& button = L.ui.averageAddButton;
     if (!button.visible || !button.enabled) {
         return;
     }
     const bool adds = !lineMode(L.ui);
-    const int before = L.st.avg.NUMAVERAGE;
-    act("+", [this] { btAverageAddClick(L); });
+    const int before = L.st.avg.additions;
+    act("+", [this] { onAverageAdd(L); });
     runPass();
-    if (L.st.avg.NUMAVERAGE != before + (adds ? 1 : 0)) {
+    if (L.st.avg.additions != before + (adds ? 1 : 0)) {
         fail("+ did not count one addition in multi-patch mode (and none in line mode)");
     }
     act("+ finished", [this] { finishAverageAdd(L); });
@@ -478,47 +480,47 @@ inline void SoakRun::averageAdd() {
 
 // Left: hold "X" for a few ticks (snapshots shown, timer stopped). Right: clear the set.
 inline void SoakRun::averageDelete() {
-    const auto& button = L.ui.btAverageDelete;
+    const auto& button = L.ui.averageDeleteButton;
     if (!button.visible || !button.enabled) {
         return;
     }
     const MouseInput m = press();
-    act("X pressed", [&] { btAverageDeleteMouseDown(L, m); });
-    if (m.right && L.st.avg.NUMAVERAGE != 0) {
+    act("X pressed", [&] { onAverageDeletePress(L, m); });
+    if (m.right && L.st.avg.additions != 0) {
         fail("a right click on X left the averaging set filled");
     }
     if (m.left) {
         deleteHeldTicks_ = uniform(1, 5);
     } else {
-        act("X released", [this] { btAverageDeleteMouseUp(L); });
+        act("X released", [this] { onAverageDeleteRelease(L); });
     }
 }
 
 inline void SoakRun::logAdd() {
-    const auto& button = L.ui.btAppend;
+    const auto& button = L.ui.logAppendButton;
     if (!button.visible || !button.enabled) {
         return;
     }
-    if (L.st.log.BOOLSTARTFILE) {
+    if (L.st.log.startNewFile) {
         logStarted_ = true;
         logRows_ = 0;
         logHeaderBlocks_ = 0;
         logHeaderModel_ = -1;
     }
-    if (L.st.log.BOOLWRITEHEAD) {
+    if (L.st.log.writeHeader) {
         noteLogHeaderBlock();
     }
     logRowRequested_ = true;
-    act("Add", [this] { btAppendClick(L); });
+    act("Add", [this] { onLogAppend(L); });
 }
 
 inline void SoakRun::logSave() {
-    const auto& button = L.ui.btSave;
+    const auto& button = L.ui.logSaveButton;
     if (!button.visible || !button.enabled) {
         return;
     }
     logRowRequested_ = false;
-    act("Save", [this] { btSaveClick(L); });
+    act("Save", [this] { onLogSave(L); });
 }
 
 }  // namespace hueloupe::soak

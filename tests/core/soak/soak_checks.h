@@ -27,7 +27,7 @@ inline bool finiteIn(double v, double lo, double hi) {
     return std::isfinite(v) && v >= lo && v <= hi;
 }
 
-inline bool sameSize(const BGRABitmap& b, const Control& c) {
+inline bool sameSize(const BgraBitmap& b, const Control& c) {
     return b.width() == c.width && b.height() == c.height;
 }
 
@@ -42,14 +42,14 @@ inline bool sameSize(const BGRABitmap& b, const Control& c) {
 // the largest one used, or the off-screen mark (-100, -100).
 inline std::string brokenPoints(const Loupe& L, int largestWidth, int largestHeight) {
     const auto& p = L.st.points;
-    SOAK_REQUIRE(p.NUMPOINTS >= 0 && p.NUMPOINTS <= kMaxPoints);
-    SOAK_REQUIRE(p.NUMSELECT >= 0 && p.NUMSELECT <= p.NUMPOINTS);
-    SOAK_REQUIRE(!lineMode(L.ui) || p.NUMPOINTS <= 2);
-    SOAK_REQUIRE(p.NUMSELECT1 == 1 && (p.NUMSELECT2 == 0 || p.NUMSELECT2 == 2));
-    for (int i = 1; i <= p.NUMPOINTS; ++i) {
-        const bool offMark = p.ARRPX[i] == -100 && p.ARRPY[i] == -100;
-        const bool onScreen = p.ARRPX[i] > 0 && p.ARRPX[i] < largestWidth && p.ARRPY[i] > 0 &&
-                              p.ARRPY[i] < largestHeight;
+    SOAK_REQUIRE(p.count >= 0 && p.count <= kMaxPoints);
+    SOAK_REQUIRE(p.selected >= 0 && p.selected <= p.count);
+    SOAK_REQUIRE(!lineMode(L.ui) || p.count <= 2);
+    SOAK_REQUIRE(p.lineStart == 1 && (p.lineEnd == 0 || p.lineEnd == 2));
+    for (int i = 1; i <= p.count; ++i) {
+        const bool offMark = p.x[i] == -100 && p.y[i] == -100;
+        const bool onScreen =
+            p.x[i] > 0 && p.x[i] < largestWidth && p.y[i] > 0 && p.y[i] < largestHeight;
         SOAK_REQUIRE(offMark || onScreen);
     }
     return {};
@@ -59,25 +59,26 @@ inline std::string brokenViewModes(const Loupe& L) {
     const auto& s = L.st;
     const auto& ui = L.ui;
     const auto& v = s.views;
-    SOAK_REQUIRE(v.ZOOM12 == 1 || v.ZOOM12 == 2 || v.ZOOM12 == 4 || v.ZOOM12 == 10);
-    SOAK_REQUIRE(!lineMode(ui) || v.ZOOM12 == 10);
-    SOAK_REQUIRE(v.IMG2VIEW >= 1 && v.IMG2VIEW <= 3);
-    SOAK_REQUIRE(v.IMG12VIEW == 1 || v.IMG12VIEW == 2);
-    SOAK_REQUIRE(v.INDCOLORSPACE >= 0 && v.INDCOLORSPACE <= 2);
-    SOAK_REQUIRE(v.INDVIS1 == 0 || (v.INDVIS1 == 1 && lineMode(ui)));
-    SOAK_REQUIRE(ui.Panel1.visible == (v.INDVIS1 == 0) && ui.Panel3.visible == (v.INDVIS1 == 1));
-    SOAK_REQUIRE(v.RESIZEF >= 1 && v.RESIZEF <= 4);
-    SOAK_REQUIRE(s.noise.AVNUM == 10 * ui.TrackBar1.position && s.noise.AVNUM >= 10 &&
-                 s.noise.AVNUM <= 100);
-    SOAK_REQUIRE(s.noise.MAXNOISE == 2 * ui.TrackBar2.position && s.noise.MAXNOISE >= 2 &&
-                 s.noise.MAXNOISE <= 50);
-    SOAK_REQUIRE(v.FORM1ALPHABLENDVALUE == 0 ||
-                 (v.FORM1ALPHABLENDVALUE > 50 && v.FORM1ALPHABLENDVALUE <= 255));
-    SOAK_REQUIRE(ui.form1.alphaBlendValue > 50 && ui.form1.alphaBlendValue <= 255);
-    SOAK_REQUIRE(v.FORM3ALPHABLENDVALUE > 50 && v.FORM3ALPHABLENDVALUE <= 255);
-    SOAK_REQUIRE(ui.form3.alphaBlendValue >= 0 && ui.form3.alphaBlendValue <= 255);
-    SOAK_REQUIRE(v.BACKCOLORVSCOPE >= 0 && v.BACKCOLORVSCOPE <= 255);
-    SOAK_REQUIRE(s.avg.NUMAVERAGE >= 0);
+    SOAK_REQUIRE(v.magnifierZoom == 1 || v.magnifierZoom == 2 || v.magnifierZoom == 4 ||
+                 v.magnifierZoom == 10);
+    SOAK_REQUIRE(!lineMode(ui) || v.magnifierZoom == 10);
+    SOAK_REQUIRE(v.sampleViewMode >= 1 && v.sampleViewMode <= 3);
+    SOAK_REQUIRE(v.magnifierMode == 1 || v.magnifierMode == 2);
+    SOAK_REQUIRE(v.colourModel >= 0 && v.colourModel <= 2);
+    SOAK_REQUIRE(v.lowerPanel == 0 || (v.lowerPanel == 1 && lineMode(ui)));
+    SOAK_REQUIRE(ui.magnifierPanel.visible == (v.lowerPanel == 0) &&
+                 ui.noisePanel.visible == (v.lowerPanel == 1));
+    SOAK_REQUIRE(v.scopeZoom >= 1 && v.scopeZoom <= 4);
+    SOAK_REQUIRE(s.noise.noiseWindow == 10 * ui.noiseAveragingBar.position &&
+                 s.noise.noiseWindow >= 10 && s.noise.noiseWindow <= 100);
+    SOAK_REQUIRE(s.noise.noiseLimit == 2 * ui.noiseScaleBar.position && s.noise.noiseLimit >= 2 &&
+                 s.noise.noiseLimit <= 50);
+    SOAK_REQUIRE(v.mainOpacity == 0 || (v.mainOpacity > 50 && v.mainOpacity <= 255));
+    SOAK_REQUIRE(ui.mainWindow.alphaBlendValue > 50 && ui.mainWindow.alphaBlendValue <= 255);
+    SOAK_REQUIRE(v.overlayOpacity > 50 && v.overlayOpacity <= 255);
+    SOAK_REQUIRE(ui.overlayWindow.alphaBlendValue >= 0 && ui.overlayWindow.alphaBlendValue <= 255);
+    SOAK_REQUIRE(v.scopeBackgroundGrey >= 0 && v.scopeBackgroundGrey <= 255);
+    SOAK_REQUIRE(s.avg.additions >= 0);
     return {};
 }
 
@@ -85,19 +86,23 @@ inline std::string brokenViewModes(const Loupe& L) {
 inline std::string brokenLayout(const Loupe& L) {
     const auto& s = L.st;
     const auto& ui = L.ui;
-    const auto& f = ui.form1;
+    const auto& f = ui.mainWindow;
     SOAK_REQUIRE(f.width >= f.minWidth && f.width <= f.maxWidth && f.height >= 0);
-    SOAK_REQUIRE(ui.Panel1.top == f.height - kPanelHeight &&
-                 ui.Panel2.top == f.height - kPanelHeight &&
-                 ui.Panel3.top == f.height - kPanelHeight);
-    SOAK_REQUIRE(ui.Image2.height == std::max(0, f.height - kPanelHeight) &&
-                 ui.Image3.height == ui.Image2.height);
-    SOAK_REQUIRE(sameSize(ui.Image2.canvas, ui.Image2) && sameSize(ui.Image3.canvas, ui.Image3));
-    SOAK_REQUIRE(ui.Image5a.height >= 0 && ui.Image6.height >= 0 && ui.Image7.height >= 0);
-    SOAK_REQUIRE(s.bmp.BMP9.width() == s.form.IMAGE8W && s.bmp.BMP9.height() == s.form.IMAGE8H);
+    SOAK_REQUIRE(ui.magnifierPanel.top == f.height - kPanelHeight &&
+                 ui.readoutPanel.top == f.height - kPanelHeight &&
+                 ui.noisePanel.top == f.height - kPanelHeight);
+    SOAK_REQUIRE(ui.sampleView.height == std::max(0, f.height - kPanelHeight) &&
+                 ui.plotView.height == ui.sampleView.height);
+    SOAK_REQUIRE(sameSize(ui.sampleView.canvas, ui.sampleView) &&
+                 sameSize(ui.plotView.canvas, ui.plotView));
+    SOAK_REQUIRE(ui.scaledHueStripView.height >= 0 && ui.saturationStripView.height >= 0 &&
+                 ui.zoneStripView.height >= 0);
+    SOAK_REQUIRE(s.bmp.graticulePicture.width() == s.form.scopeWidth &&
+                 s.bmp.graticulePicture.height() == s.form.scopeHeight);
     if (ui.scopeInOverlay) {
-        SOAK_REQUIRE(s.form.IMAGE8H == ui.form3.height && s.form.IMAGE8W == ui.form3.height + 26 &&
-                     s.form.VSCOPEMIDPOS == ui.form3.height / 2);
+        SOAK_REQUIRE(s.form.scopeHeight == ui.overlayWindow.height &&
+                     s.form.scopeWidth == ui.overlayWindow.height + 26 &&
+                     s.form.scopeCentreRow == ui.overlayWindow.height / 2);
     }
     return {};
 }
@@ -119,34 +124,40 @@ inline std::string brokenState(const Loupe& L, int largestWidth, int largestHeig
 inline std::string brokenPlot(const Loupe& L) {
     const auto& s = L.st;
     const auto& ui = L.ui;
-    const auto& P = L.PLOTLINE;
+    const auto& P = L.linePlot;
     const auto& line = s.line;
-    SOAK_REQUIRE(s.bmp.BMP3.width() == ui.form1.width && s.bmp.BMP3.height() == ui.Image3.height);
-    SOAK_REQUIRE(sameSize(ui.Image3.canvas, ui.Image3));
-    SOAK_REQUIRE(sameSize(s.bmp.BMP4, ui.Image4) && sameSize(ui.Image4.canvas, ui.Image4));
+    SOAK_REQUIRE(s.bmp.plotPicture.width() == ui.mainWindow.width &&
+                 s.bmp.plotPicture.height() == ui.plotView.height);
+    SOAK_REQUIRE(sameSize(ui.plotView.canvas, ui.plotView));
+    SOAK_REQUIRE(sameSize(s.bmp.noisePicture, ui.noiseView) &&
+                 sameSize(ui.noiseView.canvas, ui.noiseView));
     if (scopeShown(ui)) {
-        SOAK_REQUIRE(sameSize(ui.Image8.canvas, ui.Image8));
+        SOAK_REQUIRE(sameSize(ui.scopeView.canvas, ui.scopeView));
     }
-    SOAK_REQUIRE(line.IW == ui.form1.width - (ui.Image6.visible ? ui.Image6.width : 0));
+    SOAK_REQUIRE(line.plotPixelWidth ==
+                 ui.mainWindow.width -
+                     (ui.saturationStripView.visible ? ui.saturationStripView.width : 0));
     // The segment runs between the two end points the frame took.
-    const double dx = static_cast<double>(P.X2) - P.X1;
-    const double dy = static_cast<double>(P.Y2) - P.Y1;
-    SOAK_REQUIRE(std::isfinite(P.C) && std::fabs(P.C - std::hypot(dx, dy)) < 1e-6);
-    for (std::size_t i = 0; i < line.ARRRED.size(); ++i) {
-        SOAK_REQUIRE(line.ARRRED[i] >= 0 && line.ARRRED[i] <= 255 && line.ARRGREEN[i] >= 0 &&
-                     line.ARRGREEN[i] <= 255 && line.ARRBLUE[i] >= 0 && line.ARRBLUE[i] <= 255);
+    const double dx = static_cast<double>(P.endX) - P.startX;
+    const double dy = static_cast<double>(P.endY) - P.startY;
+    SOAK_REQUIRE(std::isfinite(P.segmentLength) &&
+                 std::fabs(P.segmentLength - std::hypot(dx, dy)) < 1e-6);
+    for (std::size_t i = 0; i < line.redSamples.size(); ++i) {
+        SOAK_REQUIRE(line.redSamples[i] >= 0 && line.redSamples[i] <= 255 &&
+                     line.greenSamples[i] >= 0 && line.greenSamples[i] <= 255 &&
+                     line.blueSamples[i] >= 0 && line.blueSamples[i] <= 255);
     }
     const auto& n = s.noise;
-    SOAK_REQUIRE(std::isfinite(n.STDVNOISER) && std::isfinite(n.STDVNOISEG) &&
-                 std::isfinite(n.STDVNOISEB) && std::isfinite(n.STDVNOISELUM) &&
-                 std::isfinite(n.STDVNOISESAT) && std::isfinite(n.STDVNOISECB) &&
-                 std::isfinite(n.STDVNOISECR) && std::isfinite(n.NOISECOLORDIST));
+    SOAK_REQUIRE(std::isfinite(n.noiseRed) && std::isfinite(n.noiseGreen) &&
+                 std::isfinite(n.noiseBlue) && std::isfinite(n.noiseLuma) &&
+                 std::isfinite(n.noiseSaturation) && std::isfinite(n.noiseCb) &&
+                 std::isfinite(n.noiseCr) && std::isfinite(n.noiseColourDistance));
     return {};
 }
 
 inline bool drewPlot(const Loupe& L) {
     const auto& p = L.st.points;
-    return lineMode(L.ui) && p.NUMPOINTS > 0 && p.NUMSELECT1 != p.NUMSELECT2;
+    return lineMode(L.ui) && p.count > 0 && p.lineStart != p.lineEnd;
 }
 
 // The views right after a pass over a valid picture.
@@ -157,36 +168,40 @@ inline std::string brokenAfterPass(const Loupe& L, const PassInput& in) {
     // The pointer counts only strictly inside the picture (row and column 0 are outside).
     const bool inside = in.pointerX > 0 && in.pointerX < in.screenWidth && in.pointerY > 0 &&
                         in.pointerY < in.screenHeight;
-    SOAK_REQUIRE(p.ARRPX[0] == (inside ? in.pointerX : -100));
-    SOAK_REQUIRE(p.ARRPY[0] == (inside ? in.pointerY : -100));
-    SOAK_REQUIRE(s.capture.SCREENBITMAPWIDTH == in.screenWidth &&
-                 s.capture.SCREENBITMAPHEIGHT == in.screenHeight);
-    SOAK_REQUIRE(!s.capture.SCREENIMAGE.valid());  // released with the pass
-    SOAK_REQUIRE(sameSize(s.bmp.BMP2, ui.Image2) && sameSize(ui.Image2.canvas, ui.Image2));
+    SOAK_REQUIRE(p.x[0] == (inside ? in.pointerX : -100));
+    SOAK_REQUIRE(p.y[0] == (inside ? in.pointerY : -100));
+    SOAK_REQUIRE(s.capture.screenWidth == in.screenWidth &&
+                 s.capture.screenHeight == in.screenHeight);
+    SOAK_REQUIRE(!s.capture.screenPicture.valid());  // released with the pass
+    SOAK_REQUIRE(sameSize(s.bmp.sampleViewPicture, ui.sampleView) &&
+                 sameSize(ui.sampleView.canvas, ui.sampleView));
     if (scopeShown(ui)) {
-        SOAK_REQUIRE(s.bmp.BMP8.width() == s.form.IMAGE8W && s.bmp.BMP8.height() == s.form.IMAGE8H);
+        SOAK_REQUIRE(s.bmp.scopePicture.width() == s.form.scopeWidth &&
+                     s.bmp.scopePicture.height() == s.form.scopeHeight);
     } else {
-        SOAK_REQUIRE(s.bmp.BMP8.empty());
+        SOAK_REQUIRE(s.bmp.scopePicture.empty());
     }
-    SOAK_REQUIRE(ui.Image8.width == s.form.IMAGE8W && ui.Image8.height == s.form.IMAGE8H);
+    SOAK_REQUIRE(ui.scopeView.width == s.form.scopeWidth &&
+                 ui.scopeView.height == s.form.scopeHeight);
     if (!lineMode(ui) && scopeShown(ui)) {
-        SOAK_REQUIRE(sameSize(ui.Image8.canvas, ui.Image8));
+        SOAK_REQUIRE(sameSize(ui.scopeView.canvas, ui.scopeView));
     }
-    if (s.views.IMG12VIEW == 1) {
-        SOAK_REQUIRE(sameSize(s.bmp.BMP12, ui.Image12) && sameSize(ui.Image12.canvas, ui.Image12));
+    if (s.views.magnifierMode == 1) {
+        SOAK_REQUIRE(sameSize(s.bmp.magnifierPicture, ui.magnifierView) &&
+                     sameSize(ui.magnifierView.canvas, ui.magnifierView));
     }
     // One-shot requests are served by the pass.
-    SOAK_REQUIRE(!s.log.BOOLSAVE);
-    SOAK_REQUIRE(!s.avg.BOOLAVERAGEADD);
+    SOAK_REQUIRE(!s.log.rowPending);
+    SOAK_REQUIRE(!s.avg.addPending);
     const auto& st = s.stats;
-    for (int i = 0; i <= p.NUMPOINTS; ++i) {
-        SOAK_REQUIRE(finiteIn(st.ARRRAV[i], 0, 255) && finiteIn(st.ARRGAV[i], 0, 255) &&
-                     finiteIn(st.ARRBAV[i], 0, 255));
-        SOAK_REQUIRE(finiteIn(st.ARRRSTDV[i], 0, 256) && finiteIn(st.ARRGSTDV[i], 0, 256) &&
-                     finiteIn(st.ARRBSTDV[i], 0, 256));
-        SOAK_REQUIRE(std::isfinite(st.ARRCH1AV[i]) && std::isfinite(st.ARRCH2AV[i]) &&
-                     std::isfinite(st.ARRCH3AV[i]) && std::isfinite(st.ARRCH4AV[i]) &&
-                     std::isfinite(st.ARRCH5AV[i]));
+    for (int i = 0; i <= p.count; ++i) {
+        SOAK_REQUIRE(finiteIn(st.meanRed[i], 0, 255) && finiteIn(st.meanGreen[i], 0, 255) &&
+                     finiteIn(st.meanBlue[i], 0, 255));
+        SOAK_REQUIRE(finiteIn(st.stdDevRed[i], 0, 256) && finiteIn(st.stdDevGreen[i], 0, 256) &&
+                     finiteIn(st.stdDevBlue[i], 0, 256));
+        SOAK_REQUIRE(std::isfinite(st.meanLuma[i]) && std::isfinite(st.meanCb[i]) &&
+                     std::isfinite(st.meanCr[i]) && std::isfinite(st.meanChroma[i]) &&
+                     std::isfinite(st.meanHue[i]));
     }
     return drewPlot(L) ? brokenPlot(L) : std::string();
 }

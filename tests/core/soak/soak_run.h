@@ -107,8 +107,8 @@ public:
           loupe_(std::make_unique<Loupe>()),
           L(*loupe_) {
         L.log.setDirectory(logDir);
-        FormCreate(L, kScreenWidth, kScreenHeight);
-        laidOutMain_ = {L.ui.form1.width, L.ui.form1.height};
+        startUp(L, kScreenWidth, kScreenHeight);
+        laidOutMain_ = {L.ui.mainWindow.width, L.ui.mainWindow.height};
         buildActionTable();
     }
 
@@ -117,8 +117,8 @@ public:
     // every check held.
     std::string tick(int t) {
         problem_.clear();
-        if (t == kSplashTick && L.ui.Timer2Enabled) {
-            act("splash timer", [this] { Timer2Timer(L); });
+        if (t == kSplashTick && L.ui.splashTimerOn) {
+            act("splash timer", [this] { endSplash(L); });
         }
         if (t == kSplashTick + 1) {
             openingTour();
@@ -126,7 +126,7 @@ public:
         if (deleteHeldTicks_ > 0) {
             // "X" is held: its snapshots are shown and no pass runs until it is released.
             if (--deleteHeldTicks_ == 0) {
-                act("X released", [this] { btAverageDeleteMouseUp(L); });
+                act("X released", [this] { onAverageDeleteRelease(L); });
             }
         } else if (t > 0) {
             // The first tick comes before the user can do anything.
@@ -135,7 +135,7 @@ public:
         if (mode_.repaintEvery > 0 && t % mode_.repaintEvery == 0) {
             repaintScreen(t);
         }
-        if (L.ui.Timer1Enabled) {
+        if (L.ui.samplingTimerOn) {
             if (t % mode_.captureEvery == 0) {
                 tickPass();
             } else {
@@ -160,8 +160,8 @@ public:
     // readings taken at different ticks compare like with like.
     void settleForReading() {
         act("checkpoint layout", [this] {
-            setFormWidth(L.ui.form1, kCheckpointWidth);
-            setFormHeight(L.ui.form1, kCheckpointHeight);
+            setFormWidth(L.ui.mainWindow, kCheckpointWidth);
+            setFormHeight(L.ui.mainWindow, kCheckpointHeight);
         });
         runPass();
     }
@@ -177,11 +177,12 @@ public:
     std::string stateSummary() const {
         std::ostringstream os;
         const auto& p = L.st.points;
-        os << (lineMode(L.ui) ? "line mode" : "multi-patch mode") << ", points " << p.NUMPOINTS
-           << ", selected " << p.NUMSELECT << ", main " << L.ui.form1.width << "x"
-           << L.ui.form1.height << ", overlay " << L.ui.form3.width << "x" << L.ui.form3.height
-           << (L.ui.form3.visible ? " shown" : " hidden") << ", pointer " << pointerX_ << ","
-           << pointerY_ << " on " << screen().width() << "x" << screen().height();
+        os << (lineMode(L.ui) ? "line mode" : "multi-patch mode") << ", points " << p.count
+           << ", selected " << p.selected << ", main " << L.ui.mainWindow.width << "x"
+           << L.ui.mainWindow.height << ", overlay " << L.ui.overlayWindow.width << "x"
+           << L.ui.overlayWindow.height << (L.ui.overlayWindow.visible ? " shown" : " hidden")
+           << ", pointer " << pointerX_ << "," << pointerY_ << " on " << screen().width() << "x"
+           << screen().height();
         return os.str();
     }
 
@@ -239,14 +240,14 @@ private:
 
     // The ui lays a window out again whenever its size changed, whoever changed it.
     void followGeometry() {
-        const auto& f = L.ui.form1;
+        const auto& f = L.ui.mainWindow;
         if (f.width != laidOutMain_.first || f.height != laidOutMain_.second) {
             laidOutMain_ = {f.width, f.height};
-            FormResize(L);
+            onMainWindowResize(L);
         }
-        const auto& g = L.ui.form3;
+        const auto& g = L.ui.overlayWindow;
         if (g.visible && (g.width != laidOutOverlay_.first || g.height != laidOutOverlay_.second)) {
-            Form3Resize(L);
+            onOverlayResize(L);
             laidOutOverlay_ = {g.width, g.height};
         }
     }
@@ -298,7 +299,7 @@ private:
         capturedSmallScreen_ = onSmallScreen_;
         const std::uint64_t shownBefore = shownDigest(L.ui);
         const ScreenImage frame = mode_.regionsOnly ? stageRegions(footprint) : screen().image();
-        const bool ran = getFromScreen(L, frame, pointerX_, pointerY_);
+        const bool ran = runSamplingPass(L, frame, pointerX_, pointerY_);
         if (mode_.regionsOnly) {
             unstageRegions(footprint);
         }
@@ -327,7 +328,7 @@ private:
 
     void failedCapture() {
         act("failed capture", [this] {
-            if (getFromScreen(L, ScreenImage{}, pointerX_, pointerY_)) {
+            if (runSamplingPass(L, ScreenImage{}, pointerX_, pointerY_)) {
                 fail("a pass ran without a picture");
             }
         });
@@ -407,7 +408,7 @@ private:
     }
 
     void runFadeTimer() {
-        if (!L.ui.Timer3Enabled) {
+        if (!L.ui.fadeTimerOn) {
             fadeCountdown_ = -1;
             return;
         }
@@ -415,7 +416,7 @@ private:
             fadeCountdown_ = kFadeTicks;
         } else if (--fadeCountdown_ == 0) {
             fadeCountdown_ = -1;
-            act("fade timer", [this] { Timer3Timer(L); });
+            act("fade timer", [this] { endOverlayFade(L); });
         }
     }
 
@@ -451,7 +452,7 @@ private:
     // Before a pick: a pick with 51 points in multi-patch mode goes beyond the last point.
     void notePick() {
         const auto& p = L.st.points;
-        if (!lineMode(L.ui) && p.NUMPOINTS == kMaxPoints && p.BOOLNEXT) {
+        if (!lineMode(L.ui) && p.count == kMaxPoints && p.pickKeyReleased) {
             reached_.pickBeyondMax = true;
         }
     }
@@ -463,15 +464,15 @@ private:
         const int y = pointerY_;
         const bool inside = x > 0 && x < w && y > 0 && y < h;
         auto& r = reached_;
-        r.maxPoints = r.maxPoints || L.st.points.NUMPOINTS == kMaxPoints;
+        r.maxPoints = r.maxPoints || L.st.points.count == kMaxPoints;
         r.pointerOffScreen = r.pointerOffScreen || !inside;
         r.pointerOnFirstRowOrColumn = r.pointerOnFirstRowOrColumn || (x == 0 && y >= 0 && y < h) ||
                                       (y == 0 && x >= 0 && x < w);
         r.pointerOnLastRowOrColumn =
             r.pointerOnLastRowOrColumn || (inside && (x == w - 1 || y == h - 1));
-        r.passWithoutSampleView = r.passWithoutSampleView || L.ui.Image2.height == 0;
+        r.passWithoutSampleView = r.passWithoutSampleView || L.ui.sampleView.height == 0;
         r.passOnSmallScreen = r.passOnSmallScreen || onSmallScreen_;
-        const int zoom = L.st.views.ZOOM12;
+        const int zoom = L.st.views.magnifierZoom;
         zoomsSeen_ |= zoom == 1 ? 1U : zoom == 2 ? 2U : zoom == 4 ? 4U : 8U;
         r.everyZoom = zoomsSeen_ == 15U;
     }
@@ -480,7 +481,7 @@ private:
         if (!drewPlot(L)) {
             return;
         }
-        const double c = L.PLOTLINE.C;
+        const double c = L.linePlot.segmentLength;
         auto& r = reached_;
         r.lineLength0 = r.lineLength0 || c == 0;
         r.lineLength1 = r.lineLength1 || c == 1;
@@ -572,7 +573,7 @@ private:
     int logHeaderModel_ = -1;    // and its colour model (0, 1 or 2); -1 before the first
 
     int currentLogModel() const {
-        const int model = L.st.views.INDCOLORSPACE;
+        const int model = L.st.views.colourModel;
         return model == 0 || model == 1 ? model : 2;
     }
     void noteLogHeaderBlock() {

@@ -22,8 +22,8 @@ inline void SoakRun::pickAt(int x, int y) {
     runPass();
     notePick();
     act(
-        "typed pick", [this] { FormKeyPress(L, "q"); }, "q");
-    act("key up", [this] { FormKeyUp(L); });
+        "typed pick", [this] { onMainKeyPress(L, "q"); }, "q");
+    act("key up", [this] { onMainKeyRelease(L); });
 }
 
 // A fresh line in line mode whose length is 0, 1, the screen's diagonal, or from the off-screen
@@ -34,7 +34,7 @@ inline void SoakRun::scriptedLine() {
     }
     const int w = screen().width();
     const int h = screen().height();
-    if (L.st.points.NUMPOINTS == 1) {
+    if (L.st.points.count == 1) {
         pickAt(pointerX_, pointerY_);  // completes the open line, so the next pick starts anew
     }
     int x1 = uniform(1, w - 1);
@@ -74,17 +74,17 @@ inline void SoakRun::scriptedLine() {
 inline void SoakRun::openingTour() {
     const int w = kScreenWidth;
     const int h = kScreenHeight;
-    act("tour: line mode", [this] { Image2DblClick(L); });
+    act("tour: line mode", [this] { switchToLineMode(L); });
     act("tour: every layer", [this] {
-        setCheckBox(L, L.ui.cbY, true);
-        setCheckBox(L, L.ui.cbHUE, true);
-        setCheckBox(L, L.ui.cbLumRes, true);
+        setCheckBox(L, L.ui.luminanceBox, true);
+        setCheckBox(L, L.ui.hueBox, true);
+        setCheckBox(L, L.ui.fitCurveBox, true);
         for (int i = 0; i < 8; ++i) {
             noiseLabelClick(L, i);
         }
     });
-    act("tour: noise panel", [this] { Label4DblClick(L); });
-    act("tour: wider window", [this] { setFormWidth(L.ui.form1, 900); });
+    act("tour: noise panel", [this] { switchLowerPanel(L); });
+    act("tour: wider window", [this] { setFormWidth(L.ui.mainWindow, 900); });
     pickAt(100, 100);  // length 0
     pickAt(100, 100);
     runPass();
@@ -97,50 +97,50 @@ inline void SoakRun::openingTour() {
     pickAt(w / 2, h - 2);  // along the stripe pattern
     pickAt(w - 2, h - 2);
     for (int i = 0; i < 3; ++i) {
-        act("tour: colour model", [this] { Label2MouseDown(L, buttons(false, true, false)); });
+        act("tour: colour model", [this] { onReadoutPress(L, buttons(false, true, false)); });
         runPass();
     }
     act("tour: small screen", [this] { onSmallScreen_ = true; });
     runPass();
     act("tour: large screen", [this] { onSmallScreen_ = false; });
     act("tour: largest main window", [this] {
-        setFormWidth(L.ui.form1, kMainMaxWidth);
-        setFormHeight(L.ui.form1, kMaxMainHeight);
+        setFormWidth(L.ui.mainWindow, kMainMaxWidth);
+        setFormHeight(L.ui.mainWindow, kMaxMainHeight);
     });
     runPass();
-    act("tour: multi-patch mode", [this] { Image3DblClick(L); });
+    act("tour: multi-patch mode", [this] { switchToMultiPatchMode(L); });
     runPass();
-    act("tour: start height", [this] { setFormHeight(L.ui.form1, kMainStartHeight); });
+    act("tour: start height", [this] { setFormHeight(L.ui.mainWindow, kMainStartHeight); });
 
     for (int i = 0; i < kMaxPoints + 4; ++i) {
         pickAt(1 + (i * 97) % (w - 1), 1 + (i * 53) % (h - 1));
     }
     for (int i = 0; i < 3; ++i) {
-        act("tour: sample view", [this] { Image2MouseDown(L, buttons(false, true, false)); });
+        act("tour: sample view", [this] { onSampleViewPress(L, buttons(false, true, false)); });
         logAdd();
         averageAdd();
     }
-    act("tour: mean swatch", [this] { Image12MouseDown(L, buttons(false, true, false)); });
+    act("tour: mean swatch", [this] { onMagnifierPress(L, buttons(false, true, false)); });
     act("tour: select last", [this] {
         MouseInput m = buttons(true, false, false);
-        m.x = std::min(L.ui.Image2.width, L.ui.form1.width - L.ui.Image2.left) - 1;
-        Image2MouseDown(L, m);
+        m.x = std::min(L.ui.sampleView.width, L.ui.mainWindow.width - L.ui.sampleView.left) - 1;
+        onSampleViewPress(L, m);
     });
     for (int i = 0; i < 4; ++i) {
-        act("tour: magnifier zoom", [this] { Image12DblClick(L); });
+        act("tour: magnifier zoom", [this] { onMagnifierDoubleClick(L); });
         runPass();
     }
-    act("tour: open overlay", [this] { Label2MouseDown(L, buttons(false, false, true)); });
+    act("tour: open overlay", [this] { onReadoutPress(L, buttons(false, false, true)); });
     for (const int oh : {kMaxOverlayHeight, 1, 0, 200}) {
         act(
-            "tour: overlay height", [&] { L.ui.form3.height = oh; }, std::to_string(oh));
+            "tour: overlay height", [&] { L.ui.overlayWindow.height = oh; }, std::to_string(oh));
         reached_.overlayHeight0 = reached_.overlayHeight0 || oh == 0;
         reached_.overlayHeight1 = reached_.overlayHeight1 || oh == 1;
         runPass();
     }
-    act("tour: fold", [this] { FormCloseQuery(L); });
+    act("tour: fold", [this] { onCloseRequest(L); });
     runPass();
-    act("tour: unfold", [this] { Panel_MinimizeClick(L); });
+    act("tour: unfold", [this] { unfoldMainWindow(L); });
     logSave();
 }
 
