@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/loupe.h"
+#include "core/model/loupe.h"
 #include "platform/portal_screen_source.h"
 #include "platform/screen_source.h"
 #include "platform/x11_screen_source.h"

@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/loupe.h"
+#include "core/model/loupe.h"
+#include "core/model/screen_image.h"
 #include "core/sampling/sampling_pass.h"
-#include "core/sampling/screen_image.h"
 #include "core/scope/graticule.h"
 
 namespace {

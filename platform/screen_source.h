@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "core/sampling/screen_image.h"
+#include "core/model/input.h"  // KeyState
+#include "core/model/screen_image.h"
 #include "core/sampling/screen_rect.h"
-#include "core/shell/start_up.h"  // KeyState
 
 namespace hueloupe {
 

@@ -8,7 +8,7 @@
 
 #include <array>
 
-#include "core/shell/start_up.h"  // KeyState
+#include "core/model/input.h"  // KeyState
 #include "platform/screen_source.h"
 
 namespace hueloupe {

@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/sampling/screen_image.h"
+#include "core/model/screen_image.h"
 
 namespace hueloupe {
 

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the optimised tree, then the core, platform and window
-# tests again under AddressSanitizer and UndefinedBehaviorSanitizer (leak checks on).
+# tests again under AddressSanitizer and UndefinedBehaviorSanitizer (leak checks on). With
+# HUELOUPE_PRESET=ci (as .ci/run sets it) both builds treat warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh
-ctest --preset dev -j2
+preset="${HUELOUPE_PRESET:-dev}"
+ctest --preset "$preset" -j2
 if [ "${HUELOUPE_SKIP_SANITIZERS:-0}" != "1" ]; then
-  cmake --preset asan >/dev/null
+  werror=OFF
+  if [ "$preset" = "ci" ]; then werror=ON; fi
+  cmake --preset asan -DHUELOUPE_WERROR="$werror" >/dev/null
   cmake --build --preset asan
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --preset asan -j2 -L "core|platform|ui"

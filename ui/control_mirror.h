@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/shell/window_model.h"
+#include "core/model/window_model.h"
 
 class QWidget;
 

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "core/loupe.h"
+#include "core/model/loupe.h"
 #include "core/sampling/averaging_set.h"
 #include "core/sampling/pass_footprint.h"
 #include "core/sampling/sampling_pass.h"

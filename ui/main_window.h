@@ -14,10 +14,10 @@
 #include <memory>
 #include <vector>
 
+#include "core/model/input.h"  // KeyState
 #include "core/sampling/pass_gate.h"
 #include "core/sampling/screen_rect.h"
 #include "core/shell/layout.h"
-#include "core/shell/start_up.h"  // KeyState
 #include "ui/control_mirror.h"
 #include "ui/image_view.h"
 

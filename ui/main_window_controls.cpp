@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include "core/loupe.h"
+#include "core/model/loupe.h"
+#include "core/model/measurement_log.h"
 #include "core/sampling/averaging_set.h"
 #include "core/sampling/magnifier.h"
-#include "core/sampling/measurement_log.h"
 #include "core/scope/graticule.h"
 #include "core/shell/keyboard.h"
 #include "core/shell/layout.h"

@@ -9,7 +9,7 @@
 #include <QPoint>
 #include <functional>
 
-#include "core/shell/input.h"
+#include "core/model/input.h"
 
 class QMouseEvent;
 class QWidget;

@@ -5,7 +5,7 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "core/loupe.h"
+#include "core/model/loupe.h"
 #include "core/shell/keyboard.h"
 #include "core/shell/layout.h"
 #include "core/shell/overlay.h"

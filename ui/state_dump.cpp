@@ -10,7 +10,7 @@
 #include <cstring>
 #include <utility>
 
-#include "core/loupe.h"
+#include "core/model/loupe.h"
 
 namespace hueloupe {
 

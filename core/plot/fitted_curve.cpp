@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "core/loupe.h"
+#include "core/model/line_plot.h"
+#include "core/model/loupe.h"
 #include "core/plot/plot_frame.h"
 #include "core/plot/plot_geometry.h"
-#include "core/plot/plot_line.h"
 
 namespace hueloupe {
 

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "core/colour/colour_helpers.h"
-#include "core/loupe.h"
+#include "core/model/loupe.h"
 
 namespace hueloupe::plot {
 

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/loupe.h"
+#include "core/model/loupe.h"
 #include "core/plot/line_sampling.h"
 #include "core/plot/moving_sums.h"
 #include "core/scope/traces.h"

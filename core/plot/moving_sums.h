@@ -3,9 +3,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
-#include "core/loupe.h"
+#include "core/model/line_plot.h"
+#include "core/model/measuring_state.h"
 
 namespace hueloupe::plot {
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <string>
 
-#include "core/loupe.h"
+#include "core/model/line_plot.h"
+#include "core/model/loupe.h"
 #include "core/plot/plot_geometry.h"
-#include "core/plot/plot_line.h"
 #include "core/text/number_text.h"
 
 namespace hueloupe {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/colour/colour_helpers.h"
-#include "core/loupe.h"
+#include "core/model/loupe.h"
 #include "core/plot/plot_frame.h"
 #include "core/plot/plot_geometry.h"
 

@@ -2,7 +2,7 @@
 // cursor drawing in plot_cursors.cpp.)
 #include "core/plot/plot_frame.h"
 
-#include "core/loupe.h"
+#include "core/model/loupe.h"
 #include "core/plot/plot_geometry.h"
 
 namespace hueloupe {

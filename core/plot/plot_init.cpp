@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/loupe.h"
+#include "core/model/line_plot.h"
+#include "core/model/loupe.h"
 #include "core/plot/plot_geometry.h"
-#include "core/plot/plot_line.h"
 #include "core/scope/graticule.h"
 
 namespace hueloupe {

@@ -1,13 +1,13 @@
 // One frame of the line plot, as the list of its steps. Later steps draw over earlier ones.
-#include "core/plot/plot_line.h"
+#include "core/model/line_plot.h"
 
-#include "core/loupe.h"
+#include "core/model/loupe.h"
+#include "core/model/window_model.h"
 #include "core/plot/line_statistics.h"
 #include "core/plot/plot_cursors.h"
 #include "core/plot/plot_frame.h"
 #include "core/plot/plot_geometry.h"
 #include "core/plot/waveform.h"
-#include "core/sampling/sampling_pass.h"
 #include "core/scope/traces.h"
 
 namespace hueloupe {

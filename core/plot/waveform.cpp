@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "core/colour/colour_helpers.h"
-#include "core/loupe.h"
+#include "core/model/loupe.h"
 #include "core/plot/line_sampling.h"
 #include "core/plot/moving_sums.h"
 #include "core/plot/plot_cursors.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "core/loupe.h"
+#include "core/model/loupe.h"
 
 namespace hueloupe {
 

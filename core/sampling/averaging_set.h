@@ -2,7 +2,7 @@
 // snapshots taken with each press.
 #pragma once
 
-#include "core/shell/input.h"
+#include "core/model/input.h"
 
 namespace hueloupe {
 

@@ -1,8 +1,8 @@
 // The magnifier: pixel grid with the patch frame or the cross hair, and the mean-colour swatch.
 #include "core/sampling/magnifier.h"
 
-#include "core/loupe.h"
-#include "core/sampling/sampling_pass.h"
+#include "core/model/loupe.h"
+#include "core/model/window_model.h"
 
 namespace hueloupe {
 

@@ -4,7 +4,7 @@
 // keeps its last picture.
 #pragma once
 
-#include "core/shell/input.h"
+#include "core/model/input.h"
 
 namespace hueloupe {
 

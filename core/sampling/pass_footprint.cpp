@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/loupe.h"
+#include "core/model/loupe.h"
 #include "core/sampling/patch_sampling.h"
 
 namespace hueloupe {

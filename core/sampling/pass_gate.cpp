@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/shell/window_model.h"
+#include "core/model/window_model.h"
 
 namespace hueloupe {
 

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "core/shell/start_up.h"  // KeyState
+#include "core/model/input.h"  // KeyState
 
 namespace hueloupe {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/colour/colour_helpers.h"
-#include "core/loupe.h"
+#include "core/model/loupe.h"
 #include "core/sampling/magnifier.h"
 #include "core/sampling/readouts.h"
 #include "core/sampling/sample_bars.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "core/colour/colour_helpers.h"
-#include "core/loupe.h"
+#include "core/model/loupe.h"
 #include "core/text/number_text.h"
 
 namespace hueloupe {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/loupe.h"
+#include "core/model/loupe.h"
 
 namespace hueloupe {
 

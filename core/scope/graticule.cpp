@@ -9,7 +9,7 @@
 
 #include "core/colour/color_space.h"
 #include "core/colour/colour_helpers.h"
-#include "core/loupe.h"
+#include "core/model/loupe.h"
 
 namespace hueloupe {
 

@@ -10,7 +10,7 @@
 #include <array>
 #include <cmath>
 
-#include "core/shell/input.h"
+#include "core/model/input.h"
 
 namespace hueloupe {
 

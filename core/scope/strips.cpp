@@ -7,8 +7,8 @@
 #include <array>
 
 #include "core/colour/colour_helpers.h"
-#include "core/loupe.h"
-#include "core/sampling/sampling_pass.h"
+#include "core/model/loupe.h"
+#include "core/model/window_model.h"
 #include "core/scope/graticule.h"
 
 namespace hueloupe {

@@ -3,7 +3,7 @@
 // same press) place a single point.
 #include "core/shell/keyboard.h"
 
-#include "core/loupe.h"
+#include "core/model/loupe.h"
 #include "core/shell/layout.h"
 
 namespace hueloupe {

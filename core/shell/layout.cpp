@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/loupe.h"
+#include "core/model/loupe.h"
 #include "core/scope/strips.h"
 #include "core/shell/start_up.h"
 

@@ -1,7 +1,7 @@
 // Window layout, snapping of the two windows, folding and unfolding.
 #pragma once
 
-#include "core/shell/desktop.h"
+#include "core/model/desktop.h"
 
 namespace hueloupe {
 

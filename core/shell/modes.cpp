@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "core/loupe.h"
+#include "core/model/loupe.h"
 #include "core/shell/keyboard.h"
 #include "core/shell/layout.h"
 #include "core/shell/mouse.h"

@@ -6,7 +6,7 @@
 // them, so a right click with shift both cycles the view and changes the height.
 #pragma once
 
-#include "core/shell/input.h"
+#include "core/model/input.h"
 
 namespace hueloupe {
 

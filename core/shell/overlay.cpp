@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "core/loupe.h"
+#include "core/model/loupe.h"
 #include "core/scope/graticule.h"
 #include "core/shell/layout.h"
 #include "core/shell/modes.h"

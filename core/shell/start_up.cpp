@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/colour/color_space.h"
-#include "core/loupe.h"
+#include "core/model/loupe.h"
 #include "core/scope/graticule.h"
 #include "core/scope/strips.h"
 #include "core/shell/keyboard.h"

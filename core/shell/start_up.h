@@ -1,15 +1,11 @@
 // Start-up, timers and the close behaviour of the main window.
 #pragma once
 
-#include <cstdint>
+#include "core/model/input.h"
 
 namespace hueloupe {
 
 struct Loupe;
-
-// Key state as the poll sees it: -128 / -127 down (untoggled / toggled), 0 / 1 up. The platform
-// maps its own key query onto these four values; any other value counts as neither.
-using KeyState = std::int16_t;
 
 // Main window constraints and start geometry.
 inline constexpr int kMainMaxWidth = 1920;

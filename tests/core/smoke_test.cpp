@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/loupe.h"
+#include "core/model/loupe.h"
 
 TEST(Smoke, LoupeConstructs) {
     hueloupe::Loupe L;

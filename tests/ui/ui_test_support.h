@@ -14,7 +14,7 @@
 #include <QWindow>
 #include <memory>
 
-#include "core/loupe.h"
+#include "core/model/loupe.h"
 #include "platform/image_screen_source.h"
 #include "ui/main_window.h"
 #include "ui/scope_window.h"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <numbers>
@@ -16,25 +17,57 @@
 namespace hueloupe {
 namespace {
 
-#define HL_NUMERIC_FIELDS(X)                                                                       \
-    X(red)                                                                                         \
-    X(green)                                                                                       \
-    X(blue)                                                                                        \
-    X(rec709Y) X(rec709Cb) X(rec709Cr) X(rec709Chroma) X(rec709ChromaRelative) X(rec709Saturation) \
-        X(rec709SaturationRelative) X(rec709Hue) X(cieX) X(cieY) X(cieZ) X(labL) X(labA) X(labB)   \
-            X(labSaturationA) X(labSaturationB) X(channelLightness) X(channelChromaX)              \
-                X(channelChromaY) X(channelChroma) X(channelChromaRelative) X(channelHue)          \
-                    X(labChroma) X(labSaturation) X(labChromaRelative) X(labSaturationRelative)    \
-                        X(labHue) X(labSkinHueMin) X(labSkinHueMax) X(rec709SkinHueMin)            \
-                            X(rec709SkinHueMax) X(skinHueMin) X(skinHueMax) X(hue) X(saturation)   \
-                                X(luminance)
+#define HL_NUMERIC_FIELDS(X)    \
+    X(red)                      \
+    X(green)                    \
+    X(blue)                     \
+    X(rec709Y)                  \
+    X(rec709Cb)                 \
+    X(rec709Cr)                 \
+    X(rec709Chroma)             \
+    X(rec709ChromaRelative)     \
+    X(rec709Saturation)         \
+    X(rec709SaturationRelative) \
+    X(rec709Hue)                \
+    X(cieX)                     \
+    X(cieY)                     \
+    X(cieZ)                     \
+    X(labL)                     \
+    X(labA)                     \
+    X(labB)                     \
+    X(labSaturationA)           \
+    X(labSaturationB)           \
+    X(channelLightness)         \
+    X(channelChromaX)           \
+    X(channelChromaY)           \
+    X(channelChroma)            \
+    X(channelChromaRelative)    \
+    X(channelHue)               \
+    X(labChroma)                \
+    X(labSaturation)            \
+    X(labChromaRelative)        \
+    X(labSaturationRelative)    \
+    X(labHue)                   \
+    X(labSkinHueMin)            \
+    X(labSkinHueMax)            \
+    X(rec709SkinHueMin)         \
+    X(rec709SkinHueMax)         \
+    X(skinHueMin)               \
+    X(skinHueMax)               \
+    X(hue)                      \
+    X(saturation)               \
+    X(luminance)
 
-#define HL_NAME_FIELDS(X)                                                                    \
-    X(hueName)                                                                               \
-    X(saturationName)                                                                        \
-    X(luminanceName)                                                                         \
-    X(channelLightnessName) X(channelChromaXName) X(channelChromaYName) X(channelChromaName) \
-        X(channelHueName) X(modelName)
+#define HL_NAME_FIELDS(X)   \
+    X(hueName)              \
+    X(saturationName)       \
+    X(luminanceName)        \
+    X(channelLightnessName) \
+    X(channelChromaXName)   \
+    X(channelChromaYName)   \
+    X(channelChromaName)    \
+    X(channelHueName)       \
+    X(modelName)
 
 using Fields = std::map<std::string, std::string>;
 

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "core/plot/polynomial_fit.h"
+#include "core/maths/polynomial_fit.h"
 
 namespace hueloupe {
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <numbers>
 
-#include "core/loupe.h"
+#include "core/model/loupe.h"
 #include "core/sampling/averaging_set.h"
 
 namespace hueloupe {

@@ -2,7 +2,7 @@
 // and the zoom and view handlers.
 #include <gtest/gtest.h>
 
-#include "core/loupe.h"
+#include "core/model/loupe.h"
 #include "core/sampling/magnifier.h"
 #include "core/sampling/pass_test_support.h"
 #include "core/sampling/sampling_pass.h"

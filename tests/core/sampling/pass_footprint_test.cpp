@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/loupe.h"
+#include "core/model/loupe.h"
 #include "core/sampling/pass_footprint.h"
 #include "core/sampling/pass_gate.h"
 #include "core/sampling/screen_rect.h"

@@ -4,7 +4,8 @@
 
 #include <fstream>
 
-#include "core/loupe.h"
+#include "core/model/loupe.h"
+#include "core/model/window_model.h"
 #include "core/sampling/pass_test_support.h"
 #include "core/sampling/sampling_pass.h"
 #include "core/shell/overlay.h"

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/loupe.h"
+#include "core/model/loupe.h"
+#include "core/model/screen_image.h"
 #include "core/sampling/sampling_pass.h"
-#include "core/sampling/screen_image.h"
 
 namespace hueloupe::testsupport {
 

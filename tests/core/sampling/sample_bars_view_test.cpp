@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "core/loupe.h"
+#include "core/model/loupe.h"
 #include "core/sampling/pass_test_support.h"
 #include "core/sampling/sample_bars.h"
 #include "core/sampling/sampling_pass.h"

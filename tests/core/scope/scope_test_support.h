@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/loupe.h"
+#include "core/model/loupe.h"
 #include "core/raster/bgra_bitmap.h"
 
 namespace hueloupe::scope_test {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/loupe.h"
+#include "core/model/loupe.h"
 #include "core/shell/keyboard.h"
 #include "core/shell/modes.h"
 #include "core/shell/mouse.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/shell/desktop.h"
+#include "core/model/desktop.h"
+#include "core/model/window_model.h"
 #include "core/shell/layout.h"
-#include "core/shell/window_model.h"
 
 namespace hueloupe {
 namespace {

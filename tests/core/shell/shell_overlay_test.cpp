@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/loupe.h"
+#include "core/model/loupe.h"
 #include "core/shell/layout.h"
 #include "core/shell/modes.h"
 #include "core/shell/mouse.h"

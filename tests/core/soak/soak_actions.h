@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "core/model/measurement_log.h"
 #include "core/sampling/averaging_set.h"
 #include "core/sampling/magnifier.h"
-#include "core/sampling/measurement_log.h"
 #include "core/scope/graticule.h"
 #include "core/shell/keyboard.h"
 #include "core/shell/layout.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/loupe.h"
+#include "core/model/loupe.h"
 
 namespace hueloupe::soak {
 

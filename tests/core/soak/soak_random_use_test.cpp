@@ -23,7 +23,7 @@
 #include <iterator>
 #include <string>
 
-#include "core/sampling/measurement_log.h"
+#include "core/model/measurement_log.h"
 #include "core/soak/soak_actions.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -17,12 +17,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/loupe.h"
+#include "core/model/input.h"
+#include "core/model/loupe.h"
 #include "core/sampling/averaging_set.h"
 #include "core/sampling/pass_footprint.h"
 #include "core/sampling/pass_gate.h"
 #include "core/sampling/sampling_pass.h"
-#include "core/shell/input.h"
 #include "core/shell/keyboard.h"
 #include "core/shell/layout.h"
 #include "core/shell/overlay.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/sampling/screen_image.h"
+#include "core/model/screen_image.h"
 #include "core/sampling/screen_rect.h"
 
 namespace hueloupe::soak {

@@ -1,10 +1,10 @@
 // Finding the monitor a window is on.
-#include "core/shell/desktop.h"
+#include "core/model/desktop.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "core/shell/window_model.h"
+#include "core/model/window_model.h"
 
 namespace hueloupe {
 

@@ -13,7 +13,6 @@
 #include <sys/types.h>
 
 #include <cstddef>
-#include <cstdio>  // kept for files that reach it through loupe.h
 #include <string>
 
 namespace hueloupe {

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/plot/polynomial_fit.h"
+#include "core/maths/polynomial_fit.h"
 
 namespace hueloupe {
 

@@ -1,6 +1,6 @@
 // The measurement log: file handling ("Add", "Save", one row per pass request) and the line
 // format (fields each followed by ";", line feed line ends, plain decimal integers).
-#include "core/sampling/measurement_log.h"
+#include "core/model/measurement_log.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/loupe.h"
+#include "core/model/loupe.h"
 #include "core/text/number_text.h"
 
 namespace hueloupe {

@@ -1,6 +1,6 @@
 // Degree-7 least-squares fit: QR solve on a scaled Vandermonde matrix, then expansion of the
 // coefficients back to the unscaled abscissa (see the header for the method).
-#include "core/plot/polynomial_fit.h"
+#include "core/maths/polynomial_fit.h"
 
 #include <Eigen/Dense>
 #include <algorithm>

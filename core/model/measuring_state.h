@@ -5,13 +5,10 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 #include "core/colour/color_space.h"
-#include "core/plot/plot_line.h"
+#include "core/model/screen_image.h"
 #include "core/raster/bgra_bitmap.h"
-#include "core/sampling/screen_image.h"
-#include "core/shell/window_model.h"
 
 namespace hueloupe {
 

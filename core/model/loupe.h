@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "core/plot/plot_line.h"
-#include "core/sampling/measurement_log.h"
-#include "core/sampling/measuring_state.h"
-#include "core/shell/window_model.h"
+#include "core/model/line_plot.h"
+#include "core/model/measurement_log.h"
+#include "core/model/measuring_state.h"
+#include "core/model/window_model.h"
 
 namespace hueloupe {
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/model/desktop.h"
 #include "core/raster/bgra_bitmap.h"
-#include "core/shell/desktop.h"
 
 namespace hueloupe {
 
@@ -37,6 +37,10 @@ struct ImageControl : Control {
     BgraBitmap canvas;
     std::uint64_t generation = 0;  // bumped whenever the canvas changes, so the ui can skip copies
 };
+
+// Puts a bitmap onto an image control's canvas at (0, 0), blended by its alpha (not opaque).
+// The control's generation is bumped only when the canvas changed (the ui repaints then).
+void drawOnImage(ImageControl& image, const BgraBitmap& bmp);
 
 struct TopLevelWindow {
     int left = 0;

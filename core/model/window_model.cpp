@@ -1,0 +1,84 @@
+// Putting a view's bitmap onto the canvas of its image control.
+#include "core/model/window_model.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "core/raster/bgra_bitmap.h"
+
+namespace hueloupe {
+
+namespace {
+
+bool allOpaque(const BgraPixel* p, int n) {
+    std::uint8_t all = 255;
+    for (int i = 0; i < n; ++i) {
+        all &= p[i].alpha;
+    }
+    return all == 255;
+}
+
+}  // namespace
+
+void drawOnImage(ImageControl& image, const BgraBitmap& bmp) {
+    bool changed = false;
+    if (image.canvas.width() != image.width || image.canvas.height() != image.height) {
+        image.canvas.recreate(image.width, image.height, BGRA(0, 0, 0));
+        changed = true;
+    }
+    const int w = std::min(image.canvas.width(), bmp.width());
+    const int h = std::min(image.canvas.height(), bmp.height());
+    if (w <= 0 || h <= 0) {
+        ++image.generation;
+        return;
+    }
+    for (int y = 0; y < h; ++y) {
+        const BgraPixel* src = bmp.scanline(y);
+        BgraPixel* dst = image.canvas.scanline(y);
+        // Views are drawn over opaque black, so their rows are nearly always opaque: copy
+        // runs of opaque pixels and blend only the rest. A pass often draws what is shown
+        // already (the pointer at rest): pixels are written only where they differ.
+        int x = 0;
+        while (x < w) {
+            int run = x;
+            // Whole blocks first (a branch-free test the compiler vectorises), then pixels.
+            constexpr int kBlock = 32;
+            while (run + kBlock <= w && allOpaque(src + run, kBlock)) {
+                run += kBlock;
+            }
+            while (run < w && src[run].alpha == 255) {
+                ++run;
+            }
+            if (run > x) {
+                const auto bytes = static_cast<std::size_t>(run - x) * sizeof(BgraPixel);
+                if (std::memcmp(dst + x, src + x, bytes) != 0) {
+                    std::memcpy(dst + x, src + x, bytes);
+                    changed = true;
+                }
+                x = run;
+                continue;
+            }
+            const BgraPixel c = src[x];
+            if (c.alpha != 0) {
+                const int a = c.alpha;
+                auto mix = [a](int s, int d) {
+                    return static_cast<std::uint8_t>((s * a + d * (255 - a) + 127) / 255);
+                };
+                const BgraPixel mixed{mix(c.blue, dst[x].blue), mix(c.green, dst[x].green),
+                                      mix(c.red, dst[x].red), 255};
+                if (!(mixed == dst[x])) {
+                    dst[x] = mixed;
+                    changed = true;
+                }
+            }
+            ++x;
+        }
+    }
+    if (changed) {
+        ++image.generation;
+    }
+}
+
+}  // namespace hueloupe
