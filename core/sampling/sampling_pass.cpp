@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "core/loupe.h"
+#include "core/raster/level_scale.h"
+#include "core/raster/pixel_blend.h"
 #include "core/sampling/averaging_set.h"
 #include "core/sampling/magnifier.h"
 #include "core/sampling/patch_sampling.h"
@@ -29,8 +31,8 @@ void readPointer(Loupe& L, int x, int y) {
 
 void computeScales(Loupe& L) {
     auto& sc = L.st.scales;
-    sc.stripPixelsPerLevel = static_cast<double>(L.ui.overlayWindow.height) / 258.0;
-    sc.levelScale = (static_cast<double>(L.ui.sampleView.height) - 25.0) / 258.0;
+    sc.stripPixelsPerLevel = static_cast<double>(L.ui.overlayWindow.height) / kLevelSpan;
+    sc.levelScale = (static_cast<double>(L.ui.sampleView.height) - 25.0) / kLevelSpan;
     sc.imageHeight = L.ui.sampleView.height;
 }
 
@@ -103,12 +105,10 @@ void drawOnImage(ImageControl& image, const BgraBitmap& bmp) {
             }
             const BgraPixel c = src[x];
             if (c.alpha != 0) {
-                const int a = c.alpha;
-                auto mix = [a](int s, int d) {
-                    return static_cast<std::uint8_t>((s * a + d * (255 - a) + 127) / 255);
-                };
-                const BgraPixel mixed{mix(c.blue, dst[x].blue), mix(c.green, dst[x].green),
-                                      mix(c.red, dst[x].red), 255};
+                BgraPixel mixed = dst[x];
+                raster::PixelBlender(c, dmLinearBlend).blend(mixed);
+                // A shown image is opaque whatever it held before.
+                mixed.alpha = 255;
                 if (!(mixed == dst[x])) {
                     dst[x] = mixed;
                     changed = true;
