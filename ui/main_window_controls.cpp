@@ -7,6 +7,7 @@
 
 #include "core/model/loupe.h"
 #include "core/model/measurement_log.h"
+#include "core/plot/noise_channels.h"
 #include "core/sampling/averaging_set.h"
 #include "core/sampling/magnifier.h"
 #include "core/scope/graticule.h"
@@ -109,14 +110,9 @@ void MainWindow::buildControls() {
     chart->setObjectName(QStringLiteral("fitChart"));
     mirror(chart, ui.fitChart, ControlKind::Plain);
 
-    makeCheckBox("noiseLuminanceBox", ui.noiseLuminanceBox, this);
-    makeCheckBox("noiseRedBox", ui.noiseRedBox, this);
-    makeCheckBox("noiseGreenBox", ui.noiseGreenBox, this);
-    makeCheckBox("noiseBlueBox", ui.noiseBlueBox, this);
-    makeCheckBox("noiseSaturationBox", ui.noiseSaturationBox, this);
-    makeCheckBox("noiseHueBox", ui.noiseHueBox, this);
-    makeCheckBox("noiseCbBox", ui.noiseCbBox, this);
-    makeCheckBox("noiseCrBox", ui.noiseCrBox, this);
+    for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
+        makeCheckBox(ch.boxName, ui.*ch.box, this);
+    }
 
     buildMagnifierPanel();
     buildReadoutPanel();
@@ -203,18 +199,8 @@ void MainWindow::buildNoisePanel() {
     panel->findChild<QSlider*>(QStringLiteral("noiseAveragingBar"))
         ->setToolTip(tr("Noise averaging length"));
     panel->findChild<QSlider*>(QStringLiteral("noiseScaleBar"))->setToolTip(tr("Noise full scale"));
-    const std::pair<const char*, Control*> labels[] = {
-        {"noiseLuminanceLabel", &ui.noiseLuminanceLabel},
-        {"noiseRedLabel", &ui.noiseRedLabel},
-        {"noiseGreenLabel", &ui.noiseGreenLabel},
-        {"noiseBlueLabel", &ui.noiseBlueLabel},
-        {"noiseCbLabel", &ui.noiseCbLabel},
-        {"noiseCrLabel", &ui.noiseCrLabel},
-        {"noiseSaturationLabel", &ui.noiseSaturationLabel},
-        {"noiseHueLabel", &ui.noiseHueLabel},
-    };
-    for (const auto& [name, model] : labels) {
-        makeLabel(name, *model, arialFont(12), panel);
+    for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
+        makeLabel(ch.labelName, ui.*ch.label, arialFont(12), panel);
     }
 }
 
@@ -286,11 +272,8 @@ void MainWindow::wireHandlers() {
          {"xCoordinatesLabel", "yCoordinatesLabel", "segmentLabel", "selectionLabel"}) {
         connect(route(name), &MouseRouter::doubleClicked, this, run(&switchLowerPanel));
     }
-    const char* const noiseLabels[] = {"noiseLuminanceLabel",  "noiseRedLabel", "noiseGreenLabel",
-                                       "noiseBlueLabel",       "noiseCbLabel",  "noiseCrLabel",
-                                       "noiseSaturationLabel", "noiseHueLabel"};
-    for (int i = 0; i < 8; ++i) {
-        MouseRouter* label = route(noiseLabels[i]);
+    for (int i = 0; i < static_cast<int>(plot::kNoiseSlotCount); ++i) {
+        MouseRouter* label = route(plot::kNoiseChannels[static_cast<std::size_t>(i)].labelName);
         connect(label, &MouseRouter::clicked, this, [this, i] {
             noiseLabelClick(L_, i);
             sync();
@@ -346,17 +329,12 @@ void MainWindow::wireCheckBoxes() {
         {"rgbBox", &ui.rgbBox},
         {"hueBox", &ui.hueBox},
         {"fitCurveBox", &ui.fitCurveBox},
-        {"noiseLuminanceBox", &ui.noiseLuminanceBox},
-        {"noiseRedBox", &ui.noiseRedBox},
-        {"noiseGreenBox", &ui.noiseGreenBox},
-        {"noiseBlueBox", &ui.noiseBlueBox},
-        {"noiseSaturationBox", &ui.noiseSaturationBox},
-        {"noiseHueBox", &ui.noiseHueBox},
-        {"noiseCbBox", &ui.noiseCbBox},
-        {"noiseCrBox", &ui.noiseCrBox},
     };
     for (const auto& [name, model] : boxes) {
         onToggle(name, *model);
+    }
+    for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
+        onToggle(ch.boxName, ui.*ch.box);
     }
     auto* lumRes = new MouseRouter(findChild<QWidget*>(QStringLiteral("fitCurveBox")),
                                    MouseRouter::Mode::Observe);

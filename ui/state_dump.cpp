@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/model/loupe.h"
+#include "core/plot/noise_channels.h"
 
 namespace hueloupe {
 
@@ -46,14 +47,8 @@ QByteArray stateJson(const Loupe& L, const QString& extra) {
         {"Label5", text(L.ui.yCoordinatesLabel.caption)},
         {"Label6", text(L.ui.segmentLabel.caption)},
     };
-    const std::pair<const char*, const Control*> noiseLabels[] = {
-        {"lbNoiseY", &L.ui.noiseLuminanceLabel},    {"lbNoiseR", &L.ui.noiseRedLabel},
-        {"lbNoiseG", &L.ui.noiseGreenLabel},        {"lbNoiseB", &L.ui.noiseBlueLabel},
-        {"lbNoiseCb", &L.ui.noiseCbLabel},          {"lbNoiseCr", &L.ui.noiseCrLabel},
-        {"lbNoiseSat", &L.ui.noiseSaturationLabel}, {"lbNoiseHUE", &L.ui.noiseHueLabel},
-    };
-    for (const auto& [name, label] : noiseLabels) {
-        labels.insert(QLatin1String(name), text(label->caption));
+    for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
+        labels.insert(QLatin1String(ch.dumpKey), text((L.ui.*ch.label).caption));
     }
     QJsonArray monitors;
     for (const Monitor& m : L.ui.desktop.monitors) {

@@ -3,7 +3,6 @@
 #include "core/colour/colour_helpers.h"
 
 #include <bit>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -28,20 +27,6 @@ double hueStripScale(int modelIndex, int r, int g, int b) {
     scratch.blue = b;
     convertRgb(scratch, modelIndex);
     return 255.0 - 255.0 * scratch.channelHue / 360.0;
-}
-
-int clampPlotRow(double a, double b) {
-    if (a > b) {
-        a = b;
-    }
-    // Written as "not at least 0" so a NaN also ends at 0 instead of an undefined conversion.
-    if (!(a >= 0)) {
-        a = 0;
-    }
-    if (a >= static_cast<double>(INT_MAX)) {
-        return INT_MAX;
-    }
-    return static_cast<int>(a);
 }
 
 namespace {

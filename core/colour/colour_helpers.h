@@ -1,5 +1,5 @@
-// Small colour helpers used for plotting: model dispatch, the hue scale of the strips,
-// the clipping truncation of the line plot and the chroma rotation of the vectorscope.
+// Small colour helpers used for plotting: model dispatch, the hue scale of the strips and the
+// chroma rotation of the vectorscope.
 #pragma once
 
 #include "core/colour/color_space.h"
@@ -13,9 +13,6 @@ void convertRgb(ColourReading& cs, int modelIndex);
 // Hue of an 8-bit colour in the given model, mapped to 255 - 255 * hue / 360
 // (unrounded, unclipped; the undefined hue -1 gives a little above 255).
 double hueStripScale(int modelIndex, int r, int g, int b);
-
-// A limited to 0..B (upper bound first) and truncated toward zero.
-int clampPlotRow(double a, double b);
 
 // The chroma point (cb, cr) turned clockwise by rotationDegrees degrees: first and second
 // coordinate.

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/raster/bgra_bitmap.h"
+#include "core/raster/pixel_blend.h"
 
 namespace hueloupe {
 
@@ -62,12 +63,10 @@ void drawOnImage(ImageControl& image, const BgraBitmap& bmp) {
             }
             const BgraPixel c = src[x];
             if (c.alpha != 0) {
-                const int a = c.alpha;
-                auto mix = [a](int s, int d) {
-                    return static_cast<std::uint8_t>((s * a + d * (255 - a) + 127) / 255);
-                };
-                const BgraPixel mixed{mix(c.blue, dst[x].blue), mix(c.green, dst[x].green),
-                                      mix(c.red, dst[x].red), 255};
+                BgraPixel mixed = dst[x];
+                raster::PixelBlender(c, dmLinearBlend).blend(mixed);
+                // A shown image is opaque whatever it held before.
+                mixed.alpha = 255;
                 if (!(mixed == dst[x])) {
                     dst[x] = mixed;
                     changed = true;

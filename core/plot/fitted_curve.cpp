@@ -36,7 +36,7 @@ double contrast(const LineSamples& line, int k) {
 
 // Plot column of pair k: halfway between its maximum and its minimum.
 int pairColumn(const LineSamples& line, int k) {
-    return plot::truncPixel((entry(line.peakPositions, k) + entry(line.valleyPositions, k)) / 2.0);
+    return truncPixel((entry(line.peakPositions, k) + entry(line.valleyPositions, k)) / 2.0);
 }
 
 // Step 5: the polynomial from the second to the last-but-one pair, in steps of 10 columns;
@@ -46,20 +46,20 @@ void drawCurve(Loupe& L, LinePlot& P) {
     const LineSamples& line = s.line;
     FitState& fit = s.fit;
     const bool frozen = fit.referenceFrozen;
-    const int first = plot::truncPixel(
-        (entry(line.peakPositions, 2) + entry(line.valleyPositions, 2)) / 2.0 / 10.0);
-    const int last = plot::truncPixel((entry(line.peakPositions, line.peakCount - 2) +
-                                       entry(line.valleyPositions, line.peakCount - 2)) /
-                                      2.0 / 10.0);
+    const int first =
+        truncPixel((entry(line.peakPositions, 2) + entry(line.valleyPositions, 2)) / 2.0 / 10.0);
+    const int last = truncPixel((entry(line.peakPositions, line.peakCount - 2) +
+                                 entry(line.valleyPositions, line.peakCount - 2)) /
+                                2.0 / 10.0);
     const FitParams& a = P.contrastFit.params();
     for (int j = first; j <= last; ++j) {
         fit.curveX = 10.0 * j;
         fit.curveY = evaluatePolynomial(a, fit.curveX);
         if (j > first) {
-            const int x1 = plot::truncPixel(fit.prevCurveX);
-            const int y1 = plot::levelRow(fit.prevCurveY, P.levelScale);
-            const int x2 = plot::truncPixel(fit.curveX);
-            const int y2 = plot::levelRow(frozen ? fit.prevCurveY : fit.curveY, P.levelScale);
+            const int x1 = truncPixel(fit.prevCurveX);
+            const int y1 = levelRow(fit.prevCurveY, P.levelScale);
+            const int x2 = truncPixel(fit.curveX);
+            const int y2 = levelRow(frozen ? fit.prevCurveY : fit.curveY, P.levelScale);
             s.bmp.plotPicture.DrawLine(x1, y1, x2, y2, frozen ? kFrozenCurve : kCurve, true);
         }
         fit.prevCurveX = fit.curveX;
@@ -100,10 +100,10 @@ void LinePlot::drawContrastCurve(Loupe& L) {
         for (int k = 1; k <= line.peakCount - 1; ++k) {
             const double c = contrast(line, k);
             const int x = pairColumn(line, k);
-            const int r = plot::levelRow(c / referenceContrast * 255.0, levelScale);
+            const int r = levelRow(c / referenceContrast * 255.0, levelScale);
             s.bmp.plotPicture.FillRect(x - 2, r - 2, x + 2, r + 2, colour, dmLinearBlend);
             if (fitting) {
-                contrastFit.Add(x, plot::truncPixel(c / referenceContrast * 255.0));
+                contrastFit.Add(x, truncPixel(c / referenceContrast * 255.0));
             }
         }
         // 5. The curve needs a determined fit and the pairs 2 and peakCount - 2.

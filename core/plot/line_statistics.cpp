@@ -5,42 +5,43 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdlib>
 
 #include "core/model/loupe.h"
 #include "core/plot/line_sampling.h"
 #include "core/plot/moving_sums.h"
+#include "core/plot/noise_channels.h"
+#include "core/raster/pixel_rounding.h"
 #include "core/scope/traces.h"
 
 namespace hueloupe::plot {
 
 namespace {
 
-// A channel of the deviation sums, with its histogram when it has one.
-struct DeviationChannel {
-    SumChannel channel;
-    double NoiseStats::*sumOfSquares;
-    std::array<double, 101> LinePlot::*histogram;  // nullptr: no histogram
-};
+// The channels whose deviations the pixel pass sums: every channel but hue, which the pixel
+// pass makes no use of.
+constexpr std::size_t kDeviationChannelCount = [] {
+    std::size_t count = 0;
+    for (const NoiseChannel& ch : kNoiseChannels) {
+        count += ch.sumOfSquares != nullptr ? 1 : 0;
+    }
+    return count;
+}();
 
-// Table order is the order of the sums.
-constexpr std::array<DeviationChannel, 7> kDeviationChannels{{
-    {kLum, &NoiseStats::sumSqLuma, &LinePlot::lumaNoiseHistogram},
-    {kRed, &NoiseStats::sumSqRed, &LinePlot::redNoiseHistogram},
-    {kGreen, &NoiseStats::sumSqGreen, &LinePlot::greenNoiseHistogram},
-    {kBlue, &NoiseStats::sumSqBlue, &LinePlot::blueNoiseHistogram},
-    {kCb, &NoiseStats::sumSqCb, nullptr},
-    {kCr, &NoiseStats::sumSqCr, nullptr},
-    {kSat, &NoiseStats::sumSqSaturation, nullptr},
-}};
-
-// Every channel but hue: the pixel pass makes no use of hue.
-constexpr std::array<SumChannel, 7> kPixelChannels{kLum, kRed, kGreen, kBlue, kCb, kCr, kSat};
+constexpr std::array<SumChannel, kDeviationChannelCount> kPixelChannels = [] {
+    std::array<SumChannel, kDeviationChannelCount> channels{};
+    std::size_t i = 0;
+    for (const NoiseChannel& ch : kNoiseChannels) {
+        if (ch.sumOfSquares != nullptr) {
+            channels[i++] = ch.samples;
+        }
+    }
+    return channels;
+}();
 
 // Round(value - sum / avnum), halves to even.
 int deviation(std::int32_t value, std::int32_t sum, int avnum) {
-    return static_cast<int>(std::nearbyint(value - sum / static_cast<double>(avnum)));
+    return roundPixel(value - sum / static_cast<double>(avnum));
 }
 
 // Step 6: the deviation of the window centre n - avnum / 2 from the mean of the window ending
@@ -51,8 +52,11 @@ void addDeviations(Loupe& L, int n, int avnum, int maxNoise) {
     NoiseStats& noise = L.st.noise;
     const auto c = static_cast<std::size_t>(n - avnum / 2);
     const int bins = std::min(maxNoise, static_cast<int>(P.lumaNoiseHistogram.size()) - 1);
-    for (const DeviationChannel& ch : kDeviationChannels) {
-        const int d = deviation((line.*ch.channel.values)[c], P.*ch.channel.sum, avnum);
+    for (const NoiseChannel& ch : kNoiseChannels) {
+        if (ch.sumOfSquares == nullptr) {
+            continue;
+        }
+        const int d = deviation((line.*ch.samples.values)[c], P.*ch.samples.sum, avnum);
         const int magnitude = std::abs(d);
         if (magnitude > maxNoise) {
             continue;

@@ -8,6 +8,7 @@
 
 #include "core/model/line_plot.h"
 #include "core/model/loupe.h"
+#include "core/plot/noise_channels.h"
 #include "core/plot/plot_geometry.h"
 #include "core/text/number_text.h"
 
@@ -22,28 +23,19 @@ std::string oneDecimal(double v) {
     return fixedText(v, 1);
 }
 
-// Deviation histogram: per magnitude k four thin bars (luminance, red, green, blue) rising
-// from the bottom edge by 100 pixels per unit of (bin / C).
+// Deviation histogram: per magnitude k a thin bar for each channel with a histogram (luminance,
+// red, green, blue) rising from the bottom edge by 100 pixels per unit of (bin / C).
 void drawHistogram(Loupe& L, const LinePlot& P, int bins) {
-    struct Bar {
-        const std::array<double, 101> LinePlot::*bin;
-        int a;
-        int b;
-        BgraPixel TraceColours::*colour;
-    };
-    static constexpr std::array<Bar, 4> kBars{{
-        {&LinePlot::lumaNoiseHistogram, 0, 3, &TraceColours::lumaTrace},
-        {&LinePlot::redNoiseHistogram, 4, 7, &TraceColours::redTrace},
-        {&LinePlot::greenNoiseHistogram, 8, 11, &TraceColours::greenTrace},
-        {&LinePlot::blueNoiseHistogram, 12, 14, &TraceColours::blueTrace},
-    }};
     BgraBitmap& bmp = L.st.bmp.noisePicture;
     const int h = L.ui.noiseView.height;
     for (int k = 1; k <= bins; ++k) {
-        for (const Bar& bar : kBars) {
-            const double r = (P.*bar.bin)[static_cast<std::size_t>(k)] / P.segmentLength;
-            bmp.FillRect(15 * k + bar.a, 129, 15 * k + bar.b, h - plot::truncPixel(100.0 * r),
-                         L.st.trace.*bar.colour, dmLinearBlend);
+        for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
+            if (ch.histogram == nullptr) {
+                continue;
+            }
+            const double r = (P.*ch.histogram)[static_cast<std::size_t>(k)] / P.segmentLength;
+            bmp.FillRect(15 * k + ch.histogramFrom, 129, 15 * k + ch.histogramTo,
+                         h - truncPixel(100.0 * r), L.st.trace.*ch.colour, dmLinearBlend);
         }
     }
 }
@@ -56,25 +48,10 @@ std::string peakRateText(double lum, double sat) {
 
 // Noise bars: 20 pixels per level of standard deviation, five rows each.
 void drawBars(Loupe& L) {
-    const NoiseStats& n = L.st.noise;
-    const TraceColours& tc = L.st.trace;
-    const struct {
-        int top;
-        double sigma;
-        BgraPixel colour;
-    } bars[] = {
-        {3, n.noiseLuma, tc.lumaTrace},
-        {8, n.noiseRed, tc.redTrace},
-        {13, n.noiseGreen, tc.greenTrace},
-        {18, n.noiseBlue, tc.blueTrace},
-        {48, n.noiseCb, tc.cbTrace},
-        {53, n.noiseCr, tc.crTrace},
-        {58, n.noiseSaturation, tc.saturationTrace},
-        {63, n.noiseColourDistance, tc.hueTrace},
-    };
-    for (const auto& bar : bars) {
-        L.st.bmp.noisePicture.FillRect(0, bar.top, plot::truncPixel(bar.sigma / 5.0 * 100.0),
-                                       bar.top + 5, bar.colour, dmLinearBlend);
+    for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
+        L.st.bmp.noisePicture.FillRect(0, ch.barTop,
+                                       truncPixel(L.st.noise.*ch.figure / 5.0 * 100.0),
+                                       ch.barTop + 5, L.st.trace.*ch.colour, dmLinearBlend);
     }
 }
 
@@ -83,7 +60,7 @@ void drawScale(Loupe& L) {
     BgraBitmap& bmp = L.st.bmp.noisePicture;
     const int h = L.ui.noiseView.height;
     for (int i = 0; i <= 20; ++i) {
-        const int x = plot::truncPixel(i / 5.0 * 100.0);
+        const int x = truncPixel(i / 5.0 * 100.0);
         bmp.DrawVertLine(x, 0, 23, kScale);
         bmp.DrawVertLine(x, h, h - 23, kScale);
     }
@@ -104,13 +81,11 @@ void LinePlot::drawNoisePanel(Loupe& L, std::int32_t n) {
                       std::min(ns.noiseLimit, static_cast<int>(lumaNoiseHistogram.size()) - 1));
     }
     // 3. The divisor is the line length, not the number of samples counted.
-    ns.noiseLuma = std::sqrt(ns.sumSqLuma / segmentLength);
-    ns.noiseRed = std::sqrt(ns.sumSqRed / segmentLength);
-    ns.noiseGreen = std::sqrt(ns.sumSqGreen / segmentLength);
-    ns.noiseBlue = std::sqrt(ns.sumSqBlue / segmentLength);
-    ns.noiseCr = std::sqrt(ns.sumSqCr / segmentLength);
-    ns.noiseCb = std::sqrt(ns.sumSqCb / segmentLength);
-    ns.noiseSaturation = std::sqrt(ns.sumSqSaturation / segmentLength);
+    for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
+        if (ch.sumOfSquares != nullptr) {
+            ns.*ch.figure = std::sqrt(ns.*ch.sumOfSquares / segmentLength);
+        }
+    }
     ns.noiseColourDistance =
         100.0 * std::sqrt(ns.sumSqCb + ns.sumSqLuma + ns.sumSqCr) / (3.0 * segmentLength);
     if (ns.lumaPeakCount > 0) {
@@ -121,14 +96,10 @@ void LinePlot::drawNoisePanel(Loupe& L, std::int32_t n) {
     }
     // 4.
     const ColourReading& cs = s.colours.sampleRecord;
-    L.ui.noiseLuminanceLabel.caption = cs.luminanceName + oneDecimal(ns.noiseLuma);
-    L.ui.noiseRedLabel.caption = "R:" + oneDecimal(ns.noiseRed);
-    L.ui.noiseGreenLabel.caption = "G:" + oneDecimal(ns.noiseGreen);
-    L.ui.noiseBlueLabel.caption = "B:" + oneDecimal(ns.noiseBlue);
-    L.ui.noiseCbLabel.caption = cs.channelChromaXName + oneDecimal(ns.noiseCb);
-    L.ui.noiseCrLabel.caption = cs.channelChromaYName + oneDecimal(ns.noiseCr);
-    L.ui.noiseSaturationLabel.caption = cs.saturationName + oneDecimal(ns.noiseSaturation);
-    L.ui.noiseHueLabel.caption = "D:" + oneDecimal(ns.noiseColourDistance);
+    for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
+        const std::string name = ch.modelName != nullptr ? cs.*ch.modelName : ch.captionPrefix;
+        (L.ui.*ch.label).caption = name + oneDecimal(ns.*ch.figure);
+    }
     // 5.
     s.bmp.noisePicture.setFontName("Arial");
     s.bmp.noisePicture.SetFontFullHeight(15);

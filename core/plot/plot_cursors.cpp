@@ -32,7 +32,7 @@ public:
         bmp_.SetFontFullHeight(kReadoutFontHeight);
     }
     // The row of level v.
-    int row(double level) const { return plot::levelRow(level, rowsPerLevel_); }
+    int row(double level) const { return levelRow(level, rowsPerLevel_); }
     void line(double level, BgraPixel c) { bmp_.DrawHorizLine(0, row(level), width_, c); }
     void text(int x, double level, const std::string& t, BgraPixel c) {
         bmp_.TextOut(x, row(level) - kReadoutFontHeight, t, c);
@@ -76,14 +76,14 @@ void columnReadout(Loupe& L, int n) {
     }
     // 4.
     if (L.ui.hueBox.checked) {
-        const double sat = plot::satLevel(v.saturation);
+        const double sat = saturationLevel(v.saturation);
         r.line(sat, tc.saturationTrace);
         r.text(L.st.line.plotPixelWidth - 37, sat, cs.saturationName, tc.saturationTrace);
         if (static_cast<int>(sat) > 0) {
-            const double hue = plot::hueLevel(v.hue);
+            const double hue = hueLevel(v.hue);
             if (cs.skinHueMin <= v.hue && v.hue <= cs.skinHueMax) {
-                r.line(plot::hueLevel(cs.skinHueMin), kSkinBand);
-                r.line(plot::hueLevel(cs.skinHueMax), kSkinBand);
+                r.line(hueLevel(cs.skinHueMin), kSkinBand);
+                r.line(hueLevel(cs.skinHueMax), kSkinBand);
                 r.line(hue, tc.skinTrace);
             } else {
                 r.line(hue, tc.hueTrace);
@@ -98,7 +98,7 @@ void columnReadout(Loupe& L, int n) {
 void columnCursor(Loupe& L, int n, BgraPixel colour, double& cb, double& cr, double& sat,
                   bool readout) {
     auto& s = L.st;
-    const int bottom = plot::truncPixel(258.0 * L.linePlot.levelScale);
+    const int bottom = levelRow(0, L.linePlot.levelScale);
     s.bmp.plotPicture.DrawVertLine(n, 1, bottom, colour);
     s.bmp.plotPicture.DrawVertLine(n + 1, 1, bottom, colour);
     cb = s.sample.chromaCb;
@@ -209,11 +209,11 @@ void LinePlot::drawPointerReadout(Loupe& L) {
         }
     }
     if (L.ui.hueBox.checked) {
-        const double sat = plot::satLevel(pointerSaturation);
+        const double sat = saturationLevel(pointerSaturation);
         r.line(sat, tc.saturationTrace);
         r.text(s.line.plotPixelWidth - 37, sat, cs.saturationName, tc.saturationTrace);
         if (static_cast<int>(sat) > 0) {
-            const double hue = plot::hueLevel(pointerHue);
+            const double hue = hueLevel(pointerHue);
             r.line(hue, tc.hueTrace);
             r.text(12, hue, cs.hueName, tc.hueTrace);
         }

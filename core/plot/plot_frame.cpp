@@ -8,12 +8,12 @@
 namespace hueloupe {
 
 void drawFineGrid(Loupe& L, int plotPixelWidth) {
-    const double f = L.ui.plotView.height / 280.0;
+    const double f = L.ui.plotView.height / plot::kPlotDesignRows;
     BgraBitmap& bmp = L.st.bmp.plotPicture;
     // Levels 255, 223, ... in steps of 32; the mid level 127 stands out in opaque cyan.
     for (int k = 0; k <= 256; k += 32) {
         const BgraPixel c = k == 128 ? BGRA(0, 255, 255, 255) : BGRA(0, 255, 255, 96);
-        bmp.DrawHorizLine(0, plot::truncPixel(k * f) + 3, plotPixelWidth, c);
+        bmp.DrawHorizLine(0, truncPixel(k * f) + 3, plotPixelWidth, c);
     }
 }
 

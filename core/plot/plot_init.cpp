@@ -40,7 +40,7 @@ void LinePlot::startFrame(Loupe& L) {
     auto& line = s.line;
 
     // 1.
-    levelScale = static_cast<double>(ui.plotView.height) / 280.0;
+    levelScale = static_cast<double>(ui.plotView.height) / plot::kPlotDesignRows;
     // 2. The pointer and the two ends of the segment.
     pointerScreenX = s.points.x[0];
     pointerScreenY = s.points.y[0];
@@ -67,8 +67,8 @@ void LinePlot::startFrame(Loupe& L) {
     startScopePicture(L);
     // 6. Coarse grid.
     for (const int k : {64, 128, 192, 256}) {
-        s.bmp.plotPicture.DrawHorizLine(0, plot::truncPixel(k * levelScale + 3),
-                                        line.plotPixelWidth, kCoarseGrid);
+        s.bmp.plotPicture.DrawHorizLine(0, truncPixel(k * levelScale + 3), line.plotPixelWidth,
+                                        kCoarseGrid);
     }
     // 7, 8. Length and direction; the walk moves by (sin segmentAngle, cos segmentAngle) per unit.
     segmentLength = std::sqrt(static_cast<double>(segmentDx) * segmentDx +
@@ -84,7 +84,7 @@ void LinePlot::startFrame(Loupe& L) {
     //     the column pass runs none), so the mid level is 0.
     if (columnCount > 1) {
         const long double mid = line.lumaSum / static_cast<long double>(columnCount - 1);
-        midLevel = plot::truncPixel(static_cast<double>(mid));
+        midLevel = truncPixel(static_cast<double>(mid));
     } else {
         midLevel = 0;
     }

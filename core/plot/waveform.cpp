@@ -10,6 +10,7 @@
 #include "core/model/loupe.h"
 #include "core/plot/line_sampling.h"
 #include "core/plot/moving_sums.h"
+#include "core/plot/noise_channels.h"
 #include "core/plot/plot_cursors.h"
 #include "core/plot/plot_geometry.h"
 
@@ -17,28 +18,20 @@ namespace hueloupe::plot {
 
 namespace {
 
-// A noise curve: its channel, check box, colour and gain.
-struct NoiseCurve {
-    SumChannel channel;
-    Control WindowModel::*checkBox;
-    BgraPixel TraceColours::*colour;
-    int gain;
-};
+// The noise curves are drawn red, green, blue, luminance, hue, saturation, Cb, Cr: later curves
+// cover earlier ones where they cross.
+constexpr std::array<NoiseSlot, kNoiseSlotCount> kNoiseCurveOrder{
+    kNoiseRed, kNoiseGreen,      kNoiseBlue, kNoiseLuma,
+    kNoiseHue, kNoiseSaturation, kNoiseCb,   kNoiseCr};
 
-// Table order is drawing order.
-constexpr std::array<NoiseCurve, 8> kNoiseCurves{{
-    {kRed, &WindowModel::noiseRedBox, &TraceColours::redTrace, 10},
-    {kGreen, &WindowModel::noiseGreenBox, &TraceColours::greenTrace, 10},
-    {kBlue, &WindowModel::noiseBlueBox, &TraceColours::blueTrace, 10},
-    {kLum, &WindowModel::noiseLuminanceBox, &TraceColours::lumaTrace, 10},
-    {kHue, &WindowModel::noiseHueBox, &TraceColours::hueTrace, 1},
-    {kSat, &WindowModel::noiseSaturationBox, &TraceColours::saturationTrace, 10},
-    {kCb, &WindowModel::noiseCbBox, &TraceColours::cbTrace, 10},
-    {kCr, &WindowModel::noiseCrBox, &TraceColours::crTrace, 10},
-}};
-
-constexpr std::array<SumChannel, 8> kColumnChannels{kRed, kGreen, kBlue, kLum,
-                                                    kHue, kSat,   kCb,   kCr};
+// The column pass keeps the moving sums of every channel.
+constexpr std::array<SumChannel, kNoiseSlotCount> kColumnChannels = [] {
+    std::array<SumChannel, kNoiseSlotCount> channels{};
+    for (std::size_t i = 0; i < kNoiseSlotCount; ++i) {
+        channels[i] = kNoiseChannels[i].samples;
+    }
+    return channels;
+}();
 
 // The settings a frame reads, taken once so that every column sees the same values.
 struct ColumnSettings {
@@ -46,7 +39,7 @@ struct ColumnSettings {
     bool lum = false;
     bool hue = false;
     bool dots = false;
-    std::array<bool, 8> noise{};
+    std::array<bool, kNoiseSlotCount> noise{};  // by slot
     bool anyNoise = false;
     int avnum = 1;
 };
@@ -57,8 +50,8 @@ ColumnSettings readSettings(const Loupe& L) {
     cs.lum = L.ui.luminanceBox.checked;
     cs.hue = L.ui.hueBox.checked;
     cs.dots = L.st.line.plotDots;
-    for (std::size_t i = 0; i < kNoiseCurves.size(); ++i) {
-        cs.noise[i] = (L.ui.*kNoiseCurves[i].checkBox).checked;
+    for (std::size_t i = 0; i < kNoiseSlotCount; ++i) {
+        cs.noise[i] = (L.ui.*kNoiseChannels[i].box).checked;
         cs.anyNoise = cs.anyNoise || cs.noise[i];
     }
     // The window length is a multiple of 10 from 10 to 100; anything below 1 would divide
@@ -75,19 +68,19 @@ void drawNoiseCurves(Loupe& L, const ColumnSettings& cs, int n) {
     const int x1 = n - cs.avnum / 2 - 1;
     const int x2 = n - cs.avnum / 2;
     const double middle = P.imageHeight / 2.0;
-    const double bottom = 258.0 * P.levelScale;
-    for (std::size_t i = 0; i < kNoiseCurves.size(); ++i) {
-        if (!cs.noise[i]) {
+    const double bottom = kLevelSpan * P.levelScale;
+    for (const NoiseSlot slot : kNoiseCurveOrder) {
+        if (!cs.noise[slot]) {
             continue;
         }
-        const NoiseCurve& nc = kNoiseCurves[i];
-        const LineArray& v = line.*nc.channel.values;
+        const NoiseChannel& nc = kNoiseChannels[slot];
+        const LineArray& v = line.*nc.samples.values;
         const double d1 = std::nearbyint(v[static_cast<std::size_t>(x1)] -
-                                         (P.*nc.channel.previous) / static_cast<double>(cs.avnum));
+                                         (P.*nc.samples.previous) / static_cast<double>(cs.avnum));
         const double d2 = std::nearbyint(v[static_cast<std::size_t>(x2)] -
-                                         (P.*nc.channel.sum) / static_cast<double>(cs.avnum));
-        const int y1 = clampPlotRow(middle - nc.gain * d1, bottom);
-        const int y2 = clampPlotRow(middle - nc.gain * d2, bottom);
+                                         (P.*nc.samples.sum) / static_cast<double>(cs.avnum));
+        const int y1 = truncClamped(middle - nc.curveGain * d1, 0, bottom);
+        const int y2 = truncClamped(middle - nc.curveGain * d2, 0, bottom);
         L.st.bmp.plotPicture.DrawLine(x1, y1, x2, y2, L.st.trace.*nc.colour, true);
     }
 }
@@ -127,7 +120,7 @@ void drawDots(Loupe& L, const ColumnSettings& cs, int n) {
     if (cs.hue) {
         const bool skin = inSkinRange(s.colours.sampleRecord, v.hue);
         stroke(hueLevel(v.hue), skin ? tc.skinTrace : tc.hueTrace);
-        stroke(satLevel(v.saturation), tc.saturationTrace);
+        stroke(saturationLevel(v.saturation), tc.saturationTrace);
     }
 }
 
@@ -156,7 +149,8 @@ void drawSegments(Loupe& L, const ColumnSettings& cs, int n) {
         segment(v.luma, P.previousLuma, tc.lumaTrace);
     }
     if (cs.hue) {
-        segment(satLevel(v.saturation), satLevel(P.previousSaturation), tc.saturationTrace);
+        segment(saturationLevel(v.saturation), saturationLevel(P.previousSaturation),
+                tc.saturationTrace);
         // A jump of 340 degrees or more is the hue wrapping round: leave a gap.
         if (std::fabs(P.previousHue - v.hue) < 340) {
             const ColourReading& rec = s.colours.sampleRecord;
@@ -219,7 +213,7 @@ void runColumnPass(Loupe& L) {
     LineSamples& line = s.line;
     const ColumnSettings cs = readSettings(L);
     const int last = std::min(P.columnCount - 1, kMaxLineIndex);
-    const int areaTop = truncPixel(262.0 * P.levelScale);
+    const int areaTop = truncPixel(kColourAreaTop * P.levelScale);
     const WalkDirection direction = walkDirection(P);
     if (line.peakCount < 0 || line.peakCount > kMaxLineIndex || line.valleyCount < 0 ||
         line.valleyCount > kMaxLineIndex) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/model/loupe.h"
+#include "core/raster/level_scale.h"
 
 namespace hueloupe {
 
@@ -24,31 +25,19 @@ constexpr BgraPixel kGrid = BGRA(64, 64, 64);
 constexpr BgraPixel kStripGrid = BGRA(90, 90, 90);
 constexpr BgraPixel kBracket = BGRA(255, 128, 0);
 
+// A patch's bars leave kBarInset pixels free on the left of its column and one on the right.
+constexpr int kBarInset = 3;
+
 constexpr BgraPixel withAlpha(BgraPixel c, int alpha) {
     return BGRA(c.red, c.green, c.blue, alpha);
 }
 
-// Trunc toward zero; values far outside the int range (which no real level reaches) are held
-// at a large bound so the conversion stays defined and the drawing clips them away.
-int truncToInt(double x) {
-    constexpr double kBound = 1.0e9;
-    if (!(x > -kBound)) {
-        return -static_cast<int>(kBound);
-    }
-    if (x > kBound) {
-        return static_cast<int>(kBound);
-    }
-    return static_cast<int>(x);
+// The bars stand on whole levels: hue and saturation levels are truncated first.
+int wholeHueLevel(double degrees) {
+    return truncPixel(hueLevel(degrees));
 }
-
-int levelRow(double v, double scale) {
-    return truncToInt((258.0 - v) * scale);
-}
-int hueLevel(double degrees) {
-    return truncToInt(degrees / 360.0 * 255.0);
-}
-int saturationLevel(double percent) {
-    return truncToInt(255.0 * percent / 100.0);
+int wholeSaturationLevel(double percent) {
+    return truncPixel(saturationLevel(percent));
 }
 
 struct Checks {
@@ -64,8 +53,8 @@ Checks checks(const Loupe& L) {
 // The mean colour of the averaging set of patch I; additions > 0 is tested by the callers.
 BgraPixel averageColour(const AveragingSet& a, int i) {
     const double n = a.additions;
-    return BGRA(truncToInt(a.sumRed[i] / n), truncToInt(a.sumGreen[i] / n),
-                truncToInt(a.sumBlue[i] / n));
+    return BGRA(truncPixel(a.sumRed[i] / n), truncPixel(a.sumGreen[i] / n),
+                truncPixel(a.sumBlue[i] / n));
 }
 
 // The averaging-set markers of patch I: bars 2 * halfHeight rows high around each level,
@@ -80,17 +69,17 @@ void drawAveragingMarkers(BgraBitmap& bmp, const Loupe& L, int i, int x, int x2,
         bmp.FillRect(x, y - halfHeight, x2, y + halfHeight, withAlpha(colour, 128));
     };
     if (c.y) {
-        mark(truncToInt(a.sumLuma[i] / n), kWhite);
+        mark(truncPixel(a.sumLuma[i] / n), kWhite);
     }
     if (c.rgb) {
-        mark(truncToInt(a.sumRed[i] / n), kRed);
-        mark(truncToInt(a.sumGreen[i] / n), kGreen);
-        mark(truncToInt(a.sumBlue[i] / n), kBlue);
+        mark(truncPixel(a.sumRed[i] / n), kRed);
+        mark(truncPixel(a.sumGreen[i] / n), kGreen);
+        mark(truncPixel(a.sumBlue[i] / n), kBlue);
     }
     if (c.hue) {
-        mark(hueLevel(a.averageHue[i]), kYellow);
+        mark(wholeHueLevel(a.averageHue[i]), kYellow);
         // The saturation is truncated before scaling and the level is not truncated again.
-        mark(255.0 * truncToInt(a.averageSaturation[i]) / 100.0, kMagenta);
+        mark(255.0 * truncPixel(a.averageSaturation[i]) / 100.0, kMagenta);
     }
 }
 
@@ -125,18 +114,18 @@ void drawSampleBarFrame(Loupe& L) {
     auto& s = L.st;
     BgraBitmap& bmp = s.bmp.sampleViewPicture;
     const double rowsPerLevel = s.scales.levelScale;
-    const int scaleBottom = truncToInt(rowsPerLevel * 255) + 6;
+    const int scaleBottom = truncPixel(rowsPerLevel * 255) + 6;
     bmp.DrawVertLine(0, 0, scaleBottom, kScaleLine);
-    bmp.DrawVertLine(24, 0, scaleBottom, kScaleLine);
-    const int gridEnd = s.points.count * 24 + 24;
+    bmp.DrawVertLine(kPatchColumnWidth, 0, scaleBottom, kScaleLine);
+    const int gridEnd = (s.points.count + 1) * kPatchColumnWidth;
     for (const int level : {64, 128, 192}) {
-        bmp.DrawHorizLine(0, truncToInt(rowsPerLevel * level) + 3, gridEnd, kGrid);
+        bmp.DrawHorizLine(0, truncPixel(rowsPerLevel * level) + 3, gridEnd, kGrid);
     }
     // No patch in range is selected: column 0 carries the bracket.
     if (s.points.selected == 0 || s.points.selected > s.points.count) {
-        const int bottom = truncToInt(rowsPerLevel * 255) + 28;
+        const int bottom = truncPixel(rowsPerLevel * 255) + 28;
         bmp.FillRect(0, 0, 1, bottom, kBracket);
-        bmp.FillRect(24, 0, 25, bottom, kBracket);
+        bmp.FillRect(kPatchColumnWidth, 0, kPatchColumnWidth + 1, bottom, kBracket);
     }
 }
 
@@ -145,7 +134,7 @@ void drawSampleBarSample(Loupe& L, int patchIndex, int sampleColumn, int sampleR
     BgraBitmap& bmp = s.bmp.sampleViewPicture;
     const auto& v = s.sample;
     const int z = zoomOf(L);
-    const int x1 = patchIndex * 24 + 3 + sampleColumn * z;
+    const int x1 = patchIndex * kPatchColumnWidth + kBarInset + sampleColumn * z;
     const int x2 = x1 + z;
     if (s.views.sampleViewMode == 1) {
         const double rowsPerLevel = s.scales.levelScale;
@@ -164,8 +153,8 @@ void drawSampleBarSample(Loupe& L, int patchIndex, int sampleColumn, int sampleR
             mark(v.blue, kBlue);
         }
         if (c.hue) {
-            mark(hueLevel(v.hue), kYellow);
-            mark(saturationLevel(v.saturation), kMagenta);
+            mark(wholeHueLevel(v.hue), kYellow);
+            mark(wholeSaturationLevel(v.saturation), kMagenta);
         }
     }
     // The thumbnail: 20 x 20 pixels from row imageHeight - 19 down (its last row falls outside).
@@ -181,8 +170,8 @@ void drawPatchMeanBars(Loupe& L, int patchIndex) {
     BgraBitmap& bmp = s.bmp.sampleViewPicture;
     const auto& st = s.stats;
     const int view = s.views.sampleViewMode;
-    const int x = patchIndex * 24 + 3;
-    const int x2 = patchIndex * 24 + 23;
+    const int x = patchIndex * kPatchColumnWidth + kBarInset;
+    const int x2 = (patchIndex + 1) * kPatchColumnWidth - 1;
     if (view == 2 || view == 3) {
         const double rowsPerLevel = s.scales.levelScale;
         const Checks c = checks(L);
@@ -191,16 +180,16 @@ void drawPatchMeanBars(Loupe& L, int patchIndex) {
             bmp.FillRect(x, y - 1, x2, y + 1, colour);
         };
         if (c.y) {
-            bar(truncToInt(st.meanLuma[patchIndex]), kWhite);
+            bar(truncPixel(st.meanLuma[patchIndex]), kWhite);
         }
         if (c.rgb) {
-            bar(truncToInt(st.meanRed[patchIndex]), kRed);
-            bar(truncToInt(st.meanGreen[patchIndex]), kGreen);
-            bar(truncToInt(st.meanBlue[patchIndex]), kBlue);
+            bar(truncPixel(st.meanRed[patchIndex]), kRed);
+            bar(truncPixel(st.meanGreen[patchIndex]), kGreen);
+            bar(truncPixel(st.meanBlue[patchIndex]), kBlue);
         }
         if (c.hue) {
-            bar(hueLevel(st.meanHue[patchIndex]), kYellow);
-            bar(saturationLevel(st.meanSaturation[patchIndex]), kMagenta);
+            bar(wholeHueLevel(st.meanHue[patchIndex]), kYellow);
+            bar(wholeSaturationLevel(st.meanSaturation[patchIndex]), kMagenta);
         }
     }
     const bool markersHere = (view == 2 && patchIndex == s.points.selected) || view == 3;
@@ -223,16 +212,16 @@ void drawSelectedLevelLines(Loupe& L, int patchIndex) {
         bmp.DrawHorizLine(0, levelRow(level, rowsPerLevel), width, withAlpha(colour, 128));
     };
     if (c.rgb) {
-        line(truncToInt(st.meanRed[patchIndex]), kRed);
-        line(truncToInt(st.meanGreen[patchIndex]), kGreen);
-        line(truncToInt(st.meanBlue[patchIndex]), kBlue);
+        line(truncPixel(st.meanRed[patchIndex]), kRed);
+        line(truncPixel(st.meanGreen[patchIndex]), kGreen);
+        line(truncPixel(st.meanBlue[patchIndex]), kBlue);
     }
     if (c.y) {
-        line(truncToInt(st.meanLuma[patchIndex]), kWhite);
+        line(truncPixel(st.meanLuma[patchIndex]), kWhite);
     }
     if (c.hue) {
-        line(saturationLevel(st.meanSaturation[patchIndex]), kMagenta);
-        line(hueLevel(st.meanHue[patchIndex]), kYellow);
+        line(wholeSaturationLevel(st.meanSaturation[patchIndex]), kMagenta);
+        line(wholeHueLevel(st.meanHue[patchIndex]), kYellow);
     }
 }
 
@@ -244,12 +233,12 @@ void drawPatchDeviationsAndSwatch(Loupe& L, int patchIndex) {
     BgraBitmap& bmp = s.bmp.sampleViewPicture;
     const auto& st = s.stats;
     const double rowsPerLevel = s.scales.levelScale;
-    const int x = patchIndex * 24;
+    const int x = patchIndex * kPatchColumnWidth;
     if (L.ui.fitCurveBox.checked) {
         // Ten levels per unit of deviation, up from the zero-level row.
-        const int zeroRow = truncToInt(rowsPerLevel * 258);
+        const int zeroRow = levelRow(0, rowsPerLevel);
         auto bar = [&](int from, double deviation, BgraPixel colour) {
-            const int top = truncToInt((258.0 - 10.0 * deviation) * rowsPerLevel) + 2;
+            const int top = levelRow(10.0 * deviation, rowsPerLevel) + 2;
             bmp.FillRect(x + from, zeroRow, x + from + 5, top, colour);
         };
         bar(2, st.stdDevLuma[patchIndex], kWhite);
@@ -257,7 +246,7 @@ void drawPatchDeviationsAndSwatch(Loupe& L, int patchIndex) {
         bar(12, st.stdDevCr[patchIndex], BGRA(200, 200, 0));
         bar(17, st.neighbourDistance[patchIndex], BGRA(159, 159, 159));
     }
-    bmp.DrawVertLine(x + 24, 0, truncToInt(rowsPerLevel * 255) + 6, kScaleLine);
+    bmp.DrawVertLine(x + kPatchColumnWidth, 0, truncPixel(rowsPerLevel * 255) + 6, kScaleLine);
     if (s.avg.additions > 0 && patchIndex > 0) {
         const int ih = s.scales.imageHeight;
         bmp.FillRect(x + 3, ih, x + 23, ih - 9, averageColour(s.avg, patchIndex));
@@ -267,9 +256,10 @@ void drawPatchDeviationsAndSwatch(Loupe& L, int patchIndex) {
 void drawSelectionBracket(Loupe& L, int patchIndex) {
     auto& s = L.st;
     BgraBitmap& bmp = s.bmp.sampleViewPicture;
-    const int bottom = truncToInt(s.scales.levelScale * 255) + 28;
-    bmp.FillRect(patchIndex * 24, 0, patchIndex * 24 + 1, bottom, kBracket);
-    bmp.FillRect(patchIndex * 24 + 24, 0, patchIndex * 24 + 25, bottom, kBracket);
+    const int bottom = truncPixel(s.scales.levelScale * 255) + 28;
+    const int x = patchIndex * kPatchColumnWidth;
+    bmp.FillRect(x, 0, x + 1, bottom, kBracket);
+    bmp.FillRect(x + kPatchColumnWidth, 0, x + kPatchColumnWidth + 1, bottom, kBracket);
 }
 
 void drawLevelStripBackground(Loupe& L, int patchIndex) {
@@ -279,7 +269,7 @@ void drawLevelStripBackground(Loupe& L, int patchIndex) {
     auto& s = L.st;
     BgraBitmap& bmp = s.bmp.scopePicture;
     const double overlayRowsPerLevel = s.scales.stripPixelsPerLevel;
-    bmp.FillRect(0, 0, 28, truncToInt(overlayRowsPerLevel * 255) + 6, BGRA(0, 0, 0));
+    bmp.FillRect(0, 0, 28, truncPixel(overlayRowsPerLevel * 255) + 6, BGRA(0, 0, 0));
     if (s.avg.additions > 0 && patchIndex > 0) {
         drawAveragingMarkers(bmp, L, patchIndex, 0, 30, overlayRowsPerLevel, 6);
     }
@@ -303,9 +293,9 @@ void levelStripSample(Loupe& L, int patchIndex, int sampleColumn, bool withOpaqu
     const Checks c = checks(L);
 
     if (withOpaque) {
-        const int bottom = truncToInt(overlayRowsPerLevel * 255) + 6;
+        const int bottom = truncPixel(overlayRowsPerLevel * 255) + 6;
         bmp.FillRect(0, 0, 1, bottom, kBracket);
-        bmp.FillRect(24, 0, 25, bottom, kBracket);
+        bmp.FillRect(kPatchColumnWidth, 0, kPatchColumnWidth + 1, bottom, kBracket);
     }
     // Drawn again for every sample, the opaque mean bars stay on top of the translucent marks
     // of the samples before.
@@ -320,26 +310,27 @@ void levelStripSample(Loupe& L, int patchIndex, int sampleColumn, bool withOpaqu
         bmp.FillRect(x1, y - 1, x2, y + 1, colour, mode);
     };
     if (c.y) {
-        meanBar(truncToInt(st.meanLuma[patchIndex]), kWhite);
+        meanBar(truncPixel(st.meanLuma[patchIndex]), kWhite);
         mark(v.luma, withAlpha(kWhite, 127), dmLinearBlend);
     }
     if (c.rgb) {
-        meanBar(truncToInt(st.meanRed[patchIndex]), kRed);
-        meanBar(truncToInt(st.meanGreen[patchIndex]), kGreen);
-        meanBar(truncToInt(st.meanBlue[patchIndex]), kBlue);
+        meanBar(truncPixel(st.meanRed[patchIndex]), kRed);
+        meanBar(truncPixel(st.meanGreen[patchIndex]), kGreen);
+        meanBar(truncPixel(st.meanBlue[patchIndex]), kBlue);
         mark(v.red, withAlpha(kRed, 96), dmDrawWithTransparency);
         mark(v.green, withAlpha(kGreen, 96), dmDrawWithTransparency);
         mark(v.blue, withAlpha(kBlue, 96), dmDrawWithTransparency);
     }
     if (c.hue) {
-        meanBar(saturationLevel(st.meanSaturation[patchIndex]), kMagenta);
-        meanBar(hueLevel(st.meanHue[patchIndex]), kYellow);
-        mark(hueLevel(v.hue), withAlpha(kYellow, 127), dmLinearBlend);
-        mark(saturationLevel(v.saturation), withAlpha(kMagenta, 127), dmLinearBlend);
+        meanBar(wholeSaturationLevel(st.meanSaturation[patchIndex]), kMagenta);
+        meanBar(wholeHueLevel(st.meanHue[patchIndex]), kYellow);
+        mark(wholeHueLevel(v.hue), withAlpha(kYellow, 127), dmLinearBlend);
+        mark(wholeSaturationLevel(v.saturation), withAlpha(kMagenta, 127), dmLinearBlend);
     }
     if (withOpaque) {
         for (const int level : {64, 128, 192, 256}) {
-            bmp.DrawHorizLine(0, truncToInt(overlayRowsPerLevel * level) + 3, 24, kStripGrid);
+            bmp.DrawHorizLine(0, truncPixel(overlayRowsPerLevel * level) + 3, kPatchColumnWidth,
+                              kStripGrid);
         }
     }
 }

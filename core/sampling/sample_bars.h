@@ -2,13 +2,16 @@
 // (sampleViewPicture), and the level strip of the selected patch at the left edge of the
 // vectorscope bitmap (scopePicture).
 //
-// A level v is drawn on row Trunc((258 - v) * levelScale) of sampleViewPicture and Trunc((258 - v)
-// * stripPixelsPerLevel) of the level strip. Patch I owns columns I * 24 to I * 24 + 24; its bars
+// A level v is drawn on levelRow(v, levelScale) of sampleViewPicture and levelRow(v,
+// stripPixelsPerLevel) of the level strip. Patch I owns columns I * 24 to I * 24 + 24; its bars
 // span I * 24 + 3 to + 23 and sample column J of the patch occupies magnifierZoom pixels from I *
 // 24 + 3 + J * magnifierZoom.
 #pragma once
 
 namespace hueloupe {
+
+// Width of a patch's column in the sample bar view.
+inline constexpr int kPatchColumnWidth = 24;
 
 struct Loupe;
 

@@ -2,6 +2,7 @@
 #include "core/sampling/sampling_pass.h"
 
 #include "core/model/loupe.h"
+#include "core/raster/level_scale.h"
 #include "core/sampling/averaging_set.h"
 #include "core/sampling/magnifier.h"
 #include "core/sampling/patch_sampling.h"
@@ -26,8 +27,8 @@ void readPointer(Loupe& L, int x, int y) {
 
 void computeScales(Loupe& L) {
     auto& sc = L.st.scales;
-    sc.stripPixelsPerLevel = static_cast<double>(L.ui.overlayWindow.height) / 258.0;
-    sc.levelScale = (static_cast<double>(L.ui.sampleView.height) - 25.0) / 258.0;
+    sc.stripPixelsPerLevel = static_cast<double>(L.ui.overlayWindow.height) / kLevelSpan;
+    sc.levelScale = (static_cast<double>(L.ui.sampleView.height) - 25.0) / kLevelSpan;
     sc.imageHeight = L.ui.sampleView.height;
 }
 

@@ -4,12 +4,14 @@
 // the overlay and set the background grey.
 #include "core/scope/graticule.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
 #include "core/colour/color_space.h"
 #include "core/colour/colour_helpers.h"
 #include "core/model/loupe.h"
+#include "core/raster/pixel_rounding.h"
 
 namespace hueloupe {
 
@@ -58,15 +60,15 @@ void drawTargetLines(Loupe& L) {
     const double angle = scopeRotation(L);
     const ScopePixel c = scopeCentre(L);
     for (const Target t : targetsOf(s.views.colourModel)) {
-        const int x = c.x + truncSaturated(rotatedChromaX(angle, t.u, t.v) * f * k);
-        const int y = c.y - truncSaturated(rotatedChromaY(angle, t.u, t.v) * f * k);
+        const int x = c.x + truncPixel(rotatedChromaX(angle, t.u, t.v) * f * k);
+        const int y = c.y - truncPixel(rotatedChromaY(angle, t.u, t.v) * f * k);
         s.bmp.graticulePicture.DrawLine(x, y, c.x, c.y, kTargetLineColour, true);
     }
 }
 
 // Trunc(num / h) with the drag values' scale; h > 0.
 int dragValue(double num, int h) {
-    return truncSaturated(num / static_cast<double>(h));
+    return truncPixel(num / static_cast<double>(h));
 }
 
 }  // namespace
@@ -97,8 +99,8 @@ ScopePixel gamutDotCorner(const Loupe& L, ColourReading& scratch, Rgb8 c) {
     const double f = graticuleFactor(s.views.colourModel);
     const double k = s.form.scopeScale;
     const ScopePixel centre = scopeCentre(L);
-    return {centre.x + truncSaturated(f * scratch.channelChromaX * k),
-            centre.y - truncSaturated(f * scratch.channelChromaY * k)};
+    return {centre.x + truncPixel(f * scratch.channelChromaX * k),
+            centre.y - truncPixel(f * scratch.channelChromaY * k)};
 }
 
 void startScopePicture(Loupe& L) {
@@ -180,7 +182,7 @@ void onScopeMove(Loupe& L, const MouseInput& m) {
     }
     if (m.alt) {
         // Both truncations toward zero: a drag just past level 255 still gives grey 0.
-        const int g = truncSaturated(255.0 - 260.0 * y / static_cast<double>(h));
+        const int g = truncPixel(255.0 - 260.0 * y / static_cast<double>(h));
         if (g >= 0 && dragValue(260.0 * y, h) >= 0) {
             L.st.views.scopeBackgroundGrey = g;
             drawGraticule(L);

@@ -6,9 +6,7 @@
 // / 1.47 by model; the traces use their own factors (traces.h).
 #pragma once
 
-#include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "core/model/input.h"
 
@@ -42,17 +40,6 @@ struct Rgb8 {
 // order: blue-magenta, blue-cyan, red-magenta, red-yellow, green-cyan, green-yellow.
 constexpr std::array<Rgb8, 6> cubeEdgeColours(int i) {
     return {{{i, 0, 255}, {0, i, 255}, {255, 0, i}, {255, i, 0}, {0, 255, i}, {i, 255, 0}}};
-}
-
-// Trunc toward zero of a pixel offset or gesture value. Values beyond +-1e6 (only absurd inputs
-// reach them) saturate there, far outside any bitmap, where the drawing surface clips them,
-// instead of overflowing an int; NaN gives 0.
-inline int truncSaturated(double v) {
-    constexpr double kFar = 1.0e6;
-    if (std::isnan(v)) {
-        return 0;
-    }
-    return static_cast<int>(std::clamp(v, -kFar, kFar));
 }
 
 // Centre pixel of the scope: (scopeCentreRow + 26, scopeCentreRow).

@@ -9,6 +9,7 @@
 #include "core/colour/colour_helpers.h"
 #include "core/model/loupe.h"
 #include "core/model/window_model.h"
+#include "core/raster/level_scale.h"
 #include "core/scope/graticule.h"
 
 namespace hueloupe {
@@ -18,9 +19,9 @@ namespace {
 constexpr BgraPixel kBlack = BGRA(0, 0, 0, 255);
 constexpr BgraPixel kWhite = BGRA(255, 255, 255, 255);
 
-// Row of level n on a 258-level scale H pixels tall.
+// Row of level n on a level scale H pixels tall, counted from the top.
 int zoneRow(int h, int n) {
-    return truncSaturated(static_cast<double>(h) * n / 258.0);
+    return truncPixel(static_cast<double>(h) * n / kLevelSpan);
 }
 
 struct ZoneBand {
@@ -32,7 +33,7 @@ struct ZoneBand {
 
 // In drawing order. Band 1 ends at the fixed row 250 and band 11 at the fixed row 0.
 constexpr std::array<ZoneBand, 11> kZoneBands = {{
-    {258, 250, true, 0},
+    {kLevelSpan, 250, true, 0},
     {249, 226, false, 17},
     {225, 201, false, 49},
     {200, 177, false, 67},
@@ -64,12 +65,12 @@ void drawHueStrips(Loupe& L, int tallStripHeight) {
         for (std::size_t j = 0; j < colours.size(); ++j) {
             const Rgb8 c = colours[j];
             scale[j] = hueStripScale(model, c.r, c.g, c.b);
-            stripBitmap.DrawHorizLine(0, truncSaturated(scale[j]), ui.hueStripView.width,
+            stripBitmap.DrawHorizLine(0, truncPixel(scale[j]), ui.hueStripView.width,
                                       BGRA(c.r, c.g, c.b, 255));
         }
         for (std::size_t j = 0; j < colours.size(); ++j) {
             const Rgb8 c = colours[j];
-            tallStripBitmap.DrawHorizLine(0, truncSaturated(scale[j] * tallStripHeight / 255.0),
+            tallStripBitmap.DrawHorizLine(0, truncPixel(scale[j] * tallStripHeight / 255.0),
                                           ui.scaledHueStripView.width, BGRA(c.r, c.g, c.b, 255));
         }
     }

@@ -13,7 +13,7 @@ struct Loupe;
 // beyond tallStripHeight keep their previous picture. Places scaledHueStripView at left 9 (beside a
 // visible zone strip) or 0, top 2.
 void drawHueStrips(Loupe& L, int tallStripHeight);
-// Rebuilds the zone strip (zoneStripPicture, the size of zoneStripView) for a 258-level scale H
+// Rebuilds the zone strip (zoneStripPicture, the size of zoneStripView) for a level scale H
 // pixels tall: eleven grey bands with a black row between neighbours and five white separators in
 // the lower half. Shows it on zoneStripView and places that at (0, 2).
 void drawZoneStrip(Loupe& L, int zoneScaleHeight);

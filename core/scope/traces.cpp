@@ -8,6 +8,7 @@
 
 #include "core/colour/colour_helpers.h"
 #include "core/model/loupe.h"
+#include "core/raster/pixel_rounding.h"
 
 namespace hueloupe {
 
@@ -54,8 +55,8 @@ double skinAngle(const ColourReading& cs, int modelIndex, SkinLine line) {
 // Saturation circle radius in whole pixels.
 int circleRadius(const Loupe& L, double sat) {
     const auto& s = L.st;
-    return truncSaturated(traceFactor(s.views.colourModel) * sat * s.views.scopeZoom *
-                          s.form.scopeScale);
+    return truncPixel(traceFactor(s.views.colourModel) * sat * s.views.scopeZoom *
+                      s.form.scopeScale);
 }
 
 void drawSaturationCircle(Loupe& L, double sat) {
@@ -87,8 +88,8 @@ ScopePixel tracePoint(const Loupe& L, double u, double v) {
     const double zoom = s.views.scopeZoom;
     const double k = s.form.scopeScale;
     const ScopePixel c = scopeCentre(L);
-    return {c.x + truncSaturated(t * rotatedChromaX(angle, u, v) * zoom * k),
-            c.y - truncSaturated(t * rotatedChromaY(angle, u, v) * zoom * k)};
+    return {c.x + truncPixel(t * rotatedChromaX(angle, u, v) * zoom * k),
+            c.y - truncPixel(t * rotatedChromaY(angle, u, v) * zoom * k)};
 }
 
 void drawTracePoint(Loupe& L, double chromaCb, double chromaCr, int traceKind) {
@@ -148,8 +149,8 @@ void drawTraceSkinLines(Loupe& L, ColourReading scratchRecord) {
         }
         scratchRecord.rotateChromaChannels(angle);
         // No trace factor here, and the end shifted one pixel right and down.
-        const int xe = c.x + truncSaturated(zoom * scratchRecord.channelChromaX * k) + 1;
-        const int ye = c.y - truncSaturated(zoom * scratchRecord.channelChromaY * k) + 1;
+        const int xe = c.x + truncPixel(zoom * scratchRecord.channelChromaX * k) + 1;
+        const int ye = c.y - truncPixel(zoom * scratchRecord.channelChromaY * k) + 1;
         s.bmp.scopePicture.DrawLine(c.x, c.y, xe, ye, style.colour, true);
     }
 }

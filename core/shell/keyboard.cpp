@@ -4,14 +4,14 @@
 #include "core/shell/keyboard.h"
 
 #include "core/model/loupe.h"
+#include "core/sampling/sample_bars.h"
 #include "core/shell/layout.h"
 
 namespace hueloupe {
 
 namespace {
 
-// One patch column of the sample bar view, and the margin around the columns.
-constexpr int kPatchColumnWidth = 24;
+// The margin around the patch columns of the sample bar view.
 constexpr int kPatchMargin = 30;
 
 bool isPickKey(const std::string& key) {

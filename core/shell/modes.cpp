@@ -5,6 +5,7 @@
 #include <array>
 
 #include "core/model/loupe.h"
+#include "core/plot/noise_channels.h"
 #include "core/shell/keyboard.h"
 #include "core/shell/layout.h"
 #include "core/shell/mouse.h"
@@ -33,24 +34,17 @@ void showNoisePanel(Loupe& L) {
     ui.noisePanel.left = ui.magnifierPanel.left;
     ui.noiseAveragingBar.visible = true;
     ui.noiseScaleBar.visible = true;
-    ui.noiseLuminanceLabel.fontColor = BGRAToColor(t.lumaTrace);
-    ui.noiseRedLabel.fontColor = BGRAToColor(t.redTrace);
-    ui.noiseGreenLabel.fontColor = BGRAToColor(t.greenTrace);
-    ui.noiseBlueLabel.fontColor = BGRAToColor(t.blueTrace);
-    ui.noiseCbLabel.fontColor = BGRAToColor(t.cbTrace);
-    ui.noiseCrLabel.fontColor = BGRAToColor(t.crTrace);
-    ui.noiseSaturationLabel.fontColor = BGRAToColor(t.saturationTrace);
-    ui.noiseHueLabel.fontColor = BGRAToColor(t.hueTrace);
+    for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
+        (ui.*ch.label).fontColor = BGRAToColor(t.*ch.colour);
+    }
 }
 
 // Every panel switch turns the noise curves off, except the hue curve.
 void uncheckNoiseBoxes(Loupe& L) {
-    auto& ui = L.ui;
-    const std::array<Control*, 7> boxes{&ui.noiseLuminanceBox, &ui.noiseRedBox, &ui.noiseGreenBox,
-                                        &ui.noiseBlueBox,      &ui.noiseCbBox,  &ui.noiseCrBox,
-                                        &ui.noiseSaturationBox};
-    for (Control* box : boxes) {
-        setCheckBox(L, *box, false);
+    for (std::size_t slot = 0; slot < plot::kNoiseSlotCount; ++slot) {
+        if (slot != plot::kNoiseHue) {
+            setCheckBox(L, L.ui.*plot::kNoiseChannels[slot].box, false);
+        }
     }
 }
 
@@ -126,12 +120,9 @@ void switchToMultiPatchMode(Loupe& L) {
     ui.luminanceBox.visible = true;
     ui.rgbBox.visible = true;
     ui.hueBox.visible = true;
-    ui.noiseSaturationBox.visible = false;
-    ui.noiseHueBox.visible = false;
-    ui.noiseLuminanceBox.visible = false;
-    ui.noiseRedBox.visible = false;
-    ui.noiseGreenBox.visible = false;
-    ui.noiseBlueBox.visible = false;
+    for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
+        (ui.*ch.box).visible = false;
+    }
     // The pick list stays: points picked in line mode become patches 1 and 2.
     setCaptions(L);
 }

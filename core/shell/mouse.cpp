@@ -3,12 +3,14 @@
 #include "core/shell/mouse.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <string>
 
 #include "core/colour/colour_helpers.h"
 #include "core/model/loupe.h"
+#include "core/plot/noise_channels.h"
+#include "core/plot/plot_geometry.h"
+#include "core/sampling/sample_bars.h"
 #include "core/scope/graticule.h"
 #include "core/scope/strips.h"
 #include "core/shell/keyboard.h"
@@ -21,9 +23,11 @@ namespace hueloupe {
 
 namespace {
 
-// Pixel rows above this one are the plot's curves; below it lies the colour area, where the
-// column cursors are placed. A fixed row, whatever the plot's scale.
-constexpr int kColourAreaRow = 262;
+// Pixel rows below the colour area's top are the colour area, where the column cursors are
+// placed: its design row taken as a pixel row, whatever the plot's scale.
+bool inPlotColourArea(int y) {
+    return y > plot::kColourAreaTop;
+}
 
 // Ctrl-drag: opacity from the pointer's height in the window, only between 51 and 255.
 void fadeMainWindow(Loupe& L, int y) {
@@ -112,7 +116,7 @@ void onReadoutPress(Loupe& L, const MouseInput& m) {
 void onSampleViewPress(Loupe& L, const MouseInput& m) {
     auto& p = L.st.points;
     if (m.left) {
-        p.selected = std::min((m.x + 2) / 24, p.count);
+        p.selected = std::min((m.x + 2) / kPatchColumnWidth, p.count);
         showPickCount(L);
     }
     if (m.right) {
@@ -131,7 +135,7 @@ void onSampleViewPress(Loupe& L, const MouseInput& m) {
 
 void onPlotPress(Loupe& L, const MouseInput& m) {
     auto& line = L.st.line;
-    const bool inColourArea = m.y > kColourAreaRow;
+    const bool inColourArea = inPlotColourArea(m.y);
     if (m.left) {
         holdPlotButton(line, true, m.x, inColourArea);
         line.followPointer = false;
@@ -159,7 +163,7 @@ void onPlotPress(Loupe& L, const MouseInput& m) {
 
 void onPlotMove(Loupe& L, const MouseInput& m) {
     auto& line = L.st.line;
-    const bool inColourArea = m.y > kColourAreaRow;
+    const bool inColourArea = inPlotColourArea(m.y);
     if (m.left) {
         holdPlotButton(line, true, m.x, inColourArea);
         line.followPointer = false;
@@ -230,14 +234,10 @@ void onNoiseScaleChange(Loupe& L) {
 }
 
 Control* noiseCheckBox(Loupe& L, int index) {
-    auto& ui = L.ui;
-    const std::array<Control*, 8> boxes{&ui.noiseLuminanceBox,  &ui.noiseRedBox, &ui.noiseGreenBox,
-                                        &ui.noiseBlueBox,       &ui.noiseCbBox,  &ui.noiseCrBox,
-                                        &ui.noiseSaturationBox, &ui.noiseHueBox};
-    if (index < 0 || index >= static_cast<int>(boxes.size())) {
+    if (index < 0 || index >= static_cast<int>(plot::kNoiseSlotCount)) {
         return nullptr;
     }
-    return boxes[static_cast<std::size_t>(index)];
+    return &(L.ui.*plot::kNoiseChannels[static_cast<std::size_t>(index)].box);
 }
 
 void noiseLabelClick(Loupe& L, int index) {
@@ -268,8 +268,8 @@ void onCheckBoxChanged(Loupe& L, const Control& box) {
         onHueBoxChange(L);
         return;
     }
-    for (int i = 0; i < 8; ++i) {
-        if (&box == noiseCheckBox(L, i)) {
+    for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
+        if (&box == &(ui.*ch.box)) {
             onHueBoxChange(L);
             return;
         }

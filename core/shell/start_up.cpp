@@ -7,6 +7,8 @@
 
 #include "core/colour/color_space.h"
 #include "core/model/loupe.h"
+#include "core/plot/noise_channels.h"
+#include "core/raster/level_scale.h"
 #include "core/scope/graticule.h"
 #include "core/scope/strips.h"
 #include "core/shell/keyboard.h"
@@ -95,14 +97,9 @@ void defineFormControls(WindowModel& ui) {
     ui.scopeView.visible = false;
     place(ui.fitChart, 288, 144, 129, 112);
 
-    hiddenCheckBox(ui.noiseLuminanceBox, 352, 408);
-    hiddenCheckBox(ui.noiseRedBox, 352, 420);
-    hiddenCheckBox(ui.noiseGreenBox, 352, 437);
-    hiddenCheckBox(ui.noiseBlueBox, 352, 452);
-    hiddenCheckBox(ui.noiseSaturationBox, 384, 423);
-    hiddenCheckBox(ui.noiseHueBox, 384, 437);
-    hiddenCheckBox(ui.noiseCbBox, 368, 437);
-    hiddenCheckBox(ui.noiseCrBox, 368, 452);
+    for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
+        hiddenCheckBox(ui.*ch.box, ch.boxLeft, ch.boxTop);
+    }
 
     place(ui.scopeRotationControl, 848, 424, 17, 36);
     ui.scopeRotationControl.visible = false;
@@ -151,14 +148,9 @@ void defineNoisePanel(WindowModel& ui) {
     place(ui.noiseView, 101, 3, 400, 69);
     trackBar(ui.noiseAveragingBar, 302, 1, 10, 5);
     trackBar(ui.noiseScaleBar, 190, 1, 25, 10);
-    noiseLabel(ui.noiseLuminanceLabel, 6, 4);
-    noiseLabel(ui.noiseRedLabel, 6, 18);
-    noiseLabel(ui.noiseGreenLabel, 5, 32);
-    noiseLabel(ui.noiseBlueLabel, 6, 47);
-    noiseLabel(ui.noiseCbLabel, 47, 4);
-    noiseLabel(ui.noiseCrLabel, 46, 18);
-    noiseLabel(ui.noiseSaturationLabel, 46, 32);
-    noiseLabel(ui.noiseHueLabel, 46, 47);
+    for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
+        noiseLabel(ui.*ch.label, ch.labelLeft, ch.labelTop);
+    }
 }
 
 // The stored window definition: what the main window and the overlay look like before
@@ -205,14 +197,9 @@ void setStartGeometry(Loupe& L, int screenWidth, int screenHeight) {
 }
 
 void resetNoiseFigures(NoiseStats& n) {
-    n.noiseRed = 0;
-    n.noiseGreen = 0;
-    n.noiseBlue = 0;
-    n.noiseLuma = 0;
-    n.noiseSaturation = 0;
-    n.noiseCb = 0;
-    n.noiseCr = 0;
-    n.noiseColourDistance = 0;
+    for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
+        n.*ch.figure = 0;
+    }
 }
 
 void clearLabels(WindowModel& ui) {
@@ -249,7 +236,7 @@ void startUp(Loupe& L, int screenWidth, int screenHeight) {
     // The static pictures: colour strips and vectorscope background.
     drawHueStrips(L, 255);
     drawGraticule(L);
-    drawZoneStrip(L, 258);
+    drawZoneStrip(L, kLevelSpan);
     clearLabels(ui);
     s.views.lowerPanel = 0;
     // We capture the whole screen at its native size (not scaled into the work area). The

@@ -1,8 +1,7 @@
-// Model dispatch, the hue scale of the strips, the clipping truncation and the chroma rotation.
+// Model dispatch, the hue scale of the strips and the chroma rotation.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 
 #include "core/colour/colour_helpers.h"
 
@@ -58,20 +57,6 @@ TEST(ColourHelpers, Hue709UsesTheHueOfTheRequestedModel) {
     }
     // Red's hue differs between the two conventions: about 103 against 40 degrees.
     EXPECT_NEAR(hueStripScale(1, 255, 0, 0), 255.0 - 255.0 * 40.0 / 360.0, 0.1);
-}
-
-TEST(ColourHelpers, MaxValYLimitsThenTruncates) {
-    struct Case {
-        double a, b;
-        int expected;
-    };
-    const Case cases[] = {{301, 255, 255}, {-3.2, 255, 0},     {17.9, 255, 17},
-                          {5, -1, 0},      {254.99, 255, 254}, {300, 255.7, 255},
-                          {-0.7, 10, 0},   {0, 0, 0},          {1e12, 1e12, 2147483647}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(clampPlotRow(c.a, c.b), c.expected) << c.a << ", " << c.b;
-    }
-    EXPECT_EQ(clampPlotRow(std::numeric_limits<double>::quiet_NaN(), 255), 0);
 }
 
 TEST(ColourHelpers, ChromaRotationTurnsClockwise) {

@@ -164,7 +164,7 @@ TEST(PlotFittedCurve, CurveFollowsTheFitFromTheSecondToTheLastButOnePair) {
     // From Trunc(60 / 10) = 6 to Trunc(300 / 10) = 30: columns 60 .. 300.
     const FitParams a = f.L->linePlot.contrastFit.params();
     for (int j = 6; j <= 30; ++j) {
-        const int y = plot::levelRow(evaluatePolynomial(a, 10.0 * j), 1.0);
+        const int y = levelRow(evaluatePolynomial(a, 10.0 * j), 1.0);
         EXPECT_EQ(f.at(10 * j, y), kCurve) << "step " << j;
     }
     // Outside that span only the opaque grid row carries the curve's colour.
@@ -181,7 +181,7 @@ TEST(PlotFittedCurve, FrozenCurveIsHorizontalStepsWithoutJoins) {
     const FitParams a = f.L->linePlot.contrastFit.params();
     for (int j = 7; j <= 30; ++j) {
         // The step into column 10 j stays on the level of the previous point.
-        const int y = plot::levelRow(evaluatePolynomial(a, 10.0 * (j - 1)), 1.0);
+        const int y = levelRow(evaluatePolynomial(a, 10.0 * (j - 1)), 1.0);
         if ((y - 3) % 32 == 0) {
             continue;  // a fine-grid row blends over the step
         }

@@ -122,7 +122,7 @@ inline bool isBlack(BgraPixel p) {
 
 // Row of level v in a plot of scale 1.
 inline int row(double v) {
-    return plot::levelRow(v, 1.0);
+    return levelRow(v, 1.0);
 }
 
 }  // namespace hueloupe::plot_test

@@ -7,7 +7,10 @@
 #include <functional>
 #include <random>
 
+#include "core/plot/noise_channels.h"
 #include "core/plot/waveform.h"
+#include "core/raster/pixel_blend.h"
+#include "core/raster/pixel_rounding.h"
 #include "plot_test_support.h"
 
 namespace hueloupe {
@@ -96,7 +99,7 @@ TEST(PlotWaveform, NoiseCurvePointsAreDeviationsFromTheirOwnWindowMean) {
             sum += red(i);
         }
         const double d = std::nearbyint(red(x) - sum / 50);
-        return clampPlotRow(140 - 10 * d, 258);
+        return truncClamped(140 - 10 * d, 0, 258);
     };
     for (int x = 25; x <= 74; ++x) {
         EXPECT_FALSE(isBlack(f.at(x, pointRow(x)))) << x;
@@ -334,6 +337,27 @@ TEST(PlotWaveform, AlternatingCurveFillsOneSlotPerExcursionAtItsFirstExtreme) {
         EXPECT_EQ(line.valleyLevels[static_cast<std::size_t>(i)], 50) << i;
         EXPECT_EQ(line.valleyPositions[static_cast<std::size_t>(i)], 10 * i - 4) << i;
     }
+}
+
+// On a flat grey line every noise curve lies on the middle row, one over the other: each blends
+// over the ones before it, in the order red, green, blue, luminance, hue, saturation, Cb, Cr.
+TEST(PlotWaveform, NoiseCurvesCoverEachOtherInTheirDrawingOrder) {
+    ColumnFrame f(100);
+    for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
+        (f.L->ui.*ch.box).checked = true;
+    }
+    f.L->st.noise.noiseWindow = 50;
+    f.paint([](int, int& r, int& g, int& b) { r = g = b = 90; });
+    f.run();
+    const TraceColours& t = f.L->st.trace;
+    BgraPixel expected = BGRA(0, 0, 0, 255);
+    for (const BgraPixel c : {t.redTrace, t.greenTrace, t.blueTrace, t.lumaTrace, t.hueTrace,
+                              t.saturationTrace, t.cbTrace, t.crTrace}) {
+        expected = BgraPixel{raster::mixLinear(c.blue, expected.blue, c.alpha),
+                             raster::mixLinear(c.green, expected.green, c.alpha),
+                             raster::mixLinear(c.red, expected.red, c.alpha), 255};
+    }
+    EXPECT_EQ(f.at(74, 140), expected);
 }
 
 }  // namespace

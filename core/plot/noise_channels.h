@@ -1,0 +1,212 @@
+// The eight noise channels of the line plot, one row each: the hidden check box that switches the
+// channel's noise curve, the label of the noise panel that flips it, the trace colour, the curve's
+// gain and the figures of the pixel pass. Every list of the channels is this table.
+//
+// Rows are in the noise panel's order: luminance, red, green, blue in the left column, Cb, Cr,
+// saturation and the hue slot in the right one. The hue slot's box switches the hue curve, while
+// its label and its bar show the colour distance D of the line.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "core/plot/moving_sums.h"
+
+namespace hueloupe::plot {
+
+enum NoiseSlot : std::size_t {
+    kNoiseLuma,
+    kNoiseRed,
+    kNoiseGreen,
+    kNoiseBlue,
+    kNoiseCb,
+    kNoiseCr,
+    kNoiseSaturation,
+    kNoiseHue,
+    kNoiseSlotCount
+};
+
+struct NoiseChannel {
+    // The hidden check box on the main window, its object name and its place.
+    Control WindowModel::*box;
+    const char* boxName;
+    int boxLeft;
+    int boxTop;
+    // The label in the noise panel, its object name, its key in the state dump and its place.
+    Control WindowModel::*label;
+    const char* labelName;
+    const char* dumpKey;
+    int labelLeft;
+    int labelTop;
+    // The caption starts with the model's name of the quantity, or else with a fixed prefix.
+    std::string ColourReading::*modelName;
+    const char* captionPrefix;
+    BgraPixel TraceColours::*colour;
+    // The noise curve: the channel's line samples and moving sums, and its gain in rows per level.
+    SumChannel samples;
+    int curveGain;
+    // The pixel pass: the sum of squared deviations (none for the hue slot), the figure shown on
+    // the label and its bar's top row in the noise view.
+    double NoiseStats::*sumOfSquares;
+    double NoiseStats::*figure;
+    int barTop;
+    // The deviation histogram, luminance and R, G, B only, and the columns its bar takes at
+    // each magnitude k: 15 * k + histogramFrom to 15 * k + histogramTo (exclusive).
+    std::array<double, 101> LinePlot::*histogram = nullptr;
+    int histogramFrom = 0;
+    int histogramTo = 0;
+};
+
+inline constexpr std::array<NoiseChannel, kNoiseSlotCount> kNoiseChannels{{
+    {.box = &WindowModel::noiseLuminanceBox,
+     .boxName = "noiseLuminanceBox",
+     .boxLeft = 352,
+     .boxTop = 408,
+     .label = &WindowModel::noiseLuminanceLabel,
+     .labelName = "noiseLuminanceLabel",
+     .dumpKey = "lbNoiseY",
+     .labelLeft = 6,
+     .labelTop = 4,
+     .modelName = &ColourReading::luminanceName,
+     .captionPrefix = nullptr,
+     .colour = &TraceColours::lumaTrace,
+     .samples = kLum,
+     .curveGain = 10,
+     .sumOfSquares = &NoiseStats::sumSqLuma,
+     .figure = &NoiseStats::noiseLuma,
+     .barTop = 3,
+     .histogram = &LinePlot::lumaNoiseHistogram,
+     .histogramFrom = 0,
+     .histogramTo = 3},
+    {.box = &WindowModel::noiseRedBox,
+     .boxName = "noiseRedBox",
+     .boxLeft = 352,
+     .boxTop = 420,
+     .label = &WindowModel::noiseRedLabel,
+     .labelName = "noiseRedLabel",
+     .dumpKey = "lbNoiseR",
+     .labelLeft = 6,
+     .labelTop = 18,
+     .modelName = nullptr,
+     .captionPrefix = "R:",
+     .colour = &TraceColours::redTrace,
+     .samples = kRed,
+     .curveGain = 10,
+     .sumOfSquares = &NoiseStats::sumSqRed,
+     .figure = &NoiseStats::noiseRed,
+     .barTop = 8,
+     .histogram = &LinePlot::redNoiseHistogram,
+     .histogramFrom = 4,
+     .histogramTo = 7},
+    {.box = &WindowModel::noiseGreenBox,
+     .boxName = "noiseGreenBox",
+     .boxLeft = 352,
+     .boxTop = 437,
+     .label = &WindowModel::noiseGreenLabel,
+     .labelName = "noiseGreenLabel",
+     .dumpKey = "lbNoiseG",
+     .labelLeft = 5,
+     .labelTop = 32,
+     .modelName = nullptr,
+     .captionPrefix = "G:",
+     .colour = &TraceColours::greenTrace,
+     .samples = kGreen,
+     .curveGain = 10,
+     .sumOfSquares = &NoiseStats::sumSqGreen,
+     .figure = &NoiseStats::noiseGreen,
+     .barTop = 13,
+     .histogram = &LinePlot::greenNoiseHistogram,
+     .histogramFrom = 8,
+     .histogramTo = 11},
+    {.box = &WindowModel::noiseBlueBox,
+     .boxName = "noiseBlueBox",
+     .boxLeft = 352,
+     .boxTop = 452,
+     .label = &WindowModel::noiseBlueLabel,
+     .labelName = "noiseBlueLabel",
+     .dumpKey = "lbNoiseB",
+     .labelLeft = 6,
+     .labelTop = 47,
+     .modelName = nullptr,
+     .captionPrefix = "B:",
+     .colour = &TraceColours::blueTrace,
+     .samples = kBlue,
+     .curveGain = 10,
+     .sumOfSquares = &NoiseStats::sumSqBlue,
+     .figure = &NoiseStats::noiseBlue,
+     .barTop = 18,
+     .histogram = &LinePlot::blueNoiseHistogram,
+     .histogramFrom = 12,
+     .histogramTo = 14},
+    {.box = &WindowModel::noiseCbBox,
+     .boxName = "noiseCbBox",
+     .boxLeft = 368,
+     .boxTop = 437,
+     .label = &WindowModel::noiseCbLabel,
+     .labelName = "noiseCbLabel",
+     .dumpKey = "lbNoiseCb",
+     .labelLeft = 47,
+     .labelTop = 4,
+     .modelName = &ColourReading::channelChromaXName,
+     .captionPrefix = nullptr,
+     .colour = &TraceColours::cbTrace,
+     .samples = kCb,
+     .curveGain = 10,
+     .sumOfSquares = &NoiseStats::sumSqCb,
+     .figure = &NoiseStats::noiseCb,
+     .barTop = 48},
+    {.box = &WindowModel::noiseCrBox,
+     .boxName = "noiseCrBox",
+     .boxLeft = 368,
+     .boxTop = 452,
+     .label = &WindowModel::noiseCrLabel,
+     .labelName = "noiseCrLabel",
+     .dumpKey = "lbNoiseCr",
+     .labelLeft = 46,
+     .labelTop = 18,
+     .modelName = &ColourReading::channelChromaYName,
+     .captionPrefix = nullptr,
+     .colour = &TraceColours::crTrace,
+     .samples = kCr,
+     .curveGain = 10,
+     .sumOfSquares = &NoiseStats::sumSqCr,
+     .figure = &NoiseStats::noiseCr,
+     .barTop = 53},
+    {.box = &WindowModel::noiseSaturationBox,
+     .boxName = "noiseSaturationBox",
+     .boxLeft = 384,
+     .boxTop = 423,
+     .label = &WindowModel::noiseSaturationLabel,
+     .labelName = "noiseSaturationLabel",
+     .dumpKey = "lbNoiseSat",
+     .labelLeft = 46,
+     .labelTop = 32,
+     .modelName = &ColourReading::saturationName,
+     .captionPrefix = nullptr,
+     .colour = &TraceColours::saturationTrace,
+     .samples = kSat,
+     .curveGain = 10,
+     .sumOfSquares = &NoiseStats::sumSqSaturation,
+     .figure = &NoiseStats::noiseSaturation,
+     .barTop = 58},
+    {.box = &WindowModel::noiseHueBox,
+     .boxName = "noiseHueBox",
+     .boxLeft = 384,
+     .boxTop = 437,
+     .label = &WindowModel::noiseHueLabel,
+     .labelName = "noiseHueLabel",
+     .dumpKey = "lbNoiseHUE",
+     .labelLeft = 46,
+     .labelTop = 47,
+     .modelName = nullptr,
+     .captionPrefix = "D:",
+     .colour = &TraceColours::hueTrace,
+     .samples = kHue,
+     .curveGain = 1,
+     .sumOfSquares = nullptr,
+     .figure = &NoiseStats::noiseColourDistance,
+     .barTop = 63},
+}};
+
+}  // namespace hueloupe::plot
