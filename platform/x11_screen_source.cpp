@@ -28,6 +28,7 @@
 // This is the only file that includes X11 headers.
 #include "platform/x11_screen_source.h"
 
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -36,6 +37,7 @@
 #include <pthread.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <bit>
@@ -73,6 +75,8 @@ public:
 
     unsigned long errors() const { return errors_; }
     bool connectionLost() const { return connectionLost_; }
+    // A request sent through the connection's XCB side found it broken.
+    void noteConnectionLost() { connectionLost_ = true; }
 
     static int onError(Display* display, XErrorEvent* event) {
         if (ErrorTrap* trap = find(display)) {
@@ -168,6 +172,13 @@ private:
     XErrorHandler savedForwardError_ = nullptr;
     XIOErrorHandler savedForwardIoError_ = nullptr;
 };
+
+// A reply of XCB, which the caller frees with free().
+struct XcbFree {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <typename Reply>
+using XcbReply = std::unique_ptr<Reply, XcbFree>;
 
 struct DisplayCloser {
     void operator()(Display* display) const { XCloseDisplay(display); }
@@ -326,6 +337,9 @@ public:
     int screenWidth() const override { return width_; }
     int screenHeight() const override { return height_; }
 
+    // The pointer and the keyboard in one round trip: both requests go out together and the
+    // tick's key polls that follow take the keyboard from the same reply. An idle tick then
+    // wakes the server once.
     bool pointer(int& x, int& y) override {
         if (fixedPointer_) {
             x = fixedX_;
@@ -337,21 +351,33 @@ public:
             return false;
         }
         Connection& c = *connection_;
-        Window rootReturn = 0;
-        Window child = 0;
-        int rootX = 0;
-        int rootY = 0;
-        int windowX = 0;
-        int windowY = 0;
-        unsigned int buttons = 0;
-        const unsigned long errorsBefore = c.trap.errors();
-        const Bool onThisScreen = XQueryPointer(c.display.get(), c.root, &rootReturn, &child,
-                                                &rootX, &rootY, &windowX, &windowY, &buttons);
-        if (!onThisScreen || c.trap.errors() != errorsBefore || c.trap.connectionLost()) {
+        xcb_connection_t* xcb = XGetXCBConnection(c.display.get());
+        const xcb_query_pointer_cookie_t pointerAsked =
+            xcb_query_pointer(xcb, static_cast<xcb_window_t>(c.root));
+        const xcb_query_keymap_cookie_t keymapAsked = xcb_query_keymap(xcb);
+        xcb_generic_error_t* pointerError = nullptr;
+        xcb_generic_error_t* keymapError = nullptr;
+        const XcbReply<xcb_query_pointer_reply_t> pointerReply(
+            xcb_query_pointer_reply(xcb, pointerAsked, &pointerError));
+        const XcbReply<xcb_query_keymap_reply_t> keymapReply(
+            xcb_query_keymap_reply(xcb, keymapAsked, &keymapError));
+        std::free(pointerError);
+        std::free(keymapError);
+        if (xcb_connection_has_error(xcb) != 0) {
+            c.trap.noteConnectionLost();
+            keymapFresh_ = false;
             return false;
         }
-        x = rootX;
-        y = rootY;
+        if (keymapReply) {
+            std::memcpy(keymap_, keymapReply->keys, sizeof keymap_);
+            keymapFresh_ = true;
+            keymapTime_ = std::chrono::steady_clock::now();
+        }
+        if (!pointerReply || pointerReply->same_screen == 0) {
+            return false;
+        }
+        x = pointerReply->root_x;
+        y = pointerReply->root_y;
         return true;
     }
 
@@ -367,7 +393,7 @@ public:
         if (code == 0) {
             return kUp;
         }
-        // The tick polls its keys one after the other: one query of the keyboard serves them.
+        // Read with the pointer at the start of the tick, or by the key poll just before.
         const auto now = std::chrono::steady_clock::now();
         if (!keymapFresh_ || now - keymapTime_ > kKeymapReuse) {
             const unsigned long errorsBefore = c.trap.errors();
@@ -806,7 +832,8 @@ private:
     // The size the root announced last; the buffers follow at the next capture.
     int pendingWidth_ = 0;
     int pendingHeight_ = 0;
-    static constexpr std::chrono::milliseconds kKeymapReuse{10};
+    // Half a tick: the keys polled after a pass are read with the pointer before it.
+    static constexpr std::chrono::milliseconds kKeymapReuse{50};
     char keymap_[32] = {};
     bool keymapFresh_ = false;
     std::chrono::steady_clock::time_point keymapTime_;
