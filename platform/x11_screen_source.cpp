@@ -50,6 +50,10 @@
 
 #include "platform/pixel_conversion.h"
 
+// Xlib's own handling of a broken connection, from Xlibint.h (not included: it defines min and
+// max as macros).
+extern "C" int _XIOError(Display* display);
+
 namespace hueloupe {
 namespace {
 
@@ -75,8 +79,6 @@ public:
 
     unsigned long errors() const { return errors_; }
     bool connectionLost() const { return connectionLost_; }
-    // A request sent through the connection's XCB side found it broken.
-    void noteConnectionLost() { connectionLost_ = true; }
 
     static int onError(Display* display, XErrorEvent* event) {
         if (ErrorTrap* trap = find(display)) {
@@ -243,6 +245,11 @@ struct Connection {
     // as a change). Freed with the connection by the server.
     Damage damage = 0;
     int damageEventBase = 0;
+    // The polled keys' codes in the current keyboard mapping (read again after it changes).
+    bool keyCodesKnown = false;
+    KeyCode qCode = 0;
+    KeyCode wCode = 0;
+    KeyCode keyCode(PolledKey key) const { return key == PolledKey::Q ? qCode : wCode; }
 };
 
 std::string displayLabel(const std::string& name) {
@@ -364,7 +371,9 @@ public:
         std::free(pointerError);
         std::free(keymapError);
         if (xcb_connection_has_error(xcb) != 0) {
-            c.trap.noteConnectionLost();
+            // Told as Xlib tells itself when its own request finds the connection broken: the
+            // display is marked dead (so closing it sends nothing) and our handler records it.
+            _XIOError(c.display.get());
             keymapFresh_ = false;
             return false;
         }
@@ -383,19 +392,23 @@ public:
 
     KeyState keyState(PolledKey key) override {
         constexpr KeyState kUp = 0;
-        constexpr KeyState kDown = -128;
+        const auto now = std::chrono::steady_clock::now();
+        const auto keymapRecent = [&] { return keymapFresh_ && now - keymapTime_ <= kKeymapReuse; };
+        // The usual case, read with the pointer at the start of the tick: no call into Xlib.
+        if (usable() && connection_->keyCodesKnown && keymapRecent()) {
+            return keyIn(connection_->keyCode(key));
+        }
         XCallScope scope;
         if (!usable()) {
             return kUp;
         }
         Connection& c = *connection_;
-        const KeyCode code = XKeysymToKeycode(c.display.get(), key == PolledKey::Q ? XK_q : XK_w);
-        if (code == 0) {
-            return kUp;
+        if (!c.keyCodesKnown) {
+            c.qCode = XKeysymToKeycode(c.display.get(), XK_q);
+            c.wCode = XKeysymToKeycode(c.display.get(), XK_w);
+            c.keyCodesKnown = true;
         }
-        // Read with the pointer at the start of the tick, or by the key poll just before.
-        const auto now = std::chrono::steady_clock::now();
-        if (!keymapFresh_ || now - keymapTime_ > kKeymapReuse) {
+        if (!keymapRecent()) {
             const unsigned long errorsBefore = c.trap.errors();
             XQueryKeymap(c.display.get(), keymap_);
             if (c.trap.errors() != errorsBefore || c.trap.connectionLost()) {
@@ -405,8 +418,7 @@ public:
             keymapFresh_ = true;
             keymapTime_ = now;
         }
-        const bool down = (static_cast<unsigned char>(keymap_[code / 8]) >> (code % 8)) & 1u;
-        return down ? kDown : kUp;
+        return keyIn(c.keyCode(key));
     }
 
     std::string name() const override {
@@ -415,6 +427,16 @@ public:
 
 private:
     bool usable() const { return connection_ && !connection_->trap.connectionLost(); }
+
+    KeyState keyIn(KeyCode code) const {
+        constexpr KeyState kUp = 0;
+        constexpr KeyState kDown = -128;
+        if (code == 0) {
+            return kUp;
+        }
+        const bool down = (static_cast<unsigned char>(keymap_[code / 8]) >> (code % 8)) & 1u;
+        return down ? kDown : kUp;
+    }
 
     // Reconnects when needed, reads the waiting events and follows a new screen size. The
     // changes seen so far are what this capture will see: they are forgotten here, before the
@@ -554,6 +576,10 @@ private:
     // The last known size stays until a new connection reads the screen again.
     void disconnect() {
         frame_ = {};
+        if (connection_ && connection_->trap.connectionLost() && connection_->segment) {
+            // Nothing can be sent to a server that is gone; it dropped the segment with us.
+            connection_->segment->attachedInServer = false;
+        }
         connection_.reset();
         everythingChanged_ = true;
     }
@@ -575,6 +601,7 @@ private:
                 everythingChanged_ = true;
             } else if (event.type == MappingNotify) {
                 XRefreshKeyboardMapping(&event.xmapping);
+                c.keyCodesKnown = false;
             }
         }
     }
