@@ -3,6 +3,8 @@
 // pass with 51 points at magnifierZoom = 1 (400 samples per patch, each with its diagonal
 // neighbour), beside one memcpy of the capture buffer as the reference for the ratios.
 //
+// The footprint benchmark times working out the region such a pass reads.
+//
 // Arg 0: as after start: the scope window closed, its bitmap at the start-up size 1200 x 1200.
 // Arg 1: the scope window open at its design height, bitmap 315 x 289, shown every pass.
 #include <benchmark/benchmark.h>
@@ -14,6 +16,7 @@
 
 #include "core/model/loupe.h"
 #include "core/model/screen_image.h"
+#include "core/sampling/pass_footprint.h"
 #include "core/sampling/sampling_pass.h"
 #include "core/scope/graticule.h"
 
@@ -100,6 +103,23 @@ void BM_Pass51PointsZoom1(benchmark::State& state) {
     state.counters["samples"] = 52 * 400;
 }
 BENCHMARK(BM_Pass51PointsZoom1)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// What a pass with 51 points reads, worked out again as after every pass that ran (the merge
+// of the 53 patch rectangles dominates).
+void BM_Footprint51Points(benchmark::State& state) {
+    auto L = makeLoupe(false);
+    auto& p = L->st.points;
+    for (int i = 1; i <= 51; ++i) {
+        p.x[i] = 40 + (i % 17) * 110;
+        p.y[i] = 60 + (i / 17) * 300;
+    }
+    p.count = 51;
+    p.selected = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(hueloupe::passFootprint(*L, 960, 540, kScreenW, kScreenH));
+    }
+}
+BENCHMARK(BM_Footprint51Points)->Unit(benchmark::kMicrosecond);
 
 void BM_MemcpyScreen(benchmark::State& state) {
     const auto& src = screenWords();

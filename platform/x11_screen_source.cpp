@@ -28,6 +28,7 @@
 // This is the only file that includes X11 headers.
 #include "platform/x11_screen_source.h"
 
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -36,6 +37,7 @@
 #include <pthread.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <bit>
@@ -47,6 +49,10 @@
 #include <vector>
 
 #include "platform/pixel_conversion.h"
+
+// Xlib's own handling of a broken connection, from Xlibint.h (not included: it defines min and
+// max as macros).
+extern "C" int _XIOError(Display* display);
 
 namespace hueloupe {
 namespace {
@@ -169,6 +175,13 @@ private:
     XIOErrorHandler savedForwardIoError_ = nullptr;
 };
 
+// A reply of XCB, which the caller frees with free().
+struct XcbFree {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <typename Reply>
+using XcbReply = std::unique_ptr<Reply, XcbFree>;
+
 struct DisplayCloser {
     void operator()(Display* display) const { XCloseDisplay(display); }
 };
@@ -232,6 +245,11 @@ struct Connection {
     // as a change). Freed with the connection by the server.
     Damage damage = 0;
     int damageEventBase = 0;
+    // The polled keys' codes in the current keyboard mapping (read again after it changes).
+    bool keyCodesKnown = false;
+    KeyCode qCode = 0;
+    KeyCode wCode = 0;
+    KeyCode keyCode(PolledKey key) const { return key == PolledKey::Q ? qCode : wCode; }
 };
 
 std::string displayLabel(const std::string& name) {
@@ -326,6 +344,9 @@ public:
     int screenWidth() const override { return width_; }
     int screenHeight() const override { return height_; }
 
+    // The pointer and the keyboard in one round trip: both requests go out together and the
+    // tick's key polls that follow take the keyboard from the same reply. An idle tick then
+    // wakes the server once.
     bool pointer(int& x, int& y) override {
         if (fixedPointer_) {
             x = fixedX_;
@@ -337,39 +358,57 @@ public:
             return false;
         }
         Connection& c = *connection_;
-        Window rootReturn = 0;
-        Window child = 0;
-        int rootX = 0;
-        int rootY = 0;
-        int windowX = 0;
-        int windowY = 0;
-        unsigned int buttons = 0;
-        const unsigned long errorsBefore = c.trap.errors();
-        const Bool onThisScreen = XQueryPointer(c.display.get(), c.root, &rootReturn, &child,
-                                                &rootX, &rootY, &windowX, &windowY, &buttons);
-        if (!onThisScreen || c.trap.errors() != errorsBefore || c.trap.connectionLost()) {
+        xcb_connection_t* xcb = XGetXCBConnection(c.display.get());
+        const xcb_query_pointer_cookie_t pointerAsked =
+            xcb_query_pointer(xcb, static_cast<xcb_window_t>(c.root));
+        const xcb_query_keymap_cookie_t keymapAsked = xcb_query_keymap(xcb);
+        xcb_generic_error_t* pointerError = nullptr;
+        xcb_generic_error_t* keymapError = nullptr;
+        const XcbReply<xcb_query_pointer_reply_t> pointerReply(
+            xcb_query_pointer_reply(xcb, pointerAsked, &pointerError));
+        const XcbReply<xcb_query_keymap_reply_t> keymapReply(
+            xcb_query_keymap_reply(xcb, keymapAsked, &keymapError));
+        std::free(pointerError);
+        std::free(keymapError);
+        if (xcb_connection_has_error(xcb) != 0) {
+            // Told as Xlib tells itself when its own request finds the connection broken: the
+            // display is marked dead (so closing it sends nothing) and our handler records it.
+            _XIOError(c.display.get());
+            keymapFresh_ = false;
             return false;
         }
-        x = rootX;
-        y = rootY;
+        if (keymapReply) {
+            std::memcpy(keymap_, keymapReply->keys, sizeof keymap_);
+            keymapFresh_ = true;
+            keymapTime_ = std::chrono::steady_clock::now();
+        }
+        if (!pointerReply || pointerReply->same_screen == 0) {
+            return false;
+        }
+        x = pointerReply->root_x;
+        y = pointerReply->root_y;
         return true;
     }
 
     KeyState keyState(PolledKey key) override {
         constexpr KeyState kUp = 0;
-        constexpr KeyState kDown = -128;
+        const auto now = std::chrono::steady_clock::now();
+        const auto keymapRecent = [&] { return keymapFresh_ && now - keymapTime_ <= kKeymapReuse; };
+        // The usual case, read with the pointer at the start of the tick: no call into Xlib.
+        if (usable() && connection_->keyCodesKnown && keymapRecent()) {
+            return keyIn(connection_->keyCode(key));
+        }
         XCallScope scope;
         if (!usable()) {
             return kUp;
         }
         Connection& c = *connection_;
-        const KeyCode code = XKeysymToKeycode(c.display.get(), key == PolledKey::Q ? XK_q : XK_w);
-        if (code == 0) {
-            return kUp;
+        if (!c.keyCodesKnown) {
+            c.qCode = XKeysymToKeycode(c.display.get(), XK_q);
+            c.wCode = XKeysymToKeycode(c.display.get(), XK_w);
+            c.keyCodesKnown = true;
         }
-        // The tick polls its keys one after the other: one query of the keyboard serves them.
-        const auto now = std::chrono::steady_clock::now();
-        if (!keymapFresh_ || now - keymapTime_ > kKeymapReuse) {
+        if (!keymapRecent()) {
             const unsigned long errorsBefore = c.trap.errors();
             XQueryKeymap(c.display.get(), keymap_);
             if (c.trap.errors() != errorsBefore || c.trap.connectionLost()) {
@@ -379,8 +418,7 @@ public:
             keymapFresh_ = true;
             keymapTime_ = now;
         }
-        const bool down = (static_cast<unsigned char>(keymap_[code / 8]) >> (code % 8)) & 1u;
-        return down ? kDown : kUp;
+        return keyIn(c.keyCode(key));
     }
 
     std::string name() const override {
@@ -389,6 +427,16 @@ public:
 
 private:
     bool usable() const { return connection_ && !connection_->trap.connectionLost(); }
+
+    KeyState keyIn(KeyCode code) const {
+        constexpr KeyState kUp = 0;
+        constexpr KeyState kDown = -128;
+        if (code == 0) {
+            return kUp;
+        }
+        const bool down = (static_cast<unsigned char>(keymap_[code / 8]) >> (code % 8)) & 1u;
+        return down ? kDown : kUp;
+    }
 
     // Reconnects when needed, reads the waiting events and follows a new screen size. The
     // changes seen so far are what this capture will see: they are forgotten here, before the
@@ -528,6 +576,10 @@ private:
     // The last known size stays until a new connection reads the screen again.
     void disconnect() {
         frame_ = {};
+        if (connection_ && connection_->trap.connectionLost() && connection_->segment) {
+            // Nothing can be sent to a server that is gone; it dropped the segment with us.
+            connection_->segment->attachedInServer = false;
+        }
         connection_.reset();
         everythingChanged_ = true;
     }
@@ -549,6 +601,7 @@ private:
                 everythingChanged_ = true;
             } else if (event.type == MappingNotify) {
                 XRefreshKeyboardMapping(&event.xmapping);
+                c.keyCodesKnown = false;
             }
         }
     }
@@ -806,7 +859,8 @@ private:
     // The size the root announced last; the buffers follow at the next capture.
     int pendingWidth_ = 0;
     int pendingHeight_ = 0;
-    static constexpr std::chrono::milliseconds kKeymapReuse{10};
+    // Half a tick: the keys polled after a pass are read with the pointer before it.
+    static constexpr std::chrono::milliseconds kKeymapReuse{50};
     char keymap_[32] = {};
     bool keymapFresh_ = false;
     std::chrono::steady_clock::time_point keymapTime_;

@@ -189,7 +189,7 @@ QString usageText() {
         "  --screen-source KIND  where the screen picture comes from: auto (default: the\n"
         "                        ScreenCast portal in a Wayland session, X11 otherwise),\n"
         "                        x11 (under Wayland only X11 windows are seen) or portal\n"
-        "  --dump-state FILE     after every tick, write the captions, readouts and points\n"
+        "  --dump-state FILE     whenever they change, write the captions, readouts and points\n"
         "                        to FILE as JSON (replaced atomically)\n"
         "  --snapshot DIR        run without showing windows and write DIR/main.png and\n"
         "                        DIR/scope.png, then exit\n"

@@ -123,7 +123,10 @@ Desktop MainWindow::currentDesktop() {
 
 void MainWindow::followScreens() {
     L_.ui.desktop = currentDesktop();
-    const auto refresh = [this] { L_.ui.desktop = currentDesktop(); };
+    const auto refresh = [this] {
+        L_.ui.desktop = currentDesktop();
+        ++shownChanges_;
+    };
     const auto watch = [this, refresh](QScreen* s) {
         connect(s, &QScreen::geometryChanged, this, refresh);
         connect(s, &QScreen::availableGeometryChanged, this, refresh);
@@ -333,6 +336,7 @@ void MainWindow::sync() {
 }
 
 void MainWindow::mirrorModel() {
+    ++shownChanges_;
     if (syncing_) {
         // A geometry change caused by this sync changed the model again: one more round.
         syncAgain_ = true;
@@ -394,6 +398,7 @@ void MainWindow::syncForm() {
 }
 
 void MainWindow::updateTitle() {
+    ++shownChanges_;
     QString title = QString::fromStdString(L_.ui.mainWindow.caption);
     // A passing message goes first; a standing condition of the screen source stays in view.
     const QString note = message();
@@ -490,7 +495,7 @@ void MainWindow::moveEvent(QMoveEvent* event) {
     }
     f.left = x();
     f.top = y();
-    ++stateRevision_;
+    noteStateChange();
     onMainWindowMove(L_);
     if (QPoint(f.left, f.top) != pos()) {
         sync();

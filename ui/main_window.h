@@ -55,7 +55,13 @@ public:
     // the one-shot requests. Counts as a change of state for the next tick's pass.
     void sync();
     // The model changed without a sync (a window moved by the user): the next tick runs the pass.
-    void noteStateChange() { ++stateRevision_; }
+    void noteStateChange() {
+        ++stateRevision_;
+        ++shownChanges_;
+    }
+    // Counts the occasions on which what the windows show (model, captions, geometry, monitors)
+    // may have changed; a tick that changed nothing leaves it alone.
+    std::uint64_t shownChanges() const { return shownChanges_; }
     // One sampling pass on a fresh capture; false when the capture failed or the pass threw
     // (pass skipped; a throwing pass is reported once, in the caption and on stderr).
     bool runPass();
@@ -176,6 +182,7 @@ private:
     std::uint64_t footprintDigest_ = 0;
     std::uint64_t stateRevision_ = 0;
     std::uint64_t passCount_ = 0;
+    std::uint64_t shownChanges_ = 0;
     KeyState lastQ_ = 0;
     KeyState lastW_ = 0;
 };

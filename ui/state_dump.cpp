@@ -75,13 +75,14 @@ QByteArray stateJson(const Loupe& L, const QString& extra) {
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-bool writeStateFile(const QString& path, const Loupe& L, const QString& extra, QString* error) {
+namespace {
+
+bool writeJson(const QString& path, const QByteArray& json, QString* error) {
     // A temporary file beside the target, then a rename: readers see the old file or the new
-    // one, never a part. (No sync to disk: the file is rewritten ten times a second and only
-    // matters while the program runs.)
+    // one, never a part. (No sync to disk: the file may be rewritten ten times a second and
+    // only matters while the program runs.)
     const QString temporary = path + QStringLiteral(".part");
     QFile file(temporary);
-    const QByteArray json = stateJson(L, extra);
     bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
               file.write(json) == json.size() && file.flush();
     file.close();
@@ -101,6 +102,33 @@ bool writeStateFile(const QString& path, const Loupe& L, const QString& extra, Q
         QFile::remove(temporary);
     }
     return ok;
+}
+
+}  // namespace
+
+bool writeStateFile(const QString& path, const Loupe& L, const QString& extra, QString* error) {
+    return writeJson(path, stateJson(L, extra), error);
+}
+
+bool StateFileWriter::update(const Loupe& L, const QString& extra, std::uint64_t shownChanges,
+                             QString* error) {
+    if (current_ && shownChanges == seenChanges_) {
+        return true;
+    }
+    QByteArray json = stateJson(L, extra);
+    if (current_ && json == written_) {
+        seenChanges_ = shownChanges;
+        return true;
+    }
+    current_ = false;
+    if (!writeJson(path_, json, error)) {
+        return false;
+    }
+    written_ = std::move(json);
+    seenChanges_ = shownChanges;
+    current_ = true;
+    ++writes_;
+    return true;
 }
 
 }  // namespace hueloupe

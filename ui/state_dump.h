@@ -1,10 +1,12 @@
-// A small JSON picture of what the user sees (captions, readouts, points, mode), written after
-// every tick for end-to-end tests and scripts. The file is replaced atomically, so a reader
-// never sees half a state.
+// A small JSON picture of what the user sees (captions, readouts, points, mode), written
+// whenever it changes, for end-to-end tests and scripts. The file is replaced atomically, so a
+// reader never sees half a state.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
+#include <utility>
 
 namespace hueloupe {
 
@@ -15,5 +17,26 @@ QByteArray stateJson(const Loupe& L, const QString& extra = {});
 // Writes stateJson() to path through a temporary file and a rename. Returns false and fills
 // error when the file cannot be written.
 bool writeStateFile(const QString& path, const Loupe& L, const QString& extra, QString* error);
+
+// Keeps the state file of a running window current at the cost of nothing while nothing
+// changes: the JSON is made only when the window's count of shown changes moved, and the file
+// is written only when the JSON differs from what was last written.
+class StateFileWriter {
+public:
+    explicit StateFileWriter(QString path) : path_(std::move(path)) {}
+
+    // shownChanges: the window's count of changes to what it shows. Returns false and fills
+    // error when the file cannot be written; the next call tries again.
+    bool update(const Loupe& L, const QString& extra, std::uint64_t shownChanges, QString* error);
+    // Files written so far (tests watch the skipping with it).
+    std::uint64_t writes() const { return writes_; }
+
+private:
+    QString path_;
+    QByteArray written_;
+    std::uint64_t seenChanges_ = 0;
+    bool current_ = false;  // written_ is on disk and seenChanges_ is what it shows
+    std::uint64_t writes_ = 0;
+};
 
 }  // namespace hueloupe

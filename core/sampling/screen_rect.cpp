@@ -2,6 +2,7 @@
 #include "core/sampling/screen_rect.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 namespace hueloupe {
@@ -62,20 +63,35 @@ long long totalArea(const ScreenRegion& region) {
 
 ScreenRegion mergeRects(ScreenRegion rects, long long slackPixels) {
     std::erase_if(rects, [](const ScreenRect& r) { return r.empty(); });
-    bool merged = true;
-    while (merged) {
-        merged = false;
+    // Sorted by left edge, a rectangle only meets the few that start near its right edge: one
+    // lying a gap g to the right of a rectangle of height h costs at least g * h more pixels
+    // when joined. Joining keeps the order (the joined rectangle keeps the left edge of the
+    // first), so a few sweeps settle it; an unfinished one leaves a valid cover.
+    std::sort(rects.begin(), rects.end(),
+              [](const ScreenRect& a, const ScreenRect& b) { return a.x < b.x; });
+    constexpr int kMaxSweeps = 4;
+    for (int sweep = 0; sweep < kMaxSweeps; ++sweep) {
+        bool merged = false;
         for (std::size_t i = 0; i < rects.size(); ++i) {
-            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+            std::size_t j = i + 1;
+            while (j < rects.size()) {
+                const long long gap = rects[j].x - rects[i].right();
+                if (gap > 0 && gap * rects[i].height > slackPixels) {
+                    break;  // and every later one starts further right
+                }
                 const ScreenRect both = boundingRect(rects[i], rects[j]);
                 if (both.area() <= rects[i].area() + rects[j].area() + slackPixels) {
                     rects[i] = both;
-                    rects[j] = rects.back();
-                    rects.pop_back();
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
                     merged = true;
-                    j = i;  // the grown rectangle may now absorb earlier ones too
+                    j = i + 1;  // the grown rectangle may now reach ones it passed
+                } else {
+                    ++j;
                 }
             }
+        }
+        if (!merged) {
+            break;
         }
     }
     return rects;

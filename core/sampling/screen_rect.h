@@ -36,9 +36,10 @@ bool intersectsAny(const ScreenRegion& a, const ScreenRegion& b);
 long long totalArea(const ScreenRegion& region);
 
 // Joins rectangles whose bounding rectangle costs at most `slackPixels` more pixels than the
-// two apart (overlapping or close ones), until no pair qualifies. One capture request costs
-// about as much as copying a few thousand pixels, so fewer, slightly larger rectangles win.
-// Every pixel of the input stays covered; empty rectangles are dropped.
+// two apart (overlapping or close ones), in a few sweeps over them sorted by left edge (each
+// rectangle is compared with those starting near its right edge only). One capture request
+// costs about as much as copying a few thousand pixels, so fewer, slightly larger rectangles
+// win. Every pixel of the input stays covered; empty rectangles are dropped.
 ScreenRegion mergeRects(ScreenRegion rects, long long slackPixels);
 
 // A digest of the rectangles in order, to notice that a region changed.

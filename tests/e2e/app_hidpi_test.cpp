@@ -77,9 +77,13 @@ TEST_P(HiDpiE2E, EachPicturePixelIsATwoByTwoBlockWithNoSmoothing) {
     ASSERT_TRUE(pick({kPatches[0].x + 10, kPatches[0].y + 10}, 1));
     ASSERT_TRUE(pick({kPatches[1].x + 10, kPatches[1].y + 10}, 2));
     ASSERT_TRUE(pointerTo({100, 100}));
-    ASSERT_TRUE(waitForTicks(3));
+    ASSERT_TRUE(waitForState(
+        [](const AppState& s) {
+            return s.pointer() == Pixel{100, 100};
+        },
+        "the pointer at rest"));
     QImage screen;
-    ASSERT_TRUE(screenshot("hidpi.png", &screen));
+    ASSERT_TRUE(settledScreenshot("hidpi.png", &screen));
     // The sample bar view fills the main window above its 84-pixel panels (168 native rows).
     const int viewHeight = main_.rect.height - 2 * kPanelHeight;
     ASSERT_GT(viewHeight, 100);

@@ -108,9 +108,8 @@ protected:
     // to that position. Compares every column with the chart, except where the position lies so
     // close to a half pixel that the rounding could go either way.
     void expectColourStripFollows(Pixel from, Pixel to, const std::string& shot) {
-        ASSERT_TRUE(waitForTicks(2));
         QImage screen;
-        ASSERT_TRUE(screenshot(shot, &screen));
+        ASSERT_TRUE(settledScreenshot(shot, &screen));
         const int columns = main_.rect.width;
         const int stripRow = main_.rect.y + main_.rect.height - kPanelHeight - 4;
         const double a = to.x - from.x;
@@ -206,17 +205,10 @@ TEST_F(LineModeE2E, WhitesLuminanceCurveSitsOnTheTopLevelRow) {
     ASSERT_TRUE(pick({1260, kBarsTop + 30}, 2));
     const Pixel rest = kRestPatch.centre();
     ASSERT_TRUE(pointerTo(rest));
-    ASSERT_TRUE(waitForTicks(2));
+    ASSERT_TRUE(waitForState([&](const AppState& s) { return s.pointer() == rest; },
+                             "the pointer at rest"));
     QImage before;
-    ASSERT_TRUE(screenshot("white-rgb.png", &before));
-
-    // The luminance check box of the readout panel, then the pointer back where it was.
-    const int panelTop = main_.rect.y + main_.rect.height - kPanelHeight;
-    ASSERT_TRUE(clickAt({main_.rect.x + 78 + 6, panelTop + 2 + 7}));
-    ASSERT_TRUE(pointerTo(rest));
-    ASSERT_TRUE(waitForTicks(3));
-    QImage after;
-    ASSERT_TRUE(screenshot("white-rgb-luminance.png", &after));
+    ASSERT_TRUE(settledScreenshot("white-rgb.png", &before));
 
     // Level v lies on plot row Trunc((258 - v) * plot height / 280).
     const double scale = (main_.rect.height - kPanelHeight) / 280.0;
@@ -224,7 +216,21 @@ TEST_F(LineModeE2E, WhitesLuminanceCurveSitsOnTheTopLevelRow) {
         return main_.rect.y + static_cast<int>((258 - level) * scale);
     };
     ASSERT_NE(rowOf(255), rowOf(254)) << "the plot is too low to tell the two levels apart";
-    for (const int column : {main_.rect.width / 4, main_.rect.width / 2}) {
+    const int columns[] = {main_.rect.width / 4, main_.rect.width / 2};
+
+    // The luminance check box of the readout panel, then the pointer back where it was.
+    const int panelTop = main_.rect.y + main_.rect.height - kPanelHeight;
+    ASSERT_TRUE(clickAt({main_.rect.x + 78 + 6, panelTop + 2 + 7}));
+    ASSERT_TRUE(pointerTo(rest));
+    QImage after;
+    ASSERT_TRUE(settledScreenshot("white-rgb-luminance.png", &after, [&](const QImage& shot) {
+        return std::all_of(std::begin(columns), std::end(columns), [&](int column) {
+            const int x = main_.rect.x + column;
+            return shot.pixel(x, rowOf(255)) != before.pixel(x, rowOf(255));
+        });
+    }));
+
+    for (const int column : columns) {
         const int x = main_.rect.x + column;
         SCOPED_TRACE(testing::Message() << "plot column " << column);
         EXPECT_NE(after.pixel(x, rowOf(255)), before.pixel(x, rowOf(255)))

@@ -88,13 +88,18 @@ protected:
     Pixel addButton() const { return buttonCentre(128, 49, 35, 24); }
     Pixel saveButton() const { return buttonCentre(161, 49, 35, 24); }
 
-    // A click on a button, then two ticks: the row of an "Add" is written by the next tick,
-    // and clicks a tick apart each give a row of their own.
-    testing::AssertionResult clickButton(Pixel at) {
-        if (auto clicked = clickAt(at); !clicked) {
+    // A click on "Add", then the wait for the log to read `expected`: the row is written by the
+    // next tick, and clicks a tick apart each give a row of their own.
+    testing::AssertionResult clickAdd(const std::string& expected) {
+        if (auto clicked = clickAt(addButton()); !clicked) {
             return clicked;
         }
-        return waitForTicks(2);
+        if (waitUntil([&] { return fileText(logPath()) == expected; }, kWait)) {
+            return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure() << "the log never read\n"
+                                           << expected << "\nbut\n"
+                                           << fileText(logPath());
     }
 
     // Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).
@@ -124,9 +129,10 @@ TEST_F(MeasurementLogE2E, RowsAddedBeforeAKillAreOnDisk) {
     ChildProcess app;
     std::string row;
     ASSERT_NO_FATAL_FAILURE(startAndPickTwo(&app, {120, 117}, {303, 142}, &row));
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(clickButton(addButton()));
-    }
+    const std::string header = "\n" + headerFor(2);
+    ASSERT_TRUE(clickAdd(header + row));
+    ASSERT_TRUE(clickAdd(header + row + row));
+    ASSERT_TRUE(clickAdd(header + row + row + row));
     app.signal(SIGKILL);
     ASSERT_EQ(app.wait(10s), 128 + SIGKILL);
 
@@ -142,12 +148,12 @@ TEST_F(MeasurementLogE2E, APointPlacedBetweenTwoAddsGetsItsOwnHeader) {
     ASSERT_TRUE(findMainWindow(&main_));
     const Pixel first{120, 117};
     const Pixel second{303, 142};
-    ASSERT_TRUE(pick(first, 1));
-    ASSERT_TRUE(clickButton(addButton()));
-    ASSERT_TRUE(pick(second, 2));
-    ASSERT_TRUE(clickButton(addButton()));
     const std::string one = rowFor({{chartColour(first), first}});
     const std::string two = rowFor({{chartColour(first), first}, {chartColour(second), second}});
+    ASSERT_TRUE(pick(first, 1));
+    ASSERT_TRUE(clickAdd("\n" + headerFor(1) + one));
+    ASSERT_TRUE(pick(second, 2));
+    ASSERT_TRUE(clickAdd("\n" + headerFor(1) + one + "\n" + headerFor(2) + two));
     EXPECT_EQ(fileText(logPath()), "\n" + headerFor(1) + one + "\n" + headerFor(2) + two);
 }
 
@@ -160,13 +166,15 @@ TEST_F(MeasurementLogE2E, SaveClosesTheLogTheNextAddStartsItAgainAndTwoClosesEnd
     ChildProcess app;
     std::string row;
     ASSERT_NO_FATAL_FAILURE(startAndPickTwo(&app, {515, 96}, {111, 163}, &row));
-    ASSERT_TRUE(clickButton(addButton()));
-    ASSERT_TRUE(clickButton(addButton()));
-    ASSERT_TRUE(clickButton(saveButton()));
+    const std::string header = "\n" + headerFor(2);
+    ASSERT_TRUE(clickAdd(header + row));
+    ASSERT_TRUE(clickAdd(header + row + row));
+    ASSERT_TRUE(clickAt(saveButton()));
     EXPECT_EQ(fileText(logPath()), "\n" + headerFor(2) + row + row);
 
-    ASSERT_TRUE(clickButton(addButton()));
-    ASSERT_TRUE(clickButton(saveButton()));
+    // The log starts again: its header is written at the click, the row by the next tick.
+    ASSERT_TRUE(clickAdd(header + row));
+    ASSERT_TRUE(clickAt(saveButton()));
     EXPECT_EQ(fileText(logPath()), "\n" + headerFor(2) + row);
 
     // The first close request folds the window to a bar, the second one ends the program.

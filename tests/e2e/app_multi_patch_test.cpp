@@ -112,13 +112,12 @@ TEST_F(MultiPatchE2E, HoldingQPicksOncePerPress) {
     ASSERT_TRUE(
         waitForState([](const AppState& s) { return s.numPoints() == 1; }, "the first point"));
     // Ten times a second the key is found down; the point is not placed again.
-    ASSERT_TRUE(waitForTicks(4));
-    AppState state;
-    ASSERT_TRUE(waitForState([](const AppState&) { return true; }, "a state", &state));
+    EXPECT_TRUE(holdsFor([](const AppState& s) { return s.numPoints() == 1; },
+                         "one point while Q stays down", 600ms));
     ASSERT_TRUE(keyUp("q"));
-    EXPECT_EQ(state.numPoints(), 1);
     // Released and pressed again: the next point.
     ASSERT_TRUE(pick(kPicks[1], 2));
+    AppState state;
     ASSERT_TRUE(waitForState([](const AppState&) { return true; }, "a state", &state));
     EXPECT_EQ(state.points(), (std::vector<Pixel>{kPicks[0], kPicks[1]}));
 }
@@ -134,13 +133,19 @@ TEST_F(MultiPatchE2E, SampleBarViewShowsThePointerColumnAndOneColumnPerPick) {
     ASSERT_TRUE(waitForState(
         [&](const AppState& s) { return s.label("Label1") == expectedRgbReadout(resting); },
         "the pointer's colour measured"));
-    ASSERT_TRUE(waitForTicks(2));
-    QImage screen;
-    ASSERT_TRUE(screenshot("picks.png", &screen));
-
     const Pixel window{main_.rect.x, main_.rect.y};
     const std::vector<Rgb> columns = {resting, chartColour(kPicks[0]), chartColour(kPicks[1]),
                                       chartColour(kPicks[2])};
+    QImage screen;
+    ASSERT_TRUE(settledScreenshot("picks.png", &screen, [&](const QImage& shot) {
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (!sampleBarColumnShows(shot, window, main_.rect.height, static_cast<int>(i),
+                                      columns[i])) {
+                return false;
+            }
+        }
+        return true;
+    }));
     for (std::size_t i = 0; i < columns.size(); ++i) {
         EXPECT_TRUE(sampleBarColumnShows(screen, window, main_.rect.height, static_cast<int>(i),
                                          columns[i]));

@@ -65,9 +65,8 @@ TEST_F(ScopeWindowE2E, MiddleClickOnTheReadoutsOpensTheScopeWithATracePerBar) {
     ASSERT_TRUE(pointerTo(kRestOnGrey));
     ASSERT_TRUE(waitForState([](const AppState& s) { return s.pointer() == kRestOnGrey; },
                              "the pointer on the grey"));
-    ASSERT_TRUE(waitForTicks(2));
     QImage screen;
-    ASSERT_TRUE(screenshot("scope.png", &screen));
+    ASSERT_TRUE(settledScreenshot("scope.png", &screen));
 
     const Pixel origin{scope.rect.x, scope.rect.y};
     const int h = scope.rect.height;

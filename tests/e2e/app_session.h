@@ -16,7 +16,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <QByteArray>
 #include <QFile>
@@ -31,6 +30,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -51,7 +51,7 @@ inline std::ostream& operator<<(std::ostream& out, const ScreenRect& r) {
     return out << r.width << "x" << r.height << " at " << r.x << "," << r.y;
 }
 
-// One reading of the state file the program writes after every tick.
+// One reading of the state file the program writes whenever what it shows changes.
 struct AppState {
     QJsonObject json;
 
@@ -111,7 +111,7 @@ protected:
     Rgb chartColour(Pixel p) const { return Rgb::of(chart_.pixel(p.x, p.y)); }
 
     // Starts the program on the test's server, measuring the real screen and writing its
-    // state file after every tick; its working directory is tempDir() unless given.
+    // state file whenever it changes; its working directory is tempDir() unless given.
     ChildProcess startApp(const std::string& workingDirectory = {}) {
         std::remove(statePath().c_str());
         LaunchOptions options;
@@ -154,33 +154,47 @@ protected:
                << (state ? state->dump() : std::string("(no state file)"));
     }
 
-    // Waits until the program has finished `ticks` more ticks: each one replaces the state
-    // file. Two ticks guarantee that one whole tick ran after the call.
-    testing::AssertionResult waitForTicks(int ticks) {
-        const auto stamp = [this] {
-            struct stat info {};
-            if (stat(statePath().c_str(), &info) != 0) {
-                return std::pair<long long, long long>{-1, -1};
+    // Watches the state file for `period` (several ticks: the program polls ten times a second)
+    // and fails as soon as the condition does not hold. The file changes only when what the
+    // program shows changes, so a steady state reads the same throughout.
+    testing::AssertionResult holdsFor(const std::function<bool(const AppState&)>& condition,
+                                      const std::string& what, std::chrono::milliseconds period) {
+        const auto end = std::chrono::steady_clock::now() + period;
+        do {
+            const std::optional<AppState> state = readState();
+            if (!state || !condition(*state)) {
+                return testing::AssertionFailure()
+                       << what << " did not hold; the state was:\n"
+                       << (state ? state->dump() : std::string("(no state file)"));
             }
-            return std::pair<long long, long long>{
-                static_cast<long long>(info.st_ino),
-                static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec};
-        };
-        auto previous = stamp();
-        int seen = 0;
-        const bool done = waitUntil(
-            [&] {
-                const auto now = stamp();
-                if (now != previous) {
-                    previous = now;
-                    ++seen;
-                }
-                return seen >= ticks;
-            },
-            kWait);
-        return done ? testing::AssertionSuccess()
-                    : testing::AssertionFailure()
-                          << "only " << seen << " of " << ticks << " ticks within the time allowed";
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        } while (std::chrono::steady_clock::now() < end);
+        return testing::AssertionSuccess();
+    }
+
+    // The screen once the program has drawn what its state file says: screenshots are taken
+    // until one shows what `shows` looks for and the next is the same picture (the windows have
+    // settled). Should that not happen in time, the last one is kept for the caller's checks to
+    // say what differs.
+    testing::AssertionResult settledScreenshot(
+        const std::string& name, QImage* out,
+        const std::function<bool(const QImage&)>& shows = [](const QImage&) { return true; }) {
+        constexpr std::chrono::milliseconds kSettleWait{10000};
+        const auto deadline = std::chrono::steady_clock::now() + kSettleWait;
+        QImage previous;
+        for (;;) {
+            QImage shot;
+            if (auto taken = screenshot(name, &shot); !taken) {
+                return taken;
+            }
+            const bool settled = shows(shot) && shot == previous;
+            previous = shot;
+            if (settled || std::chrono::steady_clock::now() >= deadline) {
+                *out = shot;
+                return testing::AssertionSuccess();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
     }
 
     // The splash has gone and the window has turned to multi-patch mode (after 3 s).

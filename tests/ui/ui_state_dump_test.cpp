@@ -73,5 +73,43 @@ TEST(StateDump, UnwritablePlaceIsReported) {
     EXPECT_FALSE(error.isEmpty());
 }
 
+// The running window's writer: a change count that moved with the same content leaves the file
+// alone; new content replaces it; a failed write is tried again at the next update.
+TEST(StateDump, WriterRewritesTheFileOnlyWhenItsContentChanged) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("state.json"));
+    const auto onDisk = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    Loupe L;
+    StateFileWriter writer(path);
+    QString error;
+    ASSERT_TRUE(writer.update(L, {}, 1, &error)) << error.toStdString();
+    EXPECT_EQ(onDisk(), stateJson(L));
+    ASSERT_TRUE(writer.update(L, {}, 2, &error));
+    EXPECT_EQ(writer.writes(), 1u) << "same content, written again";
+
+    L.ui.selectionLabel.caption = "1 of 1";
+    ASSERT_TRUE(writer.update(L, QStringLiteral("note"), 3, &error));
+    EXPECT_EQ(writer.writes(), 2u);
+    EXPECT_EQ(onDisk(), stateJson(L, QStringLiteral("note")));
+    EXPECT_EQ(parsed(onDisk())["labels"].toObject()["lbNum"].toString(), QStringLiteral("1 of 1"));
+}
+
+TEST(StateDump, WriterTriesAgainAfterAFailedWrite) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("later"));
+    Loupe L;
+    StateFileWriter writer(folder + QStringLiteral("/state.json"));
+    QString error;
+    EXPECT_FALSE(writer.update(L, {}, 1, &error));
+    EXPECT_FALSE(error.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(writer.update(L, {}, 1, &error)) << "the same count after a failure";
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/state.json")));
+    EXPECT_EQ(writer.writes(), 1u);
+}
+
 }  // namespace
 }  // namespace hueloupe

@@ -3,7 +3,11 @@
 // then shows is what running it every tick shows.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "core/sampling/pass_footprint.h"
+#include "ui/state_dump.h"
 #include "ui_test_support.h"
 
 namespace hueloupe::test {
@@ -115,6 +119,51 @@ TEST(TickSkipping, PassesCaptureOnlyTheFootprint) {
     ASSERT_GT(f.source.partCaptures, 0);
     EXPECT_EQ(f.source.lastRegion, passFootprint(f.L, 220, 120, 640, 480));
     EXPECT_LT(totalArea(f.source.lastRegion), 640 * 480 / 100);
+}
+
+// The state file written only on ticks that may have changed it reads, after every tick, what
+// writing it on every tick would give.
+TEST(TickSkipping, StateFileFollowsEveryTickWithoutIdleWrites) {
+    SkippingFixture f;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("state.json"));
+    StateFileWriter writer(path);
+    const auto tick = [&](const char* what) {
+        f.window->onSamplingTimer();
+        QString error;
+        ASSERT_TRUE(writer.update(f.L, f.window->message(), f.window->shownChanges(), &error))
+            << error.toStdString();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), stateJson(f.L, f.window->message())) << what;
+    };
+    const auto idle = [&](const char* what) {
+        for (int i = 0; i < 5; ++i) {
+            tick(what);
+        }
+    };
+    idle("after the splash");
+    const auto writesWhenSettled = writer.writes();
+    idle("still");
+    EXPECT_EQ(writer.writes(), writesWhenSettled) << "idle ticks wrote the file";
+
+    f.source.inner.setPointer(130, 140);
+    idle("pointer moved");
+    f.L.ui.luminanceBox.checked = !f.L.ui.luminanceBox.checked;
+    f.window->sync();
+    idle("a handler ran");
+    f.source.inner.setKeyState(PolledKey::Q, -128);
+    tick("Q down");
+    f.source.inner.setKeyState(PolledKey::Q, 0);
+    idle("Q up");
+    f.window->showMessage(QStringLiteral("a passing note"));
+    idle("a message shown");
+    f.window->move(f.window->x() + 7, f.window->y());
+    idle("the window moved");
+    f.source.changed = true;
+    idle("screen changed");
+    EXPECT_EQ(f.L.st.points.count, 1);
+    EXPECT_GT(writer.writes(), writesWhenSettled);
 }
 
 }  // namespace

@@ -23,6 +23,17 @@ bool covered(const ScreenRegion& region, int x, int y) {
     return false;
 }
 
+// 51 patches of 13 x 13 pixels, `columns` to a row, `step` pixels between their corners,
+// given in a shuffled order.
+ScreenRegion patchGrid(int columns, int step) {
+    ScreenRegion grid;
+    for (int k = 0; k < 51; ++k) {
+        const int i = (k * 31) % 51;
+        grid.push_back(ScreenRect{(i % columns) * step, (i / columns) * step, 13, 13});
+    }
+    return grid;
+}
+
 TEST(ScreenRegionMerge, JoinsCloseRectanglesKeepsFarOnesAndCoversEveryPixel) {
     struct Case {
         const char* what;
@@ -36,6 +47,12 @@ TEST(ScreenRegionMerge, JoinsCloseRectanglesKeepsFarOnesAndCoversEveryPixel) {
         {"far apart", {{0, 0, 20, 20}, {900, 700, 20, 20}}, 2},
         {"a chain that grows into one", {{0, 0, 8, 8}, {16, 0, 8, 8}, {8, 0, 8, 8}}, 1},
         {"empty ones dropped", {{0, 0, 0, 10}, {50, 50, 5, 0}}, 0},
+        {"a chain given right to left",
+         {{32, 0, 8, 8}, {24, 0, 8, 8}, {16, 0, 8, 8}, {8, 0, 8, 8}, {0, 0, 8, 8}},
+         1},
+        {"51 patches far apart", patchGrid(10, 200), 51},
+        {"51 patches side by side", patchGrid(51, 13), 1},
+        {"one-pixel rows far apart on one line", {{0, 0, 10, 1}, {500, 0, 10, 1}}, 1},
     };
     for (const Case& c : cases) {
         const ScreenRegion out = mergeRects(c.in, 600);
