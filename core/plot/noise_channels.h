@@ -11,7 +11,12 @@
 #include <cstddef>
 #include <string>
 
+#include "core/colour/color_space.h"
+#include "core/model/line_plot.h"
+#include "core/model/measuring_state.h"
+#include "core/model/window_model.h"
 #include "core/plot/moving_sums.h"
+#include "core/raster/bgra_bitmap.h"
 
 namespace hueloupe::plot {
 
