@@ -91,7 +91,7 @@ public slots:
     void onFadeTimer();
 
 signals:
-    // After every tick of Timer1.
+    // After every tick of the sampling timer.
     void ticked();
     // The window closed for good (the second close request).
     void closed();

@@ -17,7 +17,8 @@ struct ColourReading {
     int green = 0;
     int blue = 0;
 
-    // Rec. 709: Y in percent, Cb/Cr in 8-bit levels, C as a fraction (0..0.6087), CREL percent.
+    // Rec. 709: Y in percent, Cb/Cr in 8-bit levels, C as a fraction (0..0.6087), relative C in
+    // percent.
     double rec709Y = 0;
     double rec709Cb = 0;
     double rec709Cr = 0;

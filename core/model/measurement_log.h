@@ -92,8 +92,8 @@ private:
 void onLogAppend(Loupe& L);
 // "Save": close the log.
 void onLogSave(Loupe& L);
-// Sampling pass step: write one data row when rowPending is set, after a new header block when
-// the points or the colour model changed since the last header.
+// Writes one data row when rowPending is set, after a new header block when the points or the
+// colour model changed since the last header.
 void writeLogRow(Loupe& L);
 // The header line and the data row for the current check boxes, model names and statistics
 // (each with its line feed).

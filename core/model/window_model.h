@@ -57,8 +57,8 @@ struct TopLevelWindow {
 };
 
 struct WindowModel {
-    TopLevelWindow mainWindow;     // TForm1, the main window
-    TopLevelWindow overlayWindow;  // TForm3, the overlay window holding the vectorscope
+    TopLevelWindow mainWindow;
+    TopLevelWindow overlayWindow;  // the scope window, which holds the vectorscope
 
     ImageControl splashView;           // splash picture
     ImageControl sampleView;           // sample bar view

@@ -39,7 +39,7 @@ int pairColumn(const LineSamples& line, int k) {
     return truncPixel((entry(line.peakPositions, k) + entry(line.valleyPositions, k)) / 2.0);
 }
 
-// Step 5: the polynomial from the second to the last-but-one pair, in steps of 10 columns;
+// The polynomial from the second to the last-but-one pair, in steps of 10 columns;
 // frozen, as horizontal segments at each step's starting level.
 void drawCurve(Loupe& L, LinePlot& P) {
     auto& s = L.st;
@@ -73,11 +73,10 @@ void LinePlot::drawContrastCurve(Loupe& L) {
     auto& s = L.st;
     const LineSamples& line = s.line;
     FitState& fit = s.fit;
-    // 1.
     if (!L.ui.fitCurveBox.checked) {
         return;
     }
-    // 2. The reference contrast: this frame's largest, or the one kept while frozen.
+    // The reference contrast: this frame's largest, or the one kept while frozen.
     if (fit.referenceFrozen) {
         referenceContrast = fit.lastReferenceContrast;
     } else {
@@ -86,8 +85,8 @@ void LinePlot::drawContrastCurve(Loupe& L) {
         }
     }
     fit.lastReferenceContrast = referenceContrast;
-    // 3. The point list is rebuilt only from lines shorter than the plot is wide; otherwise
-    //    it keeps the points of the last such frame.
+    // The point list is rebuilt only from lines shorter than the plot is wide; otherwise it
+    // keeps the points of the last such frame.
     const bool fitting = segmentLength < line.plotPixelWidth;
     if (fitting) {
         contrastFit.Clear();
@@ -95,7 +94,7 @@ void LinePlot::drawContrastCurve(Loupe& L) {
     // Without a positive reference the normalisation divides by zero: no markers, no points,
     // no curve for this frame.
     if (referenceContrast > 0) {
-        // 4. Markers and points.
+        // The markers, normalised to the reference contrast, and the points of the fit.
         const BgraPixel colour = fit.referenceFrozen ? kFrozenMarker : kMarker;
         for (int k = 1; k <= line.peakCount - 1; ++k) {
             const double c = contrast(line, k);
@@ -106,12 +105,12 @@ void LinePlot::drawContrastCurve(Loupe& L) {
                 contrastFit.Add(x, truncPixel(c / referenceContrast * 255.0));
             }
         }
-        // 5. The curve needs a determined fit and the pairs 2 and peakCount - 2.
+        // The curve needs a determined fit and the pairs 2 and peakCount - 2.
         if (fitting && line.peakCount >= 4 && contrastFit.Count() >= kMinFitPoints) {
             drawCurve(L, *this);
         }
     }
-    // 6.
+    // The fine grid goes over the markers and the curve.
     drawFineGrid(L, line.plotPixelWidth);
 }
 

@@ -52,7 +52,7 @@ void sampleStep(Loupe& L, int n, ConversionMemo& memo) {
     auto& line = s.line;
     ColourReading& cs = s.colours.sampleRecord;
 
-    // 1. The pixel, or black beyond the right or bottom edge.
+    // The pixel, or black beyond the right or bottom edge.
     std::uint32_t colour = 0;
     const bool inside = readPixel(s.capture, L.linePlot.walkX, L.linePlot.walkY, colour);
     if (inside) {
@@ -63,16 +63,15 @@ void sampleStep(Loupe& L, int n, ConversionMemo& memo) {
     } else {
         cs.reset();
     }
-    // 2.
     sample.red = cs.red;
     sample.green = cs.green;
     sample.blue = cs.blue;
-    // 3.
+    // A run of pixels of one colour is converted once.
     if (!(inside && memo.valid && memo.colour == colour)) {
         convertRgb(cs, s.views.colourModel);
         memo = {inside, colour};
     }
-    // 4.
+    // Below saturation 4 the hue is noise, so it counts as 0.
     sample.luma = static_cast<int>(255.0 * cs.channelLightness / 100.0);
     sample.chromaCb = cs.channelChromaX;
     sample.chromaCr = cs.channelChromaY;
@@ -81,8 +80,8 @@ void sampleStep(Loupe& L, int n, ConversionMemo& memo) {
     if (sample.saturation < 4) {
         sample.hue = 0;
     }
-    // 5. Entry n of the line arrays. The hue entry is the chroma angle while the sample is
-    //    saturated enough and CR is positive; otherwise it repeats the previous entry.
+    // Entry n of the line arrays. The hue entry is the chroma angle while the sample is
+    // saturated enough and its Cr is positive; otherwise it repeats the previous entry.
     const auto i = static_cast<std::size_t>(n);
     line.redSamples[i] = sample.red;
     line.greenSamples[i] = sample.green;

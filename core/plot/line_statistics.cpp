@@ -44,7 +44,7 @@ int deviation(std::int32_t value, std::int32_t sum, int avnum) {
     return roundPixel(value - sum / static_cast<double>(avnum));
 }
 
-// Step 6: the deviation of the window centre n - avnum / 2 from the mean of the window ending
+// The deviation of the window centre n - avnum / 2 from the mean of the window ending
 // at n. Deviations beyond maxNoise are edges rather than noise and are left out.
 void addDeviations(Loupe& L, int n, int avnum, int maxNoise) {
     LinePlot& P = L.linePlot;
@@ -69,12 +69,12 @@ void addDeviations(Loupe& L, int n, int avnum, int maxNoise) {
 }
 
 // The deviations of the three newest window centres m - 2, m - 1, m, each from the mean of
-// the window that was current when it was the centre. `history` holds those window sums,
-// newest first, and is shifted to take the current sum.
+// the window that was current when it was the centre. newestSum, middleSum and oldestSum hold
+// those window sums and are shifted to take the current sum.
 struct PeakWindow {
-    int newest = 0;  // ..NOISE01
-    int middle = 0;  // ..NOISE02
-    int oldest = 0;  // ..NOISE03
+    int newest = 0;  // centre m
+    int middle = 0;  // centre m - 1
+    int oldest = 0;  // centre m - 2
 };
 
 PeakWindow shiftAndMeasure(const LineArray& values, std::int32_t sum, std::int32_t& newestSum,
@@ -87,7 +87,7 @@ PeakWindow shiftAndMeasure(const LineArray& values, std::int32_t sum, std::int32
             deviation(at(m - 2), oldestSum, avnum)};
 }
 
-// Step 7: luminance peaks (maxima only) and saturation events (maxima and minima). The middle
+// Luminance peaks (maxima only) and saturation events (maxima and minima). The middle
 // sample must be at least its newer neighbour and strictly beyond its older one, so a
 // flat-topped peak of two equal samples counts once.
 void countNoisePeaks(Loupe& L, int n, int avnum) {
@@ -127,7 +127,8 @@ int runPixelPass(Loupe& L) {
     const int avnum = std::max(s.noise.noiseWindow, 1);
     const int maxNoise = s.noise.noiseLimit;
     const bool noisePanel = s.views.lowerPanel == 1;
-    // Trunc(C - 1) samples, stopping at the bound of the line arrays.
+    // One sample per pixel of the segment but its last (length - 1, truncated), stopping at
+    // the bound of the line arrays.
     const int last =
         static_cast<int>(std::min(P.segmentLength - 1.0, static_cast<double>(kMaxLineIndex)));
 
@@ -136,24 +137,20 @@ int runPixelPass(Loupe& L) {
     ConversionMemo memo;
     for (int n = 1; n <= last; ++n) {
         nLast = n;
-        // 1.
         P.walkDistance = n;
         if (!walkTo(P, P.walkDistance, direction)) {
             break;
         }
-        // 2.
         sampleStep(L, n, memo);
-        // 3.
         drawTracePoint(L, s.sample.chromaCb, s.sample.chromaCr, 0);
-        // 4.
+        // The next frame's mid level is the mean of this sum.
         s.line.lumaSum += s.sample.luma;
-        // 5.
         advanceMovingSums(P, s.line, kPixelChannels, n, avnum);
-        // 6.
+        // Deviations need a full window behind the centre; only the noise panel shows them.
         if (n > avnum && noisePanel) {
             addDeviations(L, n, avnum, maxNoise);
         }
-        // 7.
+        // A peak needs three window centres.
         if (n > avnum / 2 + 2) {
             countNoisePeaks(L, n, avnum);
         }

@@ -71,16 +71,15 @@ void drawScale(Loupe& L) {
 void LinePlot::drawNoisePanel(Loupe& L, std::int32_t n) {
     auto& s = L.st;
     NoiseStats& ns = s.noise;
-    // 1. Only with a full window, a line and the noise panel shown.
+    // Only with a full window, a line and the noise panel shown.
     if (!(n - ns.noiseWindow > 0 && segmentLength > 0 && s.views.lowerPanel == 1)) {
         return;
     }
-    // 2.
     if (ns.showHistogram) {
         drawHistogram(L, *this,
                       std::min(ns.noiseLimit, static_cast<int>(lumaNoiseHistogram.size()) - 1));
     }
-    // 3. The divisor is the line length, not the number of samples counted.
+    // The divisor is the line length, not the number of samples counted.
     for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
         if (ch.sumOfSquares != nullptr) {
             ns.*ch.figure = std::sqrt(ns.*ch.sumOfSquares / segmentLength);
@@ -94,23 +93,20 @@ void LinePlot::drawNoisePanel(Loupe& L, std::int32_t n) {
     if (ns.saturationPeakCount > 0) {
         ns.saturationPeakRate = 100.0 * ns.saturationPeakCount / (segmentLength - ns.noiseWindow);
     }
-    // 4.
     const ColourReading& cs = s.colours.sampleRecord;
     for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
         const std::string name = ch.modelName != nullptr ? cs.*ch.modelName : ch.captionPrefix;
         (L.ui.*ch.label).caption = name + oneDecimal(ns.*ch.figure);
     }
-    // 5.
     s.bmp.noisePicture.setFontName("Arial");
     s.bmp.noisePicture.SetFontFullHeight(15);
-    // 6, 7.
+    // The histogram takes the place of the peak rates and the bars.
     if (ns.showHistogram) {
         return;
     }
     s.bmp.noisePicture.TextOut(0, 28, peakRateText(ns.lumaPeakRate, ns.saturationPeakRate),
                                s.trace.lumaTrace);
     drawBars(L);
-    // 8.
     drawScale(L);
 }
 

@@ -51,11 +51,11 @@ void columnReadout(Loupe& L, int n) {
     const TraceColours& tc = s.trace;
     const ColourReading& cs = s.colours.sampleRecord;
     LevelReadout r(L);
-    // 1.
+    // The readout panel shows the colour under the cursor while a cursor is placed.
     v.cursorRed = v.red;
     v.cursorGreen = v.green;
     v.cursorBlue = v.blue;
-    // 2.
+    // A near-grey sample has one level for all three channels: one white line says so.
     if (L.ui.rgbBox.checked) {
         if (plot::nearGrey(v.red, v.green, v.blue)) {
             r.line(v.red, kWhite);
@@ -69,12 +69,11 @@ void columnReadout(Loupe& L, int n) {
             r.text(n + 18, v.blue, "B", tc.blueTrace);
         }
     }
-    // 3.
     if (L.ui.luminanceBox.checked) {
         r.line(v.luma, tc.lumaTrace);
         r.text(n + 2, v.luma, cs.luminanceName, tc.lumaTrace);
     }
-    // 4.
+    // Without saturation the hue is meaningless, so it is drawn only above level 0.
     if (L.ui.hueBox.checked) {
         const double sat = saturationLevel(v.saturation);
         r.line(sat, tc.saturationTrace);
@@ -150,7 +149,7 @@ void LinePlot::drawPointerReadout(Loupe& L) {
     SampleValues& v = s.sample;
     ColourReading& pointerRecord = s.colours.cursorRecord;
     const CaptureState& cap = s.capture;
-    // 1. The pointer's pixel, or black off the picture.
+    // The pointer's pixel, or black off the picture.
     if (v.pointerX >= 0 && v.pointerX < cap.screenWidth && v.pointerY >= 0 &&
         v.pointerY < cap.screenHeight && cap.screenPicture.valid() &&
         cap.screenPicture.contains(v.pointerX, v.pointerY)) {
@@ -161,34 +160,33 @@ void LinePlot::drawPointerReadout(Loupe& L) {
     } else {
         pointerRecord.reset();
     }
-    // 2.
     v.pointerRed = pointerRecord.red;
     v.pointerGreen = pointerRecord.green;
     v.pointerBlue = pointerRecord.blue;
     convertRgb(pointerRecord, s.views.colourModel);
-    // 3. The pointer's hue is not forced to 0 at low saturation.
+    // Unlike the line samples, the pointer's hue is not forced to 0 at low saturation.
     pointerLuma = static_cast<int>(255.0 * pointerRecord.channelLightness / 100.0);
     pointerHue = pointerRecord.channelHue;
     pointerSaturation = std::trunc(pointerRecord.channelChromaRelative);
-    // 4.
+    // Where the pointer lies on the line map.
     const plot::PlotPoint p =
         plot::mapToPlot(pointerScreenX, pointerScreenY, s.line.plotPixelWidth, imageHeight,
                         cap.screenPicture.width, cap.screenPicture.height);
     v.pointerPlotX = p.x;
     v.pointerPlotY = p.y;
-    // 5.
+    // Off the picture there is nothing to mark.
     if (v.pointerX <= 0 || v.pointerY <= 0) {
         return;
     }
     BgraBitmap& bmp = s.bmp.plotPicture;
-    // 6. The swatch: left out of window snapshots.
+    // The swatch of the pointer's colour, left out of window snapshots.
     if (v.pointerPlotX > 9 && v.pointerPlotY > 3 && !s.log.takingSnapshot) {
         bmp.FillRect(v.pointerPlotX - 9, v.pointerPlotY - 9, v.pointerPlotX + 9, v.pointerPlotY + 9,
                      s.line.followPointer ? kWhite : kOrangeOpaque, dmLinearBlend);
         bmp.FillRect(v.pointerPlotX - 8, v.pointerPlotY - 8, v.pointerPlotX + 8, v.pointerPlotY + 8,
                      BGRA(v.pointerRed, v.pointerGreen, v.pointerBlue, 255), dmLinearBlend);
     }
-    // 7. The pointer readout.
+    // The pointer readout, only while the plot follows the pointer.
     if (!s.line.followPointer) {
         return;
     }
@@ -234,10 +232,9 @@ void drawLineMapCursors(Loupe& L, int startX, int endX, int startY, int endY, in
         const double y = startY + (endY - startY) * cursor / plotPixelWidth;
         return plot::mapToPlot(x, y, plotPixelWidth, imageHeight, sw, sh);
     };
-    // 2, 3. Drawn whether or not the cursors are set.
+    // Drawn whether or not the cursors are set.
     marker(s.bmp.plotPicture, mapped(firstCursorColumn), BGRA(127, 64, 0, 255), kOrangeOpaque);
     marker(s.bmp.plotPicture, mapped(secondCursorColumn), BGRA(127, 127, 0, 255), kYellow);
-    // 4.
     const Points& pts = s.points;
     L.ui.xCoordinatesLabel.caption = "x" + std::to_string(pts.lineStart) + ":" +
                                      std::to_string(startX) + " x" + std::to_string(pts.lineEnd) +

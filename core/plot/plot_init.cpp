@@ -39,9 +39,9 @@ void LinePlot::startFrame(Loupe& L) {
     auto& ui = L.ui;
     auto& line = s.line;
 
-    // 1.
+    // The plot is drawn for a 280-pixel height and scaled to the view.
     levelScale = static_cast<double>(ui.plotView.height) / plot::kPlotDesignRows;
-    // 2. The pointer and the two ends of the segment.
+    // The pointer and the two ends of the segment.
     pointerScreenX = s.points.x[0];
     pointerScreenY = s.points.y[0];
     startX = pointAt(s.points.x, s.points.lineStart);
@@ -50,38 +50,38 @@ void LinePlot::startFrame(Loupe& L) {
     endY = pointAt(s.points.y, s.points.lineEnd);
     segmentDx = endX - startX;
     segmentDy = endY - startY;
-    // 3. The hue strip and the image beside it follow hueBox; the window repaints.
+    // The hue and saturation strips show while hueBox is checked; the window repaints for them.
     ui.hueStripView.visible = ui.hueBox.checked;
     ui.saturationStripView.visible = ui.hueBox.checked;
     ui.repaintMainRequested = true;
-    // 4. The plot width leaves room for saturationStripView while it is shown.
+    // The plot width leaves room for the saturation strip while it is shown.
     line.plotPixelWidth = ui.mainWindow.width;
     if (ui.saturationStripView.visible) {
         line.plotPixelWidth = ui.mainWindow.width - ui.saturationStripView.width;
     }
     columnCount = line.plotPixelWidth;
     imageHeight = ui.plotView.height;
-    // 5. Fresh bitmaps; the scope picture starts from the graticule.
+    // Fresh bitmaps; the scope picture starts from the graticule.
     s.bmp.plotPicture.recreate(ui.mainWindow.width, ui.plotView.height, BGRA(0, 0, 0, 255));
     s.bmp.noisePicture.recreate(ui.noiseView.width, ui.noiseView.height, BGRA(0, 0, 0, 255));
     startScopePicture(L);
-    // 6. Coarse grid.
+    // The coarse grid at levels 64, 128, 192 and 256.
     for (const int k : {64, 128, 192, 256}) {
         s.bmp.plotPicture.DrawHorizLine(0, truncPixel(k * levelScale + 3), line.plotPixelWidth,
                                         kCoarseGrid);
     }
-    // 7, 8. Length and direction; the walk moves by (sin segmentAngle, cos segmentAngle) per unit.
+    // Length and direction; the walk moves by (sin segmentAngle, cos segmentAngle) per unit.
     segmentLength = std::sqrt(static_cast<double>(segmentDx) * segmentDx +
                               static_cast<double>(segmentDy) * segmentDy);
     segmentAngle = (segmentDx == 0 && segmentDy == 0)
                        ? 0.0
                        : std::atan2(static_cast<double>(segmentDx), static_cast<double>(segmentDy));
-    // 9. Only the counters restart; the list contents stay.
+    // Only the counters restart; the lists keep their contents.
     line.peakCount = 0;
     line.valleyCount = 0;
-    // 10. The mid level lags one frame: the previous pixel pass's sum over this frame's column
-    //     count less one. With fewer than two columns there is no column to divide among (and
-    //     the column pass runs none), so the mid level is 0.
+    // The mid level lags one frame: the previous pixel pass's sum over this frame's column
+    // count less one. With fewer than two columns there is no column to divide among (and the
+    // column pass runs none), so the mid level is 0.
     if (columnCount > 1) {
         const long double mid = line.lumaSum / static_cast<long double>(columnCount - 1);
         midLevel = truncPixel(static_cast<double>(mid));
@@ -90,16 +90,15 @@ void LinePlot::startFrame(Loupe& L) {
     }
     line.lumaSum = 0;
     referenceContrast = 0;
-    // 11.
     clearLineStatistics(s.noise);
-    // 12. Bins above noiseLimit keep their values.
+    // Only the bins the noise panel reads are cleared; those above noiseLimit keep their values.
     const int bins = std::min(s.noise.noiseLimit, static_cast<int>(lumaNoiseHistogram.size()) - 1);
     for (int k = 1; k <= bins; ++k) {
         const auto i = static_cast<std::size_t>(k);
         redNoiseHistogram[i] = greenNoiseHistogram[i] = blueNoiseHistogram[i] =
             lumaNoiseHistogram[i] = 0;
     }
-    // 13. Line map: the segment at screen scale and a square around point 2.
+    // The line map: the segment at screen scale and a square around point 2.
     const int sw = s.capture.screenPicture.width;
     const int sh = s.capture.screenPicture.height;
     const plot::PlotPoint p1 =

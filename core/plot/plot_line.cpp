@@ -1,4 +1,4 @@
-// One frame of the line plot, as the list of its steps. Later steps draw over earlier ones.
+// One frame of the line plot. Each call draws over what the calls before it drew.
 #include "core/model/line_plot.h"
 
 #include "core/model/loupe.h"
@@ -14,7 +14,7 @@ namespace hueloupe {
 
 namespace {
 
-// Step 8: the end marker of point 2 on the line map, a white frame around a grey centre.
+// The end marker of point 2 on the line map, a white frame around a grey centre.
 void drawEndMarker(Loupe& L, const LinePlot& P) {
     const ScreenImage& pic = L.st.capture.screenPicture;
     const plot::PlotPoint p = plot::mapToPlot(P.endX, P.endY, L.st.line.plotPixelWidth,
@@ -29,31 +29,22 @@ void drawEndMarker(Loupe& L, const LinePlot& P) {
 void LinePlot::drawFrame(Loupe& L) {
     auto& s = L.st;
     LineSamples& line = s.line;
-    // 1.
     startFrame(L);
-    // 2.
     plot::runColumnPass(L);
-    // 3.
     const int nLast = plot::runPixelPass(L);
-    // 4.
     drawNoisePanel(L, nLast);
-    // 5.
     drawContrastCurve(L);
-    // 6.
     drawPointerReadout(L);
-    // 7.
     drawLineMapCursors(L, startX, endX, startY, endY, line.plotPixelWidth, imageHeight,
                        line.firstCursorColumn, line.secondCursorColumn);
     L.ui.segmentLabel.caption = plot::segmentSizeText(segmentDx, segmentDy, segmentLength);
-    // 8.
     drawEndMarker(L, *this);
-    // 9. The two column-cursor samples on the vectorscope.
+    // The samples under the two column cursors, marked on the vectorscope.
     drawTraceCursors(L, line.firstCursorCb, line.firstCursorCr, line.firstCursorSaturation,
                      line.secondCursorCb, line.secondCursorCr, line.secondCursorSaturation);
-    // 10.
     drawOnImage(L.ui.plotView, s.bmp.plotPicture);
     drawOnImage(L.ui.noiseView, s.bmp.noisePicture);
-    // 11.
+    // The skin-tone lines go last so that no trace hides them.
     drawTraceSkinLines(L, s.colours.sampleRecord);
     if (scopeShown(L.ui)) {
         drawOnImage(L.ui.scopeView, s.bmp.scopePicture);

@@ -60,7 +60,7 @@ ColumnSettings readSettings(const Loupe& L) {
     return cs;
 }
 
-// Step 5: each checked channel's deviation from the mean of its window, drawn half a window
+// Each checked channel's deviation from the mean of its window, drawn half a window
 // to the left of column n around the middle row, from the sums before this column's update.
 void drawNoiseCurves(Loupe& L, const ColumnSettings& cs, int n) {
     const LinePlot& P = L.linePlot;
@@ -89,7 +89,7 @@ bool inSkinRange(const ColourReading& cs, double hue) {
     return cs.skinHueMin <= hue && hue <= cs.skinHueMax;
 }
 
-// Step 7, dot mode: the sample's dots in column n - 1 and short level lines to column n.
+// Dot mode: the sample's dots in column n - 1 and short level lines to column n.
 void drawDots(Loupe& L, const ColumnSettings& cs, int n) {
     auto& s = L.st;
     const SampleValues& v = s.sample;
@@ -124,7 +124,7 @@ void drawDots(Loupe& L, const ColumnSettings& cs, int n) {
     }
 }
 
-// Step 7, line mode: segments from column n back to the previous plotted column.
+// Line mode: segments from column n back to the previous plotted column.
 void drawSegments(Loupe& L, const ColumnSettings& cs, int n) {
     auto& s = L.st;
     const SampleValues& v = s.sample;
@@ -160,7 +160,7 @@ void drawSegments(Loupe& L, const ColumnSettings& cs, int n) {
     }
 }
 
-// Step 9.
+// The segments of the next column start from this column's levels.
 void rememberColumn(Loupe& L, int n) {
     LinePlot& P = L.linePlot;
     SampleValues& v = L.st.sample;
@@ -173,7 +173,7 @@ void rememberColumn(Loupe& L, int n) {
     P.previousSaturation = v.saturation;
 }
 
-// Step 10: each excursion above midLevel keeps its highest level and first column in one
+// Each excursion above midLevel keeps its highest level and first column in one
 // peakLevels/peakPositions slot, each excursion below its lowest level in one
 // valleyLevels/valleyPositions slot; a slot closes when the curve crosses to the other side.
 // Returns false when a list is full: the pass then stops rather than open a slot past
@@ -222,41 +222,36 @@ void runColumnPass(Loupe& L) {
 
     ConversionMemo memo;
     for (int n = 1; n <= last; ++n) {
-        // 1.
+        // The columns spread the segment over the plot width, whatever its length.
         P.walkDistance = n * P.segmentLength / P.columnCount;
         if (!walkTo(P, P.walkDistance, direction)) {
             break;
         }
-        // 2. The cursor columns and the cursor distances (the same text for every column).
+        // The cursor columns and the cursor distances (the same text for every column).
         line.firstCursorColumn = roundPixel(line.plotPixelWidth * line.firstCursorFraction);
         line.secondCursorColumn = roundPixel(line.plotPixelWidth * line.secondCursorFraction);
         if (n == 1) {
             L.ui.selectionLabel.caption = cursorDistanceText(
                 P.segmentLength, line.firstCursorFraction, line.secondCursorFraction);
         }
-        // 3.
         sampleStep(L, n, memo);
-        // 4.
         columnCursorStep(L, n);
-        // 5.
+        // The noise curves read the moving sums before this column enters them.
         if (cs.anyNoise && n > cs.avnum) {
             drawNoiseCurves(L, cs, n);
         }
-        // 6.
         advanceMovingSums(P, line, kColumnChannels, n, cs.avnum);
-        // 7.
         if (cs.dots) {
             drawDots(L, cs, n);
         } else if (n > 1) {
             drawSegments(L, cs, n);
         }
-        // 8. Colour area.
+        // The colour strip under the plot.
         const SampleValues& v = s.sample;
         s.bmp.plotPicture.FillRect(n - 1, areaTop, n, P.imageHeight,
                                    BGRA(v.red, v.green, v.blue, 255), dmLinearBlend);
-        // 9.
         rememberColumn(L, n);
-        // 10.
+        // A full peak list ends the frame rather than write past its end.
         if (!trackPeaks(line, P.midLevel, v.luma, n)) {
             break;
         }

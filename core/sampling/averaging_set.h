@@ -13,14 +13,14 @@ struct Loupe;
 // calls finishAverageAdd().
 void onAverageAdd(Loupe& L);
 void finishAverageAdd(Loupe& L);
-// Pass step: perform a pending addition (addPending): add this pass's patch means and
-// positions of points 1..count to the sums, and derive chroma, relative chroma and hue of
-// each point's averaged chroma pair with the polar step of the active model (in the saturation
+// Makes a pending addition (addPending) in the pass after the press: adds this pass's patch
+// means and positions of points 1..count to the sums, and derives chroma, relative chroma and hue
+// of each point's averaged chroma pair with the polar step of the active model (in the saturation
 // model both chroma readings are the length of the mean saturation vector).
 void addToAveragingSet(Loupe& L);
-// "X" pressed: left button shows the snapshots and stops Timer1; right button clears the set.
+// "X" pressed: left button shows the snapshots and stops the tick; right button clears the set.
 void onAverageDeletePress(Loupe& L, const MouseInput& m);
-// "X" released: hide the snapshots and start Timer1 again.
+// "X" released: hide the snapshots and start the tick again.
 void onAverageDeleteRelease(Loupe& L);
 // Clear entries 1..100 (entry 0 untouched) and the count.
 void clearAveragingSet(Loupe& L);

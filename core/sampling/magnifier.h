@@ -10,7 +10,7 @@ namespace hueloupe {
 
 struct Loupe;
 
-// Pass step: the pixel grid view (when magnifierMode = 1).
+// The pixel grid view, drawn by each pass while magnifierMode is 1.
 void drawMagnifierGrid(Loupe& L);
 // Patch loop, selected patch I > 0 with magnifierMode = 2: the mean-colour swatch.
 void drawMagnifierSwatch(Loupe& L, int patchIndex);

@@ -62,8 +62,8 @@ bool readPixel(const CaptureState& c, int x, int y, ColourReading& cs, std::uint
     return true;
 }
 
-// Sample steps 1 to 4: read, copy the components, convert, and leave the values of the sample
-// where the drawing steps read them.
+// One sample: read, copy the components, convert, and leave the values of the sample where the
+// views drawn per sample read them.
 void takeSample(Loupe& L, int x, int y) {
     auto& s = L.st;
     ColourReading& cs = s.colours.sampleRecord;
@@ -170,7 +170,7 @@ private:
     std::array<PixelValues, kMaxSide * kMaxSide> cells_;
 };
 
-// Loop step 1: every sample of patch I, its sums and its per-sample drawing.
+// Every sample of patch i, its sums and its per-sample drawing.
 void samplePatch(Loupe& L, int i, const PatchGeometry& g) {
     auto& s = L.st;
     auto& st = s.stats;
@@ -244,7 +244,7 @@ void samplePatch(Loupe& L, int i, const PatchGeometry& g) {
     st.neighbourDistance[i] = distance;
 }
 
-// Loop steps 2 to 4: means, deviations and the references of the next pass.
+// Means, deviations and the references of the next pass.
 void finishPatchStatistics(PatchStatistics& st, int i, double n) {
     const auto means = meanArrays(st);
     const auto deviations = deviationArrays(st);
@@ -259,7 +259,7 @@ void finishPatchStatistics(PatchStatistics& st, int i, double n) {
     }
 }
 
-// Loop step 8: readouts, bracket and the position labels of the selected patch.
+// The readouts, bracket and the position labels of the selected patch.
 void showSelectedPatch(Loupe& L, int i) {
     auto& s = L.st;
     if (s.line.firstCursorPlaced || s.line.secondCursorPlaced) {

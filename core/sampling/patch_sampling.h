@@ -25,11 +25,11 @@ struct PatchGeometry {
 // geometry stays finite.
 PatchGeometry patchGeometry(int zoomSetting);
 
-// Pass step: clear the patch statistics for indexes 0..count.
+// Clears the patch statistics for indexes 0..count before a pass accumulates them.
 void clearPatchStatistics(Loupe& L);
-// Pass step: the patch loop over the pointer patch and every placed point.
+// The patch loop over the pointer patch and every placed point.
 void runPatchLoop(Loupe& L);
-// Pass step: the second sampling of the selected patch into the level strip of the scope.
+// The second sampling of the selected patch, into the level strip of the scope.
 void sampleSelectedPatchAgain(Loupe& L);
 
 }  // namespace hueloupe

@@ -15,7 +15,8 @@ inline constexpr int kPatchColumnWidth = 24;
 
 struct Loupe;
 
-// Pass step: the frame of the sample bar view (scale lines, grid, bracket of column 0).
+// The frame of the sample bar view (scale lines, grid, bracket of column 0), drawn first in
+// every pass.
 void drawSampleBarFrame(Loupe& L);
 
 // Per sample (J, K) of patch I, from the sample values red..hue: the sample marks

@@ -1,4 +1,4 @@
-// The sampling pass, step by step. Everything visible is rebuilt here from the shared state.
+// The sampling pass: every view is rebuilt here from the shared state, in the order below.
 #include "core/sampling/sampling_pass.h"
 
 #include "core/model/loupe.h"
@@ -13,6 +13,18 @@
 namespace hueloupe {
 
 namespace {
+
+// The picture is the caller's capture buffer: it is valid for this pass only.
+void holdScreenPicture(Loupe& L, const ScreenImage& screen) {
+    auto& capture = L.st.capture;
+    capture.screenPicture = screen;
+    capture.screenWidth = screen.width;
+    capture.screenHeight = screen.height;
+}
+
+void releaseScreenPicture(Loupe& L) {
+    L.st.capture.screenPicture = ScreenImage{};
+}
 
 // Index 0 of the points follows the pointer; only strictly inside counts (column 0 and row 0
 // are outside), otherwise the position is (-100, -100).
@@ -32,8 +44,34 @@ void computeScales(Loupe& L) {
     sc.imageHeight = L.ui.sampleView.height;
 }
 
+// The bitmap keeps its memory from pass to pass, but it is refilled here, so nothing of the last
+// pass's picture carries over.
+void startSampleBarPicture(Loupe& L) {
+    L.st.bmp.sampleViewPicture.recreate(L.ui.sampleView.width, L.ui.sampleView.height,
+                                        BGRA(0, 0, 0));
+    drawSampleBarFrame(L);
+}
+
+// In swatch mode the patch loop paints the magnifier instead.
+void drawMagnifierPixelGrid(Loupe& L) {
+    if (L.st.views.magnifierMode == 1) {
+        drawMagnifierGrid(L);
+    }
+}
+
+// The skin-tone lines help judge faces among placed patches; a line's trace has no use for them.
+void drawSkinToneLines(Loupe& L) {
+    if (!lineMode(L.ui)) {
+        drawTraceSkinLines(L, L.st.colours.averagedRecord);
+    }
+}
+
 // The two highlighted points of the scope: the selected patch against its averaging-set mean.
+// Line mode marks its own cursors on the scope instead.
 void drawHighlightedPoints(Loupe& L) {
+    if (lineMode(L.ui)) {
+        return;
+    }
     const auto& s = L.st;
     const int i = s.points.selected;
     if (i < 0 || i > kMaxPointIndex) {
@@ -51,69 +89,69 @@ void drawHighlightedPoints(Loupe& L) {
     }
 }
 
+// The "+" button only asks; the addition uses the statistics of the pass that follows.
+void addPendingAveragingEntry(Loupe& L) {
+    if (L.st.avg.addPending) {
+        addToAveragingSet(L);
+    }
+}
+
+// While the scope window is closed or folded away nothing shows the picture, so it is not
+// copied; the first pass after the window opens draws it. In line mode the line plot shows it.
+void showScopePicture(Loupe& L) {
+    if (!lineMode(L.ui) && scopeShown(L.ui)) {
+        drawOnImage(L.ui.scopeView, L.st.bmp.scopePicture);
+    }
+}
+
+void writePendingLogRow(Loupe& L) {
+    if (L.st.log.rowPending) {
+        writeLogRow(L);
+    }
+}
+
+// The line plot samples the picture itself, along the segment between its two end points.
+void drawLinePlot(Loupe& L) {
+    const auto& points = L.st.points;
+    if (points.lineStart != points.lineEnd && points.count > 0 && lineMode(L.ui)) {
+        L.linePlot.drawFrame(L);
+    }
+}
+
+// One row per press of "Add": the request ends with the pass that answered it.
+void clearLogRequest(Loupe& L) {
+    L.st.log.rowPending = false;
+}
+
+void showSampleBarPicture(Loupe& L) {
+    drawOnImage(L.ui.sampleView, L.st.bmp.sampleViewPicture);
+}
+
 }  // namespace
 
 bool runSamplingPass(Loupe& L, const ScreenImage& screen, int pointerX, int pointerY) {
-    auto& s = L.st;
-    // 1. Capture: the caller captured the screen; the picture is valid for this pass only.
+    // A failed capture skips the pass; the views keep what they show and the next tick retries.
     if (!screen.valid()) {
         return false;
     }
-    s.capture.screenPicture = screen;
-    s.capture.screenWidth = screen.width;
-    s.capture.screenHeight = screen.height;
-    // 2. Scales of the sample bar view and of the level strip.
+    holdScreenPicture(L, screen);
     computeScales(L);
-    // 3. Pointer, and index 0 of the measuring points.
     readPointer(L, pointerX, pointerY);
-    // 4. The sample bar view's bitmap and frame.
-    s.bmp.sampleViewPicture.recreate(L.ui.sampleView.width, L.ui.sampleView.height, BGRA(0, 0, 0));
-    drawSampleBarFrame(L);
-    // 5. The vectorscope bitmap, a fresh copy of the graticule.
+    startSampleBarPicture(L);
     startScopePicture(L);
-    // 6. Clear the patch statistics.
     clearPatchStatistics(L);
-    // 7. Magnifier grid.
-    if (s.views.magnifierMode == 1) {
-        drawMagnifierGrid(L);
-    }
-    // 8. Patch loop: sample, convert, accumulate and draw every patch.
+    drawMagnifierPixelGrid(L);
     runPatchLoop(L);
-    // 9. Skin-tone lines of the scope in multi-patch mode.
-    if (!lineMode(L.ui)) {
-        drawTraceSkinLines(L, s.colours.averagedRecord);
-    }
-    // 10. Level strip of the selected patch, with its second sampling.
+    drawSkinToneLines(L);
     sampleSelectedPatchAgain(L);
-    // 11. The two highlighted points of the scope in multi-patch mode.
-    if (!lineMode(L.ui)) {
-        drawHighlightedPoints(L);
-    }
-    // 12. A pending averaging-set addition.
-    if (s.avg.addPending) {
-        addToAveragingSet(L);
-    }
-    // 13. Show the vectorscope in multi-patch mode. While its window is closed or folded away
-    //     nothing shows the picture, so it is not copied; the first pass after the window
-    //     opens draws it.
-    if (!lineMode(L.ui) && scopeShown(L.ui)) {
-        drawOnImage(L.ui.scopeView, s.bmp.scopePicture);
-    }
-    // 14. A pending log row.
-    if (s.log.rowPending) {
-        writeLogRow(L);
-    }
-    // 15. The line plot, which samples the picture itself.
-    if (s.points.lineStart != s.points.lineEnd && s.points.count > 0 && lineMode(L.ui)) {
-        L.linePlot.drawFrame(L);
-    }
-    // 16. Release the picture.
-    s.capture.screenPicture = ScreenImage{};
-    // 17. One row per log request.
-    s.log.rowPending = false;
-    // 18. Show the sample bar view. (Its bitmap keeps its memory for the next pass, which
-    //     refills it; nothing of this pass's picture carries over.)
-    drawOnImage(L.ui.sampleView, s.bmp.sampleViewPicture);
+    drawHighlightedPoints(L);
+    addPendingAveragingEntry(L);
+    showScopePicture(L);
+    writePendingLogRow(L);
+    drawLinePlot(L);
+    releaseScreenPicture(L);
+    clearLogRequest(L);
+    showSampleBarPicture(L);
     return true;
 }
 

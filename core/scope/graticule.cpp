@@ -142,7 +142,7 @@ void onScopePress(Loupe& L, const MouseInput& m) {
         const std::int64_t dx = std::llabs(static_cast<std::int64_t>(c.x) - m.x);
         const std::int64_t dy = std::llabs(static_cast<std::int64_t>(c.y) - m.y);
         if (dx < kFadeDistance && dy < kFadeDistance) {
-            // Look through the overlay until Timer3 restores overlayOpacity.
+            // Look through the overlay until the fade timer restores overlayOpacity.
             overlayWindow.alphaBlend = true;
             overlayWindow.alphaBlendValue = 0;
             L.ui.fadeTimerOn = true;

@@ -66,8 +66,8 @@ void startScopePicture(Loupe& L);
 void onScopeRotationChanging(Loupe& L, int newPosition);
 // Double click: the trace zoom scopeZoom steps 1 -> 2 -> 3 -> 4 -> 1.
 void onScopeDoubleClick(Loupe& L);
-// Left click near the centre fades the overlay for Timer3's interval; in the upper half it makes
-// the overlay opaque. Right click resets (Rec. 709) or toggles (CIE) the rotation.
+// Left click near the centre fades the overlay until the fade timer fires; in the upper half it
+// makes the overlay opaque. Right click resets (Rec. 709) or toggles (CIE) the rotation.
 void onScopePress(Loupe& L, const MouseInput& m);
 // Left-button drags, scaled by the overlay height: Shift turns the scope (Trunc(360 * y / H)
 // degrees), Ctrl sets the overlay opacity, Alt the background grey. The Shift rotation is stored

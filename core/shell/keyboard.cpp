@@ -18,7 +18,7 @@ bool isPickKey(const std::string& key) {
     return key == "q" || key == "yy" || key == "a";
 }
 
-// Step 3: store the pointer as the next point (the 52nd and later overwrite point 51).
+// Stores the pointer as the next point (the 52nd and later overwrite point 51).
 void pick(Loupe& L) {
     auto& p = L.st.points;
     p.pickKeyReleased = false;
@@ -32,7 +32,7 @@ void pick(Loupe& L) {
     sampleBars.left = sampleBars.left - 12 > 2 ? sampleBars.left - 12 : 2;
 }
 
-// Step 4: make room for every patch column.
+// Widens the window so that every patch column shows.
 void widenForPoints(Loupe& L) {
     const int needed = L.st.points.count * kPatchColumnWidth + kPatchMargin;
     if (L.ui.mainWindow.width < needed) {

@@ -53,7 +53,7 @@ void clearPlotCanvas(ImageControl& image) {
     ++image.generation;
 }
 
-// Line mode, steps 11 to 13: the strips that the check boxes ask for, left of the plot (zone,
+// Line mode: the strips that the check boxes ask for, left of the plot (zone,
 // then hue) and flush right (saturation).
 void placeLineModeStrips(Loupe& L) {
     auto& ui = L.ui;

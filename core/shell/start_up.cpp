@@ -1,4 +1,4 @@
-// Start-up of the main window (its stored definition, then startUp's steps), the timers'
+// Start-up of the main window (its stored definition, then startUp), the timers'
 // handlers and the close behaviour.
 #include "core/shell/start_up.h"
 
@@ -167,7 +167,7 @@ void defineWindows(WindowModel& ui) {
     ui.fadeTimerOn = false;
 }
 
-// Step 1: the defaults up to the trace zoom.
+// The view settings a fresh start shows: scope, overlay, sample bars and magnifier.
 void setDefaults(MeasuringState& s) {
     s.views.scopeBackgroundGrey = 0;
     s.views.overlayOpacity = 180;
@@ -181,7 +181,7 @@ void setDefaults(MeasuringState& s) {
     s.views.scopeZoom = 1;
 }
 
-// Step 7. The window keeps its start position unless that would put part of it off a smaller
+// The window keeps its start position unless that would put part of it off a smaller
 // screen; then it moves left and up just enough (never past the top-left corner).
 void setStartGeometry(Loupe& L, int screenWidth, int screenHeight) {
     auto& f = L.ui.mainWindow;

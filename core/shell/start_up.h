@@ -21,7 +21,7 @@ inline constexpr int kFoldedHeight = 23;
 // which is also the capture size. The main window opens at (880, 300), moved left and up as
 // far as needed to keep it on a smaller screen.
 void startUp(Loupe& L, int screenWidth, int screenHeight);
-// The key poll that follows every sampling pass of Timer1.
+// The key poll that follows every sampling pass of the tick.
 void pollKeys(Loupe& L, KeyState q, KeyState w);
 // Splash tick: hide the splash and switch to multi-patch mode.
 void endSplash(Loupe& L);

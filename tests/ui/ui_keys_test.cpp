@@ -1,4 +1,4 @@
-// Keys through the window: the polled Q and W keys on every tick of Timer1, and characters
+// Keys through the window: the polled Q and W keys on every tick, and characters
 // typed in either window, whichever control has the focus.
 #include <QKeyEvent>
 #include <QLabel>

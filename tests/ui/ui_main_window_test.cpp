@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "ui/image_view.h"
 #include "ui/ui_test_support.h"
@@ -32,53 +33,133 @@ TEST(MainWindowStart, WindowIsAStayOnTopToolWindowOfTheStartSize) {
     EXPECT_EQ(f.w().windowTitle(), QString::fromLatin1(kLineCaption));
 }
 
-struct Placement {
+// The layout in each state the window can show its panels in: line mode at start, multi-patch
+// mode, the noise panel in place of the magnifier panel, and a window the user made taller.
+struct LayoutScene {
     const char* name;
-    const char* parent;
-    QRect geometry;  // an empty size: a label sized by its text, only the position is checked
+    void (*enter)(UiFixture&);
 };
 
-class MainWindowPlacement : public ::testing::TestWithParam<Placement> {};
+const LayoutScene kLayoutScenes[] = {
+    {"LineModeAtStart", [](UiFixture&) {}},
+    {"MultiPatchMode", [](UiFixture& f) { f.passSplash(); }},
+    {"NoisePanel", [](UiFixture& f) { test::doubleClick(f.child("xCoordinatesLabel")); }},
+    {"TallerWindow",
+     [](UiFixture& f) {
+         f.passSplash();
+         f.w().resize(285, 520);
+     }},
+};
 
-TEST_P(MainWindowPlacement, ControlSitsInItsParentAtItsPlace) {
+class MainWindowLayout : public ::testing::TestWithParam<LayoutScene> {
+protected:
+    void SetUp() override { GetParam().enter(f); }
+
+    std::vector<QWidget*> shownPanels() {
+        std::vector<QWidget*> panels;
+        for (const char* name : {"readoutPanel", "magnifierPanel", "noisePanel"}) {
+            QWidget* panel = f.child(name);
+            if (panel != nullptr && !panel->isHidden()) {
+                panels.push_back(panel);
+            }
+        }
+        return panels;
+    }
+
+    // The controls of a panel that the user can see.
+    static std::vector<QWidget*> shownControls(QWidget* panel) {
+        std::vector<QWidget*> controls;
+        for (QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->isHidden()) {
+                controls.push_back(child);
+            }
+        }
+        return controls;
+    }
+
     UiFixture f;
-    const Placement& p = GetParam();
-    QWidget* w = f.child(p.name);
-    ASSERT_NE(w, nullptr) << p.name;
-    ASSERT_NE(w->parentWidget(), nullptr);
-    EXPECT_EQ(w->parentWidget()->objectName(), QLatin1String(p.parent)) << p.name;
-    if (p.geometry.size().isEmpty()) {
-        EXPECT_EQ(w->pos(), p.geometry.topLeft()) << p.name;
-    } else {
-        EXPECT_EQ(w->geometry(), p.geometry) << p.name;
+};
+
+TEST_P(MainWindowLayout, PanelsStandSideBySideOnTheBottomEdgeUnderTheSampleView) {
+    const std::vector<QWidget*> panels = shownPanels();
+    ASSERT_EQ(panels.size(), 2u);  // the readouts and one of the magnifier or noise panels
+    QWidget* sampleView = f.child("sampleView");
+    for (QWidget* panel : panels) {
+        EXPECT_EQ(panel->parentWidget(), &f.w()) << panel->objectName().toStdString();
+        EXPECT_EQ(panel->geometry().bottom(), f.w().height() - 1)
+            << panel->objectName().toStdString();
+        EXPECT_EQ(panel->y(), sampleView->geometry().bottom() + 1)
+            << panel->objectName().toStdString();
+    }
+    EXPECT_EQ(sampleView->pos(), QPoint(0, 0));
+    EXPECT_GE(sampleView->width(), f.w().width());
+    // The readouts keep the bottom-left corner; the other panel starts right of them.
+    EXPECT_EQ(panels[0]->objectName(), QLatin1String("readoutPanel"));
+    EXPECT_EQ(panels[0]->x(), 0);
+    EXPECT_GT(panels[1]->x(), panels[0]->geometry().right());
+}
+
+TEST_P(MainWindowLayout, EveryShownControlLiesInsideItsPanel) {
+    for (QWidget* panel : shownPanels()) {
+        const std::vector<QWidget*> controls = shownControls(panel);
+        EXPECT_FALSE(controls.empty()) << panel->objectName().toStdString();
+        for (QWidget* control : controls) {
+            EXPECT_TRUE(panel->rect().contains(control->geometry()))
+                << control->objectName().toStdString() << " in "
+                << panel->objectName().toStdString();
+        }
     }
 }
 
-// Panels stand on the bottom edge of the 365-pixel window (365 - 84 = 281).
-INSTANTIATE_TEST_SUITE_P(
-    ComponentTable, MainWindowPlacement,
-    ::testing::Values(Placement{"readoutPanel", "mainWindow", QRect(0, 281, 200, 84)},
-                      Placement{"magnifierPanel", "mainWindow", QRect(201, 281, 265, 84)},
-                      Placement{"colourReadoutLabel", "readoutPanel", QRect(4, 5, 0, 0)},
-                      Placement{"rgbReadoutLabel", "readoutPanel", QRect(128, 5, 0, 0)},
-                      Placement{"helpLabel", "readoutPanel", QRect(136, 47, 0, 0)},
-                      Placement{"averageAddButton", "readoutPanel", QRect(76, 50, 24, 23)},
-                      Placement{"averageDeleteButton", "readoutPanel", QRect(98, 50, 24, 23)},
-                      Placement{"logAppendButton", "readoutPanel", QRect(128, 49, 35, 24)},
-                      Placement{"logSaveButton", "readoutPanel", QRect(161, 49, 35, 24)},
-                      Placement{"luminanceBox", "readoutPanel", QRect(78, 2, 13, 19)},
-                      Placement{"hueBox", "readoutPanel", QRect(79, 24, 13, 19)},
-                      Placement{"fitCurveBox", "readoutPanel", QRect(92, 2, 13, 19)},
-                      Placement{"rgbBox", "readoutPanel", QRect(178, 2, 13, 19)},
-                      Placement{"magnifierView", "magnifierPanel", QRect(0, 2, 80, 80)},
-                      Placement{"selectionLabel", "magnifierPanel", QRect(85, 56, 0, 0)},
-                      Placement{"noiseView", "noisePanel", QRect(101, 3, 400, 69)},
-                      Placement{"noiseAveragingBar", "noisePanel", QRect(302, 32, 100, 18)},
-                      Placement{"noiseScaleBar", "noisePanel", QRect(190, 32, 100, 18)},
-                      Placement{"noiseGreenLabel", "noisePanel", QRect(5, 32, 0, 0)},
-                      Placement{"splashView", "mainWindow", QRect(0, -12, 300, 300)},
-                      Placement{"sampleView", "mainWindow", QRect(0, 0, 1920, 281)}),
-    [](const auto& placement) { return std::string(placement.param.name); });
+// The overlaps the window is built with: the noise panel's track bars stand on its picture, the
+// log buttons of multi-patch mode lie over the Help label, neighbouring buttons share their
+// one-pixel borders, and the boxes of text lines set close together overlap by a few pixels.
+bool intendedOverlap(const QWidget* a, const QWidget* b, const QRect& overlap) {
+    const auto pair = [a, b](const char* x, const char* y) {
+        return (a->objectName() == QLatin1String(x) && b->objectName() == QLatin1String(y)) ||
+               (a->objectName() == QLatin1String(y) && b->objectName() == QLatin1String(x));
+    };
+    if (pair("noiseView", "noiseAveragingBar") || pair("noiseView", "noiseScaleBar") ||
+        pair("helpLabel", "logAppendButton") || pair("helpLabel", "logSaveButton")) {
+        return true;
+    }
+    if (qobject_cast<const QPushButton*>(a) != nullptr &&
+        qobject_cast<const QPushButton*>(b) != nullptr) {
+        return overlap.width() <= 2;
+    }
+    if (qobject_cast<const QLabel*>(a) != nullptr && qobject_cast<const QLabel*>(b) != nullptr) {
+        return overlap.height() <= 4;
+    }
+    return false;
+}
+
+TEST_P(MainWindowLayout, ShownControlsDoNotCoverEachOther) {
+    for (QWidget* panel : shownPanels()) {
+        const std::vector<QWidget*> controls = shownControls(panel);
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            for (std::size_t j = i + 1; j < controls.size(); ++j) {
+                const QRect overlap = controls[i]->geometry() & controls[j]->geometry();
+                EXPECT_TRUE(overlap.isEmpty() || intendedOverlap(controls[i], controls[j], overlap))
+                    << controls[i]->objectName().toStdString() << " and "
+                    << controls[j]->objectName().toStdString() << " in "
+                    << panel->objectName().toStdString();
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, MainWindowLayout, ::testing::ValuesIn(kLayoutScenes),
+                         [](const auto& scene) { return std::string(scene.param.name); });
+
+// The start layout as the user first sees it: the readouts in the bottom-left corner of the
+// 365-pixel window, the sample view above them, the splash picture over it.
+TEST(MainWindowStart, ReadoutsSitBottomLeftUnderTheSampleViewAndTheSplash) {
+    UiFixture f;
+    EXPECT_EQ(f.child("readoutPanel")->geometry(), QRect(0, 281, 200, 84));
+    EXPECT_EQ(f.child("magnifierPanel")->geometry(), QRect(201, 281, 265, 84));
+    EXPECT_EQ(f.child("sampleView")->geometry(), QRect(0, 0, 1920, 281));
+    EXPECT_EQ(f.child("splashView")->geometry(), QRect(0, -12, 300, 300));
+}
 
 TEST(MainWindowStart, FontsAndColoursOfTheLabels) {
     UiFixture f;

@@ -9,13 +9,13 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QWidget>
 #include <QWindow>
 #include <memory>
 
 #include "core/model/loupe.h"
 #include "platform/image_screen_source.h"
+#include "support/synthetic_screen.h"
 #include "ui/main_window.h"
 #include "ui/scope_window.h"
 
@@ -56,16 +56,17 @@ private:
 inline const bool kQtEnvironmentRegistered =
     (::testing::AddGlobalTestEnvironment(new QtEnvironment), true);
 
-// A 640 x 480 screen: mid grey with a pure red square at (100..139, 100..139), a pure green one
-// at (200..239, 100..139) and a pure blue one at (300..339, 100..139).
+// The shared synthetic screen at 640 x 480: mid grey with a pure red square at (100..139,
+// 100..139), a pure green one at (200..239, 100..139) and a pure blue one at (300..339,
+// 100..139). Its words are the layout of QImage::Format_RGB32.
 inline QImage syntheticScreen() {
-    QImage image(640, 480, QImage::Format_RGB32);
-    image.fill(QColor(128, 128, 128));
-    QPainter p(&image);
-    p.fillRect(100, 100, 40, 40, QColor(255, 0, 0));
-    p.fillRect(200, 100, 40, 40, QColor(0, 255, 0));
-    p.fillRect(300, 100, 40, 40, QColor(0, 0, 255));
-    return image;
+    SyntheticScreen screen(640, 480, 128, 128, 128);
+    screen.fillRect(100, 100, 140, 140, 255, 0, 0);
+    screen.fillRect(200, 100, 240, 140, 0, 255, 0);
+    screen.fillRect(300, 100, 340, 140, 0, 0, 255);
+    return QImage(reinterpret_cast<const uchar*>(screen.words.data()), screen.width, screen.height,
+                  screen.width * 4, QImage::Format_RGB32)
+        .copy();
 }
 
 // The main window on the synthetic screen. The QTimers stay idle: a test runs the ticks

@@ -122,7 +122,7 @@ TEST(PlotSampling, SampleStepFillsTheCurrentValuesAndTheArrays) {
     EXPECT_EQ(v.red, 255);
     EXPECT_EQ(v.green, 0);
     EXPECT_EQ(v.blue, 0);
-    // Red in model 0: Y 21.3 %, Cb -29.8, Cr 130, CREL 86.1 %, hue 103 degrees.
+    // Red in model 0: Y 21.3 %, Cb -29.8, Cr 130, relative chroma 86.1 %, hue 103 degrees.
     EXPECT_EQ(v.luma, static_cast<int>(255.0 * cs.channelLightness / 100.0));
     EXPECT_EQ(v.luma, 54);
     EXPECT_NEAR(v.chromaCb, -29.8, 0.1);

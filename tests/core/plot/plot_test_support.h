@@ -1,5 +1,5 @@
-// Shared set-up of the line-plot tests: a Loupe laid out like the main window in line mode,
-// synthetic screen pictures, and small oracles for levels and blended colours.
+// Shared set-up of the line-plot tests: a Loupe laid out like the main window in line mode, the
+// shared synthetic screen, and small oracles for levels and blended colours.
 #pragma once
 
 #include <cstdint>
@@ -9,28 +9,11 @@
 #include "core/colour/colour_helpers.h"
 #include "core/model/loupe.h"
 #include "core/plot/plot_geometry.h"
+#include "support/synthetic_screen.h"
 
 namespace hueloupe::plot_test {
 
-// A synthetic screen: words 0xXXRRGGBB as the capture stores them.
-struct SyntheticScreen {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> words;
-
-    SyntheticScreen(int w, int h, int r = 0, int g = 0, int b = 0)
-        : width(w), height(h), words(static_cast<std::size_t>(w) * h, pack(r, g, b)) {}
-
-    static std::uint32_t pack(int r, int g, int b) {
-        return (static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(g) << 8) |
-               static_cast<std::uint32_t>(b);
-    }
-    void set(int x, int y, int r, int g, int b) {
-        words[static_cast<std::size_t>(y) * width + x] = pack(r, g, b);
-    }
-    void setGrey(int x, int y, int v) { set(x, y, v, v, v); }
-    ScreenImage image() const { return ScreenImage{words.data(), width, height, width}; }
-};
+using test::SyntheticScreen;
 
 // A Loupe in line mode, as the window lays it out: the plot 280 pixels tall (scale 1) and
 // `plotWidth` wide, the noise image 400 x 69, saturationStripView 16 wide and hidden, a small

@@ -1,5 +1,5 @@
-// Small synthetic screens and a Loupe set up like the program's windows, for the tests of the
-// sampling pass and its views.
+// A Loupe set up like the program's windows, for the tests of the sampling pass and its views,
+// on the shared synthetic screen.
 #pragma once
 
 #include <cstdint>
@@ -8,37 +8,15 @@
 #include "core/model/loupe.h"
 #include "core/model/screen_image.h"
 #include "core/sampling/sampling_pass.h"
+#include "core/model/screen_image.h"
+#include "support/synthetic_screen.h"
 
 namespace hueloupe::testsupport {
 
-// A captured screen: words 0xXXRRGGBB, one per pixel, rows top to bottom.
-struct TestScreen {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> words;
+using TestScreen = test::SyntheticScreen;
 
-    TestScreen(int w, int h, int r = 0, int g = 0, int b = 0)
-        : width(w), height(h), words(static_cast<std::size_t>(w) * h, pack(r, g, b)) {}
-
-    static std::uint32_t pack(int r, int g, int b) {
-        return 0xFF000000u | (static_cast<std::uint32_t>(r) << 16) |
-               (static_cast<std::uint32_t>(g) << 8) | static_cast<std::uint32_t>(b);
-    }
-    void set(int x, int y, int r, int g, int b) {
-        words[static_cast<std::size_t>(y) * width + x] = pack(r, g, b);
-    }
-    void fillRect(int x0, int y0, int x1, int y1, int r, int g, int b) {
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                set(x, y, r, g, b);
-            }
-        }
-    }
-    ScreenImage image() const { return ScreenImage{words.data(), width, height, width}; }
-};
-
-// sampleView is 3 columns wide and 283 rows high, so levelScale = 1 and a level v sits on row 258 -
-// v; the overlay is 258 rows high, so stripPixelsPerLevel = 1 as well. Multi-patch mode, no check
+// sampleView is 72 columns wide and 283 rows high, so levelScale = 1 and a level v sits on row 258
+// - v; the overlay is 258 rows high, so stripPixelsPerLevel = 1 as well. Multi-patch mode, no check
 // box checked.
 inline void setUpWindows(Loupe& L) {
     L.ui.sampleView.width = 72;
@@ -81,7 +59,7 @@ inline BgraPixel px(const BgraBitmap& b, int x, int y) {
 
 namespace hueloupe::testsupport {
 
-// Pass steps 1 to 5 without the views the tests do not look at: the picture, the scales, a
+// The start of a pass without the views the tests do not look at: the picture, the scales, a
 // fresh sample bar bitmap and a fresh vectorscope bitmap. The pointer is left as set.
 inline void beginPass(Loupe& L, const TestScreen& screen) {
     auto& s = L.st;

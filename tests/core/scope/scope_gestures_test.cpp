@@ -12,7 +12,7 @@ namespace {
 
 using scope_test::makeScope300;
 
-// A 300-pixel scope (centre (176, 150)) in a resting overlay: opacity 180, Timer3 off.
+// A 300-pixel scope (centre (176, 150)) in a resting overlay: opacity 180, the fade timer off.
 std::unique_ptr<Loupe> restingScope() {
     auto L = makeScope300();
     L->st.views.overlayOpacity = 180;
@@ -74,7 +74,7 @@ TEST_P(ScopeLeftClick, FadesNearTheCentreAndMakesOpaqueInTheUpperHalf) {
         EXPECT_TRUE(L->ui.overlayWindow.alphaBlend);
         EXPECT_EQ(L->ui.overlayWindow.alphaBlendValue, 0);
         EXPECT_TRUE(L->ui.fadeTimerOn);
-        EXPECT_EQ(L->st.views.overlayOpacity, 180);  // what Timer3 restores
+        EXPECT_EQ(L->st.views.overlayOpacity, 180);  // what the fade timer restores
     } else if (c.opaque) {
         EXPECT_EQ(L->ui.overlayWindow.alphaBlendValue, 255);
         EXPECT_EQ(L->st.views.overlayOpacity, 255);

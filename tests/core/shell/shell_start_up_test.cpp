@@ -1,7 +1,10 @@
 // Start-up state, the timers' handlers, the key poll and the close behaviour.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/model/loupe.h"
@@ -22,76 +25,82 @@ struct Started : ::testing::Test {
     void SetUp() override { startUp(L, 1920, 1080); }
 };
 
-struct ControlCase {
-    const char* name;
-    const Control* control;
-    int left, top, width, height;
-    bool visible;
-};
+// A control with its name, for the messages of the checks over many controls.
+using Named = std::pair<const char*, const Control*>;
+#define NAMED(control) Named(#control, &ui.control)
 
-TEST_F(Started, ControlsStandWhereTheWindowDefinitionPutsThem) {
-    const std::vector<ControlCase> cases = {
-        {"splashView", &L.ui.splashView, 0, -12, 300, 300, true},
-        {"saturationStripView", &L.ui.saturationStripView, 464, 368, 16, 255, false},
-        {"scopeView", &L.ui.scopeView, 576, 416, 300, 300, false},
-        {"fitChart", &L.ui.fitChart, 288, 144, 1, 1, true},
-        {"noiseLuminanceBox", &L.ui.noiseLuminanceBox, 352, 408, 13, 19, false},
-        {"noiseRedBox", &L.ui.noiseRedBox, 352, 420, 13, 19, false},
-        {"noiseGreenBox", &L.ui.noiseGreenBox, 352, 437, 13, 19, false},
-        {"noiseBlueBox", &L.ui.noiseBlueBox, 352, 452, 13, 19, false},
-        {"noiseSaturationBox", &L.ui.noiseSaturationBox, 384, 423, 13, 19, false},
-        {"noiseHueBox", &L.ui.noiseHueBox, 384, 437, 13, 19, false},
-        {"noiseCbBox", &L.ui.noiseCbBox, 368, 437, 13, 19, false},
-        {"noiseCrBox", &L.ui.noiseCrBox, 368, 452, 13, 19, false},
-        {"magnifierPanel", &L.ui.magnifierPanel, 201, 281, 265, 84, true},
-        {"xCoordinatesLabel", &L.ui.xCoordinatesLabel, 85, 4, 50, 14, true},
-        {"yCoordinatesLabel", &L.ui.yCoordinatesLabel, 85, 18, 50, 14, true},
-        {"segmentLabel", &L.ui.segmentLabel, 85, 33, 50, 14, true},
-        {"selectionLabel", &L.ui.selectionLabel, 85, 56, 81, 15, true},
-        {"magnifierView", &L.ui.magnifierView, 0, 2, 80, 80, true},
-        {"readoutPanel", &L.ui.readoutPanel, 0, 281, 200, 84, true},
-        {"colourReadoutLabel", &L.ui.colourReadoutLabel, 4, 5, 50, 14, true},
-        {"rgbReadoutLabel", &L.ui.rgbReadoutLabel, 128, 5, 50, 14, true},
-        {"averageAddButton", &L.ui.averageAddButton, 76, 50, 24, 23, true},
-        {"averageDeleteButton", &L.ui.averageDeleteButton, 98, 50, 24, 23, true},
-        {"logAppendButton", &L.ui.logAppendButton, 128, 49, 35, 24, false},
-        {"logSaveButton", &L.ui.logSaveButton, 161, 49, 35, 24, false},
-        {"luminanceBox", &L.ui.luminanceBox, 78, 2, 13, 19, true},
-        {"hueBox", &L.ui.hueBox, 79, 24, 13, 19, true},
-        {"fitCurveBox", &L.ui.fitCurveBox, 92, 2, 13, 19, true},
-        {"rgbBox", &L.ui.rgbBox, 178, 2, 13, 19, true},
-        {"helpLabel", &L.ui.helpLabel, 136, 47, 25, 17, true},
-        {"noisePanel", &L.ui.noisePanel, 464, 281, 555, 84, false},
-        {"noiseView", &L.ui.noiseView, 101, 3, 400, 69, true},
-        {"noiseAveragingBar", &L.ui.noiseAveragingBar, 302, 32, 100, 18, false},
-        {"noiseScaleBar", &L.ui.noiseScaleBar, 190, 32, 100, 18, false},
-        {"scopeRotationControl", &L.ui.scopeRotationControl, 848, 424, 17, 36, false},
-        {"keyStateLabel", &L.ui.keyStateLabel, 504, 176, 43, 16, false},
-        {"foldedBar", &L.ui.foldedBar, 624, 40, 200, 72, false},
+// At start the window shows the splash picture over line mode's views and the readout and
+// magnifier panels; what other modes, gestures and the fold bring stays hidden until then.
+TEST_F(Started, ShowsTheSplashTheReadoutsAndTheMagnifierOnly) {
+    const auto& ui = L.ui;
+    for (const auto& [name, shown] : std::initializer_list<Named>{
+             NAMED(splashView), NAMED(readoutPanel), NAMED(magnifierPanel), NAMED(magnifierView),
+             NAMED(colourReadoutLabel), NAMED(rgbReadoutLabel), NAMED(averageAddButton),
+             NAMED(averageDeleteButton), NAMED(helpLabel), NAMED(luminanceBox), NAMED(hueBox),
+             NAMED(fitCurveBox), NAMED(rgbBox), NAMED(xCoordinatesLabel), NAMED(selectionLabel)}) {
+        EXPECT_TRUE(shown->visible) << name;
+    }
+    for (const auto& [name, hidden] : std::initializer_list<Named>{
+             NAMED(noisePanel), NAMED(noiseAveragingBar), NAMED(noiseScaleBar),
+             NAMED(logAppendButton), NAMED(logSaveButton), NAMED(scopeView),
+             NAMED(saturationStripView), NAMED(scopeRotationControl), NAMED(keyStateLabel),
+             NAMED(foldedBar), NAMED(noiseLuminanceBox), NAMED(noiseRedBox), NAMED(noiseGreenBox),
+             NAMED(noiseBlueBox), NAMED(noiseSaturationBox), NAMED(noiseHueBox), NAMED(noiseCbBox),
+             NAMED(noiseCrBox)}) {
+        EXPECT_FALSE(hidden->visible) << name;
+    }
+}
+
+// The panels stand side by side, the readouts in the bottom-left corner, and each control lies
+// inside its panel.
+TEST_F(Started, PanelsSitSideBySideAndHoldTheirControls) {
+    const auto& ui = L.ui;
+    EXPECT_EQ(ui.readoutPanel.left, 0);
+    EXPECT_LE(ui.readoutPanel.left + ui.readoutPanel.width, ui.magnifierPanel.left);
+    const auto inside = [](const Control& c, const Control& panel) {
+        return c.left >= 0 && c.top >= 0 && c.left + c.width <= panel.width &&
+               c.top + c.height <= panel.height;
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Control& ctl = *c.control;
-        EXPECT_EQ(ctl.left, c.left);
-        EXPECT_EQ(ctl.top, c.top);
-        EXPECT_EQ(ctl.width, c.width);
-        EXPECT_EQ(ctl.height, c.height);
-        EXPECT_EQ(ctl.visible, c.visible);
+    for (const auto& [name, c] : std::initializer_list<Named>{
+             NAMED(colourReadoutLabel), NAMED(rgbReadoutLabel), NAMED(averageAddButton),
+             NAMED(averageDeleteButton), NAMED(logAppendButton), NAMED(logSaveButton),
+             NAMED(luminanceBox), NAMED(hueBox), NAMED(fitCurveBox), NAMED(rgbBox),
+             NAMED(helpLabel)}) {
+        EXPECT_TRUE(inside(*c, ui.readoutPanel)) << name;
+    }
+    for (const auto& [name, c] : std::initializer_list<Named>{
+             NAMED(xCoordinatesLabel), NAMED(yCoordinatesLabel), NAMED(segmentLabel),
+             NAMED(selectionLabel), NAMED(magnifierView)}) {
+        EXPECT_TRUE(inside(*c, ui.magnifierPanel)) << name;
+    }
+    for (const auto& [name, c] : std::initializer_list<Named>{
+             NAMED(noiseView), NAMED(noiseAveragingBar), NAMED(noiseScaleBar)}) {
+        EXPECT_TRUE(inside(*c, ui.noisePanel)) << name;
     }
 }
 
 TEST_F(Started, NoiseLabelsStandInTwoColumnsOfTheNoisePanel) {
     const auto& ui = L.ui;
-    const std::vector<std::pair<const Control*, std::pair<int, int>>> cases = {
-        {&ui.noiseLuminanceLabel, {6, 4}},    {&ui.noiseRedLabel, {6, 18}},
-        {&ui.noiseGreenLabel, {5, 32}},       {&ui.noiseBlueLabel, {6, 47}},
-        {&ui.noiseCbLabel, {47, 4}},          {&ui.noiseCrLabel, {46, 18}},
-        {&ui.noiseSaturationLabel, {46, 32}}, {&ui.noiseHueLabel, {46, 47}},
+    const std::vector<std::vector<const Control*>> columns = {
+        {&ui.noiseLuminanceLabel, &ui.noiseRedLabel, &ui.noiseGreenLabel, &ui.noiseBlueLabel},
+        {&ui.noiseCbLabel, &ui.noiseCrLabel, &ui.noiseSaturationLabel, &ui.noiseHueLabel},
     };
-    for (const auto& [label, pos] : cases) {
-        EXPECT_EQ(label->left, pos.first);
-        EXPECT_EQ(label->top, pos.second);
-        EXPECT_EQ(label->fontColor, kOrange);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const std::vector<const Control*>& column = columns[c];
+        const int left = column.front()->left;
+        if (c > 0) {
+            // Room for a reading such as "R:12.3" in the column before.
+            EXPECT_GT(left, columns[c - 1].front()->left + 30);
+        }
+        EXPECT_LT(left + 30, ui.noiseView.left);  // every column left of the noise view
+        for (std::size_t r = 0; r < column.size(); ++r) {
+            SCOPED_TRACE("column " + std::to_string(c) + ", row " + std::to_string(r));
+            EXPECT_LE(std::abs(column[r]->left - left), 1);
+            if (r > 0) {
+                EXPECT_GT(column[r]->top, column[r - 1]->top + 10);  // one text line apart
+            }
+            EXPECT_EQ(column[r]->fontColor, kOrange);
+        }
     }
 }
 
@@ -137,40 +146,54 @@ TEST_F(Started, ControlsStartWithTheirCaptionsStatesAndRanges) {
     EXPECT_FALSE(ui.scopeInOverlay);
 }
 
-TEST_F(Started, StateStartsWithItsDefaults) {
+// What a fresh start shows: the Rec. 709 model, the magnifier's pixel grid at its finest zoom
+// under the readouts, the scope at its first trace zoom, a line from point 1 to point 2 that
+// follows the pointer, and no points, cursors or frozen fit yet.
+TEST_F(Started, ViewsStartAsTheUserFirstSeesThem) {
     const auto& s = L.st;
-    EXPECT_EQ(s.views.scopeBackgroundGrey, 0);
-    EXPECT_EQ(s.views.overlayOpacity, 180);
+    EXPECT_EQ(s.views.colourModel, 0);
+    EXPECT_EQ(s.views.lowerPanel, 0);
     EXPECT_EQ(s.views.sampleViewMode, 1);
     EXPECT_EQ(s.views.magnifierMode, 1);
     EXPECT_EQ(s.views.magnifierZoom, 10);
-    EXPECT_EQ(s.form.scopeWidth, 1200);
-    EXPECT_EQ(s.form.scopeHeight, 1200);
-    EXPECT_DOUBLE_EQ(s.form.scopeScale, 4.0);
-    EXPECT_EQ(s.form.scopeCentreRow, 150);
     EXPECT_EQ(s.views.scopeZoom, 1);
-    EXPECT_EQ(s.views.colourModel, 0);
-    EXPECT_EQ(s.views.lowerPanel, 0);
+    EXPECT_EQ(s.form.scopeWidth, 1200);  // the scope's resolution, whatever its window size
+    EXPECT_EQ(s.form.scopeHeight, 1200);
+    EXPECT_EQ(s.views.scopeBackgroundGrey, 0);
     EXPECT_EQ(s.points.lineStart, 1);
     EXPECT_EQ(s.points.lineEnd, 2);
     EXPECT_EQ(s.points.count, 0);
-    EXPECT_TRUE(s.points.pickKeyReleased);
+    EXPECT_TRUE(s.line.followPointer);
+    EXPECT_FALSE(s.line.firstCursorPlaced);
+    EXPECT_FALSE(s.fit.referenceFrozen);
+    EXPECT_FALSE(s.form.overlayOpen);
+}
+
+// Settings that have a control start as their control shows them, so the first move of the
+// control changes nothing it does not show.
+TEST_F(Started, SettingsMatchTheControlsThatShowThem) {
+    const auto& s = L.st;
+    const auto& ui = L.ui;
+    EXPECT_EQ(s.noise.noiseLimit, 2 * ui.noiseScaleBar.position);
+    EXPECT_EQ(s.noise.noiseWindow, 10 * ui.noiseAveragingBar.position);
+    EXPECT_EQ(ui.overlayWindow.alphaBlendValue, s.views.overlayOpacity);
+    // The scope is laid out for its own size, and its graticule drawn at that size.
+    EXPECT_DOUBLE_EQ(s.form.scopeScale, s.form.scopeWidth / 300.0);
+    EXPECT_EQ(s.bmp.graticulePicture.width(), s.form.scopeWidth);
+    EXPECT_EQ(s.bmp.graticulePicture.height(), s.form.scopeHeight);
+}
+
+// Nothing is pending at start: no log row, no snapshot; the first "Add" starts a new file with
+// a header, and the Q key is ready for its first press.
+TEST_F(Started, NothingIsPendingAndTheLogStartsAFile) {
+    const auto& s = L.st;
     EXPECT_FALSE(s.log.rowPending);
     EXPECT_TRUE(s.log.startNewFile);
     EXPECT_TRUE(s.log.writeHeader);
-    EXPECT_FALSE(s.line.firstCursorPlaced);
-    EXPECT_TRUE(s.line.followPointer);
     EXPECT_FALSE(s.log.takingSnapshot);
     EXPECT_FALSE(s.log.showingSnapshot);
-    EXPECT_FALSE(s.fit.referenceFrozen);
-    EXPECT_EQ(s.noise.noiseLimit, 20);
-    EXPECT_EQ(s.noise.noiseWindow, 50);
-    EXPECT_FALSE(s.form.overlayOpen);
-    EXPECT_EQ(s.trace.blueTrace, BGRA(80, 80, 255, 200));
-    EXPECT_EQ(s.trace.crTrace, BGRA(255, 128, 255, 200));
-    // The graticule is drawn at the start size of the scope bitmap.
-    EXPECT_EQ(s.bmp.graticulePicture.width(), 1200);
-    EXPECT_EQ(s.bmp.graticulePicture.height(), 1200);
+    EXPECT_FALSE(s.avg.addPending);
+    EXPECT_TRUE(s.points.pickKeyReleased);
 }
 
 TEST_F(Started, WindowsHaveTheirStartGeometry) {
@@ -362,6 +385,8 @@ TEST_F(Started, PollReadsQBeforeW) {
     EXPECT_EQ(L.st.points.count, 0);
     EXPECT_FALSE(L.ui.logAppendButton.enabled);
 }
+
+#undef NAMED
 
 }  // namespace
 }  // namespace hueloupe

@@ -103,8 +103,8 @@ inline void SoakRun::movePointer() {
     const bool far =
         pointerX_ < -100000 || pointerX_ > 100000 || pointerY_ < -100000 || pointerY_ > 100000;
     if (far || chance(0.5)) {
-        pointerX_ = pointerCoordinate(screen().width());
-        pointerY_ = pointerCoordinate(screen().height());
+        pointerX_ = pointerCoordinate(screen().width);
+        pointerY_ = pointerCoordinate(screen().height);
     } else {
         pointerX_ += uniform(-3, 3);
         pointerY_ += uniform(-3, 3);
@@ -356,7 +356,7 @@ inline void SoakRun::foldOrUnfold() {
 }
 
 inline void SoakRun::moveWindows() {
-    L.ui.desktop = singleMonitor(screen().width(), screen().height(), screen().height() - 40);
+    L.ui.desktop = singleMonitor(screen().width, screen().height, screen().height - 40);
     const int left = uniform(-500, 3000);
     const int top = uniform(-500, 2000);
     act("move main", [&] {

@@ -28,9 +28,11 @@
 #include "core/shell/overlay.h"
 #include "core/shell/start_up.h"
 #include "core/soak/soak_checks.h"
-#include "core/soak/soak_screen.h"
+#include "support/synthetic_screen.h"
 
 namespace hueloupe::soak {
+
+using test::SyntheticScreen;
 
 // The splash timer fires after 3 s, the overlay's fade timer after 2 s: ticks of 100 ms.
 inline constexpr int kSplashTick = 30;
@@ -102,8 +104,10 @@ public:
         : mode_(mode),
           rng_(seed),
           trace_(trace),
-          large_(kScreenWidth, kScreenHeight, static_cast<std::uint32_t>(seed)),
-          small_(kSmallScreenWidth, kSmallScreenHeight, static_cast<std::uint32_t>(seed >> 32)),
+          large_(SyntheticScreen::patterned(kScreenWidth, kScreenHeight,
+                                            static_cast<std::uint32_t>(seed))),
+          small_(SyntheticScreen::patterned(kSmallScreenWidth, kSmallScreenHeight,
+                                            static_cast<std::uint32_t>(seed >> 32))),
           loupe_(std::make_unique<Loupe>()),
           L(*loupe_) {
         L.log.setDirectory(logDir);
@@ -181,8 +185,8 @@ public:
            << ", selected " << p.selected << ", main " << L.ui.mainWindow.width << "x"
            << L.ui.mainWindow.height << ", overlay " << L.ui.overlayWindow.width << "x"
            << L.ui.overlayWindow.height << (L.ui.overlayWindow.visible ? " shown" : " hidden")
-           << ", pointer " << pointerX_ << "," << pointerY_ << " on " << screen().width() << "x"
-           << screen().height();
+           << ", pointer " << pointerX_ << "," << pointerY_ << " on " << screen().width << "x"
+           << screen().height;
         return os.str();
     }
 
@@ -271,7 +275,7 @@ private:
     }
 
     ScreenRegion currentFootprint() const {
-        return passFootprint(L, pointerX_, pointerY_, screen().width(), screen().height());
+        return passFootprint(L, pointerX_, pointerY_, screen().width, screen().height);
     }
 
     PassInputs gateInputs(const ScreenRegion& footprint) const {
@@ -291,7 +295,7 @@ private:
 
     void runPass() {
         noteReachedBeforePass();
-        const PassInput in{screen().width(), screen().height(), pointerX_, pointerY_};
+        const PassInput in{screen().width, screen().height, pointerX_, pointerY_};
         const ScreenRegion footprint = currentFootprint();
         const PassInputs gateIn = gateInputs(footprint);
         const bool changed = contentChanged(footprint);
@@ -370,8 +374,8 @@ private:
     // changed the way DAMAGE reports it.
     void repaintScreen(int t) {
         SyntheticScreen& target = onSmallScreen_ ? small_ : large_;
-        const int w = target.width();
-        const int h = target.height();
+        const int w = target.width;
+        const int h = target.height;
         const ScreenRect r{(t * 37) % w, (t * 23) % h, 1 + (t * 13) % 97, 1 + (t * 7) % 61};
         target.repaint(r, static_cast<std::uint32_t>(t));
         damaged_.push_back(clippedToScreen(r, w, h));
@@ -458,8 +462,8 @@ private:
     }
 
     void noteReachedBeforePass() {
-        const int w = screen().width();
-        const int h = screen().height();
+        const int w = screen().width;
+        const int h = screen().height;
         const int x = pointerX_;
         const int y = pointerY_;
         const bool inside = x > 0 && x < w && y > 0 && y < h;
@@ -486,7 +490,7 @@ private:
         r.lineLength0 = r.lineLength0 || c == 0;
         r.lineLength1 = r.lineLength1 || c == 1;
         r.lineLongerThanScreen =
-            r.lineLongerThanScreen || c > std::max(screen().width(), screen().height());
+            r.lineLongerThanScreen || c > std::max(screen().width, screen().height);
     }
 
     // --- user actions (soak_actions.h) and scripted sequences (soak_scripts.h) ---------------

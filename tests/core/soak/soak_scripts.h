@@ -32,8 +32,8 @@ inline void SoakRun::scriptedLine() {
     if (!lineMode(L.ui)) {
         return;
     }
-    const int w = screen().width();
-    const int h = screen().height();
+    const int w = screen().width;
+    const int h = screen().height;
     if (L.st.points.count == 1) {
         pickAt(pointerX_, pointerY_);  // completes the open line, so the next pick starts anew
     }
