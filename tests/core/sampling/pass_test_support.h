@@ -8,7 +8,6 @@
 #include "core/model/loupe.h"
 #include "core/model/screen_image.h"
 #include "core/sampling/sampling_pass.h"
-#include "core/model/screen_image.h"
 #include "support/synthetic_screen.h"
 
 namespace hueloupe::testsupport {
