@@ -7,6 +7,7 @@
 #include "core/plot/plot_line.h"
 #include "core/sampling/measurement_log.h"
 #include "core/sampling/measuring_state.h"
+#include "core/scope/scope_view.h"
 #include "core/shell/window_model.h"
 
 namespace hueloupe {
@@ -16,10 +17,16 @@ inline constexpr const char* kDefaultHelpUrl = "help.html";
 
 struct Loupe {
     MeasuringState st;
+    ScopeView scope;
     WindowModel ui;
     LinePlot linePlot;
     MeasurementLog log;
     std::string helpUrl = kDefaultHelpUrl;
 };
+
+// The scope's axes as the window model and the measuring state set them now.
+inline ScopeAxes scopeAxes(const Loupe& L) {
+    return {L.st.views.colourModel, static_cast<double>(L.ui.scopeRotationControl.position)};
+}
 
 }  // namespace hueloupe

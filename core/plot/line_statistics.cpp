@@ -140,7 +140,8 @@ int runPixelPass(Loupe& L) {
         // 2.
         sampleStep(L, n, memo);
         // 3.
-        drawTracePoint(L, s.sample.chromaCb, s.sample.chromaCr, 0);
+        drawTracePoint(L.scope, scopeAxes(L), s.sample.chromaCb, s.sample.chromaCr, 0,
+                       {s.sample.red, s.sample.green, s.sample.blue});
         // 4.
         s.line.lumaSum += s.sample.luma;
         // 5.

@@ -64,7 +64,7 @@ void LinePlot::startFrame(Loupe& L) {
     // 5. Fresh bitmaps; the scope picture starts from the graticule.
     s.bmp.plotPicture.recreate(ui.mainWindow.width, ui.plotView.height, BGRA(0, 0, 0, 255));
     s.bmp.noisePicture.recreate(ui.noiseView.width, ui.noiseView.height, BGRA(0, 0, 0, 255));
-    startScopePicture(L);
+    startScopePicture(L.scope, scopeShown(L.ui), L.ui.scopeView);
     // 6. Coarse grid.
     for (const int k : {64, 128, 192, 256}) {
         s.bmp.plotPicture.DrawHorizLine(0, plot::truncPixel(k * levelScale + 3),

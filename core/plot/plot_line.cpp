@@ -48,15 +48,16 @@ void LinePlot::drawFrame(Loupe& L) {
     // 8.
     drawEndMarker(L, *this);
     // 9. The two column-cursor samples on the vectorscope.
-    drawTraceCursors(L, line.firstCursorCb, line.firstCursorCr, line.firstCursorSaturation,
-                     line.secondCursorCb, line.secondCursorCr, line.secondCursorSaturation);
+    drawTraceCursors(L.scope, scopeAxes(L), s.trace.lumaTrace,
+                     {line.firstCursorCb, line.firstCursorCr, line.firstCursorSaturation},
+                     {line.secondCursorCb, line.secondCursorCr, line.secondCursorSaturation});
     // 10.
     drawOnImage(L.ui.plotView, s.bmp.plotPicture);
     drawOnImage(L.ui.noiseView, s.bmp.noisePicture);
     // 11.
-    drawTraceSkinLines(L, s.colours.sampleRecord);
+    drawTraceSkinLines(L.scope, scopeAxes(L), s.colours.sampleRecord);
     if (scopeShown(L.ui)) {
-        drawOnImage(L.ui.scopeView, s.bmp.scopePicture);
+        drawOnImage(L.ui.scopeView, L.scope.picture);
     }
 }
 

@@ -25,10 +25,6 @@ using LineArray = std::array<std::int32_t, kMaxLineIndex + 1>;
 
 // Own fields of the main window that the views read.
 struct FormFields {
-    std::int32_t scopeCentreRow = 150;
-    std::int32_t scopeWidth = 1200;
-    std::int32_t scopeHeight = 1200;
-    double scopeScale = 4.0;
     std::int32_t overlayHeight = 0;
     std::int32_t overlayWidth = 0;
     bool overlayOpen = false;
@@ -146,11 +142,8 @@ struct ViewModes {
     std::int32_t magnifierZoom = 10;
     std::int32_t colourModel = 0;
     std::int32_t lowerPanel = 0;
-    std::int32_t scopeBackgroundGrey = 0;
-    std::int32_t scopeZoom = 1;
     std::int32_t unfoldedHeight = 0, unfoldedWidth = 0;
     std::int32_t mainOpacity = 0;
-    std::int32_t overlayOpacity = 180;
 };
 
 // The fixed set of colour records.
@@ -160,7 +153,6 @@ struct ColourRecords {
     ColourReading averagedRecord;   // averaged chroma pair of the averaging set
     ColourReading readoutRecord;    // private to the value readout
     ColourReading cursorRecord;     // private to the plot cursor
-    ColourReading graticuleRecord;  // private to the vectorscope background
 };
 
 // Trace colours, all alpha 200.
@@ -182,8 +174,6 @@ struct Bitmaps {
     BgraBitmap sampleViewPicture;    // sample bar view, per pass
     BgraBitmap plotPicture;          // line plot, per plot frame
     BgraBitmap noisePicture;         // noise view, per plot frame
-    BgraBitmap scopePicture;         // vectorscope with traces, per pass
-    BgraBitmap graticulePicture;     // vectorscope background (graticule)
     BgraBitmap hueStripPicture;      // hue strip
     BgraBitmap sideHueStripPicture;  // second hue strip
     BgraBitmap zoneStripPicture;     // zone strip

@@ -232,7 +232,8 @@ void samplePatch(Loupe& L, int i, const PatchGeometry& g) {
             distance = distance + d1 * d1 + d2 * d2 + d3 * d3;
 
             if (toScope) {
-                drawTracePoint(L, v.chromaCb, v.chromaCr, 0);
+                drawTracePoint(L.scope, scopeAxes(L), v.chromaCb, v.chromaCr, 0,
+                               {v.red, v.green, v.blue});
             }
             drawSampleBarSample(L, i, j, k);
         }
@@ -328,7 +329,7 @@ void runPatchLoop(Loupe& L) {
         if (s.avg.additions > 0) {
             // Entry 0 is always zero, so the pointer patch plots the origin.
             const double n = s.avg.additions;
-            drawTraceAverage(L, s.avg.sumCb[i] / n, s.avg.sumCr[i] / n);
+            drawTraceAverage(L.scope, scopeAxes(L), s.avg.sumCb[i] / n, s.avg.sumCr[i] / n);
         }
     }
 }
@@ -347,7 +348,8 @@ void sampleSelectedPatchAgain(Loupe& L) {
     for (int j = 0; j <= g.last; ++j) {
         for (int k = 0; k <= g.last; ++k) {
             takeSample(L, g.at(px, j), g.at(py, k));
-            drawTracePoint(L, s.sample.chromaCb, s.sample.chromaCr, 1);
+            drawTracePoint(L.scope, scopeAxes(L), s.sample.chromaCb, s.sample.chromaCr, 1,
+                           {s.sample.red, s.sample.green, s.sample.blue});
             if (j == g.last && k == g.last) {
                 drawLevelStripSample(L, i, j);
             } else {

@@ -42,14 +42,16 @@ void drawHighlightedPoints(Loupe& L) {
         return;
     }
     const auto& st = s.stats;
+    const TraceCursor selectedMean{st.meanCb[i], st.meanCr[i], st.meanChroma[i]};
     if (s.avg.additions > 0 && i > 0) {
         const double n = s.avg.additions;
-        drawTraceCursors(L, st.meanCb[i], st.meanCr[i], st.meanChroma[i],
-                         static_cast<int>(s.avg.sumCb[i] / n), static_cast<int>(s.avg.sumCr[i] / n),
-                         static_cast<int>(s.avg.averageChroma[i]));
+        // The averaging-set mean is drawn at whole units.
+        auto whole = [](double v) { return static_cast<double>(static_cast<int>(v)); };
+        drawTraceCursors(
+            L.scope, scopeAxes(L), s.trace.lumaTrace, selectedMean,
+            {whole(s.avg.sumCb[i] / n), whole(s.avg.sumCr[i] / n), whole(s.avg.averageChroma[i])});
     } else {
-        drawTraceCursors(L, st.meanCb[i], st.meanCr[i], st.meanChroma[i], st.meanCb[i],
-                         st.meanCr[i], st.meanChroma[i]);
+        drawTraceCursors(L.scope, scopeAxes(L), s.trace.lumaTrace, selectedMean, selectedMean);
     }
 }
 
@@ -139,7 +141,7 @@ bool runSamplingPass(Loupe& L, const ScreenImage& screen, int pointerX, int poin
     s.bmp.sampleViewPicture.recreate(L.ui.sampleView.width, L.ui.sampleView.height, BGRA(0, 0, 0));
     drawSampleBarFrame(L);
     // 5. The vectorscope bitmap, a fresh copy of the graticule.
-    startScopePicture(L);
+    startScopePicture(L.scope, scopeShown(L.ui), L.ui.scopeView);
     // 6. Clear the patch statistics.
     clearPatchStatistics(L);
     // 7. Magnifier grid.
@@ -150,7 +152,7 @@ bool runSamplingPass(Loupe& L, const ScreenImage& screen, int pointerX, int poin
     runPatchLoop(L);
     // 9. Skin-tone lines of the scope in multi-patch mode.
     if (!lineMode(L.ui)) {
-        drawTraceSkinLines(L, s.colours.averagedRecord);
+        drawTraceSkinLines(L.scope, scopeAxes(L), s.colours.averagedRecord);
     }
     // 10. Level strip of the selected patch, with its second sampling.
     sampleSelectedPatchAgain(L);
@@ -166,7 +168,7 @@ bool runSamplingPass(Loupe& L, const ScreenImage& screen, int pointerX, int poin
     //     nothing shows the picture, so it is not copied; the first pass after the window
     //     opens draws it.
     if (!lineMode(L.ui) && scopeShown(L.ui)) {
-        drawOnImage(L.ui.scopeView, s.bmp.scopePicture);
+        drawOnImage(L.ui.scopeView, L.scope.picture);
     }
     // 14. A pending log row.
     if (s.log.rowPending) {

@@ -102,7 +102,7 @@ void onReadoutPress(Loupe& L, const MouseInput& m) {
         convertRgb(L.st.colours.sampleRecord, v.colourModel);
         setCaptions(L);
         drawHueStrips(L, L.ui.scaledHueStripView.height);
-        drawGraticule(L);
+        drawGraticule(L.scope, scopeAxes(L));
     }
     if (m.middle) {
         openOverlay(L);

@@ -176,17 +176,17 @@ void defineWindows(WindowModel& ui) {
 }
 
 // Step 1: the defaults up to the trace zoom.
-void setDefaults(MeasuringState& s) {
-    s.views.scopeBackgroundGrey = 0;
-    s.views.overlayOpacity = 180;
+void setDefaults(MeasuringState& s, ScopeView& scope) {
+    scope.backgroundGrey = 0;
+    scope.overlayOpacity = 180;
     s.views.sampleViewMode = 1;
     s.views.magnifierMode = 1;
     s.views.magnifierZoom = 1;
-    s.form.scopeWidth = 1200;
-    s.form.scopeHeight = 1200;
-    s.form.scopeScale = s.form.scopeWidth / 300.0;
-    s.form.scopeCentreRow = 150;
-    s.views.scopeZoom = 1;
+    scope.width = 1200;
+    scope.height = 1200;
+    scope.scale = scope.width / 300.0;
+    scope.centreRow = 150;
+    scope.zoom = 1;
 }
 
 // Step 7. The window keeps its start position unless that would put part of it off a smaller
@@ -241,14 +241,14 @@ void startUp(Loupe& L, int screenWidth, int screenHeight) {
     auto& ui = L.ui;
     defineWindows(ui);
 
-    setDefaults(s);
+    setDefaults(s, L.scope);
     s.bmp.mainSnapshot = BgraBitmap{};
     s.bmp.overlaySnapshot = BgraBitmap{};
     s.views.colourModel = 0;
     s.colours.sampleRecord.reset();
     // The static pictures: colour strips and vectorscope background.
     drawHueStrips(L, 255);
-    drawGraticule(L);
+    drawGraticule(L.scope, scopeAxes(L));
     drawZoneStrip(L, 258);
     clearLabels(ui);
     s.views.lowerPanel = 0;
@@ -303,7 +303,7 @@ void endSplash(Loupe& L) {
 }
 
 void endOverlayFade(Loupe& L) {
-    L.ui.overlayWindow.alphaBlendValue = L.st.views.overlayOpacity & 255;
+    L.ui.overlayWindow.alphaBlendValue = L.scope.overlayOpacity & 255;
     L.ui.fadeTimerOn = false;
 }
 

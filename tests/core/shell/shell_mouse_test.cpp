@@ -55,12 +55,12 @@ TEST_F(Mouse, RightClickOnTheReadoutsCyclesTheColourModel) {
 }
 
 TEST_F(Mouse, ModelCycleRedrawsTheGraticuleAndTheHueStrip) {
-    L.st.form.scopeWidth = 60;
-    L.st.form.scopeHeight = 40;
+    L.scope.width = 60;
+    L.scope.height = 40;
     L.ui.scaledHueStripView.height = 123;
     onReadoutPress(L, right());
-    EXPECT_EQ(L.st.bmp.graticulePicture.width(), 60);
-    EXPECT_EQ(L.st.bmp.graticulePicture.height(), 40);
+    EXPECT_EQ(L.scope.graticulePicture.width(), 60);
+    EXPECT_EQ(L.scope.graticulePicture.height(), 40);
     EXPECT_EQ(L.st.bmp.sideHueStripPicture.height(), 123);
 }
 

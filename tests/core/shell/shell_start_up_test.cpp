@@ -139,16 +139,16 @@ TEST_F(Started, ControlsStartWithTheirCaptionsStatesAndRanges) {
 
 TEST_F(Started, StateStartsWithItsDefaults) {
     const auto& s = L.st;
-    EXPECT_EQ(s.views.scopeBackgroundGrey, 0);
-    EXPECT_EQ(s.views.overlayOpacity, 180);
+    EXPECT_EQ(L.scope.backgroundGrey, 0);
+    EXPECT_EQ(L.scope.overlayOpacity, 180);
     EXPECT_EQ(s.views.sampleViewMode, 1);
     EXPECT_EQ(s.views.magnifierMode, 1);
     EXPECT_EQ(s.views.magnifierZoom, 10);
-    EXPECT_EQ(s.form.scopeWidth, 1200);
-    EXPECT_EQ(s.form.scopeHeight, 1200);
-    EXPECT_DOUBLE_EQ(s.form.scopeScale, 4.0);
-    EXPECT_EQ(s.form.scopeCentreRow, 150);
-    EXPECT_EQ(s.views.scopeZoom, 1);
+    EXPECT_EQ(L.scope.width, 1200);
+    EXPECT_EQ(L.scope.height, 1200);
+    EXPECT_DOUBLE_EQ(L.scope.scale, 4.0);
+    EXPECT_EQ(L.scope.centreRow, 150);
+    EXPECT_EQ(L.scope.zoom, 1);
     EXPECT_EQ(s.views.colourModel, 0);
     EXPECT_EQ(s.views.lowerPanel, 0);
     EXPECT_EQ(s.points.lineStart, 1);
@@ -169,8 +169,8 @@ TEST_F(Started, StateStartsWithItsDefaults) {
     EXPECT_EQ(s.trace.blueTrace, BGRA(80, 80, 255, 200));
     EXPECT_EQ(s.trace.crTrace, BGRA(255, 128, 255, 200));
     // The graticule is drawn at the start size of the scope bitmap.
-    EXPECT_EQ(s.bmp.graticulePicture.width(), 1200);
-    EXPECT_EQ(s.bmp.graticulePicture.height(), 1200);
+    EXPECT_EQ(L.scope.graticulePicture.width(), 1200);
+    EXPECT_EQ(L.scope.graticulePicture.height(), 1200);
 }
 
 TEST_F(Started, WindowsHaveTheirStartGeometry) {
@@ -253,7 +253,7 @@ TEST_F(Started, FadeTickRestoresTheOverlaysRestingOpacityAsAByte) {
         int resting, expected;
     };
     for (const Case c : {Case{180, 180}, Case{255, 255}, Case{300, 44}}) {
-        L.st.views.overlayOpacity = c.resting;
+        L.scope.overlayOpacity = c.resting;
         L.ui.overlayWindow.alphaBlendValue = 0;
         L.ui.fadeTimerOn = true;
         endOverlayFade(L);
