@@ -25,15 +25,11 @@ using LineArray = std::array<std::int32_t, kMaxLineIndex + 1>;
 
 // Own fields of the main window that the views read.
 struct FormFields {
-    std::int32_t overlayHeight = 0;
-    std::int32_t overlayWidth = 0;
     bool overlayOpen = false;
 };
 
-// Capture geometry and the picture of the current pass.
+// The picture of the current pass.
 struct CaptureState {
-    std::int32_t screenWidth = 0;
-    std::int32_t screenHeight = 0;
     // Valid only during a pass (from the capture to the release step).
     ScreenImage screenPicture;
 };
@@ -43,7 +39,6 @@ struct SampleValues {
     std::int32_t pointerX = 0;
     std::int32_t pointerY = 0;
     std::uint32_t pixelColour = 0;
-    std::uint32_t neighbourColour = 0;
     std::int32_t red = 0, green = 0, blue = 0;
     std::int32_t luma = 0;
     double chromaCb = 0;
@@ -86,7 +81,6 @@ struct AveragingSet {
     PatchArray sumRed{}, sumGreen{}, sumBlue{}, sumLuma{};
     PatchArray sumCb{}, sumCr{};
     PatchArray averageChroma{}, averageSaturation{}, averageHue{};
-    PatchArray sumPointX{}, sumPointY{};
 };
 
 // Line samples and the line-plot state kept outside the plot record.
@@ -103,7 +97,6 @@ struct LineSamples {
     double firstCursorCb = 0, firstCursorCr = 0, firstCursorSaturation = 0, secondCursorCb = 0,
            secondCursorCr = 0, secondCursorSaturation = 0;
     bool plotLeftPressed = false;
-    bool plotRightPressed = false;
     bool firstCursorPlaced = false;
     bool secondCursorPlaced = false;
     bool followPointer = true;
@@ -143,7 +136,6 @@ struct ViewModes {
     std::int32_t colourModel = 0;
     std::int32_t lowerPanel = 0;
     std::int32_t unfoldedHeight = 0, unfoldedWidth = 0;
-    std::int32_t mainOpacity = 0;
 };
 
 // The fixed set of colour records.
@@ -186,7 +178,6 @@ struct Bitmaps {
 // Measurement log flags (the file itself is owned by MeasurementLog).
 struct LogState {
     bool rowPending = false;
-    bool startNewFile = true;
     bool writeHeader = true;
     bool takingSnapshot = false;
     bool showingSnapshot = false;

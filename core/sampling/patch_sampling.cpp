@@ -44,7 +44,7 @@ std::array<PatchArray*, kQuantities> referenceArrays(PatchStatistics& st) {
 }
 
 bool insideCapture(const CaptureState& c, int x, int y) {
-    return x >= 0 && x < c.screenWidth && y >= 0 && y < c.screenHeight &&
+    return x >= 0 && x < c.screenPicture.width && y >= 0 && y < c.screenPicture.height &&
            c.screenPicture.contains(x, y);
 }
 
@@ -88,8 +88,8 @@ bool plotsOnScope(const Loupe& L, int i, const PatchGeometry& g) {
     }
     const double px = s.points.x[i];
     const double py = s.points.y[i];
-    const double w = s.capture.screenWidth;
-    const double h = s.capture.screenHeight;
+    const double w = s.capture.screenPicture.width;
+    const double h = s.capture.screenPicture.height;
     return !lineMode(L.ui) && g.half < px && px < w - g.half && g.half < py && py < h - g.half &&
            i > 0;
 }
@@ -198,9 +198,6 @@ void samplePatch(Loupe& L, int i, const PatchGeometry& g) {
             const PixelValues& nb = pixels(j + 1, k + 1);
             if (p.inside) {
                 v.pixelColour = p.colour;
-            }
-            if (nb.inside) {
-                v.neighbourColour = nb.colour;
             }
             v.red = p.r;
             v.green = p.g;

@@ -20,7 +20,8 @@ namespace {
 // are outside), otherwise the position is (-100, -100).
 void readPointer(Loupe& L, int x, int y) {
     auto& s = L.st;
-    const bool inside = x > 0 && x < s.capture.screenWidth && y > 0 && y < s.capture.screenHeight;
+    const bool inside =
+        x > 0 && x < s.capture.screenPicture.width && y > 0 && y < s.capture.screenPicture.height;
     s.sample.pointerX = inside ? x : -100;
     s.sample.pointerY = inside ? y : -100;
     s.points.x[0] = s.sample.pointerX;
@@ -131,8 +132,6 @@ bool runSamplingPass(Loupe& L, const ScreenImage& screen, int pointerX, int poin
         return false;
     }
     s.capture.screenPicture = screen;
-    s.capture.screenWidth = screen.width;
-    s.capture.screenHeight = screen.height;
     // 2. Scales of the sample bar view and of the level strip.
     computeScales(L);
     // 3. Pointer, and index 0 of the measuring points.

@@ -228,7 +228,6 @@ void resetLogState(Loupe& L) {
     clearLabels(L.ui);
     s.points.count = 0;
     s.log.rowPending = false;
-    s.log.startNewFile = true;
     s.log.writeHeader = true;
     L.ui.logSaveButton.enabled = false;
     s.points.pickKeyReleased = true;
@@ -254,8 +253,6 @@ void startUp(Loupe& L, int screenWidth, int screenHeight) {
     s.views.lowerPanel = 0;
     // We capture the whole screen at its native size (not scaled into the work area). The
     // capture buffer itself belongs to the screen source, which allocates it once.
-    s.capture.screenWidth = screenWidth;
-    s.capture.screenHeight = screenHeight;
     setStartGeometry(L, screenWidth, screenHeight);
     s.points.lineEnd = 2;
     s.points.lineStart = 1;
@@ -320,7 +317,6 @@ bool onCloseRequest(Loupe& L) {
     // shows it where it was (and one never opened is still centred when it first opens).
     L.st.views.unfoldedHeight = ui.mainWindow.height;
     L.st.views.unfoldedWidth = ui.mainWindow.width;
-    L.st.form.overlayHeight = kFoldedHeight;
     setFormHeight(ui.mainWindow, kFoldedHeight);
     ui.overlayWindow.visible = false;
     place(ui.foldedBar, 0, 0, ui.mainWindow.width, 40);

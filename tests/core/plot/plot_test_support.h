@@ -70,8 +70,6 @@ inline std::unique_ptr<Loupe> makePlotLoupe(int plotWidth = 1920) {
 // Puts the picture in place as the sampling pass does for the length of a pass.
 inline void attach(Loupe& L, const SyntheticScreen& screen) {
     L.st.capture.screenPicture = screen.image();
-    L.st.capture.screenWidth = screen.width;
-    L.st.capture.screenHeight = screen.height;
 }
 
 inline void setSegment(Loupe& L, int x1, int y1, int x2, int y2) {

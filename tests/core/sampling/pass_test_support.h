@@ -86,8 +86,6 @@ namespace hueloupe::testsupport {
 inline void beginPass(Loupe& L, const TestScreen& screen) {
     auto& s = L.st;
     s.capture.screenPicture = screen.image();
-    s.capture.screenWidth = screen.width;
-    s.capture.screenHeight = screen.height;
     s.scales.levelScale = (L.ui.sampleView.height - 25.0) / 258.0;
     s.scales.stripPixelsPerLevel = L.ui.overlayWindow.height / 258.0;
     s.scales.imageHeight = L.ui.sampleView.height;

@@ -156,7 +156,7 @@ TEST_F(Started, StateStartsWithItsDefaults) {
     EXPECT_EQ(s.points.count, 0);
     EXPECT_TRUE(s.points.pickKeyReleased);
     EXPECT_FALSE(s.log.rowPending);
-    EXPECT_TRUE(s.log.startNewFile);
+    EXPECT_FALSE(L.log.fileStarted());
     EXPECT_TRUE(s.log.writeHeader);
     EXPECT_FALSE(s.line.firstCursorPlaced);
     EXPECT_TRUE(s.line.followPointer);
@@ -193,13 +193,6 @@ TEST_F(Started, WindowsHaveTheirStartGeometry) {
     EXPECT_FALSE(o.visible);
     EXPECT_TRUE(o.alphaBlend);
     EXPECT_EQ(o.alphaBlendValue, 180);
-}
-
-TEST_F(Started, CaptureSizeIsTheScreenSize) {
-    Loupe small;
-    startUp(small, 1366, 768);
-    EXPECT_EQ(small.st.capture.screenWidth, 1366);
-    EXPECT_EQ(small.st.capture.screenHeight, 768);
 }
 
 TEST(StartUp, WindowStaysOnAScreenSmallerThanItsStartPosition) {
@@ -275,7 +268,6 @@ TEST_F(Started, CloseIsRefusedDuringTheSplashThenFoldsThenCloses) {
     EXPECT_EQ(L.ui.mainWindow.width, 500);
     EXPECT_EQ(L.st.views.unfoldedHeight, 365);
     EXPECT_EQ(L.st.views.unfoldedWidth, 500);
-    EXPECT_EQ(L.st.form.overlayHeight, 23);
     EXPECT_FALSE(L.ui.overlayWindow.visible);
     const Control& bar = L.ui.foldedBar;
     EXPECT_TRUE(bar.visible);

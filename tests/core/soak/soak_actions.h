@@ -506,7 +506,7 @@ inline void SoakRun::logAdd() {
     if (!button.visible || !button.enabled) {
         return;
     }
-    if (L.st.log.startNewFile) {
+    if (!L.log.fileStarted()) {
         logStarted_ = true;
         logRows_ = 0;
         logHeaderBlocks_ = 0;

@@ -73,7 +73,6 @@ inline std::string brokenViewModes(const Loupe& L) {
                  s.noise.noiseWindow >= 10 && s.noise.noiseWindow <= 100);
     SOAK_REQUIRE(s.noise.noiseLimit == 2 * ui.noiseScaleBar.position && s.noise.noiseLimit >= 2 &&
                  s.noise.noiseLimit <= 50);
-    SOAK_REQUIRE(v.mainOpacity == 0 || (v.mainOpacity > 50 && v.mainOpacity <= 255));
     SOAK_REQUIRE(ui.mainWindow.alphaBlendValue > 50 && ui.mainWindow.alphaBlendValue <= 255);
     SOAK_REQUIRE(L.scope.overlayOpacity > 50 && L.scope.overlayOpacity <= 255);
     SOAK_REQUIRE(ui.overlayWindow.alphaBlendValue >= 0 && ui.overlayWindow.alphaBlendValue <= 255);
@@ -169,8 +168,6 @@ inline std::string brokenAfterPass(const Loupe& L, const PassInput& in) {
                         in.pointerY < in.screenHeight;
     SOAK_REQUIRE(p.x[0] == (inside ? in.pointerX : -100));
     SOAK_REQUIRE(p.y[0] == (inside ? in.pointerY : -100));
-    SOAK_REQUIRE(s.capture.screenWidth == in.screenWidth &&
-                 s.capture.screenHeight == in.screenHeight);
     SOAK_REQUIRE(!s.capture.screenPicture.valid());  // released with the pass
     SOAK_REQUIRE(sameSize(s.bmp.sampleViewPicture, ui.sampleView) &&
                  sameSize(ui.sampleView.canvas, ui.sampleView));
