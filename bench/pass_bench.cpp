@@ -58,22 +58,21 @@ std::unique_ptr<Loupe> makeLoupe(bool overlayOpened) {
     ui.magnifierView.height = 80;
     ui.plotView.visible = false;  // multi-patch mode
     ui.rgbBox.checked = true;
-    auto& form = L->st.form;
     const int h = 289;  // the overlay's design height
     ui.overlayWindow.height = h;
     if (overlayOpened) {
         ui.overlayWindow.visible = true;
         ui.scopeView.visible = true;
         ui.overlayWindow.width = h + 26;
-        form.scopeWidth = h + 26;
-        form.scopeHeight = h;
-        form.scopeCentreRow = h / 2;
-        form.scopeScale = h / 300.0;
+        L->scope.width = h + 26;
+        L->scope.height = h;
+        L->scope.centreRow = h / 2;
+        L->scope.scale = h / 300.0;
     }
     L->st.colours.sampleRecord.reset();
     L->st.colours.neighbourRecord.reset();
     L->st.colours.readoutRecord.reset();
-    hueloupe::drawGraticule(*L);
+    hueloupe::drawGraticule(L->scope, scopeAxes(*L));
     return L;
 }
 

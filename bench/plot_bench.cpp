@@ -71,7 +71,7 @@ std::unique_ptr<Loupe> makeLoupe(bool linePlaced) {
     ui.fitCurveBox.checked = true;
     ui.noiseLuminanceBox.checked = true;
     L->st.views.lowerPanel = 1;
-    hueloupe::drawGraticule(*L);
+    hueloupe::drawGraticule(L->scope, scopeAxes(*L));
     auto& p = L->st.points;
     if (linePlaced) {
         p.x[1] = 100;

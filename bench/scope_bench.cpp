@@ -19,10 +19,10 @@ constexpr int kSize = 1200;
 
 std::unique_ptr<Loupe> makeLargeScope(int model) {
     auto L = std::make_unique<Loupe>();
-    L->st.form.scopeWidth = kSize;
-    L->st.form.scopeHeight = kSize;
-    L->st.form.scopeCentreRow = kSize / 2;
-    L->st.form.scopeScale = kSize / 300.0;
+    L->scope.width = kSize;
+    L->scope.height = kSize;
+    L->scope.centreRow = kSize / 2;
+    L->scope.scale = kSize / 300.0;
     L->st.views.colourModel = model;
     L->ui.scopeRotationControl.position = 15;
     return L;
@@ -32,8 +32,8 @@ std::unique_ptr<Loupe> makeLargeScope(int model) {
 void BM_GraticuleRedraw(benchmark::State& state) {
     auto L = makeLargeScope(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        hueloupe::drawGraticule(*L);
-        benchmark::DoNotOptimize(L->st.bmp.graticulePicture.data());
+        hueloupe::drawGraticule(L->scope, scopeAxes(*L));
+        benchmark::DoNotOptimize(L->scope.graticulePicture.data());
     }
 }
 BENCHMARK(BM_GraticuleRedraw)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
@@ -41,10 +41,10 @@ BENCHMARK(BM_GraticuleRedraw)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisec
 // What each pass does before drawing traces: scopePicture becomes a copy of graticulePicture.
 void BM_AssignGraticuleToTraceBitmap(benchmark::State& state) {
     auto L = makeLargeScope(0);
-    hueloupe::drawGraticule(*L);
+    hueloupe::drawGraticule(L->scope, scopeAxes(*L));
     for (auto _ : state) {
-        L->st.bmp.scopePicture.Assign(L->st.bmp.graticulePicture);
-        benchmark::DoNotOptimize(L->st.bmp.scopePicture.data());
+        L->scope.picture.Assign(L->scope.graticulePicture);
+        benchmark::DoNotOptimize(L->scope.picture.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kSize) * kSize * 4);

@@ -245,11 +245,21 @@ void MainWindow::wireHandlers() {
 
     auto* scope = new MouseRouter(scopeView_);
     scope->setNativePointer(nativePointer);
-    connect(scope, &MouseRouter::doubleClicked, this, run(&onScopeDoubleClick));
-    connect(scope, &MouseRouter::mouseDown, this, runMouse(&onScopePress));
-    connect(scope, &MouseRouter::mouseMove, this, runMouse(&onScopeMove));
+    connect(scope, &MouseRouter::doubleClicked, this, [this] {
+        onScopeDoubleClick(L_.scope);
+        sync();
+    });
+    connect(scope, &MouseRouter::mouseDown, this, [this](const MouseInput& m) {
+        onScopePress(L_.scope, L_.ui, L_.st.views.colourModel, m);
+        sync();
+    });
+    connect(scope, &MouseRouter::mouseMove, this, [this](const MouseInput& m) {
+        onScopeMove(L_.scope, L_.ui, L_.st.views.colourModel, m);
+        sync();
+    });
     connect(scopeRotationControl_, &UpDown::changing, this, [this](int position) {
-        onScopeRotationChanging(L_, position);
+        onScopeRotationChanging(L_.scope, L_.ui.scopeRotationControl, L_.st.views.colourModel,
+                                position);
         sync();
     });
 

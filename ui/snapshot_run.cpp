@@ -70,7 +70,7 @@ int runSnapshot(Loupe& L, ScreenSource& source, const SnapshotRequest& request, 
         return 1;
     }
     const BgraBitmap& scope =
-        L.ui.scopeView.canvas.empty() ? L.st.bmp.graticulePicture : L.ui.scopeView.canvas;
+        L.ui.scopeView.canvas.empty() ? L.scope.graticulePicture : L.ui.scopeView.canvas;
     if (!savePicture(toQImage(scope), dir.filePath(QStringLiteral("scope.png")), error)) {
         return 1;
     }

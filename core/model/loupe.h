@@ -1,5 +1,5 @@
-// The application's one state object: the measuring state, the window model, the line-plot
-// record and the measurement log. Every handler and every step of the sampling pass works on it.
+// The composition root: the measuring state, the vectorscope view, the window model, the line-plot
+// record and the measurement log, which the sampling pass and the window wire together.
 #pragma once
 
 #include <string>
@@ -7,6 +7,7 @@
 #include "core/model/line_plot.h"
 #include "core/model/measurement_log.h"
 #include "core/model/measuring_state.h"
+#include "core/model/scope_view.h"
 #include "core/model/window_model.h"
 
 namespace hueloupe {
@@ -16,10 +17,16 @@ inline constexpr const char* kDefaultHelpUrl = "help.html";
 
 struct Loupe {
     MeasuringState st;
+    ScopeView scope;
     WindowModel ui;
     LinePlot linePlot;
     MeasurementLog log;
     std::string helpUrl = kDefaultHelpUrl;
 };
+
+// The scope's axes as the window model and the measuring state set them now.
+inline ScopeAxes scopeAxes(const Loupe& L) {
+    return {L.st.views.colourModel, static_cast<double>(L.ui.scopeRotationControl.position)};
+}
 
 }  // namespace hueloupe

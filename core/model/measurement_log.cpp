@@ -339,7 +339,7 @@ void onLogAppend(Loupe& L) {
     auto& lg = L.st.log;
     lg.rowPending = true;
     L.ui.logSaveButton.enabled = true;
-    if (lg.startNewFile) {
+    if (!L.log.fileStarted()) {
         L.log.startFile();
     }
     if (lg.writeHeader) {
@@ -348,14 +348,12 @@ void onLogAppend(Loupe& L) {
         L.log.retry();
     }
     lg.writeHeader = false;
-    lg.startNewFile = false;
 }
 
 void onLogSave(Loupe& L) {
     auto& lg = L.st.log;
     L.ui.logSaveButton.enabled = false;
     L.log.finishFile();
-    lg.startNewFile = true;
     lg.rowPending = false;
     lg.writeHeader = true;
 }

@@ -31,6 +31,8 @@ public:
     // Directory the file is created in; empty means the current working directory.
     void setDirectory(const std::string& dir) { directory_ = dir; }
     bool isOpen() const { return fd_ >= 0; }
+    // A file was started by "Add" and not yet finished by "Save".
+    bool fileStarted() const { return sessionActive_; }
     // Writes what is still kept, then closes an open log (also done by the destructor).
     void close();
 

@@ -22,19 +22,11 @@ using LineArray = std::array<std::int32_t, kMaxLineIndex + 1>;
 
 // Own fields of the main window that the views read.
 struct FormFields {
-    std::int32_t scopeCentreRow = 150;
-    std::int32_t scopeWidth = 1200;
-    std::int32_t scopeHeight = 1200;
-    double scopeScale = 4.0;
-    std::int32_t overlayHeight = 0;
-    std::int32_t overlayWidth = 0;
     bool overlayOpen = false;
 };
 
-// Capture geometry and the picture of the current pass.
+// The picture of the current pass.
 struct CaptureState {
-    std::int32_t screenWidth = 0;
-    std::int32_t screenHeight = 0;
     // Valid only during a pass (from the capture to the release step).
     ScreenImage screenPicture;
 };
@@ -44,7 +36,6 @@ struct SampleValues {
     std::int32_t pointerX = 0;
     std::int32_t pointerY = 0;
     std::uint32_t pixelColour = 0;
-    std::uint32_t neighbourColour = 0;
     std::int32_t red = 0, green = 0, blue = 0;
     std::int32_t luma = 0;
     double chromaCb = 0;
@@ -87,7 +78,6 @@ struct AveragingSet {
     PatchArray sumRed{}, sumGreen{}, sumBlue{}, sumLuma{};
     PatchArray sumCb{}, sumCr{};
     PatchArray averageChroma{}, averageSaturation{}, averageHue{};
-    PatchArray sumPointX{}, sumPointY{};
 };
 
 // Line samples and the line-plot state kept outside the plot record.
@@ -104,7 +94,6 @@ struct LineSamples {
     double firstCursorCb = 0, firstCursorCr = 0, firstCursorSaturation = 0, secondCursorCb = 0,
            secondCursorCr = 0, secondCursorSaturation = 0;
     bool plotLeftPressed = false;
-    bool plotRightPressed = false;
     bool firstCursorPlaced = false;
     bool secondCursorPlaced = false;
     bool followPointer = true;
@@ -143,11 +132,7 @@ struct ViewModes {
     std::int32_t magnifierZoom = 10;
     std::int32_t colourModel = 0;
     std::int32_t lowerPanel = 0;
-    std::int32_t scopeBackgroundGrey = 0;
-    std::int32_t scopeZoom = 1;
     std::int32_t unfoldedHeight = 0, unfoldedWidth = 0;
-    std::int32_t mainOpacity = 0;
-    std::int32_t overlayOpacity = 180;
 };
 
 // The fixed set of colour records.
@@ -157,7 +142,6 @@ struct ColourRecords {
     ColourReading averagedRecord;   // averaged chroma pair of the averaging set
     ColourReading readoutRecord;    // private to the value readout
     ColourReading cursorRecord;     // private to the plot cursor
-    ColourReading graticuleRecord;  // private to the vectorscope background
 };
 
 // Trace colours, all alpha 200.
@@ -179,8 +163,6 @@ struct Bitmaps {
     BgraBitmap sampleViewPicture;    // sample bar view, per pass
     BgraBitmap plotPicture;          // line plot, per plot frame
     BgraBitmap noisePicture;         // noise view, per plot frame
-    BgraBitmap scopePicture;         // vectorscope with traces, per pass
-    BgraBitmap graticulePicture;     // vectorscope background (graticule)
     BgraBitmap hueStripPicture;      // hue strip
     BgraBitmap sideHueStripPicture;  // second hue strip
     BgraBitmap zoneStripPicture;     // zone strip
@@ -193,7 +175,6 @@ struct Bitmaps {
 // Measurement log flags (the file itself is owned by MeasurementLog).
 struct LogState {
     bool rowPending = false;
-    bool startNewFile = true;
     bool writeHeader = true;
     bool takingSnapshot = false;
     bool showingSnapshot = false;

@@ -15,7 +15,7 @@ namespace {
 bool readPixel(const CaptureState& cap, double xn, double yn, std::uint32_t& colour) {
     const double px = std::nearbyint(xn);
     const double py = std::nearbyint(yn);
-    if (!(px >= 0 && py >= 0 && px < cap.screenWidth && py < cap.screenHeight)) {
+    if (!(px >= 0 && py >= 0 && px < cap.screenPicture.width && py < cap.screenPicture.height)) {
         return false;
     }
     const int x = static_cast<int>(px);

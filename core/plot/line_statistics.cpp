@@ -142,7 +142,8 @@ int runPixelPass(Loupe& L) {
             break;
         }
         sampleStep(L, n, memo);
-        drawTracePoint(L, s.sample.chromaCb, s.sample.chromaCr, 0);
+        drawTracePoint(L.scope, scopeAxes(L), s.sample.chromaCb, s.sample.chromaCr, 0,
+                       {s.sample.red, s.sample.green, s.sample.blue});
         // The next frame's mid level is the mean of this sum.
         s.line.lumaSum += s.sample.luma;
         advanceMovingSums(P, s.line, kPixelChannels, n, avnum);

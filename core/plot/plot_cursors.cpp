@@ -150,8 +150,8 @@ void LinePlot::drawPointerReadout(Loupe& L) {
     ColourReading& pointerRecord = s.colours.cursorRecord;
     const CaptureState& cap = s.capture;
     // The pointer's pixel, or black off the picture.
-    if (v.pointerX >= 0 && v.pointerX < cap.screenWidth && v.pointerY >= 0 &&
-        v.pointerY < cap.screenHeight && cap.screenPicture.valid() &&
+    if (v.pointerX >= 0 && v.pointerX < cap.screenPicture.width && v.pointerY >= 0 &&
+        v.pointerY < cap.screenPicture.height && cap.screenPicture.valid() &&
         cap.screenPicture.contains(v.pointerX, v.pointerY)) {
         const std::uint32_t colour = cap.screenPicture.colorAt(v.pointerX, v.pointerY);
         pointerRecord.red = colorRed(colour);

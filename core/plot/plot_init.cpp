@@ -64,7 +64,7 @@ void LinePlot::startFrame(Loupe& L) {
     // Fresh bitmaps; the scope picture starts from the graticule.
     s.bmp.plotPicture.recreate(ui.mainWindow.width, ui.plotView.height, BGRA(0, 0, 0, 255));
     s.bmp.noisePicture.recreate(ui.noiseView.width, ui.noiseView.height, BGRA(0, 0, 0, 255));
-    startScopePicture(L);
+    startScopePicture(L.scope, scopeShown(L.ui), L.ui.scopeView);
     // The coarse grid at levels 64, 128, 192 and 256.
     for (const int k : {64, 128, 192, 256}) {
         s.bmp.plotPicture.DrawHorizLine(0, truncPixel(k * levelScale + 3), line.plotPixelWidth,

@@ -40,14 +40,15 @@ void LinePlot::drawFrame(Loupe& L) {
     L.ui.segmentLabel.caption = plot::segmentSizeText(segmentDx, segmentDy, segmentLength);
     drawEndMarker(L, *this);
     // The samples under the two column cursors, marked on the vectorscope.
-    drawTraceCursors(L, line.firstCursorCb, line.firstCursorCr, line.firstCursorSaturation,
-                     line.secondCursorCb, line.secondCursorCr, line.secondCursorSaturation);
+    drawTraceCursors(L.scope, scopeAxes(L), s.trace.lumaTrace,
+                     {line.firstCursorCb, line.firstCursorCr, line.firstCursorSaturation},
+                     {line.secondCursorCb, line.secondCursorCr, line.secondCursorSaturation});
     drawOnImage(L.ui.plotView, s.bmp.plotPicture);
     drawOnImage(L.ui.noiseView, s.bmp.noisePicture);
     // The skin-tone lines go last so that no trace hides them.
-    drawTraceSkinLines(L, s.colours.sampleRecord);
+    drawTraceSkinLines(L.scope, scopeAxes(L), s.colours.sampleRecord);
     if (scopeShown(L.ui)) {
-        drawOnImage(L.ui.scopeView, s.bmp.scopePicture);
+        drawOnImage(L.ui.scopeView, L.scope.picture);
     }
 }
 

@@ -83,9 +83,6 @@ void addToAveragingSet(Loupe& L) {
         avg.averageSaturation[i] = chroma.relative;
         avg.averageChroma[i] = chroma.absolute;
         avg.averageHue[i] = chroma.hue;
-
-        avg.sumPointX[i] += s.points.x[i];
-        avg.sumPointY[i] += s.points.y[i];
     }
 }
 
@@ -112,8 +109,7 @@ void clearAveragingSet(Loupe& L) {
     avg.addPending = false;
     avg.additions = 0;
     for (PatchArray* a : {&avg.sumRed, &avg.sumGreen, &avg.sumBlue, &avg.sumLuma, &avg.averageHue,
-                          &avg.averageChroma, &avg.averageSaturation, &avg.sumCb, &avg.sumCr,
-                          &avg.sumPointX, &avg.sumPointY}) {
+                          &avg.averageChroma, &avg.averageSaturation, &avg.sumCb, &avg.sumCr}) {
         std::fill(a->begin() + 1, a->end(), 0.0);
     }
 }

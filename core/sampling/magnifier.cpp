@@ -33,7 +33,7 @@ void drawMagnifierGrid(Loupe& L) {
         for (int k = 0; k < kCells; ++k) {
             const int x = px - 10 + j;
             const int y = py - 10 + k;
-            if (x < 0 || x >= c.screenWidth || y < 0 || y >= c.screenHeight ||
+            if (x < 0 || x >= c.screenPicture.width || y < 0 || y >= c.screenPicture.height ||
                 !c.screenPicture.contains(x, y)) {
                 continue;
             }

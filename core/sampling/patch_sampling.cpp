@@ -44,7 +44,7 @@ std::array<PatchArray*, kQuantities> referenceArrays(PatchStatistics& st) {
 }
 
 bool insideCapture(const CaptureState& c, int x, int y) {
-    return x >= 0 && x < c.screenWidth && y >= 0 && y < c.screenHeight &&
+    return x >= 0 && x < c.screenPicture.width && y >= 0 && y < c.screenPicture.height &&
            c.screenPicture.contains(x, y);
 }
 
@@ -88,8 +88,8 @@ bool plotsOnScope(const Loupe& L, int i, const PatchGeometry& g) {
     }
     const double px = s.points.x[i];
     const double py = s.points.y[i];
-    const double w = s.capture.screenWidth;
-    const double h = s.capture.screenHeight;
+    const double w = s.capture.screenPicture.width;
+    const double h = s.capture.screenPicture.height;
     return !lineMode(L.ui) && g.half < px && px < w - g.half && g.half < py && py < h - g.half &&
            i > 0;
 }
@@ -199,9 +199,6 @@ void samplePatch(Loupe& L, int i, const PatchGeometry& g) {
             if (p.inside) {
                 v.pixelColour = p.colour;
             }
-            if (nb.inside) {
-                v.neighbourColour = nb.colour;
-            }
             v.red = p.r;
             v.green = p.g;
             v.blue = p.b;
@@ -232,7 +229,8 @@ void samplePatch(Loupe& L, int i, const PatchGeometry& g) {
             distance = distance + d1 * d1 + d2 * d2 + d3 * d3;
 
             if (toScope) {
-                drawTracePoint(L, v.chromaCb, v.chromaCr, 0);
+                drawTracePoint(L.scope, scopeAxes(L), v.chromaCb, v.chromaCr, 0,
+                               {v.red, v.green, v.blue});
             }
             drawSampleBarSample(L, i, j, k);
         }
@@ -328,7 +326,7 @@ void runPatchLoop(Loupe& L) {
         if (s.avg.additions > 0) {
             // Entry 0 is always zero, so the pointer patch plots the origin.
             const double n = s.avg.additions;
-            drawTraceAverage(L, s.avg.sumCb[i] / n, s.avg.sumCr[i] / n);
+            drawTraceAverage(L.scope, scopeAxes(L), s.avg.sumCb[i] / n, s.avg.sumCr[i] / n);
         }
     }
 }
@@ -347,7 +345,8 @@ void sampleSelectedPatchAgain(Loupe& L) {
     for (int j = 0; j <= g.last; ++j) {
         for (int k = 0; k <= g.last; ++k) {
             takeSample(L, g.at(px, j), g.at(py, k));
-            drawTracePoint(L, s.sample.chromaCb, s.sample.chromaCr, 1);
+            drawTracePoint(L.scope, scopeAxes(L), s.sample.chromaCb, s.sample.chromaCr, 1,
+                           {s.sample.red, s.sample.green, s.sample.blue});
             if (j == g.last && k == g.last) {
                 drawLevelStripSample(L, i, j);
             } else {

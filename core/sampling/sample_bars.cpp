@@ -267,7 +267,7 @@ void drawLevelStripBackground(Loupe& L, int patchIndex) {
         return;
     }
     auto& s = L.st;
-    BgraBitmap& bmp = s.bmp.scopePicture;
+    BgraBitmap& bmp = L.scope.picture;
     const double overlayRowsPerLevel = s.scales.stripPixelsPerLevel;
     bmp.FillRect(0, 0, 28, truncPixel(overlayRowsPerLevel * 255) + 6, BGRA(0, 0, 0));
     if (s.avg.additions > 0 && patchIndex > 0) {
@@ -283,7 +283,7 @@ namespace {
 // withOpaque is false for the samples before the last.
 void levelStripSample(Loupe& L, int patchIndex, int sampleColumn, bool withOpaque) {
     auto& s = L.st;
-    BgraBitmap& bmp = s.bmp.scopePicture;
+    BgraBitmap& bmp = L.scope.picture;
     const auto& st = s.stats;
     const auto& v = s.sample;
     const double overlayRowsPerLevel = s.scales.stripPixelsPerLevel;

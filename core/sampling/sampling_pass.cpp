@@ -16,10 +16,7 @@ namespace {
 
 // The picture is the caller's capture buffer: it is valid for this pass only.
 void holdScreenPicture(Loupe& L, const ScreenImage& screen) {
-    auto& capture = L.st.capture;
-    capture.screenPicture = screen;
-    capture.screenWidth = screen.width;
-    capture.screenHeight = screen.height;
+    L.st.capture.screenPicture = screen;
 }
 
 void releaseScreenPicture(Loupe& L) {
@@ -30,7 +27,8 @@ void releaseScreenPicture(Loupe& L) {
 // are outside), otherwise the position is (-100, -100).
 void readPointer(Loupe& L, int x, int y) {
     auto& s = L.st;
-    const bool inside = x > 0 && x < s.capture.screenWidth && y > 0 && y < s.capture.screenHeight;
+    const bool inside =
+        x > 0 && x < s.capture.screenPicture.width && y > 0 && y < s.capture.screenPicture.height;
     s.sample.pointerX = inside ? x : -100;
     s.sample.pointerY = inside ? y : -100;
     s.points.x[0] = s.sample.pointerX;
@@ -62,7 +60,7 @@ void drawMagnifierPixelGrid(Loupe& L) {
 // The skin-tone lines help judge faces among placed patches; a line's trace has no use for them.
 void drawSkinToneLines(Loupe& L) {
     if (!lineMode(L.ui)) {
-        drawTraceSkinLines(L, L.st.colours.averagedRecord);
+        drawTraceSkinLines(L.scope, scopeAxes(L), L.st.colours.averagedRecord);
     }
 }
 
@@ -78,14 +76,16 @@ void drawHighlightedPoints(Loupe& L) {
         return;
     }
     const auto& st = s.stats;
+    const TraceCursor selectedMean{st.meanCb[i], st.meanCr[i], st.meanChroma[i]};
     if (s.avg.additions > 0 && i > 0) {
         const double n = s.avg.additions;
-        drawTraceCursors(L, st.meanCb[i], st.meanCr[i], st.meanChroma[i],
-                         static_cast<int>(s.avg.sumCb[i] / n), static_cast<int>(s.avg.sumCr[i] / n),
-                         static_cast<int>(s.avg.averageChroma[i]));
+        // The averaging-set mean is drawn at whole units.
+        auto whole = [](double v) { return static_cast<double>(static_cast<int>(v)); };
+        drawTraceCursors(
+            L.scope, scopeAxes(L), s.trace.lumaTrace, selectedMean,
+            {whole(s.avg.sumCb[i] / n), whole(s.avg.sumCr[i] / n), whole(s.avg.averageChroma[i])});
     } else {
-        drawTraceCursors(L, st.meanCb[i], st.meanCr[i], st.meanChroma[i], st.meanCb[i],
-                         st.meanCr[i], st.meanChroma[i]);
+        drawTraceCursors(L.scope, scopeAxes(L), s.trace.lumaTrace, selectedMean, selectedMean);
     }
 }
 
@@ -100,7 +100,7 @@ void addPendingAveragingEntry(Loupe& L) {
 // copied; the first pass after the window opens draws it. In line mode the line plot shows it.
 void showScopePicture(Loupe& L) {
     if (!lineMode(L.ui) && scopeShown(L.ui)) {
-        drawOnImage(L.ui.scopeView, L.st.bmp.scopePicture);
+        drawOnImage(L.ui.scopeView, L.scope.picture);
     }
 }
 
@@ -138,7 +138,7 @@ bool runSamplingPass(Loupe& L, const ScreenImage& screen, int pointerX, int poin
     computeScales(L);
     readPointer(L, pointerX, pointerY);
     startSampleBarPicture(L);
-    startScopePicture(L);
+    startScopePicture(L.scope, scopeShown(L.ui), L.ui.scopeView);
     clearPatchStatistics(L);
     drawMagnifierPixelGrid(L);
     runPatchLoop(L);

@@ -40,29 +40,27 @@ const TargetSet& targetsOf(int modelIndex) {
     return kTargets[modelIndex == 0 ? 0 : (modelIndex == 1 ? 1 : 2)];
 }
 
-void drawGamutOutline(Loupe& L) {
-    auto& s = L.st;
-    ColourReading& scratch = s.colours.graticuleRecord;
-    BgraBitmap& bmp = s.bmp.graticulePicture;
+void drawGamutOutline(ScopeView& scope, ScopeAxes axes) {
+    ColourReading& scratch = scope.graticuleRecord;
+    BgraBitmap& bmp = scope.graticulePicture;
     for (int i = 0; i <= 255; ++i) {
         for (const Rgb8 c : cubeEdgeColours(i)) {
-            const ScopePixel p = gamutDotCorner(L, scratch, c);
+            const ScopePixel p = gamutDotCorner(scope, axes, scratch, c);
             bmp.FillRect(p.x - 1, p.y - 1, p.x + 1, p.y + 1, BGRA(c.r, c.g, c.b, 255),
                          dmLinearBlend);
         }
     }
 }
 
-void drawTargetLines(Loupe& L) {
-    auto& s = L.st;
-    const double f = graticuleFactor(s.views.colourModel);
-    const double k = s.form.scopeScale;
-    const double angle = scopeRotation(L);
-    const ScopePixel c = scopeCentre(L);
-    for (const Target t : targetsOf(s.views.colourModel)) {
+void drawTargetLines(ScopeView& scope, ScopeAxes axes) {
+    const double f = graticuleFactor(axes.model);
+    const double k = scope.scale;
+    const double angle = axes.rotation;
+    const ScopePixel c = scopeCentre(scope);
+    for (const Target t : targetsOf(axes.model)) {
         const int x = c.x + truncPixel(rotatedChromaX(angle, t.u, t.v) * f * k);
         const int y = c.y - truncPixel(rotatedChromaY(angle, t.u, t.v) * f * k);
-        s.bmp.graticulePicture.DrawLine(x, y, c.x, c.y, kTargetLineColour, true);
+        scope.graticulePicture.DrawLine(x, y, c.x, c.y, kTargetLineColour, true);
     }
 }
 
@@ -73,13 +71,9 @@ int dragValue(double num, int h) {
 
 }  // namespace
 
-ScopePixel scopeCentre(const Loupe& L) {
-    const int mid = L.st.form.scopeCentreRow;
+ScopePixel scopeCentre(const ScopeView& scope) {
+    const int mid = scope.centreRow;
     return {mid + 26, mid};
-}
-
-double scopeRotation(const Loupe& L) {
-    return static_cast<double>(L.ui.scopeRotationControl.position);
 }
 
 double graticuleFactor(int modelIndex) {
@@ -89,103 +83,101 @@ double graticuleFactor(int modelIndex) {
     return modelIndex == 1 ? 1.12 : 1.47;
 }
 
-ScopePixel gamutDotCorner(const Loupe& L, ColourReading& scratch, Rgb8 c) {
-    const auto& s = L.st;
+ScopePixel gamutDotCorner(const ScopeView& scope, ScopeAxes axes, ColourReading& scratch, Rgb8 c) {
     scratch.red = c.r;
     scratch.green = c.g;
     scratch.blue = c.b;
-    convertRgb(scratch, s.views.colourModel);
-    scratch.rotateChromaChannels(scopeRotation(L));
-    const double f = graticuleFactor(s.views.colourModel);
-    const double k = s.form.scopeScale;
-    const ScopePixel centre = scopeCentre(L);
+    convertRgb(scratch, axes.model);
+    scratch.rotateChromaChannels(axes.rotation);
+    const double f = graticuleFactor(axes.model);
+    const double k = scope.scale;
+    const ScopePixel centre = scopeCentre(scope);
     return {centre.x + truncPixel(f * scratch.channelChromaX * k),
             centre.y - truncPixel(f * scratch.channelChromaY * k)};
 }
 
-void startScopePicture(Loupe& L) {
-    auto& s = L.st;
-    if (scopeShown(L.ui)) {
-        s.bmp.scopePicture.Assign(s.bmp.graticulePicture);  // takes the graticule's size and pixels
+void startScopePicture(ScopeView& scope, bool shown, ImageControl& scopeControl) {
+    if (shown) {
+        scope.picture.Assign(scope.graticulePicture);  // takes the graticule's size and pixels
     } else {
-        s.bmp.scopePicture.recreate(0, 0, BGRA(0, 0, 0));
+        scope.picture.recreate(0, 0, BGRA(0, 0, 0));
     }
-    L.ui.scopeView.width = s.form.scopeWidth;
-    L.ui.scopeView.height = s.form.scopeHeight;
+    scopeControl.width = scope.width;
+    scopeControl.height = scope.height;
 }
 
-void drawGraticule(Loupe& L) {
-    auto& s = L.st;
-    const int g = s.views.scopeBackgroundGrey & 0xFF;
-    s.bmp.graticulePicture.recreate(s.form.scopeWidth, s.form.scopeHeight, BGRA(g, g, g, 255));
-    drawGamutOutline(L);
+void drawGraticule(ScopeView& scope, ScopeAxes axes) {
+    const int g = scope.backgroundGrey & 0xFF;
+    scope.graticulePicture.recreate(scope.width, scope.height, BGRA(g, g, g, 255));
+    drawGamutOutline(scope, axes);
     // A scope without height (centre row 0) has no room for the target lines.
-    if (s.form.scopeCentreRow > 0) {
-        drawTargetLines(L);
+    if (scope.centreRow > 0) {
+        drawTargetLines(scope, axes);
     }
 }
 
-void onScopeRotationChanging(Loupe& L, int newPosition) {
-    L.ui.scopeRotationControl.position = std::clamp(newPosition, kRotationMin, kRotationMax);
-    drawGraticule(L);
+void onScopeRotationChanging(ScopeView& scope, Control& rotationControl, int model,
+                             int newPosition) {
+    rotationControl.position = std::clamp(newPosition, kRotationMin, kRotationMax);
+    drawGraticule(scope, {model, static_cast<double>(rotationControl.position)});
 }
 
-void onScopeDoubleClick(Loupe& L) {
-    int& zoom = L.st.views.scopeZoom;
+void onScopeDoubleClick(ScopeView& scope) {
+    int& zoom = scope.zoom;
     zoom = (zoom >= 1 && zoom < 4) ? zoom + 1 : 1;
 }
 
-void onScopePress(Loupe& L, const MouseInput& m) {
-    auto& overlayWindow = L.ui.overlayWindow;
+void onScopePress(ScopeView& scope, WindowModel& ui, int model, const MouseInput& m) {
+    auto& overlayWindow = ui.overlayWindow;
     if (m.left) {
-        const ScopePixel c = scopeCentre(L);
+        const ScopePixel c = scopeCentre(scope);
         const std::int64_t dx = std::llabs(static_cast<std::int64_t>(c.x) - m.x);
         const std::int64_t dy = std::llabs(static_cast<std::int64_t>(c.y) - m.y);
         if (dx < kFadeDistance && dy < kFadeDistance) {
             // Look through the overlay until the fade timer restores overlayOpacity.
             overlayWindow.alphaBlend = true;
             overlayWindow.alphaBlendValue = 0;
-            L.ui.fadeTimerOn = true;
+            ui.fadeTimerOn = true;
         } else if (m.y < c.y) {
-            L.st.views.overlayOpacity = 255;
+            scope.overlayOpacity = 255;
             overlayWindow.alphaBlendValue = 255;
         }
     }
     if (m.right) {
-        int& rotation = L.ui.scopeRotationControl.position;
-        if (L.st.views.colourModel == 0) {
+        int& rotation = ui.scopeRotationControl.position;
+        if (model == 0) {
             rotation = 0;
         } else {
             rotation = rotation == 0 ? kCieRotation : 0;
         }
-        drawGraticule(L);
+        drawGraticule(scope, {model, scopeRotation(ui)});
     }
 }
 
-void onScopeMove(Loupe& L, const MouseInput& m) {
-    const int h = L.ui.overlayWindow.height;
+void onScopeMove(ScopeView& scope, WindowModel& ui, int model, const MouseInput& m) {
+    const int h = ui.overlayWindow.height;
     if (!m.left || h <= 0) {
         return;
     }
     const double y = m.y;
     if (m.shift) {
-        L.ui.scopeRotationControl.position = dragValue(360.0 * y, h);
-        drawGraticule(L);
+        ui.scopeRotationControl.position = dragValue(360.0 * y, h);
+        drawGraticule(scope, {model, scopeRotation(ui)});
     }
     if (m.ctrl) {
-        L.ui.overlayWindow.alphaBlend = true;
+        ui.overlayWindow.alphaBlend = true;
         const int v = dragValue(360.0 * y, h);
         if (v > 50 && v <= 255) {
-            L.st.views.overlayOpacity = v;
-            L.ui.overlayWindow.alphaBlendValue = v;
+            scope.overlayOpacity = v;
+            ui.overlayWindow.alphaBlendValue = v;
         }
     }
     if (m.alt) {
         // Both truncations toward zero: a drag just past level 255 still gives grey 0.
         const int g = truncPixel(255.0 - 260.0 * y / static_cast<double>(h));
         if (g >= 0 && dragValue(260.0 * y, h) >= 0) {
-            L.st.views.scopeBackgroundGrey = g;
-            drawGraticule(L);
+            scope.backgroundGrey = g;
+            drawGraticule(scope, {model, scopeRotation(ui)});
         }
     }
 }

@@ -9,11 +9,10 @@
 #include <array>
 
 #include "core/model/input.h"
+#include "core/model/scope_view.h"
+#include "core/model/window_model.h"
 
 namespace hueloupe {
-
-struct Loupe;
-struct ColourReading;
 
 // Range of the rotation control scopeRotationControl, in degrees (no wrap).
 inline constexpr int kRotationMin = 0;
@@ -42,39 +41,42 @@ constexpr std::array<Rgb8, 6> cubeEdgeColours(int i) {
     return {{{i, 0, 255}, {0, i, 255}, {255, 0, i}, {255, i, 0}, {0, 255, i}, {i, 255, 0}}};
 }
 
-// Centre pixel of the scope: (scopeCentreRow + 26, scopeCentreRow).
-ScopePixel scopeCentre(const Loupe& L);
+// Centre pixel of the scope: (centreRow + 26, centreRow).
+ScopePixel scopeCentre(const ScopeView& scope);
 // Rotation of graticule and traces in degrees: the scopeRotationControl position as stored.
-double scopeRotation(const Loupe& L);
+inline double scopeRotation(const WindowModel& ui) {
+    return static_cast<double>(ui.scopeRotationControl.position);
+}
 // Graticule factor of a model index: 1.02 (0), 1.12 (1), 1.47 (any other).
 double graticuleFactor(int modelIndex);
 // Lower-right pixel of the 2 x 2 outline dot of an 8-bit colour at the current model, rotation
 // and scale; the colour is converted in the scratch record.
-ScopePixel gamutDotCorner(const Loupe& L, ColourReading& scratch, Rgb8 c);
+ScopePixel gamutDotCorner(const ScopeView& scope, ScopeAxes axes, ColourReading& scratch, Rgb8 c);
 
-// Rebuilds graticulePicture (scopeWidth x scopeHeight) from the current model, rotation, scale and
-// background grey. Does not touch scopeView: the next pass copies graticulePicture into
-// scopePicture and shows that.
-void drawGraticule(Loupe& L);
-// Starts the frame's scope picture scopePicture and sizes its control scopeView to scopeWidth x
-// scopeHeight. While the scope is shown scopePicture becomes a copy of the graticule; while its
-// window is closed or folded nothing shows it, so it is left empty and the traces drawn into it are
+// Rebuilds graticulePicture (width x height) from the given model and rotation and the view's
+// scale and background grey. Does not touch scopeView: the next pass copies graticulePicture into
+// the scope picture and shows that.
+void drawGraticule(ScopeView& scope, ScopeAxes axes);
+// Starts the frame's scope picture and sizes its control scopeView to the view's width x height.
+// While the scope is shown the picture becomes a copy of the graticule; while its window is
+// closed or folded nothing shows it, so it is left empty and the traces drawn into it are
 // clipped away (the first pass after the window opens starts from the graticule again).
-void startScopePicture(Loupe& L);
+void startScopePicture(ScopeView& scope, bool shown, ImageControl& scopeControl);
 // The rotation control was stepped: the position becomes newPosition limited to 0..360 and the
 // graticule is rebuilt at the new angle at once.
-void onScopeRotationChanging(Loupe& L, int newPosition);
-// Double click: the trace zoom scopeZoom steps 1 -> 2 -> 3 -> 4 -> 1.
-void onScopeDoubleClick(Loupe& L);
+void onScopeRotationChanging(ScopeView& scope, Control& rotationControl, int model,
+                             int newPosition);
+// Double click: the trace zoom steps 1 -> 2 -> 3 -> 4 -> 1.
+void onScopeDoubleClick(ScopeView& scope);
 // Left click near the centre fades the overlay until the fade timer fires; in the upper half it
 // makes the overlay opaque. Right click resets (Rec. 709) or toggles (CIE) the rotation.
-void onScopePress(Loupe& L, const MouseInput& m);
+void onScopePress(ScopeView& scope, WindowModel& ui, int model, const MouseInput& m);
 // Left-button drags, scaled by the overlay height: Shift turns the scope (Trunc(360 * y / H)
 // degrees), Ctrl sets the overlay opacity, Alt the background grey. The Shift rotation is stored
 // as computed, even beyond the control's 0..360 range (a drag below the overlay's bottom edge or
 // above its top): drawing uses the stored angle, and the ui shows the control's value limited
 // to its range; the next arrow step starts from that shown value and is limited again. Without
 // an overlay height (H <= 0) a drag has no scale and changes nothing.
-void onScopeMove(Loupe& L, const MouseInput& m);
+void onScopeMove(ScopeView& scope, WindowModel& ui, int model, const MouseInput& m);
 
 }  // namespace hueloupe

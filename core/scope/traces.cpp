@@ -53,23 +53,20 @@ double skinAngle(const ColourReading& cs, int modelIndex, SkinLine line) {
 }
 
 // Saturation circle radius in whole pixels.
-int circleRadius(const Loupe& L, double sat) {
-    const auto& s = L.st;
-    return truncPixel(traceFactor(s.views.colourModel) * sat * s.views.scopeZoom *
-                      s.form.scopeScale);
+int circleRadius(const ScopeView& scope, int model, double sat) {
+    return truncPixel(traceFactor(model) * sat * scope.zoom * scope.scale);
 }
 
-void drawSaturationCircle(Loupe& L, double sat) {
-    const ScopePixel c = scopeCentre(L);
-    const double r = circleRadius(L, sat);
-    L.st.bmp.scopePicture.EllipseAntialias(c.x, c.y, r, r, kCircleColour, 1.0);
+void drawSaturationCircle(ScopeView& scope, int model, double sat) {
+    const ScopePixel c = scopeCentre(scope);
+    const double r = circleRadius(scope, model, sat);
+    scope.picture.EllipseAntialias(c.x, c.y, r, r, kCircleColour, 1.0);
 }
 
 // An outline of 2 * half pixels square around the trace point of (u, v).
-void drawBox(Loupe& L, double u, double v, int half, BgraPixel colour) {
-    const ScopePixel p = tracePoint(L, u, v);
-    L.st.bmp.scopePicture.Rectangle(p.x - half, p.y - half, p.x + half, p.y + half, colour,
-                                    dmLinearBlend);
+void drawBox(ScopeView& scope, ScopeAxes axes, double u, double v, int half, BgraPixel colour) {
+    const ScopePixel p = tracePoint(scope, axes, u, v);
+    scope.picture.Rectangle(p.x - half, p.y - half, p.x + half, p.y + half, colour, dmLinearBlend);
 }
 
 }  // namespace
@@ -81,60 +78,56 @@ double traceFactor(int modelIndex) {
     return modelIndex == 1 ? 1.1 : 1.45;
 }
 
-ScopePixel tracePoint(const Loupe& L, double u, double v) {
-    const auto& s = L.st;
-    const double angle = scopeRotation(L);
-    const double t = traceFactor(s.views.colourModel);
-    const double zoom = s.views.scopeZoom;
-    const double k = s.form.scopeScale;
-    const ScopePixel c = scopeCentre(L);
+ScopePixel tracePoint(const ScopeView& scope, ScopeAxes axes, double u, double v) {
+    const double angle = axes.rotation;
+    const double t = traceFactor(axes.model);
+    const double zoom = scope.zoom;
+    const double k = scope.scale;
+    const ScopePixel c = scopeCentre(scope);
     return {c.x + truncPixel(t * rotatedChromaX(angle, u, v) * zoom * k),
             c.y - truncPixel(t * rotatedChromaY(angle, u, v) * zoom * k)};
 }
 
-void drawTracePoint(Loupe& L, double chromaCb, double chromaCr, int traceKind) {
-    const auto& s = L.st;
-    const bool blackBackground = s.views.scopeBackgroundGrey == 0;
+void drawTracePoint(ScopeView& scope, ScopeAxes axes, double chromaCb, double chromaCr,
+                    int traceKind, Rgb8 sampleColour) {
+    const bool blackBackground = scope.backgroundGrey == 0;
     BgraPixel colour;
     if (traceKind == 0) {
         // On a grey background white squares would vanish: use the sample's own colour.
         colour = blackBackground ? BGRA(255, 255, 255, 127)
-                                 : BGRA(s.sample.red, s.sample.green, s.sample.blue, 127);
+                                 : BGRA(sampleColour.r, sampleColour.g, sampleColour.b, 127);
     } else if (traceKind == 1) {
         colour = blackBackground ? BGRA(0, 128, 255, 200) : BGRA(255, 255, 255, 200);
     } else {
         return;
     }
-    const ScopePixel p = tracePoint(L, chromaCb, chromaCr);
-    L.st.bmp.scopePicture.FillRect(p.x - 2, p.y - 2, p.x + 2, p.y + 2, colour, dmLinearBlend);
+    const ScopePixel p = tracePoint(scope, axes, chromaCb, chromaCr);
+    scope.picture.FillRect(p.x - 2, p.y - 2, p.x + 2, p.y + 2, colour, dmLinearBlend);
 }
 
-void drawTraceCursors(Loupe& L, double firstCursorCb, double firstCursorCr,
-                      double firstCursorSaturation, double secondCursorCb, double secondCursorCr,
-                      double secondCursorSaturation) {
-    auto& s = L.st;
-    BgraBitmap& bmp = s.bmp.scopePicture;
+void drawTraceCursors(ScopeView& scope, ScopeAxes axes, BgraPixel labelColour, TraceCursor first,
+                      TraceCursor second) {
+    BgraBitmap& bmp = scope.picture;
     bmp.setFontName("Arial");
     bmp.SetFontFullHeight(kLabelFullHeight);
-    bmp.TextOut(s.form.scopeWidth - kLabelInset, s.form.scopeHeight - kLabelInset,
-                "x" + std::to_string(s.views.scopeZoom), s.trace.lumaTrace);
-    drawSaturationCircle(L, firstCursorSaturation);
-    drawSaturationCircle(L, secondCursorSaturation);
-    drawBox(L, secondCursorCb, secondCursorCr, 5, kPoint2Colour);
-    drawBox(L, firstCursorCb, firstCursorCr, 7, kPoint1Colour);
+    bmp.TextOut(scope.width - kLabelInset, scope.height - kLabelInset,
+                "x" + std::to_string(scope.zoom), labelColour);
+    drawSaturationCircle(scope, axes.model, first.saturation);
+    drawSaturationCircle(scope, axes.model, second.saturation);
+    drawBox(scope, axes, second.chromaCb, second.chromaCr, 5, kPoint2Colour);
+    drawBox(scope, axes, first.chromaCb, first.chromaCr, 7, kPoint1Colour);
 }
 
-void drawTraceAverage(Loupe& L, double averagedCb, double averagedCr) {
-    drawBox(L, averagedCb, averagedCr, 4, kAverageColour);
+void drawTraceAverage(ScopeView& scope, ScopeAxes axes, double averagedCb, double averagedCr) {
+    drawBox(scope, axes, averagedCb, averagedCr, 4, kAverageColour);
 }
 
-void drawTraceSkinLines(Loupe& L, ColourReading scratchRecord) {
-    auto& s = L.st;
-    const int model = s.views.colourModel;
-    const double angle = scopeRotation(L);
-    const double zoom = s.views.scopeZoom;
-    const double k = s.form.scopeScale;
-    const ScopePixel c = scopeCentre(L);
+void drawTraceSkinLines(ScopeView& scope, ScopeAxes axes, ColourReading scratchRecord) {
+    const int model = axes.model;
+    const double angle = axes.rotation;
+    const double zoom = scope.zoom;
+    const double k = scope.scale;
+    const ScopePixel c = scopeCentre(scope);
     for (const SkinLineStyle& style : kSkinLines) {
         scratchRecord.reset();
         const double hue = skinAngle(scratchRecord, model, style.line);
@@ -151,7 +144,7 @@ void drawTraceSkinLines(Loupe& L, ColourReading scratchRecord) {
         // No trace factor here, and the end shifted one pixel right and down.
         const int xe = c.x + truncPixel(zoom * scratchRecord.channelChromaX * k) + 1;
         const int ye = c.y - truncPixel(zoom * scratchRecord.channelChromaY * k) + 1;
-        s.bmp.scopePicture.DrawLine(c.x, c.y, xe, ye, style.colour, true);
+        scope.picture.DrawLine(c.x, c.y, xe, ye, style.colour, true);
     }
 }
 

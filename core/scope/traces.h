@@ -12,26 +12,31 @@
 
 namespace hueloupe {
 
-struct Loupe;
-
 // Trace factor of a model index: 1 (0), 1.1 (1), 1.45 (any other). Smaller than the graticule
 // factors, so a fully saturated sample plots just inside the gamut outline at zoom 1.
 double traceFactor(int modelIndex);
 // Trace point of the chroma pair (u, v) in the units of channelChromaX, channelChromaY.
-ScopePixel tracePoint(const Loupe& L, double u, double v);
+ScopePixel tracePoint(const ScopeView& scope, ScopeAxes axes, double u, double v);
 
 // One sample as a 4 x 4 half-transparent square; traceKind 0 for samples of the patch loop and
-// the line plot, 1 for the second sampling of the selected patch; other values draw nothing.
-void drawTracePoint(Loupe& L, double chromaCb, double chromaCr, int traceKind);
-// The zoom label, the saturation circles of two points, point 2 in a yellow 10 x 10 outline and
-// point 1 in an orange 14 x 14 outline. Saturations are in the units of channelChroma.
-void drawTraceCursors(Loupe& L, double firstCursorCb, double firstCursorCr,
-                      double firstCursorSaturation, double secondCursorCb, double secondCursorCr,
-                      double secondCursorSaturation);
+// the line plot, 1 for the second sampling of the selected patch; other values draw nothing. On a
+// grey background a kind-0 square takes the sample's own colour.
+void drawTracePoint(ScopeView& scope, ScopeAxes axes, double chromaCb, double chromaCr,
+                    int traceKind, Rgb8 sampleColour);
+// A highlighted point of the scope: its chroma pair and saturation in the units of channelChroma.
+struct TraceCursor {
+    double chromaCb = 0;
+    double chromaCr = 0;
+    double saturation = 0;
+};
+// The zoom label in labelColour, the saturation circles of two points, point 2 in a yellow
+// 10 x 10 outline and point 1 in an orange 14 x 14 outline.
+void drawTraceCursors(ScopeView& scope, ScopeAxes axes, BgraPixel labelColour, TraceCursor first,
+                      TraceCursor second);
 // An averaging-set mean as a green 8 x 8 outline.
-void drawTraceAverage(Loupe& L, double averagedCb, double averagedCr);
+void drawTraceAverage(ScopeView& scope, ScopeAxes axes, double averagedCb, double averagedCr);
 // The three skin-tone lines from the centre. scratchRecord is only a scratch record: it is reset
 // with reset before each line, so the picture does not depend on the argument.
-void drawTraceSkinLines(Loupe& L, ColourReading scratchRecord);
+void drawTraceSkinLines(ScopeView& scope, ScopeAxes axes, ColourReading scratchRecord);
 
 }  // namespace hueloupe

@@ -38,7 +38,6 @@ void fadeMainWindow(Loupe& L, int y) {
     }
     const double v = std::trunc(static_cast<double>(y) / f.height * 360.0);
     if (v > 50 && v <= 255) {
-        L.st.views.mainOpacity = static_cast<int>(v);
         f.alphaBlendValue = static_cast<int>(v);
     }
 }
@@ -79,7 +78,6 @@ void clearCursors(LineSamples& line) {
 // strip it places its cursor (cursor 1 for the left, 2 for the right) at x.
 void holdPlotButton(LineSamples& line, bool left, int x, bool inColourArea) {
     line.plotLeftPressed = left;
-    line.plotRightPressed = !left;
     if (inColourArea) {
         (left ? line.firstCursorPlaced : line.secondCursorPlaced) = true;
         setCursorFraction(left ? line.firstCursorFraction : line.secondCursorFraction, x,
@@ -106,7 +104,7 @@ void onReadoutPress(Loupe& L, const MouseInput& m) {
         convertRgb(L.st.colours.sampleRecord, v.colourModel);
         setCaptions(L);
         drawHueStrips(L, L.ui.scaledHueStripView.height);
-        drawGraticule(L);
+        drawGraticule(L.scope, scopeAxes(L));
     }
     if (m.middle) {
         openOverlay(L);

@@ -62,16 +62,16 @@ void onOverlayActivate(Loupe& L) {
 
 void onOverlayResize(Loupe& L) {
     auto& ui = L.ui;
-    auto& f = L.st.form;
+    auto& scope = L.scope;
     const int h = ui.overlayWindow.height;
     ui.overlayWindow.width = h + kLevelStripWidth;
-    f.scopeWidth = ui.overlayWindow.width;
-    f.scopeHeight = h;
+    scope.width = ui.overlayWindow.width;
+    scope.height = h;
     ui.scopeView.width = ui.overlayWindow.width;
     ui.scopeView.height = h;
-    f.scopeCentreRow = static_cast<int>(std::trunc(h / 2.0));
-    f.scopeScale = h / kScopeDesignSize;
-    drawGraticule(L);
+    scope.centreRow = static_cast<int>(std::trunc(h / 2.0));
+    scope.scale = h / kScopeDesignSize;
+    drawGraticule(scope, scopeAxes(L));
 }
 
 void onOverlayClose(Loupe& L) {

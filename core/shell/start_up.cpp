@@ -168,17 +168,17 @@ void defineWindows(WindowModel& ui) {
 }
 
 // The view settings a fresh start shows: scope, overlay, sample bars and magnifier.
-void setDefaults(MeasuringState& s) {
-    s.views.scopeBackgroundGrey = 0;
-    s.views.overlayOpacity = 180;
+void setDefaults(MeasuringState& s, ScopeView& scope) {
+    scope.backgroundGrey = 0;
+    scope.overlayOpacity = 180;
     s.views.sampleViewMode = 1;
     s.views.magnifierMode = 1;
     s.views.magnifierZoom = 1;
-    s.form.scopeWidth = 1200;
-    s.form.scopeHeight = 1200;
-    s.form.scopeScale = s.form.scopeWidth / 300.0;
-    s.form.scopeCentreRow = 150;
-    s.views.scopeZoom = 1;
+    scope.width = 1200;
+    scope.height = 1200;
+    scope.scale = scope.width / 300.0;
+    scope.centreRow = 150;
+    scope.zoom = 1;
 }
 
 // The window keeps its start position unless that would put part of it off a smaller
@@ -215,7 +215,6 @@ void resetLogState(Loupe& L) {
     clearLabels(L.ui);
     s.points.count = 0;
     s.log.rowPending = false;
-    s.log.startNewFile = true;
     s.log.writeHeader = true;
     L.ui.logSaveButton.enabled = false;
     s.points.pickKeyReleased = true;
@@ -228,21 +227,19 @@ void startUp(Loupe& L, int screenWidth, int screenHeight) {
     auto& ui = L.ui;
     defineWindows(ui);
 
-    setDefaults(s);
+    setDefaults(s, L.scope);
     s.bmp.mainSnapshot = BgraBitmap{};
     s.bmp.overlaySnapshot = BgraBitmap{};
     s.views.colourModel = 0;
     s.colours.sampleRecord.reset();
     // The static pictures: colour strips and vectorscope background.
     drawHueStrips(L, 255);
-    drawGraticule(L);
+    drawGraticule(L.scope, scopeAxes(L));
     drawZoneStrip(L, kLevelSpan);
     clearLabels(ui);
     s.views.lowerPanel = 0;
     // We capture the whole screen at its native size (not scaled into the work area). The
     // capture buffer itself belongs to the screen source, which allocates it once.
-    s.capture.screenWidth = screenWidth;
-    s.capture.screenHeight = screenHeight;
     setStartGeometry(L, screenWidth, screenHeight);
     s.points.lineEnd = 2;
     s.points.lineStart = 1;
@@ -290,7 +287,7 @@ void endSplash(Loupe& L) {
 }
 
 void endOverlayFade(Loupe& L) {
-    L.ui.overlayWindow.alphaBlendValue = L.st.views.overlayOpacity & 255;
+    L.ui.overlayWindow.alphaBlendValue = L.scope.overlayOpacity & 255;
     L.ui.fadeTimerOn = false;
 }
 
@@ -307,7 +304,6 @@ bool onCloseRequest(Loupe& L) {
     // shows it where it was (and one never opened is still centred when it first opens).
     L.st.views.unfoldedHeight = ui.mainWindow.height;
     L.st.views.unfoldedWidth = ui.mainWindow.width;
-    L.st.form.overlayHeight = kFoldedHeight;
     setFormHeight(ui.mainWindow, kFoldedHeight);
     ui.overlayWindow.visible = false;
     place(ui.foldedBar, 0, 0, ui.mainWindow.width, 40);

@@ -82,9 +82,9 @@ TEST_F(Geometry, ScopeWindowKeepsItsWidthAtHeightPlus26) {
         const int h = s.height();
         EXPECT_EQ(f.scope().size(), QSize(h + 26, h));
         EXPECT_EQ(f.w().vectorscopeView()->size(), QSize(h + 26, h));
-        EXPECT_EQ(f.L.st.form.scopeWidth, h + 26);
-        EXPECT_EQ(f.L.st.form.scopeHeight, h);
-        EXPECT_EQ(f.L.st.form.scopeCentreRow, h / 2);
+        EXPECT_EQ(f.L.scope.width, h + 26);
+        EXPECT_EQ(f.L.scope.height, h);
+        EXPECT_EQ(f.L.scope.centreRow, h / 2);
     }
     // The next pass draws the scope at the new size.
     f.tick();

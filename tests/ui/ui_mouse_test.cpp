@@ -336,11 +336,11 @@ protected:
 
 TEST_F(ScopeMouse, RotationControlStepsBy15WithoutWrapping) {
     UpDown* rotation = f.w().rotationControl();
-    const BgraBitmap before = f.L.st.bmp.graticulePicture;
+    const BgraBitmap before = f.L.scope.graticulePicture;
     rotation->stepUp();
     EXPECT_EQ(f.L.ui.scopeRotationControl.position, 15);
     // The graticule was drawn again at the new angle.
-    EXPECT_NE(std::memcmp(before.data(), f.L.st.bmp.graticulePicture.data(),
+    EXPECT_NE(std::memcmp(before.data(), f.L.scope.graticulePicture.data(),
                           static_cast<std::size_t>(before.bytesPerLine() * before.height())),
               0);
     rotation->stepDown();
@@ -355,12 +355,12 @@ TEST_F(ScopeMouse, RotationControlStepsBy15WithoutWrapping) {
 
 TEST_F(ScopeMouse, DoubleClickZoomsTheTraces) {
     test::doubleClick(f.w().vectorscopeView(), {300, 300});
-    EXPECT_EQ(f.L.st.views.scopeZoom, 2);
+    EXPECT_EQ(f.L.scope.zoom, 2);
 }
 
 TEST_F(ScopeMouse, CentreClickFadesTheWindowUntilTheFadeTimer) {
-    const int cx = f.L.st.form.scopeCentreRow + 26;
-    const int cy = f.L.st.form.scopeCentreRow;
+    const int cx = f.L.scope.centreRow + 26;
+    const int cy = f.L.scope.centreRow;
     test::click(f.w().vectorscopeView(), Qt::LeftButton, {cx, cy});
     EXPECT_EQ(f.L.ui.overlayWindow.alphaBlendValue, 0);
     EXPECT_TRUE(f.L.ui.fadeTimerOn);

@@ -46,7 +46,7 @@ TEST(PlotFrame, BitmapsAreShownOnTheirImages) {
     EXPECT_GT(L->ui.plotView.generation, g3);
     EXPECT_GT(L->ui.noiseView.generation, g4);
     EXPECT_EQ(L->ui.scopeView.generation, g8);
-    EXPECT_TRUE(L->st.bmp.scopePicture.empty());
+    EXPECT_TRUE(L->scope.picture.empty());
     // Open: the frame shows it. The plot and noise views are the same picture again, so they
     // are not counted as changed (nothing to repaint).
     L->ui.overlayWindow.visible = true;
@@ -56,7 +56,7 @@ TEST(PlotFrame, BitmapsAreShownOnTheirImages) {
     EXPECT_EQ(L->ui.plotView.generation, plotGeneration);
     EXPECT_EQ(L->ui.noiseView.generation, noiseGeneration);
     EXPECT_GT(L->ui.scopeView.generation, g8);
-    EXPECT_EQ(L->ui.scopeView.canvas.width(), L->st.bmp.scopePicture.width());
+    EXPECT_EQ(L->ui.scopeView.canvas.width(), L->scope.picture.width());
     // The plot is opaque, so the image shows it exactly.
     const BgraBitmap& plot = L->st.bmp.plotPicture;
     const BgraBitmap& shown = L->ui.plotView.canvas;

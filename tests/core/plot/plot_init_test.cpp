@@ -237,11 +237,11 @@ TEST(PlotInit, HueBoxShowsTheStripsAndNarrowsThePlotInTheSameFrame) {
 TEST(PlotInit, BitmapsAreRecreatedAndTheScopeStartsFromTheGraticule) {
     auto L = makePlotLoupe(500);
     L->ui.plotView.height = 300;
-    L->st.form.scopeWidth = 120;
-    L->st.form.scopeHeight = 90;
-    L->st.bmp.graticulePicture.recreate(120, 90, BGRA(0, 0, 0, 255));
-    L->st.bmp.graticulePicture.setPixel(60, 45, BGRA(10, 20, 30, 255));
-    L->st.bmp.scopePicture.recreate(120, 90, BGRA(255, 0, 0, 255));  // earlier traces of the pass
+    L->scope.width = 120;
+    L->scope.height = 90;
+    L->scope.graticulePicture.recreate(120, 90, BGRA(0, 0, 0, 255));
+    L->scope.graticulePicture.setPixel(60, 45, BGRA(10, 20, 30, 255));
+    L->scope.picture.recreate(120, 90, BGRA(255, 0, 0, 255));  // earlier traces of the pass
     L->st.bmp.noisePicture.recreate(400, 69, BGRA(9, 9, 9, 255));
     SyntheticScreen screen(400, 10);
     attach(*L, screen);
@@ -253,10 +253,10 @@ TEST(PlotInit, BitmapsAreRecreatedAndTheScopeStartsFromTheGraticule) {
     EXPECT_EQ(bmp.noisePicture.width(), 400);
     EXPECT_EQ(bmp.noisePicture.height(), 69);
     EXPECT_EQ(bmp.noisePicture.getPixel(200, 30), BGRA(0, 0, 0, 255));
-    EXPECT_EQ(bmp.scopePicture.width(), 120);
-    EXPECT_EQ(bmp.scopePicture.height(), 90);
-    EXPECT_EQ(bmp.scopePicture.getPixel(60, 45), BGRA(10, 20, 30, 255));
-    EXPECT_EQ(bmp.scopePicture.getPixel(0, 0), BGRA(0, 0, 0, 255));
+    EXPECT_EQ(L->scope.picture.width(), 120);
+    EXPECT_EQ(L->scope.picture.height(), 90);
+    EXPECT_EQ(L->scope.picture.getPixel(60, 45), BGRA(10, 20, 30, 255));
+    EXPECT_EQ(L->scope.picture.getPixel(0, 0), BGRA(0, 0, 0, 255));
     EXPECT_EQ(L->ui.scopeView.width, 120);
     EXPECT_EQ(L->ui.scopeView.height, 90);
 }

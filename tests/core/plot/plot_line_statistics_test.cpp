@@ -77,7 +77,7 @@ TEST(PlotLineStatistics, EverySampleIsSummedAndTracedOnTheVectorscope) {
     }
     EXPECT_EQ(f.L->st.line.lumaSum, sum);
     // Grey samples all land on the scope centre (176, 150) as 4 x 4 squares.
-    const BgraBitmap& scope = f.L->st.bmp.scopePicture;
+    const BgraBitmap& scope = f.L->scope.picture;
     EXPECT_FALSE(plot_test::isBlack(scope.getPixel(176, 150)));
     EXPECT_FALSE(plot_test::isBlack(scope.getPixel(174, 148)));
     EXPECT_TRUE(plot_test::isBlack(scope.getPixel(178, 150)));

@@ -32,10 +32,10 @@ inline std::unique_ptr<Loupe> makePlotLoupe(int plotWidth = 1920) {
     ui.saturationStripView.visible = false;
     ui.rgbBox.checked = true;
     auto& s = L->st;
-    s.form.scopeWidth = 300;
-    s.form.scopeHeight = 300;
-    s.form.scopeScale = 1.0;
-    s.bmp.graticulePicture.recreate(300, 300, BGRA(0, 0, 0, 255));
+    L->scope.width = 300;
+    L->scope.height = 300;
+    L->scope.scale = 1.0;
+    L->scope.graticulePicture.recreate(300, 300, BGRA(0, 0, 0, 255));
     ui.overlayWindow.visible = true;  // the scope window open, so frames draw the scope
     ui.scopeView.visible = true;
     s.colours.sampleRecord.reset();
@@ -53,8 +53,6 @@ inline std::unique_ptr<Loupe> makePlotLoupe(int plotWidth = 1920) {
 // Puts the picture in place as the sampling pass does for the length of a pass.
 inline void attach(Loupe& L, const SyntheticScreen& screen) {
     L.st.capture.screenPicture = screen.image();
-    L.st.capture.screenWidth = screen.width;
-    L.st.capture.screenHeight = screen.height;
 }
 
 inline void setSegment(Loupe& L, int x1, int y1, int x2, int y2) {

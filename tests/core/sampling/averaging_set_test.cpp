@@ -88,8 +88,6 @@ TEST(AveragingSet, ThreeAdditionsSumThePatchMeansOfThePlacedPoints) {
         EXPECT_DOUBLE_EQ(avg.sumLuma[i], base + 12);
         EXPECT_DOUBLE_EQ(avg.sumCb[i], base + 15);
         EXPECT_DOUBLE_EQ(avg.sumCr[i], base + 18);
-        EXPECT_DOUBLE_EQ(avg.sumPointX[i], base + 21);
-        EXPECT_DOUBLE_EQ(avg.sumPointY[i], base + 24);
         // Derived from the mean pair of the three additions.
         const double cb = (base + 15) / 3;
         const double cr = (base + 18) / 3;
@@ -101,7 +99,6 @@ TEST(AveragingSet, ThreeAdditionsSumThePatchMeansOfThePlacedPoints) {
     EXPECT_EQ(avg.sumGreen[0], 0);
     EXPECT_EQ(avg.averageChroma[0], 0);
     EXPECT_EQ(avg.sumRed[3], 0);
-    EXPECT_EQ(avg.sumPointX[3], 0);
 }
 
 // The averaged chroma pair through the polar step of each model.
@@ -172,8 +169,7 @@ TEST(AveragingSet, RightButtonOnXClearsTheSet) {
     press(*L);
     press(*L);
     for (PatchArray* a : {&avg.sumRed, &avg.sumGreen, &avg.sumBlue, &avg.sumLuma, &avg.averageHue,
-                          &avg.averageChroma, &avg.averageSaturation, &avg.sumCb, &avg.sumCr,
-                          &avg.sumPointX, &avg.sumPointY}) {
+                          &avg.averageChroma, &avg.averageSaturation, &avg.sumCb, &avg.sumCr}) {
         (*a)[0] = 9;
         (*a)[100] = 3;  // stale entries far above the points are cleared too
     }
@@ -186,9 +182,9 @@ TEST(AveragingSet, RightButtonOnXClearsTheSet) {
     EXPECT_FALSE(avg.addPending);
     EXPECT_FALSE(L->st.log.showingSnapshot);
     EXPECT_TRUE(L->ui.samplingTimerOn);
-    for (const PatchArray* a : {&avg.sumRed, &avg.sumGreen, &avg.sumBlue, &avg.sumLuma,
-                                &avg.averageHue, &avg.averageChroma, &avg.averageSaturation,
-                                &avg.sumCb, &avg.sumCr, &avg.sumPointX, &avg.sumPointY}) {
+    for (const PatchArray* a :
+         {&avg.sumRed, &avg.sumGreen, &avg.sumBlue, &avg.sumLuma, &avg.averageHue,
+          &avg.averageChroma, &avg.averageSaturation, &avg.sumCb, &avg.sumCr}) {
         EXPECT_EQ((*a)[0], 9);
         for (int i = 1; i <= kMaxPointIndex; ++i) {
             ASSERT_EQ((*a)[i], 0) << i;

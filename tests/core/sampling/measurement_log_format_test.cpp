@@ -249,14 +249,14 @@ TEST(MeasurementLog, AddAndSaveSetFlagsAndTheSaveButton) {
 
     onLogAppend(*L);
     EXPECT_TRUE(lg.rowPending);
-    EXPECT_FALSE(lg.startNewFile);
+    EXPECT_TRUE(L->log.fileStarted());
     EXPECT_FALSE(lg.writeHeader);
     EXPECT_TRUE(L->ui.logSaveButton.enabled);
     EXPECT_TRUE(L->log.isOpen());
 
     onLogSave(*L);
     EXPECT_FALSE(lg.rowPending);  // a requested row is dropped by "Save"
-    EXPECT_TRUE(lg.startNewFile);
+    EXPECT_FALSE(L->log.fileStarted());
     EXPECT_TRUE(lg.writeHeader);
     EXPECT_FALSE(L->ui.logSaveButton.enabled);
     EXPECT_FALSE(L->log.isOpen());

@@ -92,7 +92,7 @@ TEST(PassScope, ClosedScopeIsNotDrawnAndOpeningItGivesTheSamePictureAsAlwaysOpen
         ASSERT_TRUE(runSamplingPass(late, screen.image(), 40 + i, 50));
     }
     // Closed: no scope picture is made or copied.
-    EXPECT_TRUE(late.st.bmp.scopePicture.empty());
+    EXPECT_TRUE(late.scope.picture.empty());
     EXPECT_EQ(late.ui.scopeView.generation, 0u);
     EXPECT_GT(open.ui.scopeView.generation, 0u);
     // The other views are the same.
@@ -105,7 +105,7 @@ TEST(PassScope, ClosedScopeIsNotDrawnAndOpeningItGivesTheSamePictureAsAlwaysOpen
     EXPECT_EQ(late.ui.scopeView.generation, 1u);
     ASSERT_FALSE(late.ui.scopeView.canvas.empty());
     EXPECT_TRUE(samePicture(late.ui.scopeView.canvas, open.ui.scopeView.canvas));
-    EXPECT_TRUE(samePicture(late.st.bmp.scopePicture, open.st.bmp.scopePicture));
+    EXPECT_TRUE(samePicture(late.scope.picture, open.scope.picture));
 }
 
 TEST(ShowOnImage, CopiesTheBitmapAndCountsOnlyRealChanges) {
@@ -179,7 +179,7 @@ TEST(PassMemory, RepeatedPassesDoNotGrow) {
         passOnce(i);
     }
     const auto* barPixels = L.st.bmp.sampleViewPicture.data();
-    const auto* scopePixels = L.st.bmp.scopePicture.data();
+    const auto* scopePixels = L.scope.picture.data();
     const auto* sampleBars = L.ui.sampleView.canvas.data();
     const auto* scopeImage = L.ui.scopeView.canvas.data();
     const auto* magnifierPixels = L.st.bmp.magnifierPicture.data();
@@ -188,7 +188,7 @@ TEST(PassMemory, RepeatedPassesDoNotGrow) {
         passOnce(i);
     }
     EXPECT_EQ(L.st.bmp.sampleViewPicture.data(), barPixels);
-    EXPECT_EQ(L.st.bmp.scopePicture.data(), scopePixels);
+    EXPECT_EQ(L.scope.picture.data(), scopePixels);
     EXPECT_EQ(L.ui.sampleView.canvas.data(), sampleBars);
     EXPECT_EQ(L.ui.scopeView.canvas.data(), scopeImage);
     EXPECT_EQ(L.st.bmp.magnifierPicture.data(), magnifierPixels);

@@ -31,11 +31,11 @@ inline void setUpWindows(Loupe& L) {
     L.ui.hueBox.checked = false;
     L.ui.fitCurveBox.checked = false;
     // A small scope at the right of a 100-pixel bitmap, clear of the level strip (x 0..29).
-    L.st.form.scopeCentreRow = 60;
-    L.st.form.scopeScale = 0.1;
-    L.st.form.scopeWidth = 100;
-    L.st.form.scopeHeight = 258;
-    L.st.bmp.graticulePicture.recreate(100, 258, BGRA(0, 0, 0));
+    L.scope.centreRow = 60;
+    L.scope.scale = 0.1;
+    L.scope.width = 100;
+    L.scope.height = 258;
+    L.scope.graticulePicture.recreate(100, 258, BGRA(0, 0, 0));
     L.st.colours.sampleRecord.reset();
     L.st.colours.neighbourRecord.reset();
     L.st.colours.readoutRecord.reset();
@@ -63,13 +63,11 @@ namespace hueloupe::testsupport {
 inline void beginPass(Loupe& L, const TestScreen& screen) {
     auto& s = L.st;
     s.capture.screenPicture = screen.image();
-    s.capture.screenWidth = screen.width;
-    s.capture.screenHeight = screen.height;
     s.scales.levelScale = (L.ui.sampleView.height - 25.0) / 258.0;
     s.scales.stripPixelsPerLevel = L.ui.overlayWindow.height / 258.0;
     s.scales.imageHeight = L.ui.sampleView.height;
     s.bmp.sampleViewPicture.recreate(L.ui.sampleView.width, L.ui.sampleView.height, BGRA(0, 0, 0));
-    s.bmp.scopePicture.Assign(s.bmp.graticulePicture);
+    L.scope.picture.Assign(L.scope.graticulePicture);
 }
 
 }  // namespace hueloupe::testsupport

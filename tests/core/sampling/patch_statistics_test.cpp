@@ -421,8 +421,8 @@ TEST_P(PatchScopeTest, QualifyingSamplesReachTheScope) {
     setUpWindows(L);
     L.ui.plotView.visible = c.lineMode;
     L.st.views.magnifierZoom = c.zoom;
-    L.st.form.scopeCentreRow = 50;
-    L.st.form.scopeScale = 0.25;
+    L.scope.centreRow = 50;
+    L.scope.scale = 0.25;
     TestScreen screen(64, 64, 128, 128, 128);
     L.st.points.x[0] = 30;
     L.st.points.y[0] = 30;
@@ -431,7 +431,7 @@ TEST_P(PatchScopeTest, QualifyingSamplesReachTheScope) {
     testsupport::beginPass(L, screen);
     clearPatchStatistics(L);
     runPatchLoop(L);
-    const BgraPixel centre = L.st.bmp.scopePicture.getPixel(76, 50);
+    const BgraPixel centre = L.scope.picture.getPixel(76, 50);
     EXPECT_EQ(centre != BGRA(0, 0, 0), c.plotted) << c.what;
 }
 
@@ -457,8 +457,8 @@ TEST(PatchScope, AveragingMeansArePlottedWhileTheSetIsNotEmpty) {
     for (const int count : {0, 1}) {
         Loupe L;
         setUpWindows(L);
-        L.st.form.scopeCentreRow = 50;
-        L.st.form.scopeScale = 0.25;
+        L.scope.centreRow = 50;
+        L.scope.scale = 0.25;
         L.st.avg.additions = count;
         L.st.points.x[0] = -100;
         L.st.points.y[0] = -100;
@@ -467,7 +467,7 @@ TEST(PatchScope, AveragingMeansArePlottedWhileTheSetIsNotEmpty) {
         testsupport::beginPass(L, screen);
         clearPatchStatistics(L);
         runPatchLoop(L);
-        const BgraPixel corner = L.st.bmp.scopePicture.getPixel(76 - 4, 50 - 4);
+        const BgraPixel corner = L.scope.picture.getPixel(76 - 4, 50 - 4);
         EXPECT_EQ(corner == BGRA(0, 255, 0), count > 0) << count;
     }
 }

@@ -386,9 +386,9 @@ TEST(LevelStrip, UniformSelectedPatch) {
     setUpWindows(L);
     L.ui.rgbBox.checked = true;
     L.ui.luminanceBox.checked = true;
-    L.st.bmp.graticulePicture.recreate(100, 258, BGRA(40, 40, 40));
+    L.scope.graticulePicture.recreate(100, 258, BGRA(40, 40, 40));
     pass(L, TestScreen(16, 16, 200, 100, 50), 8, 8);
-    const BgraBitmap& b = L.st.bmp.scopePicture;
+    const BgraBitmap& b = L.scope.picture;
     // Red level 200: bar rows 56..59; the marks of column J = 1 (x 13..22) on rows 57, 58.
     EXPECT_EQ(b.getPixel(0, 56), kRed);
     EXPECT_EQ(b.getPixel(29, 59), kRed);
@@ -418,7 +418,7 @@ TEST(LevelStrip, SampleMarksUseTheirBlendModes) {
     setUpWindows(L);
     checkAll(L);
     L.st.scales.stripPixelsPerLevel = 1.0;
-    L.st.bmp.scopePicture.recreate(100, 258, kBlack);
+    L.scope.picture.recreate(100, 258, kBlack);
     auto& v = L.st.sample;
     v.red = 200;
     v.green = 150;
@@ -428,7 +428,7 @@ TEST(LevelStrip, SampleMarksUseTheirBlendModes) {
     v.saturation = 40;  // level 102
     // Means all at level 0 (rows 256..259), away from the marks.
     drawLevelStripSample(L, 1, 0);
-    const BgraBitmap& b = L.st.bmp.scopePicture;
+    const BgraBitmap& b = L.scope.picture;
     const BgraPixel red = over(kBlack, alpha(kRed, 96), dmDrawWithTransparency);
     EXPECT_NE(red, over(kBlack, alpha(kRed, 96)));
     EXPECT_EQ(b.getPixel(3, 57), red);
@@ -449,11 +449,11 @@ TEST(LevelStrip, AveragingMarkersOnlyForPlacedPoints) {
         setUpWindows(L);
         L.ui.rgbBox.checked = true;
         L.st.scales.stripPixelsPerLevel = 1.0;
-        L.st.bmp.scopePicture.recreate(100, 258, kBlack);
+        L.scope.picture.recreate(100, 258, kBlack);
         L.st.avg.additions = 4;
         L.st.avg.sumRed[index] = 400;  // level 100: rows 152..163, x 0..29, alpha 128
         drawLevelStripBackground(L, index);
-        const BgraBitmap& b = L.st.bmp.scopePicture;
+        const BgraBitmap& b = L.scope.picture;
         const BgraPixel marker = over(kBlack, alpha(kRed, 128));
         EXPECT_EQ(b.getPixel(29, 152) == marker, index == 1);
         EXPECT_EQ(b.getPixel(0, 163) == marker, index == 1);
@@ -477,10 +477,10 @@ TEST(LevelStrip, PassPictureEqualsFullSequencePerSample) {
             }
         }
         pass(L, screen, 15, 15);
-        const BgraBitmap drawn = L.st.bmp.scopePicture;
+        const BgraBitmap drawn = L.scope.picture;
 
         // Redraw the strip from the same statistics, every sample in full.
-        L.st.bmp.scopePicture.Assign(L.st.bmp.graticulePicture);
+        L.scope.picture.Assign(L.scope.graticulePicture);
         drawLevelStripBackground(L, 0);
         const int side = 20 / zoom;
         for (int j = 0; j < side; ++j) {
@@ -508,7 +508,7 @@ TEST(LevelStrip, PassPictureEqualsFullSequencePerSample) {
         int differing = 0;
         for (int y = 0; y < 258; ++y) {
             for (int x = 0; x < 31; ++x) {
-                differing += drawn.getPixel(x, y) != L.st.bmp.scopePicture.getPixel(x, y);
+                differing += drawn.getPixel(x, y) != L.scope.picture.getPixel(x, y);
             }
         }
         EXPECT_EQ(differing, 0) << "zoom " << zoom;

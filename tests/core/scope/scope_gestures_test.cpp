@@ -15,7 +15,7 @@ using scope_test::makeScope300;
 // A 300-pixel scope (centre (176, 150)) in a resting overlay: opacity 180, the fade timer off.
 std::unique_ptr<Loupe> restingScope() {
     auto L = makeScope300();
-    L->st.views.overlayOpacity = 180;
+    L->scope.overlayOpacity = 180;
     L->ui.overlayWindow.alphaBlend = false;
     L->ui.overlayWindow.alphaBlendValue = 180;
     L->ui.fadeTimerOn = false;
@@ -39,9 +39,9 @@ MouseInput rightAt(int x, int y) {
 }
 
 bool graticuleMatchesState(Loupe& L) {
-    const BgraBitmap shown = L.st.bmp.graticulePicture;
-    drawGraticule(L);
-    const BgraBitmap& fresh = L.st.bmp.graticulePicture;
+    const BgraBitmap shown = L.scope.graticulePicture;
+    drawGraticule(L.scope, scopeAxes(L));
+    const BgraBitmap& fresh = L.scope.graticulePicture;
     if (shown.width() != fresh.width() || shown.height() != fresh.height() || shown.empty()) {
         return false;
     }
@@ -52,8 +52,8 @@ bool graticuleMatchesState(Loupe& L) {
 TEST(ScopeZoom, DoubleClickCyclesOneToFour) {
     auto L = makeScope300();
     for (const int expected : {2, 3, 4, 1, 2}) {
-        onScopeDoubleClick(*L);
-        EXPECT_EQ(L->st.views.scopeZoom, expected);
+        onScopeDoubleClick(L->scope);
+        EXPECT_EQ(L->scope.zoom, expected);
     }
 }
 
@@ -69,19 +69,19 @@ class ScopeLeftClick : public ::testing::TestWithParam<ClickCase> {};
 TEST_P(ScopeLeftClick, FadesNearTheCentreAndMakesOpaqueInTheUpperHalf) {
     const ClickCase c = GetParam();
     auto L = restingScope();
-    onScopePress(*L, leftAt(176 + c.dx, 150 + c.dy));
+    onScopePress(L->scope, L->ui, L->st.views.colourModel, leftAt(176 + c.dx, 150 + c.dy));
     if (c.fades) {
         EXPECT_TRUE(L->ui.overlayWindow.alphaBlend);
         EXPECT_EQ(L->ui.overlayWindow.alphaBlendValue, 0);
         EXPECT_TRUE(L->ui.fadeTimerOn);
-        EXPECT_EQ(L->st.views.overlayOpacity, 180);  // what the fade timer restores
+        EXPECT_EQ(L->scope.overlayOpacity, 180);  // what the fade timer restores
     } else if (c.opaque) {
         EXPECT_EQ(L->ui.overlayWindow.alphaBlendValue, 255);
-        EXPECT_EQ(L->st.views.overlayOpacity, 255);
+        EXPECT_EQ(L->scope.overlayOpacity, 255);
         EXPECT_FALSE(L->ui.fadeTimerOn);
     } else {
         EXPECT_EQ(L->ui.overlayWindow.alphaBlendValue, 180);
-        EXPECT_EQ(L->st.views.overlayOpacity, 180);
+        EXPECT_EQ(L->scope.overlayOpacity, 180);
         EXPECT_FALSE(L->ui.fadeTimerOn);
     }
     EXPECT_EQ(L->ui.scopeRotationControl.position, 0);
@@ -108,7 +108,7 @@ TEST_P(ScopeRightClick, ResetsOrTogglesTheRotationAndRedraws) {
     auto L = restingScope();
     L->st.views.colourModel = c.model;
     L->ui.scopeRotationControl.position = c.before;
-    onScopePress(*L, rightAt(10, 10));
+    onScopePress(L->scope, L->ui, L->st.views.colourModel, rightAt(10, 10));
     EXPECT_EQ(L->ui.scopeRotationControl.position, c.after);
     EXPECT_TRUE(graticuleMatchesState(*L));
     // A right click leaves the opacity alone.
@@ -127,9 +127,9 @@ TEST(ScopeRightClick, ResetsAShiftDragRotationInRec709) {
     L->ui.overlayWindow.height = 360;
     MouseInput drag = leftAt(100, 200);
     drag.shift = true;
-    onScopeMove(*L, drag);
+    onScopeMove(L->scope, L->ui, L->st.views.colourModel, drag);
     ASSERT_EQ(L->ui.scopeRotationControl.position, 200);
-    onScopePress(*L, rightAt(100, 200));
+    onScopePress(L->scope, L->ui, L->st.views.colourModel, rightAt(100, 200));
     EXPECT_EQ(L->ui.scopeRotationControl.position, 0);
 }
 
@@ -138,7 +138,7 @@ TEST(ScopeLeftClick, LeftAndRightTogetherDoBoth) {
     L->st.views.colourModel = 1;
     MouseInput m = leftAt(176, 150);
     m.right = true;
-    onScopePress(*L, m);
+    onScopePress(L->scope, L->ui, L->st.views.colourModel, m);
     EXPECT_EQ(L->ui.overlayWindow.alphaBlendValue, 0);
     EXPECT_EQ(L->ui.scopeRotationControl.position, 281);
 }
@@ -157,7 +157,7 @@ TEST_P(ScopeShiftDrag, TurnsTheScopeByTruncatedAngleWithoutClamping) {
     L->ui.overlayWindow.height = c.height;
     MouseInput m = leftAt(50, c.y);
     m.shift = true;
-    onScopeMove(*L, m);
+    onScopeMove(L->scope, L->ui, L->st.views.colourModel, m);
     EXPECT_EQ(L->ui.scopeRotationControl.position, c.expected);
     EXPECT_TRUE(graticuleMatchesState(*L));
 }
@@ -176,10 +176,10 @@ TEST_P(ScopeCtrlDrag, SetsOpacityOnlyAbove50UpTo255) {
     L->ui.overlayWindow.height = c.height;
     MouseInput m = leftAt(50, c.y);
     m.ctrl = true;
-    onScopeMove(*L, m);
+    onScopeMove(L->scope, L->ui, L->st.views.colourModel, m);
     EXPECT_TRUE(L->ui.overlayWindow.alphaBlend);
     EXPECT_EQ(L->ui.overlayWindow.alphaBlendValue, c.expected);
-    EXPECT_EQ(L->st.views.overlayOpacity, c.expected);
+    EXPECT_EQ(L->scope.overlayOpacity, c.expected);
     EXPECT_EQ(L->ui.scopeRotationControl.position, 0);
 }
 
@@ -195,15 +195,15 @@ class ScopeAltDrag : public ::testing::TestWithParam<DragCase> {};
 TEST_P(ScopeAltDrag, SetsBackgroundGreyFromTopWhiteToBottomBlack) {
     const DragCase c = GetParam();
     auto L = restingScope();
-    L->st.views.scopeBackgroundGrey = 77;
+    L->scope.backgroundGrey = 77;
     L->ui.overlayWindow.height = c.height;
     MouseInput m = leftAt(50, c.y);
     m.alt = true;
-    onScopeMove(*L, m);
-    EXPECT_EQ(L->st.views.scopeBackgroundGrey, c.expected);
+    onScopeMove(L->scope, L->ui, L->st.views.colourModel, m);
+    EXPECT_EQ(L->scope.backgroundGrey, c.expected);
     if (c.expected != 77) {
         const int g = c.expected;
-        EXPECT_EQ(L->st.bmp.graticulePicture.getPixel(0, 0), BGRA(g, g, g, 255));
+        EXPECT_EQ(L->scope.graticulePicture.getPixel(0, 0), BGRA(g, g, g, 255));
     }
 }
 
@@ -221,12 +221,12 @@ TEST(ScopeDrag, NeedsTheLeftButton) {
     m.shift = m.ctrl = m.alt = true;
     m.right = true;
     m.y = 150;
-    onScopeMove(*L, m);
+    onScopeMove(L->scope, L->ui, L->st.views.colourModel, m);
     EXPECT_EQ(L->ui.scopeRotationControl.position, 0);
     EXPECT_EQ(L->ui.overlayWindow.alphaBlendValue, 180);
     EXPECT_FALSE(L->ui.overlayWindow.alphaBlend);
-    EXPECT_EQ(L->st.views.scopeBackgroundGrey, 0);
-    EXPECT_TRUE(L->st.bmp.graticulePicture.empty());
+    EXPECT_EQ(L->scope.backgroundGrey, 0);
+    EXPECT_TRUE(L->scope.graticulePicture.empty());
 }
 
 TEST(ScopeDrag, AllModifiersActIndependently) {
@@ -234,10 +234,10 @@ TEST(ScopeDrag, AllModifiersActIndependently) {
     L->ui.overlayWindow.height = 360;
     MouseInput m = leftAt(0, 90);
     m.shift = m.ctrl = m.alt = true;
-    onScopeMove(*L, m);
+    onScopeMove(L->scope, L->ui, L->st.views.colourModel, m);
     EXPECT_EQ(L->ui.scopeRotationControl.position, 90);
     EXPECT_EQ(L->ui.overlayWindow.alphaBlendValue, 90);
-    EXPECT_EQ(L->st.views.scopeBackgroundGrey, 190);  // Trunc(255 - 65)
+    EXPECT_EQ(L->scope.backgroundGrey, 190);  // Trunc(255 - 65)
     EXPECT_TRUE(graticuleMatchesState(*L));
 }
 
@@ -246,10 +246,10 @@ TEST(ScopeDrag, WithoutOverlayHeightChangesNothing) {
     L->ui.overlayWindow.height = 0;
     MouseInput m = leftAt(0, 90);
     m.shift = m.ctrl = m.alt = true;
-    onScopeMove(*L, m);
+    onScopeMove(L->scope, L->ui, L->st.views.colourModel, m);
     EXPECT_EQ(L->ui.scopeRotationControl.position, 0);
     EXPECT_EQ(L->ui.overlayWindow.alphaBlendValue, 180);
-    EXPECT_EQ(L->st.views.scopeBackgroundGrey, 0);
+    EXPECT_EQ(L->scope.backgroundGrey, 0);
 }
 
 TEST(ScopeDrag, FarOutsideDragDoesNotOverflow) {
@@ -257,10 +257,10 @@ TEST(ScopeDrag, FarOutsideDragDoesNotOverflow) {
     L->ui.overlayWindow.height = 1;
     MouseInput m = leftAt(0, 2000000000);
     m.shift = true;
-    onScopeMove(*L, m);
+    onScopeMove(L->scope, L->ui, L->st.views.colourModel, m);
     // Far beyond any real drag; stored saturated, still a valid angle to draw with.
     EXPECT_GT(L->ui.scopeRotationControl.position, 360);
-    EXPECT_FALSE(L->st.bmp.graticulePicture.empty());
+    EXPECT_FALSE(L->scope.graticulePicture.empty());
 }
 
 }  // namespace

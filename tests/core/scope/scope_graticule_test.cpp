@@ -42,10 +42,10 @@ TEST(Graticule, RedOutlineDotEndsAtTheTruncatedScopePosition) {
     auto L = makeScope300();
     ColourReading scratch;
     // 176 + Trunc(1.02 * -29.835) = 146, 150 - Trunc(1.02 * 130.305) = 18.
-    EXPECT_EQ(gamutDotCorner(*L, scratch, {255, 0, 0}), (ScopePixel{146, 18}));
+    EXPECT_EQ(gamutDotCorner(L->scope, scopeAxes(*L), scratch, {255, 0, 0}), (ScopePixel{146, 18}));
 
-    drawGraticule(*L);
-    const BgraBitmap& bmp = L->st.bmp.graticulePicture;
+    drawGraticule(L->scope, scopeAxes(*L));
+    const BgraBitmap& bmp = L->scope.graticulePicture;
     EXPECT_TRUE(isNearRed(bmp.getPixel(145, 17)));
     EXPECT_TRUE(isNearRed(bmp.getPixel(146, 17)));
     EXPECT_TRUE(isNearRed(bmp.getPixel(145, 18)));
@@ -61,7 +61,7 @@ TEST(Graticule, RedOutlineDotEndsAtTheTruncatedScopePosition) {
 struct OutlineCase {
     int model;
     int rotation;
-    int height;  // overlay height: scopeHeight, scopeWidth = height + 26, scopeScale = height / 300
+    int height;  // overlay height: the scope height, width = height + 26, scale = height / 300
     double factor;
 };
 
@@ -74,12 +74,12 @@ TEST_P(GraticuleOutline, EveryOutlinePixelLiesInTheDotOfItsOwnColour) {
     auto L = makeScope300();
     L->st.views.colourModel = c.model;
     L->ui.scopeRotationControl.position = c.rotation;
-    L->st.form.scopeHeight = c.height;
-    L->st.form.scopeWidth = c.height + 26;
-    L->st.form.scopeCentreRow = c.height / 2;
-    L->st.form.scopeScale = c.height / 300.0;
-    drawGraticule(*L);
-    const BgraBitmap& bmp = L->st.bmp.graticulePicture;
+    L->scope.height = c.height;
+    L->scope.width = c.height + 26;
+    L->scope.centreRow = c.height / 2;
+    L->scope.scale = c.height / 300.0;
+    drawGraticule(L->scope, scopeAxes(*L));
+    const BgraBitmap& bmp = L->scope.graticulePicture;
     ASSERT_EQ(bmp.width(), c.height + 26);
     ASSERT_EQ(bmp.height(), c.height);
 
@@ -127,16 +127,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Graticule, QuarterTurnMovesRedFromUpperLeftToTheRight) {
     auto L = makeScope300();
-    drawGraticule(*L);
-    const auto upright = nearRedPixels(L->st.bmp.graticulePicture);
+    drawGraticule(L->scope, scopeAxes(*L));
+    const auto upright = nearRedPixels(L->scope.graticulePicture);
     ASSERT_FALSE(upright.empty());
     for (const ScopePixel p : upright) {
         EXPECT_LT(p.x, 176);
         EXPECT_LT(p.y, 150);
     }
 
-    onScopeRotationChanging(*L, 90);
-    const auto turned = nearRedPixels(L->st.bmp.graticulePicture);
+    onScopeRotationChanging(L->scope, L->ui.scopeRotationControl, L->st.views.colourModel, 90);
+    const auto turned = nearRedPixels(L->scope.graticulePicture);
     ASSERT_FALSE(turned.empty());
     for (const ScopePixel p : turned) {
         // Red (-30, 130) turns to about (130, 30): right of the centre, a little above it.
@@ -155,14 +155,14 @@ class GraticuleBackground : public ::testing::TestWithParam<BackgroundCase> {};
 
 TEST_P(GraticuleBackground, UsesTheLowEightBitsOfTheBackgroundColour) {
     auto L = makeScope300();
-    L->st.views.scopeBackgroundGrey = GetParam().backColour;
-    drawGraticule(*L);
+    L->scope.backgroundGrey = GetParam().backColour;
+    drawGraticule(L->scope, scopeAxes(*L));
     const int g = GetParam().grey;
     const BgraPixel expected = BGRA(g, g, g, 255);
     // The 26-pixel strip left of the scope square holds nothing of the graticule.
-    EXPECT_EQ(L->st.bmp.graticulePicture.getPixel(0, 0), expected);
-    EXPECT_EQ(L->st.bmp.graticulePicture.getPixel(25, 299), expected);
-    EXPECT_EQ(L->st.bmp.graticulePicture.getPixel(325, 299), expected);
+    EXPECT_EQ(L->scope.graticulePicture.getPixel(0, 0), expected);
+    EXPECT_EQ(L->scope.graticulePicture.getPixel(25, 299), expected);
+    EXPECT_EQ(L->scope.graticulePicture.getPixel(325, 299), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Greys, GraticuleBackground,
@@ -185,33 +185,33 @@ TEST(Graticule, TargetLinesRunFromEachTargetToTheCentre) {
         auto L = makeScope300();
         L->st.views.colourModel = c.model;
         L->ui.scopeRotationControl.position = c.rotation;
-        drawGraticule(*L);
-        EXPECT_EQ(L->st.bmp.graticulePicture.getPixel(c.x, c.y), lineOverBlack)
+        drawGraticule(L->scope, scopeAxes(*L));
+        EXPECT_EQ(L->scope.graticulePicture.getPixel(c.x, c.y), lineOverBlack)
             << "model " << c.model << " rotation " << c.rotation;
     }
 }
 
 TEST(Graticule, TargetLinesScaleWithTheOverlay) {
     auto L = makeScope300();
-    L->st.form.scopeWidth = 626;
-    L->st.form.scopeHeight = 600;
-    L->st.form.scopeCentreRow = 300;
-    L->st.form.scopeScale = 2.0;
-    drawGraticule(*L);
+    L->scope.width = 626;
+    L->scope.height = 600;
+    L->scope.centreRow = 300;
+    L->scope.scale = 2.0;
+    drawGraticule(L->scope, scopeAxes(*L));
     // Magenta (100, 118) at 1.02 * 2: from (530, 60) to the centre (326, 300); a quarter of the
     // way along lies (479, 120), beyond where the unscaled line would end.
-    EXPECT_EQ(L->st.bmp.graticulePicture.getPixel(479, 120),
+    EXPECT_EQ(L->scope.graticulePicture.getPixel(479, 120),
               blendOver(BGRA(255, 255, 255, 96), BGRA(0, 0, 0)));
 }
 
 TEST(Graticule, AllSixTargetLinesMeetOnTheCentrePixel) {
     auto L = makeScope300();
-    drawGraticule(*L);
+    drawGraticule(L->scope, scopeAxes(*L));
     BgraPixel expected = BGRA(0, 0, 0);
     for (int line = 0; line < 6; ++line) {
         expected = blendOver(BGRA(255, 255, 255, 96), expected);
     }
-    EXPECT_TRUE(scope_test::sameRgb(L->st.bmp.graticulePicture.getPixel(176, 150), expected));
+    EXPECT_TRUE(scope_test::sameRgb(L->scope.graticulePicture.getPixel(176, 150), expected));
 }
 
 int countOutlinePixels(const BgraBitmap& bmp) {
@@ -237,25 +237,25 @@ int countLinePixels(const BgraBitmap& bmp) {
 
 TEST(Graticule, NoTargetLinesWhenTheCentreRowIsZero) {
     auto L = makeScope300();
-    L->st.form.scopeCentreRow = 0;
-    drawGraticule(*L);
-    EXPECT_EQ(countLinePixels(L->st.bmp.graticulePicture), 0);
+    L->scope.centreRow = 0;
+    drawGraticule(L->scope, scopeAxes(*L));
+    EXPECT_EQ(countLinePixels(L->scope.graticulePicture), 0);
     // The outline is still drawn around the centre (26, 0).
-    EXPECT_GT(countOutlinePixels(L->st.bmp.graticulePicture), 0);
+    EXPECT_GT(countOutlinePixels(L->scope.graticulePicture), 0);
 
-    L->st.form.scopeCentreRow = 1;
-    drawGraticule(*L);
-    EXPECT_GT(countLinePixels(L->st.bmp.graticulePicture), 0);
+    L->scope.centreRow = 1;
+    drawGraticule(L->scope, scopeAxes(*L));
+    EXPECT_GT(countLinePixels(L->scope.graticulePicture), 0);
 }
 
 TEST(Graticule, EmptyScopeGivesAnEmptyBitmap) {
     auto L = makeScope300();
-    L->st.form.scopeWidth = 0;
-    L->st.form.scopeHeight = 0;
-    L->st.form.scopeCentreRow = 0;
-    L->st.form.scopeScale = 0.0;
-    drawGraticule(*L);
-    EXPECT_TRUE(L->st.bmp.graticulePicture.empty());
+    L->scope.width = 0;
+    L->scope.height = 0;
+    L->scope.centreRow = 0;
+    L->scope.scale = 0.0;
+    drawGraticule(L->scope, scopeAxes(*L));
+    EXPECT_TRUE(L->scope.graticulePicture.empty());
 }
 
 struct StepCase {
@@ -267,13 +267,14 @@ class RotationControl : public ::testing::TestWithParam<StepCase> {};
 
 TEST_P(RotationControl, StepIsLimitedAndRedrawsAtOnce) {
     auto L = makeScope300();
-    onScopeRotationChanging(*L, GetParam().requested);
+    onScopeRotationChanging(L->scope, L->ui.scopeRotationControl, L->st.views.colourModel,
+                            GetParam().requested);
     EXPECT_EQ(L->ui.scopeRotationControl.position, GetParam().stored);
 
     auto fresh = makeScope300();
     fresh->ui.scopeRotationControl.position = GetParam().stored;
-    drawGraticule(*fresh);
-    EXPECT_TRUE(sameBitmap(L->st.bmp.graticulePicture, fresh->st.bmp.graticulePicture));
+    drawGraticule(fresh->scope, scopeAxes(*fresh));
+    EXPECT_TRUE(sameBitmap(L->scope.graticulePicture, fresh->scope.graticulePicture));
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, RotationControl,
@@ -282,10 +283,10 @@ INSTANTIATE_TEST_SUITE_P(Steps, RotationControl,
 
 TEST(RotationControl, FirstStepTurnsTheGraticule) {
     auto L = makeScope300();
-    drawGraticule(*L);
-    const BgraBitmap upright = L->st.bmp.graticulePicture;
-    onScopeRotationChanging(*L, 15);
-    EXPECT_FALSE(sameBitmap(upright, L->st.bmp.graticulePicture));
+    drawGraticule(L->scope, scopeAxes(*L));
+    const BgraBitmap upright = L->scope.graticulePicture;
+    onScopeRotationChanging(L->scope, L->ui.scopeRotationControl, L->st.views.colourModel, 15);
+    EXPECT_FALSE(sameBitmap(upright, L->scope.graticulePicture));
 }
 
 }  // namespace

@@ -13,24 +13,24 @@ namespace hueloupe::scope_test {
 // 1, model 0, no rotation, zoom 1, black background. A Loupe is large, so it lives on the heap.
 inline std::unique_ptr<Loupe> makeScope300() {
     auto L = std::make_unique<Loupe>();
-    L->st.form.scopeWidth = 326;
-    L->st.form.scopeHeight = 300;
-    L->st.form.scopeCentreRow = 150;
-    L->st.form.scopeScale = 1.0;
+    L->scope.width = 326;
+    L->scope.height = 300;
+    L->scope.centreRow = 150;
+    L->scope.scale = 1.0;
     L->ui.overlayWindow.width = 326;
     L->ui.overlayWindow.height = 300;
     L->ui.overlayWindow.visible = true;  // the scope window open, so passes draw the scope
     L->ui.scopeView.visible = true;
     L->ui.scopeRotationControl.position = 0;
     L->st.views.colourModel = 0;
-    L->st.views.scopeZoom = 1;
-    L->st.views.scopeBackgroundGrey = 0;
+    L->scope.zoom = 1;
+    L->scope.backgroundGrey = 0;
     return L;
 }
 
 // scopePicture as a pass starts it, but plain black so every trace stands out.
 inline void clearTraceBitmap(Loupe& L) {
-    L.st.bmp.scopePicture.recreate(L.st.form.scopeWidth, L.st.form.scopeHeight, BGRA(0, 0, 0, 255));
+    L.scope.picture.recreate(L.scope.width, L.scope.height, BGRA(0, 0, 0, 255));
 }
 
 // dmLinearBlend of c over an opaque destination d, as the drawing surface documents it.

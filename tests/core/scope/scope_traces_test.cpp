@@ -53,24 +53,26 @@ Ink inkOf(const BgraBitmap& bmp) {
 
 TEST(TraceSquare, RedSampleCoversColumns145To148AndRows18To21) {
     auto L = traceScope();
-    EXPECT_EQ(tracePoint(*L, kRedCb, kRedCr), (ScopePixel{147, 20}));
-    drawTracePoint(*L, kRedCb, kRedCr, 0);
-    const Ink ink = inkOf(L->st.bmp.scopePicture);
+    EXPECT_EQ(tracePoint(L->scope, scopeAxes(*L), kRedCb, kRedCr), (ScopePixel{147, 20}));
+    drawTracePoint(L->scope, scopeAxes(*L), kRedCb, kRedCr, 0,
+                   {L->st.sample.red, L->st.sample.green, L->st.sample.blue});
+    const Ink ink = inkOf(L->scope.picture);
     EXPECT_EQ(ink.count, 16);
     EXPECT_EQ(ink.minX, 145);
     EXPECT_EQ(ink.maxX, 148);
     EXPECT_EQ(ink.minY, 18);
     EXPECT_EQ(ink.maxY, 21);
-    EXPECT_TRUE(scope_test::sameRgb(L->st.bmp.scopePicture.getPixel(145, 18),
+    EXPECT_TRUE(scope_test::sameRgb(L->scope.picture.getPixel(145, 18),
                                     blendOver(BGRA(255, 255, 255, 127), kBlackPixel)));
 }
 
 TEST(TraceSquare, ZoomTwoPutsRedOutsideTheBitmap) {
     auto L = traceScope();
-    L->st.views.scopeZoom = 2;
-    EXPECT_EQ(tracePoint(*L, kRedCb, kRedCr), (ScopePixel{117, -110}));
-    drawTracePoint(*L, kRedCb, kRedCr, 0);
-    EXPECT_EQ(inkOf(L->st.bmp.scopePicture).count, 0);
+    L->scope.zoom = 2;
+    EXPECT_EQ(tracePoint(L->scope, scopeAxes(*L), kRedCb, kRedCr), (ScopePixel{117, -110}));
+    drawTracePoint(L->scope, scopeAxes(*L), kRedCb, kRedCr, 0,
+                   {L->st.sample.red, L->st.sample.green, L->st.sample.blue});
+    EXPECT_EQ(inkOf(L->scope.picture).count, 0);
 }
 
 TEST(TraceSquare, GreySampleSitsOnTheCentreForAnyModelRotationAndZoom) {
@@ -80,9 +82,10 @@ TEST(TraceSquare, GreySampleSitsOnTheCentreForAnyModelRotationAndZoom) {
                 auto L = traceScope();
                 L->st.views.colourModel = model;
                 L->ui.scopeRotationControl.position = rotation;
-                L->st.views.scopeZoom = zoom;
-                drawTracePoint(*L, 0.0, 0.0, 0);
-                const Ink ink = inkOf(L->st.bmp.scopePicture);
+                L->scope.zoom = zoom;
+                drawTracePoint(L->scope, scopeAxes(*L), 0.0, 0.0, 0,
+                               {L->st.sample.red, L->st.sample.green, L->st.sample.blue});
+                const Ink ink = inkOf(L->scope.picture);
                 EXPECT_EQ(ink.count, 16);
                 EXPECT_EQ(ink.minX, 174);
                 EXPECT_EQ(ink.maxX, 177);
@@ -104,14 +107,15 @@ class TraceSquareColour : public ::testing::TestWithParam<SquareColourCase> {};
 TEST_P(TraceSquareColour, DependsOnIndicatorAndBackground) {
     const SquareColourCase c = GetParam();
     auto L = traceScope();
-    L->st.views.scopeBackgroundGrey = c.background;
+    L->scope.backgroundGrey = c.background;
     L->st.sample.red = 200;
     L->st.sample.green = 150;
     L->st.sample.blue = 120;
-    drawTracePoint(*L, 0.0, 0.0, c.indicator);
-    const BgraPixel p = L->st.bmp.scopePicture.getPixel(176, 150);
+    drawTracePoint(L->scope, scopeAxes(*L), 0.0, 0.0, c.indicator,
+                   {L->st.sample.red, L->st.sample.green, L->st.sample.blue});
+    const BgraPixel p = L->scope.picture.getPixel(176, 150);
     if (c.colour.alpha == 0) {
-        EXPECT_EQ(inkOf(L->st.bmp.scopePicture).count, 0);
+        EXPECT_EQ(inkOf(L->scope.picture).count, 0);
     } else {
         EXPECT_TRUE(scope_test::sameRgb(p, blendOver(c.colour, kBlackPixel)))
             << int(p.red) << "," << int(p.green) << "," << int(p.blue);
@@ -143,18 +147,18 @@ TEST_P(TracePointScale, UsesTraceFactorZoomAndTruncation) {
     auto L = traceScope();
     L->st.views.colourModel = c.model;
     L->ui.scopeRotationControl.position = c.rotation;
-    L->st.views.scopeZoom = c.zoom;
-    L->st.form.scopeScale = c.scale;
-    EXPECT_EQ(tracePoint(*L, c.u, c.v), c.expected);
+    L->scope.zoom = c.zoom;
+    L->scope.scale = c.scale;
+    EXPECT_EQ(tracePoint(L->scope, scopeAxes(*L), c.u, c.v), c.expected);
     // The averaging-set box is an 8 x 8 outline around that point.
-    drawTraceAverage(*L, c.u, c.v);
-    const Ink ink = inkOf(L->st.bmp.scopePicture);
+    drawTraceAverage(L->scope, scopeAxes(*L), c.u, c.v);
+    const Ink ink = inkOf(L->scope.picture);
     EXPECT_EQ(ink.count, 28);
     EXPECT_EQ(ink.minX, c.expected.x - 4);
     EXPECT_EQ(ink.maxX, c.expected.x + 3);
     EXPECT_EQ(ink.minY, c.expected.y - 4);
     EXPECT_EQ(ink.maxY, c.expected.y + 3);
-    EXPECT_EQ(L->st.bmp.scopePicture.getPixel(c.expected.x - 4, c.expected.y - 4), BGRA(0, 255, 0));
+    EXPECT_EQ(L->scope.picture.getPixel(c.expected.x - 4, c.expected.y - 4), BGRA(0, 255, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -170,8 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HighlightedPoints, OrangeBoxAroundPointOneYellowAroundPointTwo) {
     auto L = traceScope();
-    drawTraceCursors(*L, 50, 0, 0, -50, 0, 0);
-    const BgraBitmap& bmp = L->st.bmp.scopePicture;
+    drawTraceCursors(L->scope, scopeAxes(*L), L->st.trace.lumaTrace, {50, 0, 0}, {-50, 0, 0});
+    const BgraBitmap& bmp = L->scope.picture;
     const BgraPixel orange = BGRA(255, 128, 0);
     const BgraPixel yellow = BGRA(255, 255, 0);
     // Point 1 at (226, 150): a 14 x 14 outline over columns 219..232 and rows 143..156.
@@ -191,8 +195,8 @@ TEST(HighlightedPoints, OrangeBoxAroundPointOneYellowAroundPointTwo) {
 TEST(HighlightedPoints, PointOneIsDrawnOverPointTwo) {
     auto L = traceScope();
     // Point 2's box (rows 143..152) crosses point 1's left edge (column 169) at row 143.
-    drawTraceCursors(*L, 0, 0, 0, -5, 2, 0);
-    EXPECT_EQ(L->st.bmp.scopePicture.getPixel(169, 143), BGRA(255, 128, 0));
+    drawTraceCursors(L->scope, scopeAxes(*L), L->st.trace.lumaTrace, {0, 0, 0}, {-5, 2, 0});
+    EXPECT_EQ(L->scope.picture.getPixel(169, 143), BGRA(255, 128, 0));
 }
 
 struct CircleCase {
@@ -210,11 +214,12 @@ TEST_P(SaturationCircle, RadiusIsTruncatedTraceDistance) {
     for (const bool second : {false, true}) {
         auto L = traceScope();
         L->st.views.colourModel = c.model;
-        L->st.views.scopeZoom = c.zoom;
-        L->st.form.scopeScale = c.scale;
+        L->scope.zoom = c.zoom;
+        L->scope.scale = c.scale;
         // Both points at the centre; one circle of the case's saturation, the other radius 0.
-        drawTraceCursors(*L, 0, 0, second ? 0 : c.sat, 0, 0, second ? c.sat : 0);
-        const BgraBitmap& bmp = L->st.bmp.scopePicture;
+        drawTraceCursors(L->scope, scopeAxes(*L), L->st.trace.lumaTrace, {0, 0, second ? 0 : c.sat},
+                         {0, 0, second ? c.sat : 0});
+        const BgraBitmap& bmp = L->scope.picture;
         const int r = c.radius;
         EXPECT_FALSE(isBlack(bmp.getPixel(176 + r, 150))) << "r " << r;
         EXPECT_FALSE(isBlack(bmp.getPixel(176 - r, 150)));
@@ -235,8 +240,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaturationCircle,
 
 TEST(HighlightedPoints, RadiusZeroCircleDrawsOnlyNearTheCentre) {
     auto L = traceScope();
-    drawTraceCursors(*L, 0, 0, 0, 0, 0, 0);
-    const BgraBitmap& bmp = L->st.bmp.scopePicture;
+    drawTraceCursors(L->scope, scopeAxes(*L), L->st.trace.lumaTrace, {0, 0, 0}, {0, 0, 0});
+    const BgraBitmap& bmp = L->scope.picture;
     for (int y = 0; y < bmp.height(); ++y) {
         for (int x = 0; x < bmp.width(); ++x) {
             const bool nearCentre = std::abs(x - 176) <= 8 && std::abs(y - 150) <= 8;
@@ -252,14 +257,15 @@ TEST(ZoomLabel, ShowsTheZoomInArialAtTheLowerRight) {
     BgraBitmap previousLabel;
     for (const int zoom : {1, 2, 3, 4}) {
         auto L = traceScope();
-        L->st.views.scopeZoom = zoom;
+        L->scope.zoom = zoom;
         // Boxes and circles far outside the bitmap, so only the label is drawn.
-        drawTraceCursors(*L, 1e4, 1e4, 1e4, 1e4, 1e4, 1e4);
+        drawTraceCursors(L->scope, scopeAxes(*L), L->st.trace.lumaTrace, {1e4, 1e4, 1e4},
+                         {1e4, 1e4, 1e4});
         BgraBitmap expected(326, 300, BGRA(0, 0, 0));
         expected.setFontName("Arial");
         expected.SetFontFullHeight(15);
         expected.TextOut(296, 270, "x" + std::to_string(zoom), BGRA(255, 255, 255, 200));
-        const BgraBitmap& bmp = L->st.bmp.scopePicture;
+        const BgraBitmap& bmp = L->scope.picture;
         int ink = 0;
         for (int y = 0; y < 300; ++y) {
             for (int x = 0; x < 326; ++x) {
@@ -303,8 +309,8 @@ TEST_P(SkinToneLines, EndOnePixelPastTheTruncatedEndPoint) {
     auto L = traceScope();
     L->st.views.colourModel = c.model;
     L->ui.scopeRotationControl.position = c.rotation;
-    drawTraceSkinLines(*L, ColourReading{});
-    const BgraBitmap& bmp = L->st.bmp.scopePicture;
+    drawTraceSkinLines(L->scope, scopeAxes(*L), ColourReading{});
+    const BgraBitmap& bmp = L->scope.picture;
     for (const SkinEnd e : {c.upper, c.lower, c.middle}) {
         const BgraPixel p = bmp.getPixel(e.x, e.y);
         EXPECT_TRUE(scope_test::sameRgb(p, blendOver(e.colour, kBlackPixel)))
@@ -337,16 +343,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SkinToneLines, ZoomLengthensTheLines) {
     auto L = traceScope();
-    L->st.views.scopeZoom = 2;
-    L->st.form.scopeScale = 0.75;
+    L->scope.zoom = 2;
+    L->scope.scale = 0.75;
     // 1.5 * 100 at 129 degrees: Trunc(-94.40) = -94, Trunc(116.57) = 116.
-    drawTraceSkinLines(*L, ColourReading{});
-    EXPECT_EQ(L->st.bmp.scopePicture.getPixel(176 - 94 + 1, 150 - 116 + 1), BGRA(255, 128, 0));
+    drawTraceSkinLines(L->scope, scopeAxes(*L), ColourReading{});
+    EXPECT_EQ(L->scope.picture.getPixel(176 - 94 + 1, 150 - 116 + 1), BGRA(255, 128, 0));
 }
 
 TEST(SkinToneLines, PictureDoesNotDependOnTheRecordPassed) {
     auto plain = traceScope();
-    drawTraceSkinLines(*plain, ColourReading{});
+    drawTraceSkinLines(plain->scope, scopeAxes(*plain), ColourReading{});
     auto used = traceScope();
     ColourReading record;
     record.red = 255;
@@ -354,9 +360,8 @@ TEST(SkinToneLines, PictureDoesNotDependOnTheRecordPassed) {
     record.rec709SkinHueMin = 1;
     record.rec709SkinHueMax = 2;
     record.rec709Chroma = 7;
-    drawTraceSkinLines(*used, record);
-    EXPECT_EQ(std::memcmp(plain->st.bmp.scopePicture.data(), used->st.bmp.scopePicture.data(),
-                          326 * 300 * 4),
+    drawTraceSkinLines(used->scope, scopeAxes(*used), record);
+    EXPECT_EQ(std::memcmp(plain->scope.picture.data(), used->scope.picture.data(), 326 * 300 * 4),
               0);
 }
 

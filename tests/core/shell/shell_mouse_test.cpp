@@ -55,12 +55,12 @@ TEST_F(Mouse, RightClickOnTheReadoutsCyclesTheColourModel) {
 }
 
 TEST_F(Mouse, ModelCycleRedrawsTheGraticuleAndTheHueStrip) {
-    L.st.form.scopeWidth = 60;
-    L.st.form.scopeHeight = 40;
+    L.scope.width = 60;
+    L.scope.height = 40;
     L.ui.scaledHueStripView.height = 123;
     onReadoutPress(L, right());
-    EXPECT_EQ(L.st.bmp.graticulePicture.width(), 60);
-    EXPECT_EQ(L.st.bmp.graticulePicture.height(), 40);
+    EXPECT_EQ(L.scope.graticulePicture.width(), 60);
+    EXPECT_EQ(L.scope.graticulePicture.height(), 40);
     EXPECT_EQ(L.st.bmp.sideHueStripPicture.height(), 123);
 }
 
@@ -144,12 +144,10 @@ struct Plot : Mouse {
 
 TEST_F(Plot, LeftClickInTheColourAreaPlacesTheFirstCursor) {
     auto& line = L.st.line;
-    line.plotRightPressed = true;
     line.secondCursorFraction = 0.75;
     line.secondCursorPlaced = true;
     onPlotPress(L, left(100, 263));
     EXPECT_TRUE(line.plotLeftPressed);
-    EXPECT_FALSE(line.plotRightPressed);
     EXPECT_FALSE(line.followPointer);
     EXPECT_TRUE(line.firstCursorPlaced);
     EXPECT_DOUBLE_EQ(line.firstCursorFraction, 0.25);
@@ -181,7 +179,6 @@ TEST_F(Plot, RightClickInTheColourAreaPlacesTheSecondCursor) {
     line.plotLeftPressed = true;
     onPlotPress(L, right(300, 400));
     EXPECT_FALSE(line.plotLeftPressed);
-    EXPECT_TRUE(line.plotRightPressed);
     EXPECT_FALSE(line.followPointer);
     EXPECT_TRUE(line.secondCursorPlaced);
     EXPECT_FALSE(line.firstCursorPlaced);
@@ -254,7 +251,6 @@ TEST_F(Plot, RightDragMovesTheSecondCursorAndKeepsThePointerMark) {
         line.followPointer = cur;
         onPlotMove(L, right(40, 300));
         EXPECT_EQ(line.followPointer, cur);
-        EXPECT_TRUE(line.plotRightPressed);
         EXPECT_TRUE(line.secondCursorPlaced);
         EXPECT_DOUBLE_EQ(line.secondCursorFraction, 0.1);
     }
@@ -285,12 +281,10 @@ TEST_F(Mouse, CtrlDragFadesTheWindowByThePointersHeight) {
             L.ui.mainWindow.height = 360;
             L.ui.mainWindow.alphaBlend = false;
             L.ui.mainWindow.alphaBlendValue = 99;
-            L.st.views.mainOpacity = 99;
             handler(L, ctrlDrag(c.y));
             const int expected = c.opacity < 0 ? 99 : c.opacity;
             EXPECT_TRUE(L.ui.mainWindow.alphaBlend);
             EXPECT_EQ(L.ui.mainWindow.alphaBlendValue, expected) << "y = " << c.y;
-            EXPECT_EQ(L.st.views.mainOpacity, expected) << "y = " << c.y;
         }
     }
 }

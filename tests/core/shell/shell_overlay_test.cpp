@@ -32,10 +32,10 @@ TEST_F(Overlay, OpensAsASquareOfTheMainWindowsHeightPlusTheLevelStrip) {
     EXPECT_TRUE(ui.overlayWindow.visible);
     EXPECT_EQ(ui.overlayWindow.height, 365);
     EXPECT_EQ(ui.overlayWindow.width, 391);
-    EXPECT_EQ(f.scopeWidth, 391);
-    EXPECT_EQ(f.scopeHeight, 365);
-    EXPECT_EQ(f.scopeCentreRow, 182);
-    EXPECT_DOUBLE_EQ(f.scopeScale, 365.0 / 300.0);
+    EXPECT_EQ(L.scope.width, 391);
+    EXPECT_EQ(L.scope.height, 365);
+    EXPECT_EQ(L.scope.centreRow, 182);
+    EXPECT_DOUBLE_EQ(L.scope.scale, 365.0 / 300.0);
     // The scope and its rotation control now live in the overlay.
     EXPECT_TRUE(ui.scopeInOverlay);
     EXPECT_EQ(ui.scopeView.left, 0);
@@ -47,8 +47,8 @@ TEST_F(Overlay, OpensAsASquareOfTheMainWindowsHeightPlusTheLevelStrip) {
     EXPECT_EQ(ui.scopeRotationControl.top, 20);
     EXPECT_TRUE(ui.scopeRotationControl.visible);
     // The graticule is redrawn at the new size.
-    EXPECT_EQ(L.st.bmp.graticulePicture.width(), 391);
-    EXPECT_EQ(L.st.bmp.graticulePicture.height(), 365);
+    EXPECT_EQ(L.scope.graticulePicture.width(), 391);
+    EXPECT_EQ(L.scope.graticulePicture.height(), 365);
     EXPECT_EQ(ui.overlayWindow.caption, "hueLOUPE: multi patch mode / YCbCr / YCH, REC709");
     EXPECT_EQ(ui.mainWindow.caption, ui.overlayWindow.caption);
 }
@@ -64,12 +64,12 @@ TEST_F(Overlay, WidthAlwaysFollowsTheHeight) {
         L.ui.overlayWindow.height = c.height;
         onOverlayResize(L);
         EXPECT_EQ(L.ui.overlayWindow.width, c.height + 26);
-        EXPECT_EQ(L.st.form.scopeWidth, c.height + 26);
-        EXPECT_EQ(L.st.form.scopeHeight, c.height);
+        EXPECT_EQ(L.scope.width, c.height + 26);
+        EXPECT_EQ(L.scope.height, c.height);
         EXPECT_EQ(L.ui.scopeView.width, c.height + 26);
         EXPECT_EQ(L.ui.scopeView.height, c.height);
-        EXPECT_EQ(L.st.form.scopeCentreRow, c.midpos);
-        EXPECT_DOUBLE_EQ(L.st.form.scopeScale, c.height / 300.0);
+        EXPECT_EQ(L.scope.centreRow, c.midpos);
+        EXPECT_DOUBLE_EQ(L.scope.scale, c.height / 300.0);
         // A second resize notification for the width changes nothing further.
         onOverlayResize(L);
         EXPECT_EQ(L.ui.overlayWindow.width, c.height + 26);

@@ -156,10 +156,10 @@ TEST_F(Started, ViewsStartAsTheUserFirstSeesThem) {
     EXPECT_EQ(s.views.sampleViewMode, 1);
     EXPECT_EQ(s.views.magnifierMode, 1);
     EXPECT_EQ(s.views.magnifierZoom, 10);
-    EXPECT_EQ(s.views.scopeZoom, 1);
-    EXPECT_EQ(s.form.scopeWidth, 1200);  // the scope's resolution, whatever its window size
-    EXPECT_EQ(s.form.scopeHeight, 1200);
-    EXPECT_EQ(s.views.scopeBackgroundGrey, 0);
+    EXPECT_EQ(L.scope.zoom, 1);
+    EXPECT_EQ(L.scope.width, 1200);  // the scope's resolution, whatever its window size
+    EXPECT_EQ(L.scope.height, 1200);
+    EXPECT_EQ(L.scope.backgroundGrey, 0);
     EXPECT_EQ(s.points.lineStart, 1);
     EXPECT_EQ(s.points.lineEnd, 2);
     EXPECT_EQ(s.points.count, 0);
@@ -176,11 +176,11 @@ TEST_F(Started, SettingsMatchTheControlsThatShowThem) {
     const auto& ui = L.ui;
     EXPECT_EQ(s.noise.noiseLimit, 2 * ui.noiseScaleBar.position);
     EXPECT_EQ(s.noise.noiseWindow, 10 * ui.noiseAveragingBar.position);
-    EXPECT_EQ(ui.overlayWindow.alphaBlendValue, s.views.overlayOpacity);
+    EXPECT_EQ(ui.overlayWindow.alphaBlendValue, L.scope.overlayOpacity);
     // The scope is laid out for its own size, and its graticule drawn at that size.
-    EXPECT_DOUBLE_EQ(s.form.scopeScale, s.form.scopeWidth / 300.0);
-    EXPECT_EQ(s.bmp.graticulePicture.width(), s.form.scopeWidth);
-    EXPECT_EQ(s.bmp.graticulePicture.height(), s.form.scopeHeight);
+    EXPECT_DOUBLE_EQ(L.scope.scale, L.scope.width / 300.0);
+    EXPECT_EQ(L.scope.graticulePicture.width(), L.scope.width);
+    EXPECT_EQ(L.scope.graticulePicture.height(), L.scope.height);
 }
 
 // Nothing is pending at start: no log row, no snapshot; the first "Add" starts a new file with
@@ -188,7 +188,7 @@ TEST_F(Started, SettingsMatchTheControlsThatShowThem) {
 TEST_F(Started, NothingIsPendingAndTheLogStartsAFile) {
     const auto& s = L.st;
     EXPECT_FALSE(s.log.rowPending);
-    EXPECT_TRUE(s.log.startNewFile);
+    EXPECT_FALSE(L.log.fileStarted());
     EXPECT_TRUE(s.log.writeHeader);
     EXPECT_FALSE(s.log.takingSnapshot);
     EXPECT_FALSE(s.log.showingSnapshot);
@@ -216,13 +216,6 @@ TEST_F(Started, WindowsHaveTheirStartGeometry) {
     EXPECT_FALSE(o.visible);
     EXPECT_TRUE(o.alphaBlend);
     EXPECT_EQ(o.alphaBlendValue, 180);
-}
-
-TEST_F(Started, CaptureSizeIsTheScreenSize) {
-    Loupe small;
-    startUp(small, 1366, 768);
-    EXPECT_EQ(small.st.capture.screenWidth, 1366);
-    EXPECT_EQ(small.st.capture.screenHeight, 768);
 }
 
 TEST(StartUp, WindowStaysOnAScreenSmallerThanItsStartPosition) {
@@ -276,7 +269,7 @@ TEST_F(Started, FadeTickRestoresTheOverlaysRestingOpacityAsAByte) {
         int resting, expected;
     };
     for (const Case c : {Case{180, 180}, Case{255, 255}, Case{300, 44}}) {
-        L.st.views.overlayOpacity = c.resting;
+        L.scope.overlayOpacity = c.resting;
         L.ui.overlayWindow.alphaBlendValue = 0;
         L.ui.fadeTimerOn = true;
         endOverlayFade(L);
@@ -298,7 +291,6 @@ TEST_F(Started, CloseIsRefusedDuringTheSplashThenFoldsThenCloses) {
     EXPECT_EQ(L.ui.mainWindow.width, 500);
     EXPECT_EQ(L.st.views.unfoldedHeight, 365);
     EXPECT_EQ(L.st.views.unfoldedWidth, 500);
-    EXPECT_EQ(L.st.form.overlayHeight, 23);
     EXPECT_FALSE(L.ui.overlayWindow.visible);
     const Control& bar = L.ui.foldedBar;
     EXPECT_TRUE(bar.visible);

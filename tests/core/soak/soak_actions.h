@@ -423,7 +423,7 @@ inline bool SoakRun::scopeShown() const {
 
 inline void SoakRun::scopeDoubleClick() {
     if (scopeShown()) {
-        act("scope double click", [this] { onScopeDoubleClick(L); });
+        act("scope double click", [this] { onScopeDoubleClick(L.scope); });
     }
 }
 
@@ -434,7 +434,7 @@ inline void SoakRun::scopeClick() {
     MouseInput m = press();
     m.x = insideOf(L.ui.scopeView.width);
     m.y = insideOf(L.ui.scopeView.height);
-    act("scope click", [&] { onScopePress(L, m); });
+    act("scope click", [&] { onScopePress(L.scope, L.ui, L.st.views.colourModel, m); });
 }
 
 // Left-button drags with Shift (rotation), Ctrl (opacity) and Alt (background grey), also far
@@ -446,7 +446,7 @@ inline void SoakRun::scopeDrag() {
     MouseInput m = buttons(true, chance(0.1), false);
     m.x = anywhereAround(L.ui.scopeView.width);
     m.y = anywhereAround(L.ui.overlayWindow.height);
-    act("scope drag", [&] { onScopeMove(L, m); });
+    act("scope drag", [&] { onScopeMove(L.scope, L.ui, L.st.views.colourModel, m); });
 }
 
 // The up-down control steps from the value it shows: its position limited to its range.
@@ -457,7 +457,12 @@ inline void SoakRun::rotationStep() {
     const int shown = std::clamp(L.ui.scopeRotationControl.position, kRotationMin, kRotationMax);
     const int next = chance(0.8) ? shown + (chance(0.5) ? 1 : -1) : uniform(-10, 370);
     act(
-        "rotation step", [&] { onScopeRotationChanging(L, next); }, std::to_string(next));
+        "rotation step",
+        [&] {
+            onScopeRotationChanging(L.scope, L.ui.scopeRotationControl, L.st.views.colourModel,
+                                    next);
+        },
+        std::to_string(next));
 }
 
 // --- averaging set and log -------------------------------------------------------------------
@@ -501,7 +506,7 @@ inline void SoakRun::logAdd() {
     if (!button.visible || !button.enabled) {
         return;
     }
-    if (L.st.log.startNewFile) {
+    if (!L.log.fileStarted()) {
         logStarted_ = true;
         logRows_ = 0;
         logHeaderBlocks_ = 0;

@@ -68,23 +68,21 @@ inline std::string brokenViewModes(const Loupe& L) {
     SOAK_REQUIRE(v.lowerPanel == 0 || (v.lowerPanel == 1 && lineMode(ui)));
     SOAK_REQUIRE(ui.magnifierPanel.visible == (v.lowerPanel == 0) &&
                  ui.noisePanel.visible == (v.lowerPanel == 1));
-    SOAK_REQUIRE(v.scopeZoom >= 1 && v.scopeZoom <= 4);
+    SOAK_REQUIRE(L.scope.zoom >= 1 && L.scope.zoom <= 4);
     SOAK_REQUIRE(s.noise.noiseWindow == 10 * ui.noiseAveragingBar.position &&
                  s.noise.noiseWindow >= 10 && s.noise.noiseWindow <= 100);
     SOAK_REQUIRE(s.noise.noiseLimit == 2 * ui.noiseScaleBar.position && s.noise.noiseLimit >= 2 &&
                  s.noise.noiseLimit <= 50);
-    SOAK_REQUIRE(v.mainOpacity == 0 || (v.mainOpacity > 50 && v.mainOpacity <= 255));
     SOAK_REQUIRE(ui.mainWindow.alphaBlendValue > 50 && ui.mainWindow.alphaBlendValue <= 255);
-    SOAK_REQUIRE(v.overlayOpacity > 50 && v.overlayOpacity <= 255);
+    SOAK_REQUIRE(L.scope.overlayOpacity > 50 && L.scope.overlayOpacity <= 255);
     SOAK_REQUIRE(ui.overlayWindow.alphaBlendValue >= 0 && ui.overlayWindow.alphaBlendValue <= 255);
-    SOAK_REQUIRE(v.scopeBackgroundGrey >= 0 && v.scopeBackgroundGrey <= 255);
+    SOAK_REQUIRE(L.scope.backgroundGrey >= 0 && L.scope.backgroundGrey <= 255);
     SOAK_REQUIRE(s.avg.additions >= 0);
     return {};
 }
 
 // The layout follows the main window's size; the scope's background follows the scope's size.
 inline std::string brokenLayout(const Loupe& L) {
-    const auto& s = L.st;
     const auto& ui = L.ui;
     const auto& f = ui.mainWindow;
     SOAK_REQUIRE(f.width >= f.minWidth && f.width <= f.maxWidth && f.height >= 0);
@@ -97,12 +95,12 @@ inline std::string brokenLayout(const Loupe& L) {
                  sameSize(ui.plotView.canvas, ui.plotView));
     SOAK_REQUIRE(ui.scaledHueStripView.height >= 0 && ui.saturationStripView.height >= 0 &&
                  ui.zoneStripView.height >= 0);
-    SOAK_REQUIRE(s.bmp.graticulePicture.width() == s.form.scopeWidth &&
-                 s.bmp.graticulePicture.height() == s.form.scopeHeight);
+    SOAK_REQUIRE(L.scope.graticulePicture.width() == L.scope.width &&
+                 L.scope.graticulePicture.height() == L.scope.height);
     if (ui.scopeInOverlay) {
-        SOAK_REQUIRE(s.form.scopeHeight == ui.overlayWindow.height &&
-                     s.form.scopeWidth == ui.overlayWindow.height + 26 &&
-                     s.form.scopeCentreRow == ui.overlayWindow.height / 2);
+        SOAK_REQUIRE(L.scope.height == ui.overlayWindow.height &&
+                     L.scope.width == ui.overlayWindow.height + 26 &&
+                     L.scope.centreRow == ui.overlayWindow.height / 2);
     }
     return {};
 }
@@ -170,19 +168,16 @@ inline std::string brokenAfterPass(const Loupe& L, const PassInput& in) {
                         in.pointerY < in.screenHeight;
     SOAK_REQUIRE(p.x[0] == (inside ? in.pointerX : -100));
     SOAK_REQUIRE(p.y[0] == (inside ? in.pointerY : -100));
-    SOAK_REQUIRE(s.capture.screenWidth == in.screenWidth &&
-                 s.capture.screenHeight == in.screenHeight);
     SOAK_REQUIRE(!s.capture.screenPicture.valid());  // released with the pass
     SOAK_REQUIRE(sameSize(s.bmp.sampleViewPicture, ui.sampleView) &&
                  sameSize(ui.sampleView.canvas, ui.sampleView));
     if (scopeShown(ui)) {
-        SOAK_REQUIRE(s.bmp.scopePicture.width() == s.form.scopeWidth &&
-                     s.bmp.scopePicture.height() == s.form.scopeHeight);
+        SOAK_REQUIRE(L.scope.picture.width() == L.scope.width &&
+                     L.scope.picture.height() == L.scope.height);
     } else {
-        SOAK_REQUIRE(s.bmp.scopePicture.empty());
+        SOAK_REQUIRE(L.scope.picture.empty());
     }
-    SOAK_REQUIRE(ui.scopeView.width == s.form.scopeWidth &&
-                 ui.scopeView.height == s.form.scopeHeight);
+    SOAK_REQUIRE(ui.scopeView.width == L.scope.width && ui.scopeView.height == L.scope.height);
     if (!lineMode(ui) && scopeShown(ui)) {
         SOAK_REQUIRE(sameSize(ui.scopeView.canvas, ui.scopeView));
     }
