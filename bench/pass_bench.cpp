@@ -1,6 +1,6 @@
 // Cost of one sampling pass on a synthetic 1080p screen, set up like the program after start in
 // multi-patch mode: the pass with no placed points (only the 2 x 2 pointer patch) against the
-// pass with 51 points at magnifierZoom = 1 (400 samples per patch, each with its diagonal
+// pass with 51 points at zoom 1 (400 samples per patch, each with its diagonal
 // neighbour), beside one memcpy of the capture buffer as the reference for the ratios.
 //
 // The footprint benchmark times working out the region such a pass reads.
@@ -87,7 +87,7 @@ BENCHMARK(BM_PassNoPoints)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_Pass51PointsZoom1(benchmark::State& state) {
     auto L = makeLoupe(state.range(0) == 1);
-    L->st.views.magnifierZoom = 1;
+    L->magnifier.zoom = 1;
     auto& p = L->st.points;
     for (int i = 1; i <= 51; ++i) {
         p.x[i] = 40 + (i % 17) * 110;

@@ -232,8 +232,14 @@ void MainWindow::wireHandlers() {
 
     MouseRouter* sampleBars = route("sampleView");
     connect(sampleBars, &MouseRouter::doubleClicked, this, run(&switchToLineMode));
-    connect(sampleBars, &MouseRouter::mouseDown, this, runMouse(&onSampleViewPress));
-    connect(sampleBars, &MouseRouter::mouseMove, this, runMouse(&onSampleViewMove));
+    connect(sampleBars, &MouseRouter::mouseDown, this, [this](const MouseInput& m) {
+        onSampleViewPress(L_.sampleBars, L_.st.points, L_.ui, m);
+        sync();
+    });
+    connect(sampleBars, &MouseRouter::mouseMove, this, [this](const MouseInput& m) {
+        onSampleViewMove(L_.ui.mainWindow, m);
+        sync();
+    });
     // The strips beside the plot act like the plot.
     for (const char* name : {"plotView", "hueStripView", "scaledHueStripView",
                              "saturationStripView", "zoneStripView"}) {
@@ -264,8 +270,14 @@ void MainWindow::wireHandlers() {
     });
 
     MouseRouter* magnifier = route("magnifierView");
-    connect(magnifier, &MouseRouter::doubleClicked, this, run(&onMagnifierDoubleClick));
-    connect(magnifier, &MouseRouter::mouseDown, this, runMouse(&onMagnifierPress));
+    connect(magnifier, &MouseRouter::doubleClicked, this, [this] {
+        onMagnifierDoubleClick(L_.magnifier, lineMode(L_.ui));
+        sync();
+    });
+    connect(magnifier, &MouseRouter::mouseDown, this, [this](const MouseInput& m) {
+        onMagnifierPress(L_.magnifier, m);
+        sync();
+    });
     MouseRouter* noise = route("noiseView");
     connect(noise, &MouseRouter::clicked, this, run(&onNoiseViewClick));
     connect(noise, &MouseRouter::doubleClicked, this, run(&switchLowerPanel));

@@ -1,13 +1,17 @@
-// The composition root: the measuring state, the vectorscope view, the window model, the line-plot
-// record and the measurement log, which the sampling pass and the window wire together.
+// The composition root: the measuring state, the vectorscope, sample bar, magnifier and strip
+// views, the window model, the line-plot record and the measurement log, which the sampling pass
+// and the window wire together.
 #pragma once
 
 #include <string>
 
 #include "core/model/line_plot.h"
+#include "core/model/magnifier_view.h"
 #include "core/model/measurement_log.h"
 #include "core/model/measuring_state.h"
+#include "core/model/sample_bar_view.h"
 #include "core/model/scope_view.h"
+#include "core/model/strip_views.h"
 #include "core/model/window_model.h"
 
 namespace hueloupe {
@@ -18,6 +22,9 @@ inline constexpr const char* kDefaultHelpUrl = "help.html";
 struct Loupe {
     MeasuringState st;
     ScopeView scope;
+    SampleBarView sampleBars;
+    MagnifierView magnifier;
+    StripViews strips;
     WindowModel ui;
     LinePlot linePlot;
     MeasurementLog log;

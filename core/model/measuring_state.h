@@ -127,9 +127,6 @@ struct FitState {
 
 // View modes and window values.
 struct ViewModes {
-    std::int32_t sampleViewMode = 1;
-    std::int32_t magnifierMode = 1;
-    std::int32_t magnifierZoom = 10;
     std::int32_t colourModel = 0;
     std::int32_t lowerPanel = 0;
     std::int32_t unfoldedHeight = 0, unfoldedWidth = 0;
@@ -160,13 +157,8 @@ struct TraceColours {
 // Off-screen drawing surfaces. Each view draws here and the pass then puts the bitmap onto
 // its image control's canvas.
 struct Bitmaps {
-    BgraBitmap sampleViewPicture;    // sample bar view, per pass
-    BgraBitmap plotPicture;          // line plot, per plot frame
-    BgraBitmap noisePicture;         // noise view, per plot frame
-    BgraBitmap hueStripPicture;      // hue strip
-    BgraBitmap sideHueStripPicture;  // second hue strip
-    BgraBitmap zoneStripPicture;     // zone strip
-    BgraBitmap magnifierPicture;     // magnifier
+    BgraBitmap plotPicture;   // line plot, per plot frame
+    BgraBitmap noisePicture;  // noise view, per plot frame
     // Window snapshots taken at each "+" press (plain pictures of the two windows).
     BgraBitmap mainSnapshot;
     BgraBitmap overlaySnapshot;
@@ -178,13 +170,6 @@ struct LogState {
     bool writeHeader = true;
     bool takingSnapshot = false;
     bool showingSnapshot = false;
-};
-
-// Scales computed at the start of every pass.
-struct PassScales {
-    double levelScale = 0;           // (sampleView height - 25) / 258
-    double stripPixelsPerLevel = 0;  // overlay height / 258
-    std::int32_t imageHeight = 0;    // sampleView height
 };
 
 struct MeasuringState {
@@ -202,7 +187,6 @@ struct MeasuringState {
     TraceColours trace;
     Bitmaps bmp;
     LogState log;
-    PassScales scales;
 };
 
 }  // namespace hueloupe

@@ -1,7 +1,11 @@
 // The magnifier: pixel grid with the patch frame or the cross hair, and the mean-colour swatch.
 #include "core/sampling/magnifier.h"
 
-#include "core/model/loupe.h"
+#include <cstdint>
+
+#include "core/model/magnifier_view.h"
+#include "core/model/measuring_state.h"
+#include "core/model/screen_image.h"
 #include "core/model/window_model.h"
 
 namespace hueloupe {
@@ -17,44 +21,33 @@ bool validIndex(int i) {
 
 }  // namespace
 
-void drawMagnifierGrid(Loupe& L) {
-    auto& s = L.st;
-    const int sel = s.points.selected;
-    if (!validIndex(sel)) {
-        return;
-    }
-    const int px = s.points.x[sel];
-    const int py = s.points.y[sel];
-    BgraBitmap& bmp = s.bmp.magnifierPicture;
-    bmp.recreate(L.ui.magnifierView.width, L.ui.magnifierView.height, BGRA(127, 127, 127));
-    const auto& c = s.capture;
+void drawMagnifierGrid(MagnifierView& view, ImageControl& image, const ScreenImage& screen, int px,
+                       int py, bool lineMode) {
+    BgraBitmap& bmp = view.picture;
+    bmp.recreate(image.width, image.height, BGRA(127, 127, 127));
     // The measuring point itself is cell (10, 10); cells beyond the capture stay grey.
     for (int j = 0; j < kCells; ++j) {
         for (int k = 0; k < kCells; ++k) {
             const int x = px - 10 + j;
             const int y = py - 10 + k;
-            if (x < 0 || x >= c.screenPicture.width || y < 0 || y >= c.screenPicture.height ||
-                !c.screenPicture.contains(x, y)) {
+            if (x < 0 || x >= screen.width || y < 0 || y >= screen.height ||
+                !screen.contains(x, y)) {
                 continue;
             }
-            auto& v = s.sample;
-            v.pixelColour = c.screenPicture.colorAt(x, y);
-            v.red = colorRed(v.pixelColour);
-            v.green = colorGreen(v.pixelColour);
-            v.blue = colorBlue(v.pixelColour);
+            const std::uint32_t colour = screen.colorAt(x, y);
             bmp.FillRect(j * kCell, k * kCell, j * kCell + kCell, k * kCell + kCell,
-                         BGRA(v.red, v.green, v.blue));
+                         BGRA(colorRed(colour), colorGreen(colour), colorBlue(colour)));
         }
     }
-    if (lineMode(L.ui)) {
+    if (lineMode) {
         // Cross hair of translucent double lines.
         bmp.FillRect(29, 38, 49, 39, BGRA(255, 255, 255, 127));
         bmp.FillRect(29, 39, 49, 40, BGRA(0, 0, 0, 127));
         bmp.FillRect(38, 29, 39, 49, BGRA(255, 255, 255, 127));
         bmp.FillRect(39, 29, 40, 49, BGRA(0, 0, 0, 127));
     } else {
-        // Double frame around the patch; at magnifierZoom = 1 it lies outside and is clipped away.
-        const double f = 40.0 / (s.views.magnifierZoom < 1 ? 1 : s.views.magnifierZoom);
+        // Double frame around the patch; at zoom 1 it lies outside and is clipped away.
+        const double f = 40.0 / (view.zoom < 1 ? 1 : view.zoom);
         const int inner0 = static_cast<int>(39 - f);
         const int inner1 = static_cast<int>(f + 41);
         const int outer0 = static_cast<int>(38 - f);
@@ -62,23 +55,21 @@ void drawMagnifierGrid(Loupe& L) {
         bmp.Rectangle(inner0, inner0, inner1, inner1, BGRA(255, 255, 255, 127));
         bmp.Rectangle(outer0, outer0, outer1, outer1, BGRA(0, 0, 0, 127));
     }
-    drawOnImage(L.ui.magnifierView, bmp);
+    drawOnImage(image, bmp);
 }
 
-void drawMagnifierSwatch(Loupe& L, int patchIndex) {
-    auto& s = L.st;
+void drawMagnifierSwatch(MagnifierView& view, ImageControl& image, const PatchStatistics& st,
+                         const AveragingSet& a, int patchIndex) {
     if (!validIndex(patchIndex)) {
         return;
     }
-    const auto& st = s.stats;
     const BgraPixel mean =
         BGRA(static_cast<int>(st.meanRed[patchIndex]), static_cast<int>(st.meanGreen[patchIndex]),
              static_cast<int>(st.meanBlue[patchIndex]));
-    const int w = L.ui.magnifierView.width;
-    const int h = L.ui.magnifierView.height;
-    BgraBitmap& bmp = s.bmp.magnifierPicture;
+    const int w = image.width;
+    const int h = image.height;
+    BgraBitmap& bmp = view.picture;
     bmp.recreate(w, h, mean);
-    const auto& a = s.avg;
     if (a.additions > 0) {
         const double n = a.additions;
         bmp.Fill(BGRA(static_cast<int>(a.sumRed[patchIndex] / n),
@@ -89,11 +80,11 @@ void drawMagnifierSwatch(Loupe& L, int patchIndex) {
     const int bx = static_cast<int>(w / 6.0);
     const int by = static_cast<int>(h / 6.0);
     bmp.FillRect(bx, by, w - bx, h - by, mean);
-    drawOnImage(L.ui.magnifierView, bmp);
+    drawOnImage(image, bmp);
 }
 
-void onMagnifierDoubleClick(Loupe& L) {
-    int& zoom = L.st.views.magnifierZoom;
+void onMagnifierDoubleClick(MagnifierView& view, bool lineMode) {
+    int& zoom = view.zoom;
     switch (zoom) {
         case 1:
             zoom = 2;
@@ -110,17 +101,16 @@ void onMagnifierDoubleClick(Loupe& L) {
         default:
             break;
     }
-    if (lineMode(L.ui)) {
+    if (lineMode) {
         zoom = 10;
     }
 }
 
-void onMagnifierPress(Loupe& L, const MouseInput& m) {
+void onMagnifierPress(MagnifierView& view, const MouseInput& m) {
     if (!m.right) {
         return;
     }
-    int& view = L.st.views.magnifierMode;
-    view = view == 1 ? 2 : 1;
+    view.mode = view.mode == 1 ? 2 : 1;
 }
 
 }  // namespace hueloupe

@@ -1,6 +1,6 @@
-// The magnifier magnifierView: the 20 x 20 screen pixels around the selected point enlarged four
-// times with a frame around the patch (view 1), or the selected patch's mean colour against
-// the mean colour of its averaging set (view 2). When nothing is drawn in a pass the image
+// The magnifier view: the 20 x 20 screen pixels around the selected point enlarged four
+// times with a frame around the patch (mode 1), or the selected patch's mean colour against
+// the mean colour of its averaging set (mode 2). When nothing is drawn in a pass the image
 // keeps its last picture.
 #pragma once
 
@@ -8,15 +8,22 @@
 
 namespace hueloupe {
 
-struct Loupe;
+struct AveragingSet;
+struct ImageControl;
+struct MagnifierView;
+struct PatchStatistics;
+struct ScreenImage;
 
-// The pixel grid view, drawn by each pass while magnifierMode is 1.
-void drawMagnifierGrid(Loupe& L);
-// Patch loop, selected patch I > 0 with magnifierMode = 2: the mean-colour swatch.
-void drawMagnifierSwatch(Loupe& L, int patchIndex);
-// Double click: magnifierZoom cycles 1, 2, 4, 10, 1; line mode keeps it at 10.
-void onMagnifierDoubleClick(Loupe& L);
-// A right button press toggles magnifierMode between 1 and 2.
-void onMagnifierPress(Loupe& L, const MouseInput& m);
+// The pixel grid around point (x, y) of the screen, drawn by each pass while the mode is 1, with
+// the cross hair in line mode and the patch frame otherwise; shown on `image`.
+void drawMagnifierGrid(MagnifierView& view, ImageControl& image, const ScreenImage& screen, int x,
+                       int y, bool lineMode);
+// Patch loop, selected patch I > 0 in mode 2: the mean-colour swatch, shown on `image`.
+void drawMagnifierSwatch(MagnifierView& view, ImageControl& image, const PatchStatistics& stats,
+                         const AveragingSet& averaging, int patchIndex);
+// Double click: the zoom cycles 1, 2, 4, 10, 1; line mode keeps it at 10.
+void onMagnifierDoubleClick(MagnifierView& view, bool lineMode);
+// A right button press toggles the mode between 1 and 2.
+void onMagnifierPress(MagnifierView& view, const MouseInput& m);
 
 }  // namespace hueloupe

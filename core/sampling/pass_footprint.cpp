@@ -100,7 +100,7 @@ ScreenRegion passFootprint(const Loupe& L, int pointerX, int pointerY, int width
     const auto& s = L.st;
     const bool inside = pointerX > 0 && pointerX < width && pointerY > 0 && pointerY < height;
     const Positions at{L, inside ? pointerX : -100, inside ? pointerY : -100};
-    const PatchGeometry g = patchGeometry(s.views.magnifierZoom);
+    const PatchGeometry g = patchGeometry(L.magnifier.zoom);
     ScreenRegion region;
 
     // The patch loop (the pointer is entry 0).
@@ -112,7 +112,7 @@ ScreenRegion passFootprint(const Loupe& L, int pointerX, int pointerY, int width
     if (validIndex(selected)) {
         // The selected patch is sampled again, also past count.
         region.push_back(patchRect(g, at.x(selected), at.y(selected)));
-        if (s.views.magnifierMode == 1) {
+        if (L.magnifier.mode == 1) {
             const int mx = at.x(selected) - kMagnifierCells / 2;
             const int my = at.y(selected) - kMagnifierCells / 2;
             region.push_back(ScreenRect{mx, my, kMagnifierCells, kMagnifierCells});

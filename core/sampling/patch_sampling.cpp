@@ -119,7 +119,7 @@ void storeValues(PixelValues& v, const ColourReading& cs, std::uint32_t colour, 
     v.ch5 = cs.channelHue;
 }
 
-constexpr int kMaxSide = 21;  // 20 samples per side at magnifierZoom = 1, plus the neighbours' edge
+constexpr int kMaxSide = 21;  // 20 samples per side at zoom 1, plus the neighbours' edge
 
 // The pixels of one patch and of its neighbours' edge, converted once each. The diagonal
 // neighbour of sample (J, K) is the pixel of sample (J + 1, K + 1), so a patch of S x S samples
@@ -171,7 +171,7 @@ private:
 };
 
 // Every sample of patch i, its sums and its per-sample drawing.
-void samplePatch(Loupe& L, int i, const PatchGeometry& g) {
+void samplePatch(Loupe& L, const SampleBarInputs& bars, int i, const PatchGeometry& g) {
     auto& s = L.st;
     auto& st = s.stats;
     auto& v = s.sample;
@@ -232,7 +232,7 @@ void samplePatch(Loupe& L, int i, const PatchGeometry& g) {
                 drawTracePoint(L.scope, scopeAxes(L), v.chromaCb, v.chromaCr, 0,
                                {v.red, v.green, v.blue});
             }
-            drawSampleBarSample(L, i, j, k);
+            drawSampleBarSample(L.sampleBars, bars, v, i, j, k);
         }
     }
     for (int n = 0; n < kQuantities; ++n) {
@@ -260,14 +260,18 @@ void finishPatchStatistics(PatchStatistics& st, int i, double n) {
 // The readouts, bracket and the position labels of the selected patch.
 void showSelectedPatch(Loupe& L, int i) {
     auto& s = L.st;
+    const Readouts readouts{s.colours.readoutRecord, s.colours.sampleRecord, L.ui.rgbReadoutLabel,
+                            L.ui.colourReadoutLabel};
+    const int model = s.views.colourModel;
     if (s.line.firstCursorPlaced || s.line.secondCursorPlaced) {
         // A plot cursor stands in the colour strip of the line plot: show its colour.
-        showReadouts(L, s.sample.cursorRed, s.sample.cursorGreen, s.sample.cursorBlue);
+        showReadouts(readouts, model, s.sample.cursorRed, s.sample.cursorGreen,
+                     s.sample.cursorBlue);
     } else {
-        showReadouts(L, static_cast<int>(s.stats.meanRed[i]),
+        showReadouts(readouts, model, static_cast<int>(s.stats.meanRed[i]),
                      static_cast<int>(s.stats.meanGreen[i]), static_cast<int>(s.stats.meanBlue[i]));
     }
-    drawSelectionBracket(L, i);
+    drawSelectionBracket(L.sampleBars, i);
     if (!lineMode(L.ui)) {
         const std::string sel = std::to_string(s.points.selected);
         L.ui.xCoordinatesLabel.caption = "x" + sel + ":" + std::to_string(s.points.x[i]) +
@@ -276,6 +280,19 @@ void showSelectedPatch(Loupe& L, int i) {
                                          " y:" + std::to_string(s.sample.pointerY);
         L.ui.segmentLabel.caption.clear();
     }
+}
+
+// What the sample bars of this pass draw from, with the patch geometry's zoom.
+SampleBarInputs sampleBarInputs(const Loupe& L, const PatchGeometry& g) {
+    const auto& ui = L.ui;
+    return {.stats = L.st.stats,
+            .averaging = L.st.avg,
+            .shown = {.y = ui.luminanceBox.checked,
+                      .rgb = ui.rgbBox.checked,
+                      .hue = ui.hueBox.checked,
+                      .deviations = ui.fitCurveBox.checked},
+            .zoom = g.zoom,
+            .selected = L.st.points.selected};
 }
 
 }  // namespace
@@ -290,9 +307,8 @@ PatchGeometry patchGeometry(int zoomSetting) {
     return g;
 }
 
-void clearPatchStatistics(Loupe& L) {
-    auto& st = L.st.stats;
-    const int last = std::min(L.st.points.count, kMaxPointIndex);
+void clearPatchStatistics(PatchStatistics& st, int pointCount) {
+    const int last = std::min(pointCount, kMaxPointIndex);
     const auto means = meanArrays(st);
     const auto deviations = deviationArrays(st);
     for (int i = 0; i <= last; ++i) {
@@ -306,20 +322,21 @@ void clearPatchStatistics(Loupe& L) {
 
 void runPatchLoop(Loupe& L) {
     auto& s = L.st;
-    const PatchGeometry g = patchGeometry(s.views.magnifierZoom);
+    const PatchGeometry g = patchGeometry(L.magnifier.zoom);
+    const SampleBarInputs bars = sampleBarInputs(L, g);
     const int last = std::min(s.points.count, kMaxPointIndex);
     for (int i = 0; i <= last; ++i) {
         const bool selected = i == s.points.selected;
-        samplePatch(L, i, g);
+        samplePatch(L, bars, i, g);
         finishPatchStatistics(s.stats, i, g.count);
-        drawPatchMeanBars(L, i);
+        drawPatchMeanBars(L.sampleBars, bars, i);
         if (selected) {
-            if (s.views.magnifierMode == 2 && i > 0) {
-                drawMagnifierSwatch(L, i);
+            if (L.magnifier.mode == 2 && i > 0) {
+                drawMagnifierSwatch(L.magnifier, L.ui.magnifierView, s.stats, s.avg, i);
             }
-            drawSelectedLevelLines(L, i);
+            drawSelectedLevelLines(L.sampleBars, bars, i);
         }
-        drawPatchDeviationsAndSwatch(L, i);
+        drawPatchDeviationsAndSwatch(L.sampleBars, bars, i);
         if (selected) {
             showSelectedPatch(L, i);
         }
@@ -338,19 +355,20 @@ void sampleSelectedPatchAgain(Loupe& L) {
     if (i < 0 || i > kMaxPointIndex) {
         return;
     }
-    const PatchGeometry g = patchGeometry(s.views.magnifierZoom);
+    const PatchGeometry g = patchGeometry(L.magnifier.zoom);
+    const SampleBarInputs bars = sampleBarInputs(L, g);
     const int px = s.points.x[i];
     const int py = s.points.y[i];
-    drawLevelStripBackground(L, i);
+    drawLevelStripBackground(L.scope.picture, L.sampleBars, bars, i);
     for (int j = 0; j <= g.last; ++j) {
         for (int k = 0; k <= g.last; ++k) {
             takeSample(L, g.at(px, j), g.at(py, k));
             drawTracePoint(L.scope, scopeAxes(L), s.sample.chromaCb, s.sample.chromaCr, 1,
                            {s.sample.red, s.sample.green, s.sample.blue});
             if (j == g.last && k == g.last) {
-                drawLevelStripSample(L, i, j);
+                drawLevelStripSample(L.scope.picture, L.sampleBars, bars, s.sample, i, j);
             } else {
-                drawLevelStripMarks(L, i, j);
+                drawLevelStripMarks(L.scope.picture, L.sampleBars, bars, s.sample, i, j);
             }
         }
     }

@@ -1,16 +1,17 @@
 // Patch sampling and statistics: every measuring point measured as a small square patch.
 //
-// With Z = magnifierZoom a patch has 20 / Z pixels per side. Sample column J (row K likewise) reads
-// the screen column Trunc(px - 10 / Z + J), the sum formed in floating point and truncated toward
-// zero, so for Z = 4 at px = 1 the columns are -1, 0, 0, 1, 2. A sample outside the capture
-// counts as black and is still counted in N = (400 / Z) / Z.
+// With Z = the magnifier's zoom a patch has 20 / Z pixels per side. Sample column J (row K
+// likewise) reads the screen column Trunc(px - 10 / Z + J), the sum formed in floating point and
+// truncated toward zero, so for Z = 4 at px = 1 the columns are -1, 0, 0, 1, 2. A sample outside
+// the capture counts as black and is still counted in N = (400 / Z) / Z.
 #pragma once
 
 namespace hueloupe {
 
 struct Loupe;
+struct PatchStatistics;
 
-// The patch size that follows from magnifierZoom.
+// The patch size that follows from the magnifier's zoom.
 struct PatchGeometry {
     int zoom = 10;       // Z, at least 1
     double half = 1.0;   // 10 / Z, the offset of the first sample from the point
@@ -21,12 +22,12 @@ struct PatchGeometry {
     int at(int p, int j) const { return static_cast<int>(p - half + j); }
 };
 
-// magnifierZoom is 1, 2, 4 or 10; a value below 1 (never set by the program) is read as 1 so the
+// The zoom is 1, 2, 4 or 10; a value below 1 (never set by the program) is read as 1 so the
 // geometry stays finite.
 PatchGeometry patchGeometry(int zoomSetting);
 
-// Clears the patch statistics for indexes 0..count before a pass accumulates them.
-void clearPatchStatistics(Loupe& L);
+// Clears the patch statistics for indexes 0..pointCount before a pass accumulates them.
+void clearPatchStatistics(PatchStatistics& stats, int pointCount);
 // The patch loop over the pointer patch and every placed point.
 void runPatchLoop(Loupe& L);
 // The second sampling of the selected patch, into the level strip of the scope.

@@ -5,8 +5,9 @@
 
 #include <cmath>
 
+#include "core/colour/color_space.h"
 #include "core/colour/colour_helpers.h"
-#include "core/model/loupe.h"
+#include "core/model/window_model.h"
 #include "core/text/number_text.h"
 
 namespace hueloupe {
@@ -17,19 +18,18 @@ std::string readoutFigure(double value) {
     return fixedText(rounded, 0);
 }
 
-void showReadouts(Loupe& L, int red, int green, int blue) {
-    auto& s = L.st;
-    ColourReading& readoutRecord = s.colours.readoutRecord;
+void showReadouts(const Readouts& out, int model, int red, int green, int blue) {
+    ColourReading& readoutRecord = out.record;
     readoutRecord.red = red;
     readoutRecord.green = green;
     readoutRecord.blue = blue;
-    convertRgb(readoutRecord, s.views.colourModel);
+    convertRgb(readoutRecord, model);
 
-    L.ui.rgbReadoutLabel.caption =
+    out.rgbLabel.caption =
         "R " + std::to_string(red) + "\nG " + std::to_string(green) + "\nB " + std::to_string(blue);
 
     // Rounded -0.4 is -0, which counts as non-negative.
-    ColourReading& shared = s.colours.sampleRecord;
+    ColourReading& shared = out.nameRecord;
     if (std::nearbyint(readoutRecord.channelChromaX) >= 0) {
         shared.channelChromaXName += ' ';
     }
@@ -37,7 +37,7 @@ void showReadouts(Loupe& L, int red, int green, int blue) {
         shared.channelChromaYName += ' ';
     }
 
-    L.ui.colourReadoutLabel.caption =
+    out.colourLabel.caption =
         readoutRecord.luminanceName + readoutFigure(readoutRecord.luminance) + "%\n" +
         readoutRecord.channelChromaName + readoutFigure(readoutRecord.saturation) + "%\n" +
         readoutRecord.hueName + readoutFigure(readoutRecord.hue) + "deg\n" +

@@ -6,13 +6,22 @@
 
 namespace hueloupe {
 
-struct Loupe;
+struct ColourReading;
+struct Control;
 
-// Writes rgbReadoutLabel and colourReadoutLabel for the colour (red, green, blue), converted in the
-// private record readoutRecord with the active model. The chroma names come from the shared record
-// sampleRecord, which gets one blank appended to channelChromaXName / channelChromaYName when the
-// rounded figure is not negative.
-void showReadouts(Loupe& L, int red, int green, int blue);
+// The records and labels the readouts fill.
+struct Readouts {
+    ColourReading& record;      // private to the readouts: the colour shown, converted
+    ColourReading& nameRecord;  // the shared sample record, whose chroma names the readout uses
+    Control& rgbLabel;          // rgbReadoutLabel
+    Control& colourLabel;       // colourReadoutLabel
+};
+
+// Writes the RGB label and the colour label for the colour (red, green, blue), converted in the
+// private record with colour model `model`. The chroma names come from the shared record, which
+// gets one blank appended to channelChromaXName / channelChromaYName when the rounded figure is
+// not negative.
+void showReadouts(const Readouts& out, int model, int red, int green, int blue);
 
 // A readout figure: rounded to a whole number with halves to even, written without decimals.
 // A value between -0.5 and 0 is written "0" (never "-0").

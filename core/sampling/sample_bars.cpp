@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-#include "core/model/loupe.h"
+#include "core/model/measuring_state.h"
+#include "core/model/sample_bar_view.h"
 #include "core/raster/level_scale.h"
 
 namespace hueloupe {
@@ -40,16 +41,6 @@ int wholeSaturationLevel(double percent) {
     return truncPixel(saturationLevel(percent));
 }
 
-struct Checks {
-    bool y;
-    bool rgb;
-    bool hue;
-};
-
-Checks checks(const Loupe& L) {
-    return {L.ui.luminanceBox.checked, L.ui.rgbBox.checked, L.ui.hueBox.checked};
-}
-
 // The mean colour of the averaging set of patch I; additions > 0 is tested by the callers.
 BgraPixel averageColour(const AveragingSet& a, int i) {
     const double n = a.additions;
@@ -59,11 +50,11 @@ BgraPixel averageColour(const AveragingSet& a, int i) {
 
 // The averaging-set markers of patch I: bars 2 * halfHeight rows high around each level,
 // alpha 128, from column x to x2. Shared by the bar view and the level strip.
-void drawAveragingMarkers(BgraBitmap& bmp, const Loupe& L, int i, int x, int x2, double scale,
-                          int halfHeight) {
-    const auto& a = L.st.avg;
+void drawAveragingMarkers(BgraBitmap& bmp, const SampleBarInputs& in, int i, int x, int x2,
+                          double scale, int halfHeight) {
+    const auto& a = in.averaging;
     const double n = a.additions;
-    const Checks c = checks(L);
+    const SampleBarChecks c = in.shown;
     auto mark = [&](double v, BgraPixel colour) {
         const int y = levelRow(v, scale);
         bmp.FillRect(x, y - halfHeight, x2, y + halfHeight, withAlpha(colour, 128));
@@ -103,42 +94,40 @@ inline void fillOpaque(BgraBitmap& bmp, int x, int y, int x2, int y2, BgraPixel 
     }
 }
 
-// magnifierZoom as the patch loop reads it (a value below 1 is read as 1).
-int zoomOf(const Loupe& L) {
-    return std::max(L.st.views.magnifierZoom, 1);
+// The zoom as the patch loop reads it (a value below 1 is read as 1).
+int zoomOf(const SampleBarInputs& in) {
+    return std::max(in.zoom, 1);
 }
 
 }  // namespace
 
-void drawSampleBarFrame(Loupe& L) {
-    auto& s = L.st;
-    BgraBitmap& bmp = s.bmp.sampleViewPicture;
-    const double rowsPerLevel = s.scales.levelScale;
+void drawSampleBarFrame(SampleBarView& bars, int pointCount, int selected) {
+    BgraBitmap& bmp = bars.picture;
+    const double rowsPerLevel = bars.levelScale;
     const int scaleBottom = truncPixel(rowsPerLevel * 255) + 6;
     bmp.DrawVertLine(0, 0, scaleBottom, kScaleLine);
     bmp.DrawVertLine(kPatchColumnWidth, 0, scaleBottom, kScaleLine);
-    const int gridEnd = (s.points.count + 1) * kPatchColumnWidth;
+    const int gridEnd = (pointCount + 1) * kPatchColumnWidth;
     for (const int level : {64, 128, 192}) {
         bmp.DrawHorizLine(0, truncPixel(rowsPerLevel * level) + 3, gridEnd, kGrid);
     }
     // No patch in range is selected: column 0 carries the bracket.
-    if (s.points.selected == 0 || s.points.selected > s.points.count) {
+    if (selected == 0 || selected > pointCount) {
         const int bottom = truncPixel(rowsPerLevel * 255) + 28;
         bmp.FillRect(0, 0, 1, bottom, kBracket);
         bmp.FillRect(kPatchColumnWidth, 0, kPatchColumnWidth + 1, bottom, kBracket);
     }
 }
 
-void drawSampleBarSample(Loupe& L, int patchIndex, int sampleColumn, int sampleRow) {
-    auto& s = L.st;
-    BgraBitmap& bmp = s.bmp.sampleViewPicture;
-    const auto& v = s.sample;
-    const int z = zoomOf(L);
+void drawSampleBarSample(SampleBarView& bars, const SampleBarInputs& in, const SampleValues& v,
+                         int patchIndex, int sampleColumn, int sampleRow) {
+    BgraBitmap& bmp = bars.picture;
+    const int z = zoomOf(in);
     const int x1 = patchIndex * kPatchColumnWidth + kBarInset + sampleColumn * z;
     const int x2 = x1 + z;
-    if (s.views.sampleViewMode == 1) {
-        const double rowsPerLevel = s.scales.levelScale;
-        const Checks c = checks(L);
+    if (bars.mode == 1) {
+        const double rowsPerLevel = bars.levelScale;
+        const SampleBarChecks c = in.shown;
         // Every sample of a column J draws into the same x range: the column shows the spread.
         auto mark = [&](int level, BgraPixel colour) {
             const int y = levelRow(level, rowsPerLevel);
@@ -157,24 +146,23 @@ void drawSampleBarSample(Loupe& L, int patchIndex, int sampleColumn, int sampleR
             mark(wholeSaturationLevel(v.saturation), kMagenta);
         }
     }
-    // The thumbnail: 20 x 20 pixels from row imageHeight - 19 down (its last row falls outside).
-    const int top = sampleRow * z + s.scales.imageHeight - 19;
+    // The thumbnail: 20 x 20 pixels from row height - 19 down (its last row falls outside).
+    const int top = sampleRow * z + bmp.height() - 19;
     fillOpaque(bmp, x1, top, x2, top + z, BGRA(v.red, v.green, v.blue));
 }
 
-void drawPatchMeanBars(Loupe& L, int patchIndex) {
+void drawPatchMeanBars(SampleBarView& bars, const SampleBarInputs& in, int patchIndex) {
     if (!validIndex(patchIndex)) {
         return;
     }
-    auto& s = L.st;
-    BgraBitmap& bmp = s.bmp.sampleViewPicture;
-    const auto& st = s.stats;
-    const int view = s.views.sampleViewMode;
+    BgraBitmap& bmp = bars.picture;
+    const auto& st = in.stats;
+    const int view = bars.mode;
     const int x = patchIndex * kPatchColumnWidth + kBarInset;
     const int x2 = (patchIndex + 1) * kPatchColumnWidth - 1;
     if (view == 2 || view == 3) {
-        const double rowsPerLevel = s.scales.levelScale;
-        const Checks c = checks(L);
+        const double rowsPerLevel = bars.levelScale;
+        const SampleBarChecks c = in.shown;
         auto bar = [&](int level, BgraPixel colour) {
             const int y = levelRow(level, rowsPerLevel);
             bmp.FillRect(x, y - 1, x2, y + 1, colour);
@@ -192,22 +180,21 @@ void drawPatchMeanBars(Loupe& L, int patchIndex) {
             bar(wholeSaturationLevel(st.meanSaturation[patchIndex]), kMagenta);
         }
     }
-    const bool markersHere = (view == 2 && patchIndex == s.points.selected) || view == 3;
-    if (markersHere && s.avg.additions > 0 && patchIndex > 0) {
-        drawAveragingMarkers(bmp, L, patchIndex, x, x2, s.scales.levelScale, 4);
+    const bool markersHere = (view == 2 && patchIndex == in.selected) || view == 3;
+    if (markersHere && in.averaging.additions > 0 && patchIndex > 0) {
+        drawAveragingMarkers(bmp, in, patchIndex, x, x2, bars.levelScale, 4);
     }
 }
 
-void drawSelectedLevelLines(Loupe& L, int patchIndex) {
+void drawSelectedLevelLines(SampleBarView& bars, const SampleBarInputs& in, int patchIndex) {
     if (!validIndex(patchIndex)) {
         return;
     }
-    auto& s = L.st;
-    BgraBitmap& bmp = s.bmp.sampleViewPicture;
-    const auto& st = s.stats;
-    const double rowsPerLevel = s.scales.levelScale;
-    const int width = L.ui.sampleView.width;
-    const Checks c = checks(L);
+    BgraBitmap& bmp = bars.picture;
+    const auto& st = in.stats;
+    const double rowsPerLevel = bars.levelScale;
+    const int width = bmp.width();
+    const SampleBarChecks c = in.shown;
     auto line = [&](int level, BgraPixel colour) {
         bmp.DrawHorizLine(0, levelRow(level, rowsPerLevel), width, withAlpha(colour, 128));
     };
@@ -225,16 +212,15 @@ void drawSelectedLevelLines(Loupe& L, int patchIndex) {
     }
 }
 
-void drawPatchDeviationsAndSwatch(Loupe& L, int patchIndex) {
+void drawPatchDeviationsAndSwatch(SampleBarView& bars, const SampleBarInputs& in, int patchIndex) {
     if (!validIndex(patchIndex)) {
         return;
     }
-    auto& s = L.st;
-    BgraBitmap& bmp = s.bmp.sampleViewPicture;
-    const auto& st = s.stats;
-    const double rowsPerLevel = s.scales.levelScale;
+    BgraBitmap& bmp = bars.picture;
+    const auto& st = in.stats;
+    const double rowsPerLevel = bars.levelScale;
     const int x = patchIndex * kPatchColumnWidth;
-    if (L.ui.fitCurveBox.checked) {
+    if (in.shown.deviations) {
         // Ten levels per unit of deviation, up from the zero-level row.
         const int zeroRow = levelRow(0, rowsPerLevel);
         auto bar = [&](int from, double deviation, BgraPixel colour) {
@@ -247,31 +233,29 @@ void drawPatchDeviationsAndSwatch(Loupe& L, int patchIndex) {
         bar(17, st.neighbourDistance[patchIndex], BGRA(159, 159, 159));
     }
     bmp.DrawVertLine(x + kPatchColumnWidth, 0, truncPixel(rowsPerLevel * 255) + 6, kScaleLine);
-    if (s.avg.additions > 0 && patchIndex > 0) {
-        const int ih = s.scales.imageHeight;
-        bmp.FillRect(x + 3, ih, x + 23, ih - 9, averageColour(s.avg, patchIndex));
+    if (in.averaging.additions > 0 && patchIndex > 0) {
+        const int ih = bmp.height();
+        bmp.FillRect(x + 3, ih, x + 23, ih - 9, averageColour(in.averaging, patchIndex));
     }
 }
 
-void drawSelectionBracket(Loupe& L, int patchIndex) {
-    auto& s = L.st;
-    BgraBitmap& bmp = s.bmp.sampleViewPicture;
-    const int bottom = truncPixel(s.scales.levelScale * 255) + 28;
+void drawSelectionBracket(SampleBarView& bars, int patchIndex) {
+    BgraBitmap& bmp = bars.picture;
+    const int bottom = truncPixel(bars.levelScale * 255) + 28;
     const int x = patchIndex * kPatchColumnWidth;
     bmp.FillRect(x, 0, x + 1, bottom, kBracket);
     bmp.FillRect(x + kPatchColumnWidth, 0, x + kPatchColumnWidth + 1, bottom, kBracket);
 }
 
-void drawLevelStripBackground(Loupe& L, int patchIndex) {
+void drawLevelStripBackground(BgraBitmap& strip, const SampleBarView& bars,
+                              const SampleBarInputs& in, int patchIndex) {
     if (!validIndex(patchIndex)) {
         return;
     }
-    auto& s = L.st;
-    BgraBitmap& bmp = L.scope.picture;
-    const double overlayRowsPerLevel = s.scales.stripPixelsPerLevel;
-    bmp.FillRect(0, 0, 28, truncPixel(overlayRowsPerLevel * 255) + 6, BGRA(0, 0, 0));
-    if (s.avg.additions > 0 && patchIndex > 0) {
-        drawAveragingMarkers(bmp, L, patchIndex, 0, 30, overlayRowsPerLevel, 6);
+    const double overlayRowsPerLevel = bars.stripPixelsPerLevel;
+    strip.FillRect(0, 0, 28, truncPixel(overlayRowsPerLevel * 255) + 6, BGRA(0, 0, 0));
+    if (in.averaging.additions > 0 && patchIndex > 0) {
+        drawAveragingMarkers(strip, in, patchIndex, 0, 30, overlayRowsPerLevel, 6);
     }
 }
 
@@ -281,16 +265,14 @@ namespace {
 // for every sample and cover whatever translucent marks earlier samples left on them, so the
 // picture only depends on the marks of all samples plus the full sequence of the last one:
 // withOpaque is false for the samples before the last.
-void levelStripSample(Loupe& L, int patchIndex, int sampleColumn, bool withOpaque) {
-    auto& s = L.st;
-    BgraBitmap& bmp = L.scope.picture;
-    const auto& st = s.stats;
-    const auto& v = s.sample;
-    const double overlayRowsPerLevel = s.scales.stripPixelsPerLevel;
-    const int z = zoomOf(L);
+void levelStripSample(BgraBitmap& bmp, const SampleBarView& bars, const SampleBarInputs& in,
+                      const SampleValues& v, int patchIndex, int sampleColumn, bool withOpaque) {
+    const auto& st = in.stats;
+    const double overlayRowsPerLevel = bars.stripPixelsPerLevel;
+    const int z = zoomOf(in);
     const int x1 = sampleColumn * z + 3;
     const int x2 = x1 + z;
-    const Checks c = checks(L);
+    const SampleBarChecks c = in.shown;
 
     if (withOpaque) {
         const int bottom = truncPixel(overlayRowsPerLevel * 255) + 6;
@@ -337,15 +319,17 @@ void levelStripSample(Loupe& L, int patchIndex, int sampleColumn, bool withOpaqu
 
 }  // namespace
 
-void drawLevelStripSample(Loupe& L, int patchIndex, int sampleColumn) {
+void drawLevelStripSample(BgraBitmap& strip, const SampleBarView& bars, const SampleBarInputs& in,
+                          const SampleValues& sample, int patchIndex, int sampleColumn) {
     if (validIndex(patchIndex)) {
-        levelStripSample(L, patchIndex, sampleColumn, true);
+        levelStripSample(strip, bars, in, sample, patchIndex, sampleColumn, true);
     }
 }
 
-void drawLevelStripMarks(Loupe& L, int patchIndex, int sampleColumn) {
+void drawLevelStripMarks(BgraBitmap& strip, const SampleBarView& bars, const SampleBarInputs& in,
+                         const SampleValues& sample, int patchIndex, int sampleColumn) {
     if (validIndex(patchIndex)) {
-        levelStripSample(L, patchIndex, sampleColumn, false);
+        levelStripSample(strip, bars, in, sample, patchIndex, sampleColumn, false);
     }
 }
 

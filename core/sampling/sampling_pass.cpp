@@ -36,24 +36,25 @@ void readPointer(Loupe& L, int x, int y) {
 }
 
 void computeScales(Loupe& L) {
-    auto& sc = L.st.scales;
-    sc.stripPixelsPerLevel = static_cast<double>(L.ui.overlayWindow.height) / kLevelSpan;
-    sc.levelScale = (static_cast<double>(L.ui.sampleView.height) - 25.0) / kLevelSpan;
-    sc.imageHeight = L.ui.sampleView.height;
+    auto& bars = L.sampleBars;
+    bars.stripPixelsPerLevel = static_cast<double>(L.ui.overlayWindow.height) / kLevelSpan;
+    bars.levelScale = (static_cast<double>(L.ui.sampleView.height) - 25.0) / kLevelSpan;
 }
 
 // The bitmap keeps its memory from pass to pass, but it is refilled here, so nothing of the last
 // pass's picture carries over.
 void startSampleBarPicture(Loupe& L) {
-    L.st.bmp.sampleViewPicture.recreate(L.ui.sampleView.width, L.ui.sampleView.height,
-                                        BGRA(0, 0, 0));
-    drawSampleBarFrame(L);
+    L.sampleBars.picture.recreate(L.ui.sampleView.width, L.ui.sampleView.height, BGRA(0, 0, 0));
+    drawSampleBarFrame(L.sampleBars, L.st.points.count, L.st.points.selected);
 }
 
 // In swatch mode the patch loop paints the magnifier instead.
 void drawMagnifierPixelGrid(Loupe& L) {
-    if (L.st.views.magnifierMode == 1) {
-        drawMagnifierGrid(L);
+    const auto& points = L.st.points;
+    const int i = points.selected;
+    if (L.magnifier.mode == 1 && i >= 0 && i <= kMaxPointIndex) {
+        drawMagnifierGrid(L.magnifier, L.ui.magnifierView, L.st.capture.screenPicture, points.x[i],
+                          points.y[i], lineMode(L.ui));
     }
 }
 
@@ -124,7 +125,7 @@ void clearLogRequest(Loupe& L) {
 }
 
 void showSampleBarPicture(Loupe& L) {
-    drawOnImage(L.ui.sampleView, L.st.bmp.sampleViewPicture);
+    drawOnImage(L.ui.sampleView, L.sampleBars.picture);
 }
 
 }  // namespace
@@ -139,7 +140,7 @@ bool runSamplingPass(Loupe& L, const ScreenImage& screen, int pointerX, int poin
     readPointer(L, pointerX, pointerY);
     startSampleBarPicture(L);
     startScopePicture(L.scope, scopeShown(L.ui), L.ui.scopeView);
-    clearPatchStatistics(L);
+    clearPatchStatistics(L.st.stats, L.st.points.count);
     drawMagnifierPixelGrid(L);
     runPatchLoop(L);
     drawSkinToneLines(L);

@@ -7,7 +7,7 @@
 #include <array>
 
 #include "core/colour/colour_helpers.h"
-#include "core/model/loupe.h"
+#include "core/model/strip_views.h"
 #include "core/model/window_model.h"
 #include "core/raster/level_scale.h"
 #include "core/scope/graticule.h"
@@ -51,12 +51,9 @@ constexpr std::array<int, 5> kWhiteSeparators = {249, 225, 200, 176, 146};
 
 }  // namespace
 
-void drawHueStrips(Loupe& L, int tallStripHeight) {
-    auto& s = L.st;
-    auto& ui = L.ui;
-    const int model = s.views.colourModel;
-    BgraBitmap& stripBitmap = s.bmp.hueStripPicture;
-    BgraBitmap& tallStripBitmap = s.bmp.sideHueStripPicture;
+void drawHueStrips(StripViews& strips, WindowModel& ui, int model, int tallStripHeight) {
+    BgraBitmap& stripBitmap = strips.hueStripPicture;
+    BgraBitmap& tallStripBitmap = strips.sideHueStripPicture;
     stripBitmap.recreate(ui.hueStripView.width, ui.hueStripView.height, kBlack);
     tallStripBitmap.recreate(ui.hueStripView.width, tallStripHeight, kBlack);
     for (int i = 0; i <= 255; ++i) {
@@ -80,11 +77,10 @@ void drawHueStrips(Loupe& L, int tallStripHeight) {
     ui.scaledHueStripView.top = 2;
 }
 
-void drawZoneStrip(Loupe& L, int zoneScaleHeight) {
-    auto& ui = L.ui;
-    BgraBitmap& bmp = L.st.bmp.zoneStripPicture;
-    const int width = ui.zoneStripView.width;
-    bmp.recreate(width, ui.zoneStripView.height, kBlack);
+void drawZoneStrip(StripViews& strips, ImageControl& zoneStripView, int zoneScaleHeight) {
+    BgraBitmap& bmp = strips.zoneStripPicture;
+    const int width = zoneStripView.width;
+    bmp.recreate(width, zoneStripView.height, kBlack);
     for (const ZoneBand& band : kZoneBands) {
         const int y1 = zoneRow(zoneScaleHeight, band.from);
         const int y2 = band.fixedTo ? band.to : zoneRow(zoneScaleHeight, band.to);
@@ -93,9 +89,9 @@ void drawZoneStrip(Loupe& L, int zoneScaleHeight) {
     for (const int n : kWhiteSeparators) {
         bmp.DrawHorizLine(0, zoneRow(zoneScaleHeight, n), width, kWhite);
     }
-    drawOnImage(ui.zoneStripView, bmp);
-    ui.zoneStripView.left = 0;
-    ui.zoneStripView.top = 2;
+    drawOnImage(zoneStripView, bmp);
+    zoneStripView.left = 0;
+    zoneStripView.top = 2;
 }
 
 }  // namespace hueloupe

@@ -3,19 +3,21 @@
 
 namespace hueloupe {
 
-struct Loupe;
+struct ImageControl;
+struct StripViews;
+struct WindowModel;
 
-// Rebuilds both hue strips in the current colour model and shows them: hueStripPicture at the size
+// Rebuilds both hue strips in colour model `model` and shows them: hueStripPicture at the size
 // of hueStripView (hue h on row Trunc(255 - 255 * h / 360)), sideHueStripPicture hueStripView-wide
 // and tallStripHeight tall (the same scale stretched to tallStripHeight rows). Each bitmap goes
 // onto its image at (0, 0): when tallStripHeight differs from scaledHueStripView's height, the
 // bitmap keeps its tallStripHeight rows, the rows beyond the image are cut off and the image rows
 // beyond tallStripHeight keep their previous picture. Places scaledHueStripView at left 9 (beside a
 // visible zone strip) or 0, top 2.
-void drawHueStrips(Loupe& L, int tallStripHeight);
+void drawHueStrips(StripViews& strips, WindowModel& ui, int model, int tallStripHeight);
 // Rebuilds the zone strip (zoneStripPicture, the size of zoneStripView) for a level scale H
 // pixels tall: eleven grey bands with a black row between neighbours and five white separators in
 // the lower half. Shows it on zoneStripView and places that at (0, 2).
-void drawZoneStrip(Loupe& L, int zoneScaleHeight);
+void drawZoneStrip(StripViews& strips, ImageControl& zoneStripView, int zoneScaleHeight);
 
 }  // namespace hueloupe

@@ -44,8 +44,11 @@ void widenForPoints(Loupe& L) {
 }  // namespace
 
 void showPickCount(Loupe& L) {
-    const auto& p = L.st.points;
-    L.ui.selectionLabel.caption = std::to_string(p.selected) + " of " + std::to_string(p.count);
+    showPickCount(L.st.points, L.ui.selectionLabel);
+}
+
+void showPickCount(const Points& p, Control& selectionLabel) {
+    selectionLabel.caption = std::to_string(p.selected) + " of " + std::to_string(p.count);
 }
 
 void clearPickList(Loupe& L) {

@@ -5,7 +5,9 @@
 
 namespace hueloupe {
 
+struct Control;
 struct Loupe;
+struct Points;
 
 // The command interpreter every key path ends in. The pick keys are exactly "q", "yy" (the
 // polled Q key) and "a"; every other key only re-evaluates the window width, logAppendButton and
@@ -25,5 +27,6 @@ void onOverlayKeyPress(Loupe& L, const std::string& key);
 void clearPickList(Loupe& L);
 // selectionLabel's text: the selected index, " of ", the number of points.
 void showPickCount(Loupe& L);
+void showPickCount(const Points& points, Control& selectionLabel);
 
 }  // namespace hueloupe

@@ -144,8 +144,8 @@ void onMainWindowResize(Loupe& L) {
     fitCanvas(ui.plotView);
     const double scale = ui.plotView.height / kPlotDesignRows;
     layStrips(ui, scale);
-    drawZoneStrip(L, static_cast<int>(ui.plotView.height - 23.0 * scale));
-    drawHueStrips(L, ui.scaledHueStripView.height);
+    drawZoneStrip(L.strips, ui.zoneStripView, static_cast<int>(ui.plotView.height - 23.0 * scale));
+    drawHueStrips(L.strips, ui, L.st.views.colourModel, ui.scaledHueStripView.height);
     ui.fitChart.width = 1;
     ui.fitChart.height = 1;
 }

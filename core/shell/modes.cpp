@@ -83,7 +83,7 @@ void switchToLineMode(Loupe& L) {
     ui.plotView.top = 0;
     ui.plotView.left = 0;
     ui.plotView.visible = true;
-    L.st.views.magnifierZoom = 10;
+    L.magnifier.zoom = 10;
     ui.mainWindow.maxWidth = kMainMaxWidth;
     setFormWidth(ui.mainWindow, ui.mainWindow.width);
     ui.sampleView.left = 0;

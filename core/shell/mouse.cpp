@@ -30,8 +30,7 @@ bool inPlotColourArea(int y) {
 }
 
 // Ctrl-drag: opacity from the pointer's height in the window, only between 51 and 255.
-void fadeMainWindow(Loupe& L, int y) {
-    auto& f = L.ui.mainWindow;
+void fadeMainWindow(TopLevelWindow& f, int y) {
     f.alphaBlend = true;
     if (f.height <= 0) {
         return;
@@ -103,7 +102,7 @@ void onReadoutPress(Loupe& L, const MouseInput& m) {
         // Converting makes the record's model name current for the captions.
         convertRgb(L.st.colours.sampleRecord, v.colourModel);
         setCaptions(L);
-        drawHueStrips(L, L.ui.scaledHueStripView.height);
+        drawHueStrips(L.strips, L.ui, v.colourModel, L.ui.scaledHueStripView.height);
         drawGraticule(L.scope, scopeAxes(L));
     }
     if (m.middle) {
@@ -111,23 +110,22 @@ void onReadoutPress(Loupe& L, const MouseInput& m) {
     }
 }
 
-void onSampleViewPress(Loupe& L, const MouseInput& m) {
-    auto& p = L.st.points;
+void onSampleViewPress(SampleBarView& bars, Points& p, WindowModel& ui, const MouseInput& m) {
     if (m.left) {
         p.selected = std::min((m.x + 2) / kPatchColumnWidth, p.count);
-        showPickCount(L);
+        showPickCount(p, ui.selectionLabel);
     }
     if (m.right) {
-        auto& view = L.st.views.sampleViewMode;
+        int& view = bars.mode;
         if (view >= 1 && view <= 3) {
             view = view % 3 + 1;
         }
     }
     if (m.middle) {
-        setFormWidth(L.ui.mainWindow, kMainStartWidth);
+        setFormWidth(ui.mainWindow, kMainStartWidth);
     }
     if (m.shift) {
-        setFormHeight(L.ui.mainWindow, sampleViewShiftHeight(L.ui.mainWindow.height));
+        setFormHeight(ui.mainWindow, sampleViewShiftHeight(ui.mainWindow.height));
     }
 }
 
@@ -170,13 +168,13 @@ void onPlotMove(Loupe& L, const MouseInput& m) {
         holdPlotButton(line, false, m.x, inColourArea);
     }
     if (m.left && m.ctrl) {
-        fadeMainWindow(L, m.y);
+        fadeMainWindow(L.ui.mainWindow, m.y);
     }
 }
 
-void onSampleViewMove(Loupe& L, const MouseInput& m) {
+void onSampleViewMove(TopLevelWindow& mainWindow, const MouseInput& m) {
     if (m.left && m.ctrl) {
-        fadeMainWindow(L, m.y);
+        fadeMainWindow(mainWindow, m.y);
     }
 }
 

@@ -12,14 +12,21 @@ namespace hueloupe {
 
 struct Loupe;
 struct Control;
+struct Points;
+struct SampleBarView;
+struct TopLevelWindow;
+struct WindowModel;
 
 void onReadoutPress(Loupe& L, const MouseInput& m);
-void onSampleViewPress(Loupe& L, const MouseInput& m);
+// Left: selects the point under the column; right: cycles the bar mode 1, 2, 3; middle: the
+// start width; shift: steps the window height.
+void onSampleViewPress(SampleBarView& bars, Points& points, WindowModel& ui, const MouseInput& m);
 // Also the handler of the strips hueStripView, scaledHueStripView, saturationStripView and
 // zoneStripView.
 void onPlotPress(Loupe& L, const MouseInput& m);
 void onPlotMove(Loupe& L, const MouseInput& m);
-void onSampleViewMove(Loupe& L, const MouseInput& m);
+// Ctrl-drag fades the main window.
+void onSampleViewMove(TopLevelWindow& mainWindow, const MouseInput& m);
 void onNoiseViewClick(Loupe& L);
 void onHueBoxChange(Loupe& L);
 void onLuminanceBoxChange(Loupe& L);

@@ -168,12 +168,12 @@ void defineWindows(WindowModel& ui) {
 }
 
 // The view settings a fresh start shows: scope, overlay, sample bars and magnifier.
-void setDefaults(MeasuringState& s, ScopeView& scope) {
+void setDefaults(ScopeView& scope, SampleBarView& bars, MagnifierView& magnifier) {
     scope.backgroundGrey = 0;
     scope.overlayOpacity = 180;
-    s.views.sampleViewMode = 1;
-    s.views.magnifierMode = 1;
-    s.views.magnifierZoom = 1;
+    bars.mode = 1;
+    magnifier.mode = 1;
+    magnifier.zoom = 1;
     scope.width = 1200;
     scope.height = 1200;
     scope.scale = scope.width / 300.0;
@@ -227,15 +227,15 @@ void startUp(Loupe& L, int screenWidth, int screenHeight) {
     auto& ui = L.ui;
     defineWindows(ui);
 
-    setDefaults(s, L.scope);
+    setDefaults(L.scope, L.sampleBars, L.magnifier);
     s.bmp.mainSnapshot = BgraBitmap{};
     s.bmp.overlaySnapshot = BgraBitmap{};
     s.views.colourModel = 0;
     s.colours.sampleRecord.reset();
     // The static pictures: colour strips and vectorscope background.
-    drawHueStrips(L, 255);
+    drawHueStrips(L.strips, ui, s.views.colourModel, 255);
     drawGraticule(L.scope, scopeAxes(L));
-    drawZoneStrip(L, kLevelSpan);
+    drawZoneStrip(L.strips, ui.zoneStripView, kLevelSpan);
     clearLabels(ui);
     s.views.lowerPanel = 0;
     // We capture the whole screen at its native size (not scaled into the work area). The
@@ -258,7 +258,7 @@ void startUp(Loupe& L, int screenWidth, int screenHeight) {
     resetNoiseFigures(s.noise);
     s.noise.noiseLimit = 2 * ui.noiseScaleBar.position;
     s.noise.noiseWindow = 10 * ui.noiseAveragingBar.position;
-    s.views.magnifierZoom = 10;
+    L.magnifier.zoom = 10;
     s.form.overlayOpen = false;
     // The toolkit lays a window out when it is first shown; the model does it here, so the
     // panels and images match the start height before the first pass.

@@ -285,11 +285,11 @@ TEST(MouseOnPanels, TrackBarStepsSetTheNoiseParameters) {
 TEST(MouseOnPanels, MagnifierDoubleClickCyclesItsZoomInMultiPatchMode) {
     UiFixture f;
     f.passSplash();
-    ASSERT_EQ(f.L.st.views.magnifierZoom, 10);
+    ASSERT_EQ(f.L.magnifier.zoom, 10);
     test::doubleClick(f.child("magnifierView"));
-    EXPECT_EQ(f.L.st.views.magnifierZoom, 1);
+    EXPECT_EQ(f.L.magnifier.zoom, 1);
     test::press(f.child("magnifierView"), Qt::RightButton);
-    EXPECT_EQ(f.L.st.views.magnifierMode, 2);
+    EXPECT_EQ(f.L.magnifier.mode, 2);
 }
 
 // Opening a URL is intercepted: a text browser takes the file URLs the window opens (its

@@ -61,7 +61,7 @@ TEST(MagnifierGrid, CellsAreFourPixelsAroundTheSelectedPoint) {
 TEST(MagnifierGrid, CellsBeyondTheCaptureStayGrey) {
     Loupe L;
     setUpWindows(L);
-    L.st.views.magnifierZoom = 1;  // no frame inside the bitmap
+    L.magnifier.zoom = 1;  // no frame inside the bitmap
     TestScreen screen(16, 16, 100, 150, 200);
     placePoint(L, 1, 3, 12);
     L.st.points.selected = 1;
@@ -88,12 +88,12 @@ struct FrameCase {
 class MagnifierFrameTest : public ::testing::TestWithParam<FrameCase> {};
 
 // Multi-patch mode: a white outline, then a black one around it, both alpha 127, at
-// F = 40 / magnifierZoom from the centre.
+// F = 40 / zoom from the centre.
 TEST_P(MagnifierFrameTest, DoubleFrameAroundThePatch) {
     const FrameCase c = GetParam();
     Loupe L;
     setUpWindows(L);
-    L.st.views.magnifierZoom = c.zoom;
+    L.magnifier.zoom = c.zoom;
     const BgraBitmap& m = magnifier(L, TestScreen(64, 64, 100, 150, 200), 30, 30);
     const int mid = (c.white0 + c.white1) / 2;
     for (const int at : {c.white0, c.white1}) {
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Zooms, MagnifierFrameTest,
 TEST(MagnifierGrid, ZoomOneFramesAreClippedAway) {
     Loupe L;
     setUpWindows(L);
-    L.st.views.magnifierZoom = 1;
+    L.magnifier.zoom = 1;
     const BgraBitmap& m = magnifier(L, TestScreen(64, 64, 100, 150, 200), 30, 30);
     int other = 0;
     for (int y = 0; y < 80; ++y) {
@@ -154,7 +154,7 @@ TEST(MagnifierSwatch, PatchMeanAgainstAveragingSetMean) {
     for (const int count : {0, 2}) {
         Loupe L;
         setUpWindows(L);
-        L.st.views.magnifierMode = 2;
+        L.magnifier.mode = 2;
         placePoint(L, 1, 8, 8);
         L.st.points.selected = 1;
         L.st.avg.additions = count;
@@ -185,7 +185,7 @@ TEST(MagnifierSwatch, NothingDrawnKeepsTheLastPicture) {
         const BgraBitmap& first = magnifier(L, TestScreen(16, 16, 10, 20, 30), 8, 8);
         const BgraBitmap before = first;
         const auto generation = L.ui.magnifierView.generation;
-        L.st.views.magnifierMode = 2;
+        L.magnifier.mode = 2;
         const BgraBitmap& after = magnifier(L, TestScreen(16, 16, 200, 100, 50), 8, 8);
         EXPECT_EQ(L.ui.magnifierView.generation, generation) << select;
         EXPECT_EQ(after.getPixel(40, 40), before.getPixel(40, 40)) << select;
@@ -204,23 +204,22 @@ TEST(MagnifierHandlers, DoubleClickCyclesZoomExceptInLineMode) {
     };
     for (const Row r : {Row{1, false, 2}, Row{2, false, 4}, Row{4, false, 10}, Row{10, false, 1},
                         Row{3, false, 3}, Row{1, true, 10}, Row{10, true, 10}, Row{3, true, 10}}) {
-        Loupe L;
-        L.ui.plotView.visible = r.lineMode;
-        L.st.views.magnifierZoom = r.from;
-        onMagnifierDoubleClick(L);
-        EXPECT_EQ(L.st.views.magnifierZoom, r.to) << r.from << (r.lineMode ? " line mode" : "");
+        MagnifierView view;
+        view.zoom = r.from;
+        onMagnifierDoubleClick(view, r.lineMode);
+        EXPECT_EQ(view.zoom, r.to) << r.from << (r.lineMode ? " line mode" : "");
     }
 }
 
 TEST(MagnifierHandlers, RightButtonTogglesTheView) {
-    Loupe L;
-    onMagnifierPress(L, MouseInput{.left = true});
-    onMagnifierPress(L, MouseInput{.middle = true});
-    EXPECT_EQ(L.st.views.magnifierMode, 1);
-    onMagnifierPress(L, MouseInput{.right = true});
-    EXPECT_EQ(L.st.views.magnifierMode, 2);
-    onMagnifierPress(L, MouseInput{.left = true, .right = true});
-    EXPECT_EQ(L.st.views.magnifierMode, 1);
+    MagnifierView view;
+    onMagnifierPress(view, MouseInput{.left = true});
+    onMagnifierPress(view, MouseInput{.middle = true});
+    EXPECT_EQ(view.mode, 1);
+    onMagnifierPress(view, MouseInput{.right = true});
+    EXPECT_EQ(view.mode, 2);
+    onMagnifierPress(view, MouseInput{.left = true, .right = true});
+    EXPECT_EQ(view.mode, 1);
 }
 
 }  // namespace

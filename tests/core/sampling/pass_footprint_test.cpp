@@ -104,8 +104,8 @@ TEST(PassFootprint, SegmentTilesHoldEveryRoundedPositionOfTheWalk) {
 TEST(PassFootprint, PointerPatchMagnifierAndPointsAtZoomTen) {
     Loupe L;
     L.ui.plotView.visible = false;  // multi-patch mode
-    L.st.views.magnifierZoom = 10;
-    L.st.views.magnifierMode = 1;
+    L.magnifier.zoom = 10;
+    L.magnifier.mode = 1;
     L.st.points.count = 1;
     L.st.points.x[1] = 600;
     L.st.points.y[1] = 400;

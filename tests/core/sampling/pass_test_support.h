@@ -63,10 +63,9 @@ namespace hueloupe::testsupport {
 inline void beginPass(Loupe& L, const TestScreen& screen) {
     auto& s = L.st;
     s.capture.screenPicture = screen.image();
-    s.scales.levelScale = (L.ui.sampleView.height - 25.0) / 258.0;
-    s.scales.stripPixelsPerLevel = L.ui.overlayWindow.height / 258.0;
-    s.scales.imageHeight = L.ui.sampleView.height;
-    s.bmp.sampleViewPicture.recreate(L.ui.sampleView.width, L.ui.sampleView.height, BGRA(0, 0, 0));
+    L.sampleBars.levelScale = (L.ui.sampleView.height - 25.0) / 258.0;
+    L.sampleBars.stripPixelsPerLevel = L.ui.overlayWindow.height / 258.0;
+    L.sampleBars.picture.recreate(L.ui.sampleView.width, L.ui.sampleView.height, BGRA(0, 0, 0));
     L.scope.picture.Assign(L.scope.graticulePicture);
 }
 

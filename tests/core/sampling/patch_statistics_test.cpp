@@ -60,7 +60,7 @@ TEST_P(PatchGeometryTest, PatchCoversExactlyItsColumnsAndRows) {
         for (const int at : {c.first - 1, c.first, c.last, c.last + 1}) {
             Loupe L;
             setUpWindows(L);
-            L.st.views.magnifierZoom = c.zoom;
+            L.magnifier.zoom = c.zoom;
             TestScreen screen(64, 64);
             if (vertical) {
                 screen.fillRect(at, 0, at + 1, 64, 255, 0, 0);
@@ -100,7 +100,7 @@ TEST(PatchGeometry, SizeAndCountFollowTheZoom) {
 TEST(PatchGeometry, ZoomFourNearLeftEdgeTruncatesTowardZero) {
     Loupe L;
     setUpWindows(L);
-    L.st.views.magnifierZoom = 4;
+    L.magnifier.zoom = 4;
     TestScreen screen(16, 16);
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
@@ -115,7 +115,7 @@ TEST(PatchGeometry, ZoomFourNearLeftEdgeTruncatesTowardZero) {
     EXPECT_DOUBLE_EQ(L.st.stats.meanGreen[2], 14.0);
 }
 
-// magnifierZoom = 10: a 2 x 2 patch, px - 1..px by py - 1..py, divided by N = 4.
+// Zoom 10: a 2 x 2 patch, px - 1..px by py - 1..py, divided by N = 4.
 TEST(PatchGeometry, ZoomTenIsTwoByTwoOfFour) {
     Loupe L;
     setUpWindows(L);
@@ -157,7 +157,7 @@ TEST(PatchStatistics, PointerOutsideGivesBlackMeans) {
 TEST(PatchStatistics, HalfOutsidePatchCountsOutsideSamplesAsBlack) {
     Loupe L;
     setUpWindows(L);
-    L.st.views.magnifierZoom = 2;
+    L.magnifier.zoom = 2;
     TestScreen screen(40, 40, 255, 255, 255);
     placePoint(L, 1, 2, 20);
     placePoint(L, 2, 20, 38);  // rows 33..42: 40, 41 and 42 are outside
@@ -203,7 +203,7 @@ TEST_P(UniformAreaTest, DeviationsVanishFromTheSecondPass) {
     Loupe L;
     setUpWindows(L);
     L.st.views.colourModel = GetParam();
-    L.st.views.magnifierZoom = 4;
+    L.magnifier.zoom = 4;
     TestScreen screen(32, 32, 200, 150, 120);
     placePoint(L, 1, 10, 10);
     pass(L, screen, 20, 20);
@@ -280,7 +280,7 @@ TEST(PatchStatistics, ClearingTouchesOnlyIndexesUpToNumPoints) {
         st.neighbourDistance[i] = 7;
         st.prevMeanRed[i] = 7;
     }
-    clearPatchStatistics(L);
+    clearPatchStatistics(L.st.stats, L.st.points.count);
     for (int i = 0; i <= 2; ++i) {
         EXPECT_EQ(st.meanRed[i], 0.0);
         EXPECT_EQ(st.stdDevHue[i], 0.0);
@@ -301,7 +301,7 @@ TEST(PatchSelection, SampleValuesHoldTheSelectedPointAfterThePass) {
     for (const Row r : {Row{10, 0}, Row{4, 1}, Row{2, 4}, Row{1, 9}}) {
         Loupe L;
         setUpWindows(L);
-        L.st.views.magnifierZoom = r.zoom;
+        L.magnifier.zoom = r.zoom;
         TestScreen screen(64, 64, 10, 10, 10);
         screen.set(30 + r.dx, 30 + r.dx, 200, 100, 50);
         placePoint(L, 1, 30, 30);
@@ -420,7 +420,7 @@ TEST_P(PatchScopeTest, QualifyingSamplesReachTheScope) {
     Loupe L;
     setUpWindows(L);
     L.ui.plotView.visible = c.lineMode;
-    L.st.views.magnifierZoom = c.zoom;
+    L.magnifier.zoom = c.zoom;
     L.scope.centreRow = 50;
     L.scope.scale = 0.25;
     TestScreen screen(64, 64, 128, 128, 128);
@@ -429,7 +429,7 @@ TEST_P(PatchScopeTest, QualifyingSamplesReachTheScope) {
     placePoint(L, 1, c.pointX, 30);
     L.st.points.selected = c.select;
     testsupport::beginPass(L, screen);
-    clearPatchStatistics(L);
+    clearPatchStatistics(L.st.stats, L.st.points.count);
     runPatchLoop(L);
     const BgraPixel centre = L.scope.picture.getPixel(76, 50);
     EXPECT_EQ(centre != BGRA(0, 0, 0), c.plotted) << c.what;
@@ -465,7 +465,7 @@ TEST(PatchScope, AveragingMeansArePlottedWhileTheSetIsNotEmpty) {
         L.st.points.selected = 5;
         TestScreen screen(16, 16);
         testsupport::beginPass(L, screen);
-        clearPatchStatistics(L);
+        clearPatchStatistics(L.st.stats, L.st.points.count);
         runPatchLoop(L);
         const BgraPixel corner = L.scope.picture.getPixel(76 - 4, 50 - 4);
         EXPECT_EQ(corner == BGRA(0, 255, 0), count > 0) << count;

@@ -29,6 +29,12 @@ void convertShared(Loupe& L, int model) {
     }
 }
 
+// The readouts as the pass fills them: the private record, the shared record and the two labels.
+Readouts readoutsOf(Loupe& L) {
+    return {L.st.colours.readoutRecord, L.st.colours.sampleRecord, L.ui.rgbReadoutLabel,
+            L.ui.colourReadoutLabel};
+}
+
 struct ReadoutCase {
     int model;
     int r, g, b;
@@ -42,7 +48,7 @@ TEST_P(ReadoutTextTest, ColourReadoutShowsTheModelValues) {
     Loupe L;
     L.st.views.colourModel = c.model;
     convertShared(L, c.model);
-    showReadouts(L, c.r, c.g, c.b);
+    showReadouts(readoutsOf(L), L.st.views.colourModel, c.r, c.g, c.b);
     EXPECT_EQ(L.ui.colourReadoutLabel.caption, c.colourReadoutCaption);
     EXPECT_EQ(L.ui.rgbReadoutLabel.caption, "R " + std::to_string(c.r) + "\nG " +
                                                 std::to_string(c.g) + "\nB " + std::to_string(c.b));
@@ -85,7 +91,7 @@ TEST(ReadoutText, FiguresRoundHalvesToEven) {
 TEST(ReadoutText, SharedNameGetsOneBlankPerConversion) {
     Loupe L;
     convertShared(L, 0);
-    showReadouts(L, 200, 100, 50);
+    showReadouts(readoutsOf(L), L.st.views.colourModel, 200, 100, 50);
     EXPECT_EQ(L.st.colours.sampleRecord.channelChromaXName, "Cb:");
     EXPECT_EQ(L.st.colours.sampleRecord.channelChromaYName, "Cr: ");
 
@@ -103,7 +109,7 @@ TEST(ReadoutText, ChromaNamesFollowTheSharedRecord) {
     Loupe L;
     convertShared(L, 0);
     L.st.views.colourModel = 1;
-    showReadouts(L, 200, 100, 50);
+    showReadouts(readoutsOf(L), L.st.views.colourModel, 200, 100, 50);
     EXPECT_EQ(L.ui.colourReadoutLabel.caption, "L: 54%\nC: 58%\nH: 51deg\nCb: 36\nCr: 45");
 
     setUpWindows(L);

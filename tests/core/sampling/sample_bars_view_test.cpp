@@ -1,4 +1,4 @@
-// The sample bar view (sampleViewPicture) and the level strip on the vectorscope bitmap, pixel by
+// The sample bar view (its picture) and the level strip on the vectorscope bitmap, pixel by
 // pixel. Most tests use sampleView 283 rows high and an overlay 258 rows high, so a level v sits on
 // row 258 - v in both.
 #include <gtest/gtest.h>
@@ -49,17 +49,15 @@ void checkAll(Loupe& L) {
     L.ui.hueBox.checked = true;
 }
 
+constexpr SampleBarChecks kAllChecked{.y = true, .rgb = true, .hue = true};
+
 // The frame alone on a fresh bitmap, sampleView 281 rows high (levelScale = 256 / 258).
 BgraBitmap frame(int numPoints, int numSelect) {
-    Loupe L;
-    L.ui.sampleView.width = 100;
-    L.ui.sampleView.height = 281;
-    L.st.points.count = numPoints;
-    L.st.points.selected = numSelect;
-    L.st.scales.levelScale = (281 - 25.0) / 258.0;
-    L.st.bmp.sampleViewPicture.recreate(100, 281, kBlack);
-    drawSampleBarFrame(L);
-    return L.st.bmp.sampleViewPicture;
+    SampleBarView bars;
+    bars.levelScale = (281 - 25.0) / 258.0;
+    bars.picture.recreate(100, 281, kBlack);
+    drawSampleBarFrame(bars, numPoints, numSelect);
+    return bars.picture;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -118,10 +116,10 @@ BgraBitmap uniformPatchView(int view) {
     Loupe L;
     setUpWindows(L);
     checkAll(L);
-    L.st.views.sampleViewMode = view;
+    L.sampleBars.mode = view;
     L.st.points.selected = 5;  // nothing selected: no level lines over the bars
     pass(L, TestScreen(16, 16, 200, 100, 50), 8, 8);
-    return L.st.bmp.sampleViewPicture;
+    return L.sampleBars.picture;
 }
 
 TEST(SampleBarView, UniformPatchInViewOne) {
@@ -141,7 +139,7 @@ TEST(SampleBarView, UniformPatchInViewOne) {
         EXPECT_EQ(b.getPixel(2, m.row), kBlack);
         EXPECT_EQ(b.getPixel(23, m.row), kBlack);
     }
-    // Thumbnail: 2 x 2 samples of 10 pixels from row imageHeight - 19 = 264 down.
+    // Thumbnail: 2 x 2 samples of 10 pixels from row height - 19 = 264 down.
     const BgraPixel sample = BGRA(200, 100, 50);
     EXPECT_EQ(b.getPixel(3, 264), sample);
     EXPECT_EQ(b.getPixel(22, 282), sample);
@@ -183,10 +181,10 @@ TEST(SampleBarView, ViewOneSpreadsSamplesByColumn) {
         Loupe L;
         setUpWindows(L);
         L.ui.rgbBox.checked = true;
-        L.st.views.sampleViewMode = view;
+        L.sampleBars.mode = view;
         L.st.points.selected = 5;
         pass(L, screen, 8, 8);
-        const BgraBitmap& b = L.st.bmp.sampleViewPicture;
+        const BgraBitmap& b = L.sampleBars.picture;
         if (view == 1) {
             EXPECT_EQ(b.getPixel(3, 158), kRed);
             EXPECT_EQ(b.getPixel(12, 108), kRed);
@@ -211,13 +209,13 @@ TEST(SampleBarView, ViewOneSpreadsSamplesByColumn) {
 TEST(SampleBarView, ThumbnailCellsFollowTheZoom) {
     Loupe L;
     setUpWindows(L);
-    L.st.views.magnifierZoom = 4;
+    L.magnifier.zoom = 4;
     L.st.points.selected = 5;
     TestScreen screen(32, 32);
     // Patch of the pointer at (10, 10): columns and rows 7..11. Light up sample (J 4, K 2).
     screen.set(11, 9, 0, 0, 255);
     pass(L, screen, 10, 10);
-    const BgraBitmap& b = L.st.bmp.sampleViewPicture;
+    const BgraBitmap& b = L.sampleBars.picture;
     const BgraPixel blue = BGRA(0, 0, 255);
     EXPECT_EQ(b.getPixel(3 + 16, 264 + 8), blue);
     EXPECT_EQ(b.getPixel(3 + 19, 264 + 11), blue);
@@ -249,7 +247,7 @@ TEST_P(AveragingMarkersTest, MarkersAppearInTheRightColumns) {
     Loupe L;
     setUpWindows(L);
     L.ui.rgbBox.checked = true;
-    L.st.views.sampleViewMode = c.view;
+    L.sampleBars.mode = c.view;
     placePoint(L, 1, 4, 4);
     placePoint(L, 2, 8, 8);
     L.st.points.selected = 1;
@@ -261,7 +259,7 @@ TEST_P(AveragingMarkersTest, MarkersAppearInTheRightColumns) {
         a.sumBlue[i] = 280;
     }
     pass(L, TestScreen(16, 16), 12, 12);
-    const BgraBitmap& b = L.st.bmp.sampleViewPicture;
+    const BgraBitmap& b = L.sampleBars.picture;
     const BgraPixel marker = over(kBlack, alpha(kRed, 128));
     // Red 60: row 198, marker rows 194..201.
     for (const auto& [column, expected] :
@@ -274,8 +272,8 @@ TEST_P(AveragingMarkersTest, MarkersAppearInTheRightColumns) {
         EXPECT_EQ(b.getPixel(x, 158) == over(kBlack, alpha(kGreen, 128)), expected);
         EXPECT_EQ(b.getPixel(x, 118) == over(kBlack, alpha(kBlue, 128)), expected);
     }
-    // The swatch of the averaging-set colour over the lower thumbnail rows imageHeight - 9 ..
-    // imageHeight - 1, in every view, from column 1 up.
+    // The swatch of the averaging-set colour over the lower thumbnail rows height - 9 ..
+    // height - 1, in every view, from column 1 up.
     const BgraPixel swatch = BGRA(60, 100, 140);
     EXPECT_EQ(b.getPixel(27, 274), swatch);
     EXPECT_EQ(b.getPixel(46, 282), swatch);
@@ -301,7 +299,7 @@ TEST(SampleBarView, SelectedPatchDrawsLevelLinesAndBracket) {
     placePoint(L, 1, 8, 8);
     L.st.points.selected = 1;
     pass(L, screen, 24, 24);
-    const BgraBitmap& b = L.st.bmp.sampleViewPicture;
+    const BgraBitmap& b = L.sampleBars.picture;
     // Full-width lines at alpha 128, across column 0 (black patch) and beyond the columns.
     for (const auto& [row, colour] :
          {std::pair{58, kRed}, std::pair{158, kGreen}, std::pair{208, kBlue}}) {
@@ -323,7 +321,7 @@ TEST(SampleBarView, SelectionPastNumPointsBracketsColumnZero) {
     placePoint(L, 1, 8, 8);
     L.st.points.selected = 4;
     pass(L, TestScreen(16, 16), 4, 4);
-    const BgraBitmap& b = L.st.bmp.sampleViewPicture;
+    const BgraBitmap& b = L.sampleBars.picture;
     EXPECT_EQ(b.getPixel(0, 270), kOrange);
     EXPECT_EQ(b.getPixel(24, 270), kOrange);
     EXPECT_EQ(b.getPixel(48, 5), kScaleLine);
@@ -334,19 +332,18 @@ TEST(SampleBarView, SelectionPastNumPointsBracketsColumnZero) {
 // C.5, C.6: deviation bars and separator, drawn from given statistics
 
 TEST(SampleBarView, DeviationBarsRiseTenLevelsPerUnit) {
-    Loupe L;
-    setUpWindows(L);
-    L.ui.fitCurveBox.checked = true;
-    L.st.scales.levelScale = 1.0;
-    L.st.scales.imageHeight = 283;
-    L.st.bmp.sampleViewPicture.recreate(72, 283, kBlack);
-    auto& st = L.st.stats;
+    SampleBarView bars;
+    bars.levelScale = 1.0;
+    bars.picture.recreate(72, 283, kBlack);
+    PatchStatistics st;
+    const AveragingSet averaging;
     st.stdDevLuma[1] = 0;          // only rows 258 and 259
     st.stdDevCb[1] = 3;            // up to row 228 + 2 = 230
     st.stdDevCr[1] = 1.55;         // Trunc(242.5) + 2 = 244
     st.neighbourDistance[1] = 30;  // beyond the top: clipped
-    drawPatchDeviationsAndSwatch(L, 1);
-    const BgraBitmap& b = L.st.bmp.sampleViewPicture;
+    drawPatchDeviationsAndSwatch(
+        bars, {.stats = st, .averaging = averaging, .shown = {.deviations = true}}, 1);
+    const BgraBitmap& b = bars.picture;
     struct Bar {
         int x;
         BgraPixel colour;
@@ -370,10 +367,9 @@ TEST(SampleBarView, DeviationBarsRiseTenLevelsPerUnit) {
     EXPECT_EQ(b.getPixel(48, 262), kBlack);
 
     // Unchecked: no bars.
-    L.ui.fitCurveBox.checked = false;
-    L.st.bmp.sampleViewPicture.recreate(72, 283, kBlack);
-    drawPatchDeviationsAndSwatch(L, 1);
-    EXPECT_EQ(L.st.bmp.sampleViewPicture.getPixel(26, 258), kBlack);
+    bars.picture.recreate(72, 283, kBlack);
+    drawPatchDeviationsAndSwatch(bars, {.stats = st, .averaging = averaging}, 1);
+    EXPECT_EQ(bars.picture.getPixel(26, 258), kBlack);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -414,12 +410,12 @@ TEST(LevelStrip, UniformSelectedPatch) {
 // The red, green and blue marks blend gamma-correctly (dmDrawWithTransparency, alpha 96); the
 // hue and saturation marks blend linearly with alpha 127.
 TEST(LevelStrip, SampleMarksUseTheirBlendModes) {
-    Loupe L;
-    setUpWindows(L);
-    checkAll(L);
-    L.st.scales.stripPixelsPerLevel = 1.0;
-    L.scope.picture.recreate(100, 258, kBlack);
-    auto& v = L.st.sample;
+    SampleBarView bars;
+    bars.stripPixelsPerLevel = 1.0;
+    BgraBitmap b(100, 258, kBlack);
+    const PatchStatistics stats;
+    const AveragingSet averaging;
+    SampleValues v;
     v.red = 200;
     v.green = 150;
     v.blue = 100;
@@ -427,8 +423,9 @@ TEST(LevelStrip, SampleMarksUseTheirBlendModes) {
     v.hue = 180;        // level 127
     v.saturation = 40;  // level 102
     // Means all at level 0 (rows 256..259), away from the marks.
-    drawLevelStripSample(L, 1, 0);
-    const BgraBitmap& b = L.scope.picture;
+    drawLevelStripSample(b, bars,
+                         {.stats = stats, .averaging = averaging, .shown = kAllChecked, .zoom = 10},
+                         v, 1, 0);
     const BgraPixel red = over(kBlack, alpha(kRed, 96), dmDrawWithTransparency);
     EXPECT_NE(red, over(kBlack, alpha(kRed, 96)));
     EXPECT_EQ(b.getPixel(3, 57), red);
@@ -445,15 +442,15 @@ TEST(LevelStrip, SampleMarksUseTheirBlendModes) {
 
 TEST(LevelStrip, AveragingMarkersOnlyForPlacedPoints) {
     for (const int index : {0, 1}) {
-        Loupe L;
-        setUpWindows(L);
-        L.ui.rgbBox.checked = true;
-        L.st.scales.stripPixelsPerLevel = 1.0;
-        L.scope.picture.recreate(100, 258, kBlack);
-        L.st.avg.additions = 4;
-        L.st.avg.sumRed[index] = 400;  // level 100: rows 152..163, x 0..29, alpha 128
-        drawLevelStripBackground(L, index);
-        const BgraBitmap& b = L.scope.picture;
+        SampleBarView bars;
+        bars.stripPixelsPerLevel = 1.0;
+        BgraBitmap b(100, 258, kBlack);
+        const PatchStatistics stats;
+        AveragingSet averaging;
+        averaging.additions = 4;
+        averaging.sumRed[index] = 400;  // level 100: rows 152..163, x 0..29, alpha 128
+        drawLevelStripBackground(
+            b, bars, {.stats = stats, .averaging = averaging, .shown = {.rgb = true}}, index);
         const BgraPixel marker = over(kBlack, alpha(kRed, 128));
         EXPECT_EQ(b.getPixel(29, 152) == marker, index == 1);
         EXPECT_EQ(b.getPixel(0, 163) == marker, index == 1);
@@ -469,7 +466,7 @@ TEST(LevelStrip, PassPictureEqualsFullSequencePerSample) {
         Loupe L;
         setUpWindows(L);
         checkAll(L);
-        L.st.views.magnifierZoom = zoom;
+        L.magnifier.zoom = zoom;
         TestScreen screen(32, 32);
         for (int y = 0; y < 32; ++y) {
             for (int x = 0; x < 32; ++x) {
@@ -480,8 +477,10 @@ TEST(LevelStrip, PassPictureEqualsFullSequencePerSample) {
         const BgraBitmap drawn = L.scope.picture;
 
         // Redraw the strip from the same statistics, every sample in full.
+        const SampleBarInputs in{
+            .stats = L.st.stats, .averaging = L.st.avg, .shown = kAllChecked, .zoom = zoom};
         L.scope.picture.Assign(L.scope.graticulePicture);
-        drawLevelStripBackground(L, 0);
+        drawLevelStripBackground(L.scope.picture, L.sampleBars, in, 0);
         const int side = 20 / zoom;
         for (int j = 0; j < side; ++j) {
             for (int k = 0; k < side; ++k) {
@@ -502,7 +501,7 @@ TEST(LevelStrip, PassPictureEqualsFullSequencePerSample) {
                 v.luma = static_cast<int>(255 * cs.channelLightness / 100);
                 v.saturation = cs.channelChromaRelative;
                 v.hue = cs.channelHue;
-                drawLevelStripSample(L, 0, j);
+                drawLevelStripSample(L.scope.picture, L.sampleBars, in, v, 0, j);
             }
         }
         int differing = 0;

@@ -54,8 +54,8 @@ bool sameBitmap(const BgraBitmap& a, const BgraBitmap& b) {
 
 TEST(ZoneStrip, FullScaleBandsGapsAndSeparators) {
     auto L = zoneLoupe(258);
-    drawZoneStrip(*L, 258);
-    const BgraBitmap& bmp = L->st.bmp.zoneStripPicture;
+    drawZoneStrip(L->strips, L->ui.zoneStripView, 258);
+    const BgraBitmap& bmp = L->strips.zoneStripPicture;
     ASSERT_EQ(bmp.width(), 8);
     ASSERT_EQ(bmp.height(), 258);
     expectRows(bmp,
@@ -68,10 +68,10 @@ TEST(ZoneStrip, FullScaleBandsGapsAndSeparators) {
 
 TEST(ZoneStrip, HalfScaleTruncatesEveryBound) {
     auto L = zoneLoupe(129);
-    drawZoneStrip(*L, 129);
+    drawZoneStrip(L->strips, L->ui.zoneStripView, 129);
     // Bounds Trunc(129 n / 258) = Trunc(n / 2): neighbouring bands may now touch (no gap), and
     // the white separators at rows 124, 112, 100, 88, 73 overwrite band rows.
-    expectRows(L->st.bmp.zoneStripPicture, {{0, 4, 255},
+    expectRows(L->strips.zoneStripPicture, {{0, 4, 255},
                                             {5, 13, 240},
                                             {14, 14, 0},
                                             {15, 26, 217},
@@ -94,8 +94,8 @@ TEST(ZoneStrip, HalfScaleTruncatesEveryBound) {
 
 TEST(ZoneStrip, ScaleShorterThanTheImageLeavesTheRestBlack) {
     auto L = zoneLoupe(300);
-    drawZoneStrip(*L, 258);
-    const BgraBitmap& bmp = L->st.bmp.zoneStripPicture;
+    drawZoneStrip(L->strips, L->ui.zoneStripView, 258);
+    const BgraBitmap& bmp = L->strips.zoneStripPicture;
     ASSERT_EQ(bmp.height(), 300);
     EXPECT_EQ(bmp.getPixel(0, 5), BGRA(255, 255, 255, 255));
     for (int y = 250; y < 300; ++y) {
@@ -105,8 +105,8 @@ TEST(ZoneStrip, ScaleShorterThanTheImageLeavesTheRestBlack) {
 
 TEST(ZoneStrip, IsShownOnTheZoneStripViewAtTheTopLeft) {
     auto L = zoneLoupe(258);
-    drawZoneStrip(*L, 258);
-    EXPECT_TRUE(sameBitmap(L->ui.zoneStripView.canvas, L->st.bmp.zoneStripPicture));
+    drawZoneStrip(L->strips, L->ui.zoneStripView, 258);
+    EXPECT_TRUE(sameBitmap(L->ui.zoneStripView.canvas, L->strips.zoneStripPicture));
     EXPECT_EQ(L->ui.zoneStripView.left, 0);
     EXPECT_EQ(L->ui.zoneStripView.top, 2);
 }
@@ -124,11 +124,11 @@ std::unique_ptr<Loupe> hueLoupe(int model, int scaledHueStripHeight) {
 TEST(HueStrip, BitmapSizesFollowTheHueStripAndTheSecondHeight) {
     for (const int hgt : {255, 128, 300}) {
         auto L = hueLoupe(0, 280);
-        drawHueStrips(*L, hgt);
-        EXPECT_EQ(L->st.bmp.hueStripPicture.width(), 8);
-        EXPECT_EQ(L->st.bmp.hueStripPicture.height(), 280);
-        EXPECT_EQ(L->st.bmp.sideHueStripPicture.width(), 8);
-        EXPECT_EQ(L->st.bmp.sideHueStripPicture.height(), hgt);
+        drawHueStrips(L->strips, L->ui, L->st.views.colourModel, hgt);
+        EXPECT_EQ(L->strips.hueStripPicture.width(), 8);
+        EXPECT_EQ(L->strips.hueStripPicture.height(), 280);
+        EXPECT_EQ(L->strips.sideHueStripPicture.width(), 8);
+        EXPECT_EQ(L->strips.sideHueStripPicture.height(), hgt);
     }
 }
 
@@ -144,13 +144,13 @@ class HueStripRows : public ::testing::TestWithParam<HueCase> {};
 TEST_P(HueStripRows, EveryPaintedRowShowsAColourWhoseHueMapsThere) {
     const HueCase c = GetParam();
     auto L = hueLoupe(c.model, c.hgt);
-    drawHueStrips(*L, c.hgt);
+    drawHueStrips(L->strips, L->ui, L->st.views.colourModel, c.hgt);
     struct Strip {
         const BgraBitmap* bmp;
         int rows;  // rows of the scale: 255 for the first strip, tallStripHeight for the second
     };
     for (const Strip s :
-         {Strip{&L->st.bmp.hueStripPicture, 255}, Strip{&L->st.bmp.sideHueStripPicture, c.hgt}}) {
+         {Strip{&L->strips.hueStripPicture, 255}, Strip{&L->strips.sideHueStripPicture, c.hgt}}) {
         int painted = 0;
         for (int y = 0; y < s.bmp->height(); ++y) {
             const BgraPixel p = s.bmp->getPixel(0, y);
@@ -163,7 +163,7 @@ TEST_P(HueStripRows, EveryPaintedRowShowsAColourWhoseHueMapsThere) {
             // Hue level 255 - 255 h / 360 on the first strip, stretched to tallStripHeight on the
             // second.
             const double level = hueStripScale(c.model, p.red, p.green, p.blue);
-            const int row = s.bmp == &L->st.bmp.hueStripPicture
+            const int row = s.bmp == &L->strips.hueStripPicture
                                 ? static_cast<int>(level)
                                 : static_cast<int>(level * c.hgt / 255.0);
             EXPECT_EQ(row, y) << "colour " << int(p.red) << "," << int(p.green) << ","
@@ -180,27 +180,27 @@ INSTANTIATE_TEST_SUITE_P(ModelsAndHeights, HueStripRows,
 
 TEST(HueStrip, BlueEdgeAtRow3AndRedRowDependsOnTheModel) {
     auto rec709 = hueLoupe(0, 255);
-    drawHueStrips(*rec709, 255);
+    drawHueStrips(rec709->strips, rec709->ui, rec709->st.views.colourModel, 255);
     // Blue (hue just under 355 degrees) maps to row 3; the blue-magenta edge colours after it
     // that map to the same row overwrite it, the last being (4, 0, 255).
-    EXPECT_EQ(rec709->st.bmp.hueStripPicture.getPixel(0, 3), BGRA(4, 0, 255));
-    EXPECT_EQ(rec709->st.bmp.sideHueStripPicture.getPixel(0, 3), BGRA(4, 0, 255));
+    EXPECT_EQ(rec709->strips.hueStripPicture.getPixel(0, 3), BGRA(4, 0, 255));
+    EXPECT_EQ(rec709->strips.sideHueStripPicture.getPixel(0, 3), BGRA(4, 0, 255));
     // Red (hue 103) maps to row 182, where the red-magenta edge ends with (255, 0, 5).
-    EXPECT_EQ(rec709->st.bmp.hueStripPicture.getPixel(0, 182), BGRA(255, 0, 5));
-    EXPECT_EQ(rec709->st.bmp.hueStripPicture.getPixel(0, 226), BGRA(204, 0, 255));
+    EXPECT_EQ(rec709->strips.hueStripPicture.getPixel(0, 182), BGRA(255, 0, 5));
+    EXPECT_EQ(rec709->strips.hueStripPicture.getPixel(0, 226), BGRA(204, 0, 255));
 
     auto cie = hueLoupe(1, 255);
-    drawHueStrips(*cie, 255);
+    drawHueStrips(cie->strips, cie->ui, cie->st.views.colourModel, 255);
     // CIE red (h 40) maps to row 226, the red-yellow edge ending there with (255, 26, 0).
-    EXPECT_EQ(cie->st.bmp.hueStripPicture.getPixel(0, 226), BGRA(255, 26, 0));
-    EXPECT_EQ(cie->st.bmp.hueStripPicture.getPixel(0, 182), BGRA(255, 255, 0));
+    EXPECT_EQ(cie->strips.hueStripPicture.getPixel(0, 226), BGRA(255, 26, 0));
+    EXPECT_EQ(cie->strips.hueStripPicture.getPixel(0, 182), BGRA(255, 255, 0));
 }
 
 TEST(HueStrip, NothingBelowTheScale) {
     auto L = hueLoupe(0, 255);
-    drawHueStrips(*L, 255);
+    drawHueStrips(L->strips, L->ui, L->st.views.colourModel, 255);
     for (int y = 256; y < 280; ++y) {
-        EXPECT_TRUE(isBlack(L->st.bmp.hueStripPicture.getPixel(0, y))) << "row " << y;
+        EXPECT_TRUE(isBlack(L->strips.hueStripPicture.getPixel(0, y))) << "row " << y;
     }
 }
 
@@ -209,9 +209,9 @@ TEST(HueStrip, IsShownOnBothImagesAndPlacedBesideTheZoneStrip) {
         auto L = hueLoupe(0, 255);
         L->ui.zoneStripView.visible = zoneVisible;
         L->ui.scaledHueStripView.top = 40;
-        drawHueStrips(*L, 255);
-        EXPECT_TRUE(sameBitmap(L->ui.hueStripView.canvas, L->st.bmp.hueStripPicture));
-        EXPECT_TRUE(sameBitmap(L->ui.scaledHueStripView.canvas, L->st.bmp.sideHueStripPicture));
+        drawHueStrips(L->strips, L->ui, L->st.views.colourModel, 255);
+        EXPECT_TRUE(sameBitmap(L->ui.hueStripView.canvas, L->strips.hueStripPicture));
+        EXPECT_TRUE(sameBitmap(L->ui.scaledHueStripView.canvas, L->strips.sideHueStripPicture));
         EXPECT_EQ(L->ui.scaledHueStripView.left, zoneVisible ? 9 : 0);
         EXPECT_EQ(L->ui.scaledHueStripView.top, 2);
     }
@@ -221,10 +221,10 @@ TEST(HueStrip, ShorterSecondStripLeavesTheRestOfItsImage) {
     // Start-up passes 255 while the image may be taller: the bitmap stays 255 rows and the image
     // rows below keep what they showed (black on a new image).
     auto L = hueLoupe(0, 280);
-    drawHueStrips(*L, 255);
+    drawHueStrips(L->strips, L->ui, L->st.views.colourModel, 255);
     const BgraBitmap& canvas = L->ui.scaledHueStripView.canvas;
     ASSERT_EQ(canvas.height(), 280);
-    EXPECT_EQ(canvas.getPixel(0, 3), L->st.bmp.sideHueStripPicture.getPixel(0, 3));
+    EXPECT_EQ(canvas.getPixel(0, 3), L->strips.sideHueStripPicture.getPixel(0, 3));
     for (int y = 255; y < 280; ++y) {
         EXPECT_TRUE(isBlack(canvas.getPixel(0, y))) << "row " << y;
     }
@@ -232,12 +232,12 @@ TEST(HueStrip, ShorterSecondStripLeavesTheRestOfItsImage) {
 
 TEST(HueStrip, ModelSwitchRedrawsWithNewPositions) {
     auto L = hueLoupe(0, 255);
-    drawHueStrips(*L, 255);
-    const BgraBitmap rec709 = L->st.bmp.hueStripPicture;
+    drawHueStrips(L->strips, L->ui, L->st.views.colourModel, 255);
+    const BgraBitmap rec709 = L->strips.hueStripPicture;
     L->st.views.colourModel = 1;
-    drawHueStrips(*L, 255);
-    EXPECT_FALSE(sameBitmap(rec709, L->st.bmp.hueStripPicture));
-    EXPECT_TRUE(sameBitmap(L->ui.hueStripView.canvas, L->st.bmp.hueStripPicture));
+    drawHueStrips(L->strips, L->ui, L->st.views.colourModel, 255);
+    EXPECT_FALSE(sameBitmap(rec709, L->strips.hueStripPicture));
+    EXPECT_TRUE(sameBitmap(L->ui.hueStripView.canvas, L->strips.hueStripPicture));
 }
 
 }  // namespace

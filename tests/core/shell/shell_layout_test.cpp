@@ -35,7 +35,7 @@ TEST_F(Layout, PlotAndStripsFollowTheHeightInLineMode) {
     EXPECT_EQ(ui.plotView.canvas.width(), 1920);
     EXPECT_EQ(ui.sampleView.canvas.height(), 561);
     // The hue strip is redrawn at its new height.
-    EXPECT_EQ(L.st.bmp.sideHueStripPicture.height(), 510);
+    EXPECT_EQ(L.strips.sideHueStripPicture.height(), 510);
     EXPECT_EQ(ui.zoneStripView.canvas.height(), 514);
     EXPECT_EQ(ui.fitChart.width, 1);
     EXPECT_EQ(ui.fitChart.height, 1);

@@ -61,7 +61,7 @@ TEST_F(Mouse, ModelCycleRedrawsTheGraticuleAndTheHueStrip) {
     onReadoutPress(L, right());
     EXPECT_EQ(L.scope.graticulePicture.width(), 60);
     EXPECT_EQ(L.scope.graticulePicture.height(), 40);
-    EXPECT_EQ(L.st.bmp.sideHueStripPicture.height(), 123);
+    EXPECT_EQ(L.strips.sideHueStripPicture.height(), 123);
 }
 
 TEST_F(Mouse, MiddleClickOnTheReadoutsOpensTheOverlay) {
@@ -86,7 +86,7 @@ TEST_F(Mouse, LeftClickSelectsThePatchUnderThePointer) {
     };
     for (const Case c : {Case{0, 0}, Case{21, 0}, Case{22, 1}, Case{45, 1}, Case{46, 2},
                          Case{70, 3}, Case{2000, 3}}) {
-        onSampleViewPress(L, left(c.x));
+        onSampleViewPress(L.sampleBars, L.st.points, L.ui, left(c.x));
         EXPECT_EQ(L.st.points.selected, c.selected) << "x = " << c.x;
         EXPECT_EQ(L.ui.selectionLabel.caption, std::to_string(c.selected) + " of 3");
     }
@@ -97,15 +97,15 @@ TEST_F(Mouse, RightClickCyclesTheSampleViewAndLeavesOtherValues) {
         int from, to;
     };
     for (const Case c : {Case{1, 2}, Case{2, 3}, Case{3, 1}, Case{0, 0}, Case{7, 7}}) {
-        L.st.views.sampleViewMode = c.from;
-        onSampleViewPress(L, right());
-        EXPECT_EQ(L.st.views.sampleViewMode, c.to);
+        L.sampleBars.mode = c.from;
+        onSampleViewPress(L.sampleBars, L.st.points, L.ui, right());
+        EXPECT_EQ(L.sampleBars.mode, c.to);
     }
 }
 
 TEST_F(Mouse, MiddleClickOnTheSampleViewSetsTheStartWidth) {
     L.ui.mainWindow.width = 900;
-    onSampleViewPress(L, middle());
+    onSampleViewPress(L.sampleBars, L.st.points, L.ui, middle());
     EXPECT_EQ(L.ui.mainWindow.width, 285);
 }
 
@@ -117,7 +117,7 @@ TEST_F(Mouse, ShiftClickOnTheSampleViewCyclesTheHeight) {
                          Case{330, 106}, Case{359, 106}, Case{360, 645}, Case{365, 645},
                          Case{420, 645}, Case{421, 106}, Case{645, 106}}) {
         L.ui.mainWindow.height = c.from;
-        onSampleViewPress(L, shiftOnly());
+        onSampleViewPress(L.sampleBars, L.st.points, L.ui, shiftOnly());
         EXPECT_EQ(L.ui.mainWindow.height, c.to) << "from " << c.from;
     }
 }
@@ -126,9 +126,10 @@ TEST_F(Mouse, FlagsOfOnePressActIndependently) {
     L.ui.mainWindow.height = 330;
     L.ui.mainWindow.width = 900;
     L.st.points.count = 2;
-    onSampleViewPress(L, {.left = true, .right = true, .middle = true, .shift = true, .x = 30});
+    onSampleViewPress(L.sampleBars, L.st.points, L.ui,
+                      {.left = true, .right = true, .middle = true, .shift = true, .x = 30});
     EXPECT_EQ(L.st.points.selected, 1);
-    EXPECT_EQ(L.st.views.sampleViewMode, 2);
+    EXPECT_EQ(L.sampleBars.mode, 2);
     EXPECT_EQ(L.ui.mainWindow.width, 285);
     EXPECT_EQ(L.ui.mainWindow.height, 106);
 }
@@ -276,12 +277,16 @@ TEST_F(Mouse, CtrlDragFadesTheWindowByThePointersHeight) {
     // Height 360: v = y.
     const std::vector<Case> cases = {{0, -1},    {50, -1},  {51, 51},  {200, 200},
                                      {255, 255}, {256, -1}, {360, -1}, {-10, -1}};
-    for (const auto handler : {&onSampleViewMove, &onPlotMove}) {
+    for (const bool onPlot : {false, true}) {
         for (const auto& c : cases) {
             L.ui.mainWindow.height = 360;
             L.ui.mainWindow.alphaBlend = false;
             L.ui.mainWindow.alphaBlendValue = 99;
-            handler(L, ctrlDrag(c.y));
+            if (onPlot) {
+                onPlotMove(L, ctrlDrag(c.y));
+            } else {
+                onSampleViewMove(L.ui.mainWindow, ctrlDrag(c.y));
+            }
             const int expected = c.opacity < 0 ? 99 : c.opacity;
             EXPECT_TRUE(L.ui.mainWindow.alphaBlend);
             EXPECT_EQ(L.ui.mainWindow.alphaBlendValue, expected) << "y = " << c.y;
@@ -291,20 +296,20 @@ TEST_F(Mouse, CtrlDragFadesTheWindowByThePointersHeight) {
 
 TEST_F(Mouse, FadeTruncatesTheOpacity) {
     L.ui.mainWindow.height = 365;
-    onSampleViewMove(L, ctrlDrag(100));  // 100 / 365 * 360 = 98.63
+    onSampleViewMove(L.ui.mainWindow, ctrlDrag(100));  // 100 / 365 * 360 = 98.63
     EXPECT_EQ(L.ui.mainWindow.alphaBlendValue, 98);
 }
 
 TEST_F(Mouse, DragWithoutCtrlOrLeftDoesNotFade) {
     L.ui.mainWindow.height = 360;
-    onSampleViewMove(L, left(0, 100));
-    onSampleViewMove(L, {.right = true, .ctrl = true, .y = 100});
+    onSampleViewMove(L.ui.mainWindow, left(0, 100));
+    onSampleViewMove(L.ui.mainWindow, {.right = true, .ctrl = true, .y = 100});
     EXPECT_EQ(L.ui.mainWindow.alphaBlendValue, 255);
 }
 
 TEST_F(Mouse, FadeOnAWindowWithoutHeightIsHarmless) {
     L.ui.mainWindow.height = 0;
-    onSampleViewMove(L, ctrlDrag(100));
+    onSampleViewMove(L.ui.mainWindow, ctrlDrag(100));
     EXPECT_EQ(L.ui.mainWindow.alphaBlendValue, 255);
 }
 

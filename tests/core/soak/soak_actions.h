@@ -222,12 +222,12 @@ inline void SoakRun::readoutClick() {
 }
 
 inline void SoakRun::magnifierZoom() {
-    act("magnifier zoom", [this] { onMagnifierDoubleClick(L); });
+    act("magnifier zoom", [this] { onMagnifierDoubleClick(L.magnifier, lineMode(L.ui)); });
 }
 
 inline void SoakRun::magnifierView() {
     const MouseInput m = press();
-    act("magnifier view", [&] { onMagnifierPress(L, m); });
+    act("magnifier view", [&] { onMagnifierPress(L.magnifier, m); });
 }
 
 inline void SoakRun::sampleViewClick() {
@@ -236,7 +236,7 @@ inline void SoakRun::sampleViewClick() {
         std::min(L.ui.sampleView.width, L.ui.mainWindow.width - L.ui.sampleView.left);
     m.x = insideOf(visibleWidth);
     m.y = insideOf(L.ui.sampleView.height);
-    act("sample view click", [&] { onSampleViewPress(L, m); });
+    act("sample view click", [&] { onSampleViewPress(L.sampleBars, L.st.points, L.ui, m); });
 }
 
 inline void SoakRun::sampleViewFade() {
@@ -244,7 +244,7 @@ inline void SoakRun::sampleViewFade() {
     m.ctrl = true;
     m.x = anywhereAround(L.ui.sampleView.width);
     m.y = anywhereAround(L.ui.mainWindow.height);
-    act("sample view fade", [&] { onSampleViewMove(L, m); });
+    act("sample view fade", [&] { onSampleViewMove(L.ui.mainWindow, m); });
 }
 
 // Cursor clicks anywhere on the plot, also right of the plotted columns.

@@ -59,11 +59,11 @@ inline std::string brokenViewModes(const Loupe& L) {
     const auto& s = L.st;
     const auto& ui = L.ui;
     const auto& v = s.views;
-    SOAK_REQUIRE(v.magnifierZoom == 1 || v.magnifierZoom == 2 || v.magnifierZoom == 4 ||
-                 v.magnifierZoom == 10);
-    SOAK_REQUIRE(!lineMode(ui) || v.magnifierZoom == 10);
-    SOAK_REQUIRE(v.sampleViewMode >= 1 && v.sampleViewMode <= 3);
-    SOAK_REQUIRE(v.magnifierMode == 1 || v.magnifierMode == 2);
+    const auto& m = L.magnifier;
+    SOAK_REQUIRE(m.zoom == 1 || m.zoom == 2 || m.zoom == 4 || m.zoom == 10);
+    SOAK_REQUIRE(!lineMode(ui) || m.zoom == 10);
+    SOAK_REQUIRE(L.sampleBars.mode >= 1 && L.sampleBars.mode <= 3);
+    SOAK_REQUIRE(m.mode == 1 || m.mode == 2);
     SOAK_REQUIRE(v.colourModel >= 0 && v.colourModel <= 2);
     SOAK_REQUIRE(v.lowerPanel == 0 || (v.lowerPanel == 1 && lineMode(ui)));
     SOAK_REQUIRE(ui.magnifierPanel.visible == (v.lowerPanel == 0) &&
@@ -169,7 +169,7 @@ inline std::string brokenAfterPass(const Loupe& L, const PassInput& in) {
     SOAK_REQUIRE(p.x[0] == (inside ? in.pointerX : -100));
     SOAK_REQUIRE(p.y[0] == (inside ? in.pointerY : -100));
     SOAK_REQUIRE(!s.capture.screenPicture.valid());  // released with the pass
-    SOAK_REQUIRE(sameSize(s.bmp.sampleViewPicture, ui.sampleView) &&
+    SOAK_REQUIRE(sameSize(L.sampleBars.picture, ui.sampleView) &&
                  sameSize(ui.sampleView.canvas, ui.sampleView));
     if (scopeShown(ui)) {
         SOAK_REQUIRE(L.scope.picture.width() == L.scope.width &&
@@ -181,8 +181,8 @@ inline std::string brokenAfterPass(const Loupe& L, const PassInput& in) {
     if (!lineMode(ui) && scopeShown(ui)) {
         SOAK_REQUIRE(sameSize(ui.scopeView.canvas, ui.scopeView));
     }
-    if (s.views.magnifierMode == 1) {
-        SOAK_REQUIRE(sameSize(s.bmp.magnifierPicture, ui.magnifierView) &&
+    if (L.magnifier.mode == 1) {
+        SOAK_REQUIRE(sameSize(L.magnifier.picture, ui.magnifierView) &&
                      sameSize(ui.magnifierView.canvas, ui.magnifierView));
     }
     // One-shot requests are served by the pass.

@@ -476,7 +476,7 @@ private:
             r.pointerOnLastRowOrColumn || (inside && (x == w - 1 || y == h - 1));
         r.passWithoutSampleView = r.passWithoutSampleView || L.ui.sampleView.height == 0;
         r.passOnSmallScreen = r.passOnSmallScreen || onSmallScreen_;
-        const int zoom = L.st.views.magnifierZoom;
+        const int zoom = L.magnifier.zoom;
         zoomsSeen_ |= zoom == 1 ? 1U : zoom == 2 ? 2U : zoom == 4 ? 4U : 8U;
         r.everyZoom = zoomsSeen_ == 15U;
     }

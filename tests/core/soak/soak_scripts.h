@@ -116,18 +116,22 @@ inline void SoakRun::openingTour() {
         pickAt(1 + (i * 97) % (w - 1), 1 + (i * 53) % (h - 1));
     }
     for (int i = 0; i < 3; ++i) {
-        act("tour: sample view", [this] { onSampleViewPress(L, buttons(false, true, false)); });
+        act("tour: sample view", [this] {
+            onSampleViewPress(L.sampleBars, L.st.points, L.ui, buttons(false, true, false));
+        });
         logAdd();
         averageAdd();
     }
-    act("tour: mean swatch", [this] { onMagnifierPress(L, buttons(false, true, false)); });
+    act("tour: mean swatch",
+        [this] { onMagnifierPress(L.magnifier, buttons(false, true, false)); });
     act("tour: select last", [this] {
         MouseInput m = buttons(true, false, false);
         m.x = std::min(L.ui.sampleView.width, L.ui.mainWindow.width - L.ui.sampleView.left) - 1;
-        onSampleViewPress(L, m);
+        onSampleViewPress(L.sampleBars, L.st.points, L.ui, m);
     });
     for (int i = 0; i < 4; ++i) {
-        act("tour: magnifier zoom", [this] { onMagnifierDoubleClick(L); });
+        act("tour: magnifier zoom",
+            [this] { onMagnifierDoubleClick(L.magnifier, lineMode(L.ui)); });
         runPass();
     }
     act("tour: open overlay", [this] { onReadoutPress(L, buttons(false, false, true)); });

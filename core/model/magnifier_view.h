@@ -1,0 +1,18 @@
+// The magnifier view: its picture, the zoom that also sets the patch size of every measuring
+// point, and which of its two pictures it shows.
+#pragma once
+
+#include "core/raster/bgra_bitmap.h"
+
+namespace hueloupe {
+
+struct MagnifierView {
+    BgraBitmap picture;
+    // Magnifier pixels per screen pixel along a patch: 1, 2, 4 or 10. A patch has 20 / zoom
+    // samples per side.
+    int zoom = 10;
+    // 1: the pixels around the selected point; 2: its mean colour against its averaging set.
+    int mode = 1;
+};
+
+}  // namespace hueloupe
