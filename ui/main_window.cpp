@@ -271,16 +271,16 @@ void MainWindow::onFadeTimer() {
 // --- buttons -------------------------------------------------------------------------------
 
 void MainWindow::averageAdd() {
-    onAverageAdd(L_);
+    onAverageAdd(L_.averaging, lineMode(L_.ui));
     // The pass runs at once so the snapshot shows this very measurement.
     runPass();
     sync();
-    grabInto(L_.st.bmp.mainSnapshot, *this);
-    grabInto(L_.st.bmp.overlaySnapshot, *scope_);
+    grabInto(L_.averaging.mainSnapshot, *this);
+    grabInto(L_.averaging.overlaySnapshot, *scope_);
     if (QClipboard* clipboard = QGuiApplication::clipboard()) {
-        clipboard->setImage(toQImage(L_.st.bmp.mainSnapshot));
+        clipboard->setImage(toQImage(L_.averaging.mainSnapshot));
     }
-    finishAverageAdd(L_);
+    finishAverageAdd(L_.averaging);
     sync();
 }
 
@@ -427,7 +427,7 @@ void MainWindow::adoptScopeControls() {
 }
 
 void MainWindow::syncSnapshotCovers() {
-    const bool show = L_.st.log.showingSnapshot;
+    const bool show = L_.averaging.showingSnapshot;
     if (show && cover_->isHidden()) {
         cover_->setGeometry(rect());
         cover_->raise();

@@ -21,7 +21,7 @@ ScopeWindow::ScopeWindow(Loupe& L, MainWindow& main)
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::black);
     setPalette(palette);
-    cover_ = new ImageView(L_.st.bmp.overlaySnapshot, ImageView::Fit::Actual, this);
+    cover_ = new ImageView(L_.averaging.overlaySnapshot, ImageView::Fit::Actual, this);
     cover_->setObjectName(QStringLiteral("snapshotCover"));
     cover_->setAttribute(Qt::WA_TransparentForMouseEvents);
     cover_->hide();

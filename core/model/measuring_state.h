@@ -71,15 +71,6 @@ struct PatchStatistics {
     PatchArray neighbourDistance{};
 };
 
-// Averaging set: sums of patch means over the "+" presses, per patch index.
-struct AveragingSet {
-    std::int32_t additions = 0;
-    bool addPending = false;
-    PatchArray sumRed{}, sumGreen{}, sumBlue{}, sumLuma{};
-    PatchArray sumCb{}, sumCr{};
-    PatchArray averageChroma{}, averageSaturation{}, averageHue{};
-};
-
 // Line samples and the line-plot state kept outside the plot record.
 struct LineSamples {
     LineArray redSamples{}, greenSamples{}, blueSamples{}, lumaSamples{}, cbSamples{}, crSamples{},
@@ -139,7 +130,6 @@ struct ViewModes {
 struct ColourRecords {
     ColourReading sampleRecord;     // working record of every patch and line sample
     ColourReading neighbourRecord;  // diagonal neighbour of each patch sample
-    ColourReading averagedRecord;   // averaged chroma pair of the averaging set
     ColourReading readoutRecord;    // private to the value readout
     ColourReading cursorRecord;     // private to the plot cursor
 };
@@ -167,17 +157,6 @@ struct Bitmaps {
     BgraBitmap sideHueStripPicture;  // second hue strip
     BgraBitmap zoneStripPicture;     // zone strip
     BgraBitmap magnifierPicture;     // magnifier
-    // Window snapshots taken at each "+" press (plain pictures of the two windows).
-    BgraBitmap mainSnapshot;
-    BgraBitmap overlaySnapshot;
-};
-
-// Measurement log flags (the file itself is owned by MeasurementLog).
-struct LogState {
-    bool rowPending = false;
-    bool writeHeader = true;
-    bool takingSnapshot = false;
-    bool showingSnapshot = false;
 };
 
 // Scales computed at the start of every pass.
@@ -193,7 +172,6 @@ struct MeasuringState {
     SampleValues sample;
     Points points;
     PatchStatistics stats;
-    AveragingSet avg;
     LineSamples line;
     NoiseStats noise;
     FitState fit;
@@ -201,7 +179,6 @@ struct MeasuringState {
     ColourRecords colours;
     TraceColours trace;
     Bitmaps bmp;
-    LogState log;
     PassScales scales;
 };
 

@@ -78,7 +78,7 @@ void drawMagnifierSwatch(Loupe& L, int patchIndex) {
     const int h = L.ui.magnifierView.height;
     BgraBitmap& bmp = s.bmp.magnifierPicture;
     bmp.recreate(w, h, mean);
-    const auto& a = s.avg;
+    const auto& a = L.averaging;
     if (a.additions > 0) {
         const double n = a.additions;
         bmp.Fill(BGRA(static_cast<int>(a.sumRed[patchIndex] / n),

@@ -323,10 +323,11 @@ void runPatchLoop(Loupe& L) {
         if (selected) {
             showSelectedPatch(L, i);
         }
-        if (s.avg.additions > 0) {
+        if (L.averaging.additions > 0) {
             // Entry 0 is always zero, so the pointer patch plots the origin.
-            const double n = s.avg.additions;
-            drawTraceAverage(L.scope, scopeAxes(L), s.avg.sumCb[i] / n, s.avg.sumCr[i] / n);
+            const double n = L.averaging.additions;
+            drawTraceAverage(L.scope, scopeAxes(L), L.averaging.sumCb[i] / n,
+                             L.averaging.sumCr[i] / n);
         }
     }
 }

@@ -61,7 +61,7 @@ BgraPixel averageColour(const AveragingSet& a, int i) {
 // alpha 128, from column x to x2. Shared by the bar view and the level strip.
 void drawAveragingMarkers(BgraBitmap& bmp, const Loupe& L, int i, int x, int x2, double scale,
                           int halfHeight) {
-    const auto& a = L.st.avg;
+    const auto& a = L.averaging;
     const double n = a.additions;
     const Checks c = checks(L);
     auto mark = [&](double v, BgraPixel colour) {
@@ -193,7 +193,7 @@ void drawPatchMeanBars(Loupe& L, int patchIndex) {
         }
     }
     const bool markersHere = (view == 2 && patchIndex == s.points.selected) || view == 3;
-    if (markersHere && s.avg.additions > 0 && patchIndex > 0) {
+    if (markersHere && L.averaging.additions > 0 && patchIndex > 0) {
         drawAveragingMarkers(bmp, L, patchIndex, x, x2, s.scales.levelScale, 4);
     }
 }
@@ -247,9 +247,9 @@ void drawPatchDeviationsAndSwatch(Loupe& L, int patchIndex) {
         bar(17, st.neighbourDistance[patchIndex], BGRA(159, 159, 159));
     }
     bmp.DrawVertLine(x + kPatchColumnWidth, 0, truncPixel(rowsPerLevel * 255) + 6, kScaleLine);
-    if (s.avg.additions > 0 && patchIndex > 0) {
+    if (L.averaging.additions > 0 && patchIndex > 0) {
         const int ih = s.scales.imageHeight;
-        bmp.FillRect(x + 3, ih, x + 23, ih - 9, averageColour(s.avg, patchIndex));
+        bmp.FillRect(x + 3, ih, x + 23, ih - 9, averageColour(L.averaging, patchIndex));
     }
 }
 
@@ -270,7 +270,7 @@ void drawLevelStripBackground(Loupe& L, int patchIndex) {
     BgraBitmap& bmp = L.scope.picture;
     const double overlayRowsPerLevel = s.scales.stripPixelsPerLevel;
     bmp.FillRect(0, 0, 28, truncPixel(overlayRowsPerLevel * 255) + 6, BGRA(0, 0, 0));
-    if (s.avg.additions > 0 && patchIndex > 0) {
+    if (L.averaging.additions > 0 && patchIndex > 0) {
         drawAveragingMarkers(bmp, L, patchIndex, 0, 30, overlayRowsPerLevel, 6);
     }
 }

@@ -54,7 +54,7 @@ void clearPickList(Loupe& L) {
     p.count = 0;
     p.selected = 0;
     showPickCount(L);
-    L.st.log.writeHeader = true;
+    L.log.writeHeader = true;
     L.ui.sampleView.left = 0;
     L.ui.logAppendButton.enabled = false;
 }

@@ -189,7 +189,7 @@ void onNoiseViewClick(Loupe& L) {
 
 void onHueBoxChange(Loupe& L) {
     auto& ui = L.ui;
-    L.st.log.writeHeader = true;
+    L.log.writeHeader = true;
     ui.plotView.left = 0;
     ui.scaledHueStripView.visible = ui.hueBox.checked;
     ui.saturationStripView.visible = ui.hueBox.checked;
@@ -203,7 +203,7 @@ void onHueBoxChange(Loupe& L) {
 
 void onLuminanceBoxChange(Loupe& L) {
     auto& ui = L.ui;
-    L.st.log.writeHeader = true;
+    L.log.writeHeader = true;
     ui.plotView.left = 0;
     if (!lineMode(ui)) {
         return;
@@ -214,7 +214,7 @@ void onLuminanceBoxChange(Loupe& L) {
 }
 
 void onRgbBoxChange(Loupe& L) {
-    L.st.log.writeHeader = true;
+    L.log.writeHeader = true;
 }
 
 void onFitCurveBoxPress(Loupe& L, const MouseInput& m) {

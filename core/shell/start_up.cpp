@@ -214,8 +214,8 @@ void resetLogState(Loupe& L) {
     auto& s = L.st;
     clearLabels(L.ui);
     s.points.count = 0;
-    s.log.rowPending = false;
-    s.log.writeHeader = true;
+    L.log.rowPending = false;
+    L.log.writeHeader = true;
     L.ui.logSaveButton.enabled = false;
     s.points.pickKeyReleased = true;
 }
@@ -228,8 +228,8 @@ void startUp(Loupe& L, int screenWidth, int screenHeight) {
     defineWindows(ui);
 
     setDefaults(s, L.scope);
-    s.bmp.mainSnapshot = BgraBitmap{};
-    s.bmp.overlaySnapshot = BgraBitmap{};
+    L.averaging.mainSnapshot = BgraBitmap{};
+    L.averaging.overlaySnapshot = BgraBitmap{};
     s.views.colourModel = 0;
     s.colours.sampleRecord.reset();
     // The static pictures: colour strips and vectorscope background.
@@ -251,8 +251,8 @@ void startUp(Loupe& L, int screenWidth, int screenHeight) {
     s.line.followPointer = true;
     switchToLineMode(L);
     ui.logSaveButton.visible = false;
-    s.log.takingSnapshot = false;
-    s.log.showingSnapshot = false;
+    L.averaging.takingSnapshot = false;
+    L.averaging.showingSnapshot = false;
     s.fit.referenceFrozen = false;
     s.trace = TraceColours{};
     resetNoiseFigures(s.noise);

@@ -157,10 +157,10 @@ TEST(MagnifierSwatch, PatchMeanAgainstAveragingSetMean) {
         L.st.views.magnifierMode = 2;
         placePoint(L, 1, 8, 8);
         L.st.points.selected = 1;
-        L.st.avg.additions = count;
-        L.st.avg.sumRed[1] = 21;  // mean 10.5, truncated to 10
-        L.st.avg.sumGreen[1] = 40;
-        L.st.avg.sumBlue[1] = 60;
+        L.averaging.additions = count;
+        L.averaging.sumRed[1] = 21;  // mean 10.5, truncated to 10
+        L.averaging.sumGreen[1] = 40;
+        L.averaging.sumBlue[1] = 60;
         const BgraBitmap& m = magnifier(L, TestScreen(16, 16, 200, 100, 50), 2, 2);
         const BgraPixel mean = BGRA(200, 100, 50);
         const BgraPixel band = count > 0 ? BGRA(10, 20, 30) : mean;

@@ -169,8 +169,8 @@ TEST(PassMemory, RepeatedPassesDoNotGrow) {
     placePoint(L, 2, 120, 90);
     placePoint(L, 3, 2, 148);
     L.st.points.selected = 2;
-    L.st.avg.additions = 1;
-    L.st.avg.sumRed[2] = 100;
+    L.averaging.additions = 1;
+    L.averaging.sumRed[2] = 100;
 
     auto passOnce = [&](int i) {
         ASSERT_TRUE(runSamplingPass(L, screen.image(), 10 + i % 150, 10 + i % 120));

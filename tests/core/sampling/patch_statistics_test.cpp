@@ -459,7 +459,7 @@ TEST(PatchScope, AveragingMeansArePlottedWhileTheSetIsNotEmpty) {
         setUpWindows(L);
         L.scope.centreRow = 50;
         L.scope.scale = 0.25;
-        L.st.avg.additions = count;
+        L.averaging.additions = count;
         L.st.points.x[0] = -100;
         L.st.points.y[0] = -100;
         L.st.points.selected = 5;

@@ -253,7 +253,7 @@ TEST_P(AveragingMarkersTest, MarkersAppearInTheRightColumns) {
     placePoint(L, 1, 4, 4);
     placePoint(L, 2, 8, 8);
     L.st.points.selected = 1;
-    auto& a = L.st.avg;
+    auto& a = L.averaging;
     a.additions = 2;
     for (int i = 0; i <= 2; ++i) {
         a.sumRed[i] = 120;
@@ -450,8 +450,8 @@ TEST(LevelStrip, AveragingMarkersOnlyForPlacedPoints) {
         L.ui.rgbBox.checked = true;
         L.st.scales.stripPixelsPerLevel = 1.0;
         L.scope.picture.recreate(100, 258, kBlack);
-        L.st.avg.additions = 4;
-        L.st.avg.sumRed[index] = 400;  // level 100: rows 152..163, x 0..29, alpha 128
+        L.averaging.additions = 4;
+        L.averaging.sumRed[index] = 400;  // level 100: rows 152..163, x 0..29, alpha 128
         drawLevelStripBackground(L, index);
         const BgraBitmap& b = L.scope.picture;
         const BgraPixel marker = over(kBlack, alpha(kRed, 128));

@@ -197,13 +197,13 @@ TEST_F(Modes, NoiseLabelsWearTheirTraceColoursWhenTheNoisePanelShows) {
 
 TEST_F(Modes, UncheckingANoiseBoxReportsTheChange) {
     // No box changes: the log header request stays as it was.
-    L.st.log.writeHeader = false;
+    L.log.writeHeader = false;
     switchLowerPanel(L);
-    EXPECT_FALSE(L.st.log.writeHeader);
+    EXPECT_FALSE(L.log.writeHeader);
     // A box that changes reports to the strip layout, which asks for a new header.
     L.ui.noiseBlueBox.checked = true;
     switchLowerPanel(L);
-    EXPECT_TRUE(L.st.log.writeHeader);
+    EXPECT_TRUE(L.log.writeHeader);
 }
 
 TEST_F(Modes, CaptionsNameTheModeInBothWindows) {

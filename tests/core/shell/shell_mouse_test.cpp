@@ -357,9 +357,9 @@ TEST_F(Mouse, HueBoxLaysTheStripsBesideThePlotAndTheSampleView) {
         L.ui.hueBox.checked = !c.hue;
         L.ui.sampleView.left = 5;
         L.ui.plotView.left = 5;
-        L.st.log.writeHeader = false;
+        L.log.writeHeader = false;
         setCheckBox(L, L.ui.hueBox, c.hue);
-        EXPECT_TRUE(L.st.log.writeHeader);
+        EXPECT_TRUE(L.log.writeHeader);
         EXPECT_EQ(L.ui.scaledHueStripView.visible, c.hue);
         EXPECT_EQ(L.ui.saturationStripView.visible, c.hue);
         EXPECT_EQ(L.ui.scaledHueStripView.left, c.hueLeft);
@@ -381,21 +381,21 @@ TEST_F(Mouse, ZoneBoxShowsTheZoneStripOnlyInLineMode) {
     EXPECT_EQ(L.ui.plotView.left, 8);
 
     endSplash(L);  // multi-patch mode
-    L.st.log.writeHeader = false;
+    L.log.writeHeader = false;
     L.ui.plotView.left = 5;
     setCheckBox(L, L.ui.luminanceBox, true);
     EXPECT_FALSE(L.ui.zoneStripView.visible);
     EXPECT_EQ(L.ui.plotView.left, 0);
-    EXPECT_TRUE(L.st.log.writeHeader);
+    EXPECT_TRUE(L.log.writeHeader);
 }
 
 TEST_F(Mouse, CheckBoxRunsItsHandlerOnlyWhenItsStateChanges) {
-    L.st.log.writeHeader = false;
+    L.log.writeHeader = false;
     setCheckBox(L, L.ui.rgbBox, true);  // already checked
-    EXPECT_FALSE(L.st.log.writeHeader);
+    EXPECT_FALSE(L.log.writeHeader);
     setCheckBox(L, L.ui.rgbBox, false);
     EXPECT_FALSE(L.ui.rgbBox.checked);
-    EXPECT_TRUE(L.st.log.writeHeader);
+    EXPECT_TRUE(L.log.writeHeader);
 }
 
 TEST_F(Mouse, EachCheckBoxReportsToItsOwnHandler) {
@@ -417,24 +417,24 @@ TEST_F(Mouse, NoiseLabelFlipsItsHiddenBox) {
         &L.ui.noiseCbBox,        &L.ui.noiseCrBox,  &L.ui.noiseSaturationBox, &L.ui.noiseHueBox};
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
-        L.st.log.writeHeader = false;
+        L.log.writeHeader = false;
         noiseLabelClick(L, i);
         for (int j = 0; j < 8; ++j) {
             EXPECT_EQ(boxes[j]->checked, j == i);
         }
-        EXPECT_TRUE(L.st.log.writeHeader);
-        L.st.log.writeHeader = false;
+        EXPECT_TRUE(L.log.writeHeader);
+        L.log.writeHeader = false;
         noiseLabelClick(L, i);
         EXPECT_FALSE(boxes[i]->checked);
-        EXPECT_TRUE(L.st.log.writeHeader);
+        EXPECT_TRUE(L.log.writeHeader);
     }
 }
 
 TEST_F(Mouse, NoiseLabelIndexOutsideTheEightIsIgnored) {
-    L.st.log.writeHeader = false;
+    L.log.writeHeader = false;
     noiseLabelClick(L, -1);
     noiseLabelClick(L, 8);
-    EXPECT_FALSE(L.st.log.writeHeader);
+    EXPECT_FALSE(L.log.writeHeader);
 }
 
 }  // namespace

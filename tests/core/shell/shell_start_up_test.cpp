@@ -187,12 +187,12 @@ TEST_F(Started, SettingsMatchTheControlsThatShowThem) {
 // a header, and the Q key is ready for its first press.
 TEST_F(Started, NothingIsPendingAndTheLogStartsAFile) {
     const auto& s = L.st;
-    EXPECT_FALSE(s.log.rowPending);
+    EXPECT_FALSE(L.log.rowPending);
     EXPECT_FALSE(L.log.fileStarted());
-    EXPECT_TRUE(s.log.writeHeader);
-    EXPECT_FALSE(s.log.takingSnapshot);
-    EXPECT_FALSE(s.log.showingSnapshot);
-    EXPECT_FALSE(s.avg.addPending);
+    EXPECT_TRUE(L.log.writeHeader);
+    EXPECT_FALSE(L.averaging.takingSnapshot);
+    EXPECT_FALSE(L.averaging.showingSnapshot);
+    EXPECT_FALSE(L.averaging.addPending);
     EXPECT_TRUE(s.points.pickKeyReleased);
 }
 

@@ -474,13 +474,13 @@ inline void SoakRun::averageAdd() {
         return;
     }
     const bool adds = !lineMode(L.ui);
-    const int before = L.st.avg.additions;
-    act("+", [this] { onAverageAdd(L); });
+    const int before = L.averaging.additions;
+    act("+", [this] { onAverageAdd(L.averaging, lineMode(L.ui)); });
     runPass();
-    if (L.st.avg.additions != before + (adds ? 1 : 0)) {
+    if (L.averaging.additions != before + (adds ? 1 : 0)) {
         fail("+ did not count one addition in multi-patch mode (and none in line mode)");
     }
-    act("+ finished", [this] { finishAverageAdd(L); });
+    act("+ finished", [this] { finishAverageAdd(L.averaging); });
 }
 
 // Left: hold "X" for a few ticks (snapshots shown, timer stopped). Right: clear the set.
@@ -490,14 +490,14 @@ inline void SoakRun::averageDelete() {
         return;
     }
     const MouseInput m = press();
-    act("X pressed", [&] { onAverageDeletePress(L, m); });
-    if (m.right && L.st.avg.additions != 0) {
+    act("X pressed", [&] { onAverageDeletePress(L.averaging, L.ui, m); });
+    if (m.right && L.averaging.additions != 0) {
         fail("a right click on X left the averaging set filled");
     }
     if (m.left) {
         deleteHeldTicks_ = uniform(1, 5);
     } else {
-        act("X released", [this] { onAverageDeleteRelease(L); });
+        act("X released", [this] { onAverageDeleteRelease(L.averaging, L.ui); });
     }
 }
 
@@ -512,11 +512,11 @@ inline void SoakRun::logAdd() {
         logHeaderBlocks_ = 0;
         logHeaderModel_ = -1;
     }
-    if (L.st.log.writeHeader) {
+    if (L.log.writeHeader) {
         noteLogHeaderBlock();
     }
     logRowRequested_ = true;
-    act("Add", [this] { onLogAppend(L); });
+    act("Add", [this] { onLogAppend(L.log, logInputs(L), L.ui.logSaveButton); });
 }
 
 inline void SoakRun::logSave() {
@@ -525,7 +525,7 @@ inline void SoakRun::logSave() {
         return;
     }
     logRowRequested_ = false;
-    act("Save", [this] { onLogSave(L); });
+    act("Save", [this] { onLogSave(L.log, L.ui.logSaveButton); });
 }
 
 }  // namespace hueloupe::soak

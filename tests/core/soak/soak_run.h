@@ -130,7 +130,7 @@ public:
         if (deleteHeldTicks_ > 0) {
             // "X" is held: its snapshots are shown and no pass runs until it is released.
             if (--deleteHeldTicks_ == 0) {
-                act("X released", [this] { onAverageDeleteRelease(L); });
+                act("X released", [this] { onAverageDeleteRelease(L.averaging, L.ui); });
             }
         } else if (t > 0) {
             // The first tick comes before the user can do anything.
@@ -317,7 +317,7 @@ private:
             logRowRequested_ = false;
             // Points placed or cleared, or another model, since the last header: the row
             // came under a header block of its own.
-            if (logHeaderModel_ < 0 || logHeaderLine(L) != logHeaderLine_ ||
+            if (logHeaderModel_ < 0 || logHeaderLine(logInputs(L)) != logHeaderLine_ ||
                 currentLogModel() != logHeaderModel_) {
                 noteLogHeaderBlock();
             }
@@ -582,7 +582,7 @@ private:
     }
     void noteLogHeaderBlock() {
         ++logHeaderBlocks_;
-        logHeaderLine_ = logHeaderLine(L);
+        logHeaderLine_ = logHeaderLine(logInputs(L));
         logHeaderModel_ = currentLogModel();
     }
 
