@@ -264,7 +264,7 @@ void MainWindow::onSplashTimer() {
 }
 
 void MainWindow::onFadeTimer() {
-    endOverlayFade(L_);
+    endOverlayFade(L_.ui, L_.scope);
     sync();
 }
 
@@ -496,19 +496,19 @@ void MainWindow::moveEvent(QMoveEvent* event) {
     f.left = x();
     f.top = y();
     noteStateChange();
-    onMainWindowMove(L_);
+    onMainWindowMove(L_.ui);
     if (QPoint(f.left, f.top) != pos()) {
         sync();
     }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!onCloseRequest(L_)) {
+    if (!onCloseRequest(L_.ui)) {
         event->ignore();
         sync();
         return;
     }
-    onMainWindowClose(L_);
+    onMainWindowClose(L_.ui);
     sync();
     scope_->hide();
     event->accept();
@@ -536,7 +536,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         } else if (event->type() == QEvent::KeyRelease) {
             // Auto-repeat releases are not releases of the key.
             if (!static_cast<const QKeyEvent*>(event)->isAutoRepeat()) {
-                onMainKeyRelease(L_);
+                onMainKeyRelease(L_.st.points);
                 sync();
             }
         }

@@ -292,10 +292,13 @@ void MainWindow::wireHandlers() {
     }
 
     MouseRouter* bar = route("foldedBar");
-    connect(bar, &MouseRouter::clicked, this, run(&unfoldMainWindow));
+    connect(bar, &MouseRouter::clicked, this, [this] {
+        unfoldMainWindow(L_.ui);
+        sync();
+    });
     connect(bar, &MouseRouter::mouseDown, this, [this](const MouseInput& m) {
         if (m.right) {
-            narrowFoldedBar(L_);
+            narrowFoldedBar(L_.ui);
             sync();
         }
     });

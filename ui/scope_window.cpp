@@ -87,7 +87,7 @@ void ScopeWindow::onSizeChanged() {
     L_.ui.overlayWindow.height = height();
     // The resize rule widens the window to height + 26; the resize that follows changes
     // nothing more, since laidOutSize_ then matches.
-    onOverlayResize(L_);
+    onOverlayResize(L_.ui, L_.scope, L_.st.views.colourModel);
     main_.sync();
 }
 
@@ -110,14 +110,14 @@ void ScopeWindow::moveEvent(QMoveEvent* event) {
     f.left = x();
     f.top = y();
     main_.noteStateChange();
-    onOverlayMove(L_);
+    onOverlayMove(L_.ui);
     if (QPoint(f.left, f.top) != pos()) {
         main_.sync();
     }
 }
 
 void ScopeWindow::closeEvent(QCloseEvent* event) {
-    onOverlayClose(L_);
+    onOverlayClose(L_.ui);
     // The window is going away: the model follows what the user did.
     L_.ui.overlayWindow.visible = false;
     event->accept();

@@ -20,11 +20,6 @@ using PointArray = std::array<std::int32_t, kMaxPointIndex + 1>;
 using PatchArray = std::array<double, kMaxPointIndex + 1>;
 using LineArray = std::array<std::int32_t, kMaxLineIndex + 1>;
 
-// Own fields of the main window that the views read.
-struct FormFields {
-    bool overlayOpen = false;
-};
-
 // The picture of the current pass.
 struct CaptureState {
     // Valid only during a pass (from the capture to the release step).
@@ -123,7 +118,6 @@ struct ViewModes {
     std::int32_t magnifierZoom = 10;
     std::int32_t colourModel = 0;
     std::int32_t lowerPanel = 0;
-    std::int32_t unfoldedHeight = 0, unfoldedWidth = 0;
 };
 
 // The fixed set of colour records.
@@ -167,7 +161,6 @@ struct PassScales {
 };
 
 struct MeasuringState {
-    FormFields form;
     CaptureState capture;
     SampleValues sample;
     Points points;

@@ -3,6 +3,10 @@
 
 #include <string>
 
+#include "core/model/measurement_log.h"
+#include "core/model/measuring_state.h"
+#include "core/model/window_model.h"
+
 namespace hueloupe {
 
 struct Loupe;
@@ -16,14 +20,14 @@ void clearPicksOrToggleDots(Loupe& L);
 // A character typed in the main window (or any of its controls).
 void onMainKeyPress(Loupe& L, const std::string& key);
 // Any key released in the main window: re-arms the pick latch.
-void onMainKeyRelease(Loupe& L);
+void onMainKeyRelease(Points& points);
 // A character typed in the overlay window.
 void onOverlayKeyPress(Loupe& L, const std::string& key);
 
 // Empties the pick list: no points, live pointer selected, "0 of 0", latch armed, a new log
 // header, sampleView back at the left edge and "Add" disabled.
-void clearPickList(Loupe& L);
+void clearPickList(Points& points, WindowModel& ui, MeasurementLog& log);
 // selectionLabel's text: the selected index, " of ", the number of points.
-void showPickCount(Loupe& L);
+void showPickCount(WindowModel& ui, const Points& points);
 
 }  // namespace hueloupe

@@ -102,7 +102,7 @@ void onReadoutPress(Loupe& L, const MouseInput& m) {
         v.colourModel = nextColourModel(v.colourModel);
         // Converting makes the record's model name current for the captions.
         convertRgb(L.st.colours.sampleRecord, v.colourModel);
-        setCaptions(L);
+        setCaptions(L.ui, L.st.colours.sampleRecord.modelName);
         drawHueStrips(L, L.ui.scaledHueStripView.height);
         drawGraticule(L.scope, scopeAxes(L));
     }
@@ -115,7 +115,7 @@ void onSampleViewPress(Loupe& L, const MouseInput& m) {
     auto& p = L.st.points;
     if (m.left) {
         p.selected = std::min((m.x + 2) / kPatchColumnWidth, p.count);
-        showPickCount(L);
+        showPickCount(L.ui, p);
     }
     if (m.right) {
         auto& view = L.st.views.sampleViewMode;

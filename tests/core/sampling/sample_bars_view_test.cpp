@@ -13,9 +13,9 @@
 namespace hueloupe {
 namespace {
 
+using test::SyntheticScreen;
 using testsupport::placePoint;
 using testsupport::setUpWindows;
-using testsupport::TestScreen;
 
 constexpr BgraPixel kBlack = BGRA(0, 0, 0);
 constexpr BgraPixel kWhite = BGRA(255, 255, 255);
@@ -39,7 +39,7 @@ BgraPixel over(BgraPixel under, BgraPixel c, DrawMode mode = dmLinearBlend) {
     return one.getPixel(0, 0);
 }
 
-void pass(Loupe& L, const TestScreen& screen, int x, int y) {
+void pass(Loupe& L, const SyntheticScreen& screen, int x, int y) {
     ASSERT_TRUE(runSamplingPass(L, screen.image(), x, y));
 }
 
@@ -120,7 +120,7 @@ BgraBitmap uniformPatchView(int view) {
     checkAll(L);
     L.st.views.sampleViewMode = view;
     L.st.points.selected = 5;  // nothing selected: no level lines over the bars
-    pass(L, TestScreen(16, 16, 200, 100, 50), 8, 8);
+    pass(L, SyntheticScreen(16, 16, 200, 100, 50), 8, 8);
     return L.st.bmp.sampleViewPicture;
 }
 
@@ -174,7 +174,7 @@ TEST(SampleBarView, UniformPatchMeansInViewsTwoAndThreeMatchViewOne) {
 
 // Each sample column J shows its own samples in view 1; view 2 shows one bar at the mean.
 TEST(SampleBarView, ViewOneSpreadsSamplesByColumn) {
-    TestScreen screen(16, 16);
+    SyntheticScreen screen(16, 16);
     screen.set(7, 7, 100, 0, 0);  // column J = 0: reds 100 and 150
     screen.set(7, 8, 150, 0, 0);
     screen.set(8, 7, 200, 0, 0);  // column J = 1: red 200 twice
@@ -213,7 +213,7 @@ TEST(SampleBarView, ThumbnailCellsFollowTheZoom) {
     setUpWindows(L);
     L.st.views.magnifierZoom = 4;
     L.st.points.selected = 5;
-    TestScreen screen(32, 32);
+    SyntheticScreen screen(32, 32);
     // Patch of the pointer at (10, 10): columns and rows 7..11. Light up sample (J 4, K 2).
     screen.set(11, 9, 0, 0, 255);
     pass(L, screen, 10, 10);
@@ -260,7 +260,7 @@ TEST_P(AveragingMarkersTest, MarkersAppearInTheRightColumns) {
         a.sumGreen[i] = 200;
         a.sumBlue[i] = 280;
     }
-    pass(L, TestScreen(16, 16), 12, 12);
+    pass(L, SyntheticScreen(16, 16), 12, 12);
     const BgraBitmap& b = L.st.bmp.sampleViewPicture;
     const BgraPixel marker = over(kBlack, alpha(kRed, 128));
     // Red 60: row 198, marker rows 194..201.
@@ -296,7 +296,7 @@ TEST(SampleBarView, SelectedPatchDrawsLevelLinesAndBracket) {
     Loupe L;
     setUpWindows(L);
     L.ui.rgbBox.checked = true;
-    TestScreen screen(32, 32);
+    SyntheticScreen screen(32, 32);
     screen.fillRect(0, 0, 16, 16, 200, 100, 50);
     placePoint(L, 1, 8, 8);
     L.st.points.selected = 1;
@@ -322,7 +322,7 @@ TEST(SampleBarView, SelectionPastNumPointsBracketsColumnZero) {
     setUpWindows(L);
     placePoint(L, 1, 8, 8);
     L.st.points.selected = 4;
-    pass(L, TestScreen(16, 16), 4, 4);
+    pass(L, SyntheticScreen(16, 16), 4, 4);
     const BgraBitmap& b = L.st.bmp.sampleViewPicture;
     EXPECT_EQ(b.getPixel(0, 270), kOrange);
     EXPECT_EQ(b.getPixel(24, 270), kOrange);
@@ -387,7 +387,7 @@ TEST(LevelStrip, UniformSelectedPatch) {
     L.ui.rgbBox.checked = true;
     L.ui.luminanceBox.checked = true;
     L.scope.graticulePicture.recreate(100, 258, BGRA(40, 40, 40));
-    pass(L, TestScreen(16, 16, 200, 100, 50), 8, 8);
+    pass(L, SyntheticScreen(16, 16, 200, 100, 50), 8, 8);
     const BgraBitmap& b = L.scope.picture;
     // Red level 200: bar rows 56..59; the marks of column J = 1 (x 13..22) on rows 57, 58.
     EXPECT_EQ(b.getPixel(0, 56), kRed);
@@ -470,7 +470,7 @@ TEST(LevelStrip, PassPictureEqualsFullSequencePerSample) {
         setUpWindows(L);
         checkAll(L);
         L.st.views.magnifierZoom = zoom;
-        TestScreen screen(32, 32);
+        SyntheticScreen screen(32, 32);
         for (int y = 0; y < 32; ++y) {
             for (int x = 0; x < 32; ++x) {
                 screen.set(x, y, (x * 40) % 256, (y * 50) % 256, (x * y * 30) % 256);

@@ -27,7 +27,7 @@ struct MultiPatch : ::testing::Test {
         L.st.sample.pointerX = x;
         L.st.sample.pointerY = y;
         onMainKeyPress(L, key);
-        onMainKeyRelease(L);
+        onMainKeyRelease(L.st.points);
     }
 };
 
@@ -61,7 +61,7 @@ TEST_F(MultiPatch, OnlyLowerCaseQAndAAndThePolledKeyPick) {
         SCOPED_TRACE(std::string("key \"") + c.key + "\"");
         const int before = L.st.points.count;
         runKeyCommand(L, c.key);
-        onMainKeyRelease(L);
+        onMainKeyRelease(L.st.points);
         EXPECT_EQ(L.st.points.count, before + (c.picks ? 1 : 0));
     }
 }
@@ -72,7 +72,7 @@ TEST_F(MultiPatch, LatchAllowsOnePickUntilAKeyIsReleased) {
     runKeyCommand(L, "yy");
     EXPECT_EQ(L.st.points.count, 1);
     EXPECT_FALSE(L.st.points.pickKeyReleased);
-    onMainKeyRelease(L);
+    onMainKeyRelease(L.st.points);
     EXPECT_TRUE(L.st.points.pickKeyReleased);
     runKeyCommand(L, "a");
     EXPECT_EQ(L.st.points.count, 2);
@@ -257,7 +257,7 @@ TEST_F(MultiPatch, OverlayForwardsKeysAndLowerCaseABringsTheMainWindow) {
         L.ui.showMainRequested = false;
         L.ui.focusMainRequested = false;
         onOverlayKeyPress(L, c.key);
-        onMainKeyRelease(L);
+        onMainKeyRelease(L.st.points);
         EXPECT_EQ(L.st.points.count, before + (c.picks ? 1 : 0));
         EXPECT_EQ(L.ui.showMainRequested, c.showsMain);
         EXPECT_TRUE(L.ui.focusMainRequested);

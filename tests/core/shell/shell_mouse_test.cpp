@@ -66,7 +66,7 @@ TEST_F(Mouse, ModelCycleRedrawsTheGraticuleAndTheHueStrip) {
 
 TEST_F(Mouse, MiddleClickOnTheReadoutsOpensTheOverlay) {
     onReadoutPress(L, middle());
-    EXPECT_TRUE(L.st.form.overlayOpen);
+    EXPECT_TRUE(L.ui.overlayOpen);
     EXPECT_TRUE(L.ui.overlayWindow.visible);
     EXPECT_EQ(L.st.views.colourModel, 0);
 }
@@ -74,7 +74,7 @@ TEST_F(Mouse, MiddleClickOnTheReadoutsOpensTheOverlay) {
 TEST_F(Mouse, RightAndMiddleTogetherDoBoth) {
     onReadoutPress(L, {.right = true, .middle = true});
     EXPECT_EQ(L.st.views.colourModel, 1);
-    EXPECT_TRUE(L.st.form.overlayOpen);
+    EXPECT_TRUE(L.ui.overlayOpen);
 }
 
 // ---- Sample bar view ----

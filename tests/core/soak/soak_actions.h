@@ -173,7 +173,7 @@ inline void SoakRun::typedPick() {
     }
     // Usually released before the next press; otherwise the latch holds the next pick back.
     if (chance(0.85)) {
-        act("key up", [this] { onMainKeyRelease(L); });
+        act("key up", [this] { onMainKeyRelease(L.st.points); });
     }
 }
 
@@ -190,7 +190,7 @@ inline void SoakRun::otherKey() {
 }
 
 inline void SoakRun::keyUp() {
-    act("key up", [this] { onMainKeyRelease(L); });
+    act("key up", [this] { onMainKeyRelease(L.st.points); });
 }
 
 inline void SoakRun::clearOrDots() {
@@ -343,12 +343,12 @@ inline void SoakRun::resizeMain() {
 inline void SoakRun::foldOrUnfold() {
     if (L.ui.foldedBar.visible) {
         if (chance(0.3)) {
-            act("narrow bar", [this] { narrowFoldedBar(L); });
+            act("narrow bar", [this] { narrowFoldedBar(L.ui); });
         }
-        act("unfold", [this] { unfoldMainWindow(L); });
+        act("unfold", [this] { unfoldMainWindow(L.ui); });
     } else if (L.ui.mainWindow.height > kFoldedHeight) {
         act("close request", [this] {
-            if (onCloseRequest(L)) {
+            if (onCloseRequest(L.ui)) {
                 fail("a close request on an unfolded window closed it");
             }
         });
@@ -362,7 +362,7 @@ inline void SoakRun::moveWindows() {
     act("move main", [&] {
         L.ui.mainWindow.left = left;
         L.ui.mainWindow.top = top;
-        onMainWindowMove(L);
+        onMainWindowMove(L.ui);
     });
     if (L.ui.overlayWindow.visible) {
         const int dx = uniform(-40, 40);
@@ -370,7 +370,7 @@ inline void SoakRun::moveWindows() {
         act("move overlay", [&] {
             L.ui.overlayWindow.left = left + dx;
             L.ui.overlayWindow.top = top + dy;
-            onOverlayMove(L);
+            onOverlayMove(L.ui);
         });
     }
 }
@@ -413,7 +413,7 @@ inline void SoakRun::overlayResize() {
 
 inline void SoakRun::overlayClose() {
     if (L.ui.overlayWindow.visible) {
-        act("overlay close", [this] { onOverlayClose(L); });
+        act("overlay close", [this] { onOverlayClose(L.ui); });
     }
 }
 

@@ -251,7 +251,7 @@ private:
         }
         const auto& g = L.ui.overlayWindow;
         if (g.visible && (g.width != laidOutOverlay_.first || g.height != laidOutOverlay_.second)) {
-            onOverlayResize(L);
+            onOverlayResize(L.ui, L.scope, L.st.views.colourModel);
             laidOutOverlay_ = {g.width, g.height};
         }
     }
@@ -420,7 +420,7 @@ private:
             fadeCountdown_ = kFadeTicks;
         } else if (--fadeCountdown_ == 0) {
             fadeCountdown_ = -1;
-            act("fade timer", [this] { endOverlayFade(L); });
+            act("fade timer", [this] { endOverlayFade(L.ui, L.scope); });
         }
     }
 
