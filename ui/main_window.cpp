@@ -264,23 +264,23 @@ void MainWindow::onSplashTimer() {
 }
 
 void MainWindow::onFadeTimer() {
-    endOverlayFade(L_);
+    endOverlayFade(L_.ui, L_.scope);
     sync();
 }
 
 // --- buttons -------------------------------------------------------------------------------
 
 void MainWindow::averageAdd() {
-    onAverageAdd(L_);
+    onAverageAdd(L_.averaging, lineMode(L_.ui));
     // The pass runs at once so the snapshot shows this very measurement.
     runPass();
     sync();
-    grabInto(L_.st.bmp.mainSnapshot, *this);
-    grabInto(L_.st.bmp.overlaySnapshot, *scope_);
+    grabInto(L_.averaging.mainSnapshot, *this);
+    grabInto(L_.averaging.overlaySnapshot, *scope_);
     if (QClipboard* clipboard = QGuiApplication::clipboard()) {
-        clipboard->setImage(toQImage(L_.st.bmp.mainSnapshot));
+        clipboard->setImage(toQImage(L_.averaging.mainSnapshot));
     }
-    finishAverageAdd(L_);
+    finishAverageAdd(L_.averaging);
     sync();
 }
 
@@ -427,7 +427,7 @@ void MainWindow::adoptScopeControls() {
 }
 
 void MainWindow::syncSnapshotCovers() {
-    const bool show = L_.st.log.showingSnapshot;
+    const bool show = L_.averaging.showingSnapshot;
     if (show && cover_->isHidden()) {
         cover_->setGeometry(rect());
         cover_->raise();
@@ -496,19 +496,19 @@ void MainWindow::moveEvent(QMoveEvent* event) {
     f.left = x();
     f.top = y();
     noteStateChange();
-    onMainWindowMove(L_);
+    onMainWindowMove(L_.ui);
     if (QPoint(f.left, f.top) != pos()) {
         sync();
     }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!onCloseRequest(L_)) {
+    if (!onCloseRequest(L_.ui)) {
         event->ignore();
         sync();
         return;
     }
-    onMainWindowClose(L_);
+    onMainWindowClose(L_.ui);
     sync();
     scope_->hide();
     event->accept();
@@ -536,7 +536,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         } else if (event->type() == QEvent::KeyRelease) {
             // Auto-repeat releases are not releases of the key.
             if (!static_cast<const QKeyEvent*>(event)->isAutoRepeat()) {
-                onMainKeyRelease(L_);
+                onMainKeyRelease(L_.st.points);
                 sync();
             }
         }

@@ -142,7 +142,7 @@ void MainWindow::buildControls() {
     hint->move(6, 4);
 
     // Over everything: the snapshot shown while "X" is held.
-    cover_ = new ImageView(L_.st.bmp.mainSnapshot, ImageView::Fit::Actual, this);
+    cover_ = new ImageView(L_.averaging.mainSnapshot, ImageView::Fit::Actual, this);
     cover_->setObjectName(QStringLiteral("snapshotCover"));
     cover_->setAttribute(Qt::WA_TransparentForMouseEvents);
     cover_->hide();
@@ -304,10 +304,13 @@ void MainWindow::wireHandlers() {
     }
 
     MouseRouter* bar = route("foldedBar");
-    connect(bar, &MouseRouter::clicked, this, run(&unfoldMainWindow));
+    connect(bar, &MouseRouter::clicked, this, [this] {
+        unfoldMainWindow(L_.ui);
+        sync();
+    });
     connect(bar, &MouseRouter::mouseDown, this, [this](const MouseInput& m) {
         if (m.right) {
-            narrowFoldedBar(L_);
+            narrowFoldedBar(L_.ui);
             sync();
         }
     });
@@ -316,14 +319,18 @@ void MainWindow::wireHandlers() {
             this, [this] { averageAdd(); });
     // "X" is watched, not taken: the button still shows itself pressed.
     MouseRouter* remove = route("averageDeleteButton", MouseRouter::Mode::Observe);
-    connect(remove, &MouseRouter::mouseDown, this, runMouse(&onAverageDeletePress));
-    connect(remove, &MouseRouter::mouseUp, this, [this](const MouseInput&) {
-        onAverageDeleteRelease(L_);
+    connect(remove, &MouseRouter::mouseDown, this, [this](const MouseInput& m) {
+        onAverageDeletePress(L_.averaging, L_.ui, m);
         sync();
     });
-    for (const auto& [name, handler] :
-         {std::pair<const char*, Plain>{"logAppendButton", &onLogAppend},
-          std::pair<const char*, Plain>{"logSaveButton", &onLogSave}}) {
+    connect(remove, &MouseRouter::mouseUp, this, [this](const MouseInput&) {
+        onAverageDeleteRelease(L_.averaging, L_.ui);
+        sync();
+    });
+    const Plain logAppend = [](Loupe& L) { onLogAppend(L.log, logInputs(L), L.ui.logSaveButton); };
+    const Plain logSave = [](Loupe& L) { onLogSave(L.log, L.ui.logSaveButton); };
+    for (const auto& [name, handler] : {std::pair<const char*, Plain>{"logAppendButton", logAppend},
+                                        std::pair<const char*, Plain>{"logSaveButton", logSave}}) {
         connect(findChild<QPushButton*>(QLatin1String(name)), &QPushButton::clicked, this,
                 [this, handler = handler] {
                     handler(L_);

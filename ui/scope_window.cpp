@@ -21,7 +21,7 @@ ScopeWindow::ScopeWindow(Loupe& L, MainWindow& main)
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::black);
     setPalette(palette);
-    cover_ = new ImageView(L_.st.bmp.overlaySnapshot, ImageView::Fit::Actual, this);
+    cover_ = new ImageView(L_.averaging.overlaySnapshot, ImageView::Fit::Actual, this);
     cover_->setObjectName(QStringLiteral("snapshotCover"));
     cover_->setAttribute(Qt::WA_TransparentForMouseEvents);
     cover_->hide();
@@ -87,7 +87,7 @@ void ScopeWindow::onSizeChanged() {
     L_.ui.overlayWindow.height = height();
     // The resize rule widens the window to height + 26; the resize that follows changes
     // nothing more, since laidOutSize_ then matches.
-    onOverlayResize(L_);
+    onOverlayResize(L_.ui, L_.scope, L_.st.views.colourModel);
     main_.sync();
 }
 
@@ -110,14 +110,14 @@ void ScopeWindow::moveEvent(QMoveEvent* event) {
     f.left = x();
     f.top = y();
     main_.noteStateChange();
-    onOverlayMove(L_);
+    onOverlayMove(L_.ui);
     if (QPoint(f.left, f.top) != pos()) {
         main_.sync();
     }
 }
 
 void ScopeWindow::closeEvent(QCloseEvent* event) {
-    onOverlayClose(L_);
+    onOverlayClose(L_.ui);
     // The window is going away: the model follows what the user did.
     L_.ui.overlayWindow.visible = false;
     event->accept();

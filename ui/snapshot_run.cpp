@@ -24,7 +24,7 @@ void pickAt(Loupe& L, ScreenSource& source, QPoint at) {
         runSamplingPass(L, source.image(), at.x(), at.y());
     }
     onMainKeyPress(L, "q");
-    onMainKeyRelease(L);
+    onMainKeyRelease(L.st.points);
 }
 
 bool savePicture(const QImage& image, const QString& path, QString* error) {

@@ -1,10 +1,11 @@
 // The composition root: the measuring state, the vectorscope, sample bar, magnifier and strip
-// views, the window model, the line-plot record and the measurement log, which the sampling pass
-// and the window wire together.
+// views, the window model, the line-plot record, the averaging set and the measurement log, which
+// the sampling pass and the window wire together.
 #pragma once
 
 #include <string>
 
+#include "core/model/averaging_set.h"
 #include "core/model/line_plot.h"
 #include "core/model/magnifier_view.h"
 #include "core/model/measurement_log.h"
@@ -27,6 +28,7 @@ struct Loupe {
     StripViews strips;
     WindowModel ui;
     LinePlot linePlot;
+    AveragingSet averaging;
     MeasurementLog log;
     std::string helpUrl = kDefaultHelpUrl;
 };
@@ -34,6 +36,14 @@ struct Loupe {
 // The scope's axes as the window model and the measuring state set them now.
 inline ScopeAxes scopeAxes(const Loupe& L) {
     return {L.st.views.colourModel, static_cast<double>(L.ui.scopeRotationControl.position)};
+}
+
+// What a log row reads now: the check boxes, the colour model and its names, the patch
+// statistics and the points.
+inline LogInputs logInputs(const Loupe& L) {
+    return {
+        L.ui.luminanceBox.checked, L.ui.rgbBox.checked, L.ui.hueBox.checked, L.st.views.colourModel,
+        L.st.colours.sampleRecord, L.st.stats,          L.st.points};
 }
 
 }  // namespace hueloupe

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/model/loupe.h"
+#include "core/model/window_model.h"
 #include "core/text/number_text.h"
 
 namespace hueloupe {
@@ -47,13 +47,13 @@ void appendName(std::string& out, const std::string& name, int point) {
 }
 
 // The model index as the conversions read it: 0, 1, and any other value as 2.
-int logModel(const Loupe& L) {
-    const int model = L.st.views.colourModel;
+int logModel(const LogInputs& in) {
+    const int model = in.colourModel;
     return model == 0 || model == 1 ? model : 2;
 }
 
-int lastLoggedPoint(const Loupe& L) {
-    return std::min(L.st.points.count, kMaxPointIndex);
+int lastLoggedPoint(const LogInputs& in) {
+    return std::min(in.points.count, kMaxPointIndex);
 }
 
 std::string fullPath(const std::string& dir) {
@@ -73,19 +73,19 @@ std::string homeDirectory() {
 
 }  // namespace
 
-std::string logHeaderLine(const Loupe& L) {
-    const ColourReading& cs = L.st.colours.sampleRecord;
+std::string logHeaderLine(const LogInputs& in) {
+    const ColourReading& cs = in.names;
     std::string line;
-    for (int i = 1; i <= lastLoggedPoint(L); ++i) {
-        if (L.ui.luminanceBox.checked) {
+    for (int i = 1; i <= lastLoggedPoint(in); ++i) {
+        if (in.luminance) {
             appendName(line, cs.luminanceName, i);
         }
-        if (L.ui.rgbBox.checked) {
+        if (in.rgb) {
             appendName(line, "R", i);
             appendName(line, "G", i);
             appendName(line, "B", i);
         }
-        if (L.ui.hueBox.checked) {
+        if (in.hue) {
             // The header names the hue first; the data give the saturation first.
             appendName(line, cs.hueName, i);
             appendName(line, cs.saturationName, i);
@@ -97,20 +97,20 @@ std::string logHeaderLine(const Loupe& L) {
     return line;
 }
 
-std::string logDataRow(const Loupe& L) {
-    const auto& st = L.st.stats;
-    const auto& pts = L.st.points;
+std::string logDataRow(const LogInputs& in) {
+    const auto& st = in.stats;
+    const auto& pts = in.points;
     std::string line;
-    for (int i = 1; i <= lastLoggedPoint(L); ++i) {
-        if (L.ui.luminanceBox.checked) {
+    for (int i = 1; i <= lastLoggedPoint(in); ++i) {
+        if (in.luminance) {
             appendRounded(line, st.meanLuma[i]);
         }
-        if (L.ui.rgbBox.checked) {
+        if (in.rgb) {
             appendTruncated(line, st.meanRed[i]);
             appendTruncated(line, st.meanGreen[i]);
             appendTruncated(line, st.meanBlue[i]);
         }
-        if (L.ui.hueBox.checked) {
+        if (in.hue) {
             appendTruncated(line, st.meanSaturation[i]);
             appendTruncated(line, st.meanHue[i]);
         }
@@ -335,38 +335,36 @@ bool MeasurementLog::openIn(const std::string& dir, std::string& error) {
     return true;
 }
 
-void onLogAppend(Loupe& L) {
-    auto& lg = L.st.log;
-    lg.rowPending = true;
-    L.ui.logSaveButton.enabled = true;
-    if (!L.log.fileStarted()) {
-        L.log.startFile();
+void onLogAppend(MeasurementLog& log, const LogInputs& in, Control& saveButton) {
+    log.rowPending = true;
+    saveButton.enabled = true;
+    if (!log.fileStarted()) {
+        log.startFile();
     }
-    if (lg.writeHeader) {
-        L.log.writeHeaderBlock(logHeaderLine(L), logModel(L));
+    if (log.writeHeader) {
+        log.writeHeaderBlock(logHeaderLine(in), logModel(in));
     } else {
-        L.log.retry();
+        log.retry();
     }
-    lg.writeHeader = false;
+    log.writeHeader = false;
 }
 
-void onLogSave(Loupe& L) {
-    auto& lg = L.st.log;
-    L.ui.logSaveButton.enabled = false;
-    L.log.finishFile();
-    lg.rowPending = false;
-    lg.writeHeader = true;
+void onLogSave(MeasurementLog& log, Control& saveButton) {
+    saveButton.enabled = false;
+    log.finishFile();
+    log.rowPending = false;
+    log.writeHeader = true;
 }
 
-void writeLogRow(Loupe& L) {
+void writeLogRow(MeasurementLog& log, const LogInputs& in) {
     // A point placed or cleared, or another colour model, since the last header changes the
     // columns or their names: the row gets a header of its own.
-    const std::string header = logHeaderLine(L);
-    const int model = logModel(L);
-    if (!L.log.continuesBlock(header, model)) {
-        L.log.writeHeaderBlock(header, model);
+    const std::string header = logHeaderLine(in);
+    const int model = logModel(in);
+    if (!log.continuesBlock(header, model)) {
+        log.writeHeaderBlock(header, model);
     }
-    L.log.writeRow(logDataRow(L));
+    log.writeRow(logDataRow(in));
 }
 
 }  // namespace hueloupe

@@ -15,11 +15,27 @@
 #include <cstddef>
 #include <string>
 
+#include "core/colour/color_space.h"
+#include "core/model/measuring_state.h"
+
 namespace hueloupe {
 
-struct Loupe;
+struct Control;
 
 inline constexpr const char* kLogFileName = "Data_MultPatchMode.txt";
+
+// What a header line and a data row are built from, gathered by the caller for each use.
+struct LogInputs {
+    // The column groups the check boxes choose: luminance, R G B, hue and saturation.
+    bool luminance = false;
+    bool rgb = false;
+    bool hue = false;
+    int colourModel = 0;
+    // The active model's column names (luminanceName, hueName, saturationName).
+    const ColourReading& names;
+    const PatchStatistics& stats;
+    const Points& points;
+};
 
 class MeasurementLog {
 public:
@@ -46,10 +62,16 @@ public:
     // without blocking, e.g. in the window caption or a status line.
     std::string takeMessage();
 
+    // "Add" asked for a row: the next pass writes it, and the end of that pass drops the request.
+    bool rowPending = false;
+    // The next "Add" starts a header block: set when a file ends and whenever the columns may
+    // have changed (a check box, the points cleared).
+    bool writeHeader = true;
+
 private:
-    friend void onLogAppend(Loupe& L);
-    friend void onLogSave(Loupe& L);
-    friend void writeLogRow(Loupe& L);
+    friend void onLogAppend(MeasurementLog& log, const LogInputs& in, Control& saveButton);
+    friend void onLogSave(MeasurementLog& log, Control& saveButton);
+    friend void writeLogRow(MeasurementLog& log, const LogInputs& in);
 
     // A new file (created or truncated at the first successful open).
     void startFile();
@@ -90,16 +112,16 @@ private:
     std::string lastError_;
 };
 
-// "Add": start or continue the log; the row itself is written by the next pass.
-void onLogAppend(Loupe& L);
-// "Save": close the log.
-void onLogSave(Loupe& L);
-// Writes one data row when rowPending is set, after a new header block when the points or the
-// colour model changed since the last header.
-void writeLogRow(Loupe& L);
-// The header line and the data row for the current check boxes, model names and statistics
-// (each with its line feed).
-std::string logHeaderLine(const Loupe& L);
-std::string logDataRow(const Loupe& L);
+// "Add": start or continue the log and enable "Save"; the row itself is written by the next pass.
+void onLogAppend(MeasurementLog& log, const LogInputs& in, Control& saveButton);
+// "Save": close the log and disable "Save".
+void onLogSave(MeasurementLog& log, Control& saveButton);
+// Writes one data row (the pass calls it while rowPending is set), after a new header block when
+// the points or the colour model changed since the last header.
+void writeLogRow(MeasurementLog& log, const LogInputs& in);
+// The header line and the data row for the given check boxes, model names and statistics (each
+// with its line feed).
+std::string logHeaderLine(const LogInputs& in);
+std::string logDataRow(const LogInputs& in);
 
 }  // namespace hueloupe

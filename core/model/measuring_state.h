@@ -20,11 +20,6 @@ using PointArray = std::array<std::int32_t, kMaxPointIndex + 1>;
 using PatchArray = std::array<double, kMaxPointIndex + 1>;
 using LineArray = std::array<std::int32_t, kMaxLineIndex + 1>;
 
-// Own fields of the main window that the views read.
-struct FormFields {
-    bool overlayOpen = false;
-};
-
 // The picture of the current pass.
 struct CaptureState {
     // Valid only during a pass (from the capture to the release step).
@@ -69,15 +64,6 @@ struct PatchStatistics {
     PatchArray prevMeanRed{}, prevMeanGreen{}, prevMeanBlue{}, prevMeanLuma{}, prevMeanCb{},
         prevMeanCr{}, prevMeanChroma{}, prevMeanSaturation{}, prevMeanHue{};
     PatchArray neighbourDistance{};
-};
-
-// Averaging set: sums of patch means over the "+" presses, per patch index.
-struct AveragingSet {
-    std::int32_t additions = 0;
-    bool addPending = false;
-    PatchArray sumRed{}, sumGreen{}, sumBlue{}, sumLuma{};
-    PatchArray sumCb{}, sumCr{};
-    PatchArray averageChroma{}, averageSaturation{}, averageHue{};
 };
 
 // Line samples and the line-plot state kept outside the plot record.
@@ -129,14 +115,12 @@ struct FitState {
 struct ViewModes {
     std::int32_t colourModel = 0;
     std::int32_t lowerPanel = 0;
-    std::int32_t unfoldedHeight = 0, unfoldedWidth = 0;
 };
 
 // The fixed set of colour records.
 struct ColourRecords {
     ColourReading sampleRecord;     // working record of every patch and line sample
     ColourReading neighbourRecord;  // diagonal neighbour of each patch sample
-    ColourReading averagedRecord;   // averaged chroma pair of the averaging set
     ColourReading readoutRecord;    // private to the value readout
     ColourReading cursorRecord;     // private to the plot cursor
 };
@@ -159,26 +143,13 @@ struct TraceColours {
 struct Bitmaps {
     BgraBitmap plotPicture;   // line plot, per plot frame
     BgraBitmap noisePicture;  // noise view, per plot frame
-    // Window snapshots taken at each "+" press (plain pictures of the two windows).
-    BgraBitmap mainSnapshot;
-    BgraBitmap overlaySnapshot;
-};
-
-// Measurement log flags (the file itself is owned by MeasurementLog).
-struct LogState {
-    bool rowPending = false;
-    bool writeHeader = true;
-    bool takingSnapshot = false;
-    bool showingSnapshot = false;
 };
 
 struct MeasuringState {
-    FormFields form;
     CaptureState capture;
     SampleValues sample;
     Points points;
     PatchStatistics stats;
-    AveragingSet avg;
     LineSamples line;
     NoiseStats noise;
     FitState fit;
@@ -186,7 +157,6 @@ struct MeasuringState {
     ColourRecords colours;
     TraceColours trace;
     Bitmaps bmp;
-    LogState log;
 };
 
 }  // namespace hueloupe

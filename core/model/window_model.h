@@ -93,6 +93,13 @@ struct WindowModel {
     bool splashTimerOn = true;
     bool fadeTimerOn = false;
 
+    // The overlay is open: from its opening until the user closes it, also while folding the
+    // main window hides it (unfolding shows it again).
+    bool overlayOpen = false;
+    // The main window's size before it was folded, restored by unfolding.
+    int unfoldedHeight = 0;
+    int unfoldedWidth = 0;
+
     // scopeView and scopeRotationControl become children of the overlay once it is first opened.
     bool scopeInOverlay = false;
     // The overlay's placement rule: centred on the main window at its first opening; from

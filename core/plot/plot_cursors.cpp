@@ -180,7 +180,7 @@ void LinePlot::drawPointerReadout(Loupe& L) {
     }
     BgraBitmap& bmp = s.bmp.plotPicture;
     // The swatch of the pointer's colour, left out of window snapshots.
-    if (v.pointerPlotX > 9 && v.pointerPlotY > 3 && !s.log.takingSnapshot) {
+    if (v.pointerPlotX > 9 && v.pointerPlotY > 3 && !L.averaging.takingSnapshot) {
         bmp.FillRect(v.pointerPlotX - 9, v.pointerPlotY - 9, v.pointerPlotX + 9, v.pointerPlotY + 9,
                      s.line.followPointer ? kWhite : kOrangeOpaque, dmLinearBlend);
         bmp.FillRect(v.pointerPlotX - 8, v.pointerPlotY - 8, v.pointerPlotX + 8, v.pointerPlotY + 8,

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "core/model/loupe.h"
+#include "core/colour/color_space.h"
 
 namespace hueloupe {
 
@@ -18,8 +18,9 @@ struct AveragedChroma {
     double hue;       // degrees, -1 undefined
 };
 
-// Chroma and hue of an averaged chroma pair in the active model. The pair goes into the record
-// both as a*, b* and as Cb, Cr; the polar step of the model then gives chroma and hue.
+// Chroma and hue of an averaged chroma pair in the active model. The pair goes into a record
+// both as a*, b* and as Cb, Cr; the polar step of the model then gives chroma and hue (from the
+// pair alone, so a fresh record serves).
 //
 // In the saturation model (2) the patch means of channels 2 and 3 are the saturation vector
 // S cos h, S sin h (percent), so the averaged pair is the mean saturation vector. Its length,
@@ -27,7 +28,8 @@ struct AveragedChroma {
 // live channel 4 (S) and channel 4 relative (also S). The step's own channelChromaRelative (C*
 // / 1.35) and its labSaturation (which would need an L* the pair does not carry) mean nothing for
 // such a vector, so both readings take the length.
-AveragedChroma averagedChroma(ColourReading& cs, int modelIndex, double first, double second) {
+AveragedChroma averagedChroma(int modelIndex, double first, double second) {
+    ColourReading cs;
     cs.labA = first;
     cs.labB = second;
     cs.rec709Cb = first;
@@ -45,71 +47,67 @@ AveragedChroma averagedChroma(ColourReading& cs, int modelIndex, double first, d
 
 }  // namespace
 
-void onAverageAdd(Loupe& L) {
-    auto& avg = L.st.avg;
+void onAverageAdd(AveragingSet& set, bool lineMode) {
     // Line mode: the press only refreshes the views, takes the snapshots and fills the clipboard.
-    if (!lineMode(L.ui)) {
-        avg.addPending = true;
-        if (avg.additions < INT_MAX) {
-            ++avg.additions;
+    if (!lineMode) {
+        set.addPending = true;
+        if (set.additions < INT_MAX) {
+            ++set.additions;
         }
     }
-    L.st.log.takingSnapshot = true;
+    set.takingSnapshot = true;
 }
 
-void finishAverageAdd(Loupe& L) {
-    L.st.log.takingSnapshot = false;
+void finishAverageAdd(AveragingSet& set) {
+    set.takingSnapshot = false;
 }
 
-void addToAveragingSet(Loupe& L) {
-    auto& s = L.st;
-    auto& avg = s.avg;
-    const auto& st = s.stats;
-    avg.addPending = false;
+void addToAveragingSet(AveragingSet& set, const PatchStatistics& stats, int pointCount,
+                       int colourModel) {
+    set.addPending = false;
     // A pending addition always comes with a count of at least one; the guard only keeps a
     // hand-set state from dividing by zero.
-    const double count = std::max(avg.additions, 1);
-    const int last = std::min(s.points.count, kMaxPointIndex);
+    const double count = std::max(set.additions, 1);
+    const int last = std::min(pointCount, kMaxPointIndex);
     for (int i = 1; i <= last; ++i) {
-        avg.sumRed[i] += st.meanRed[i];
-        avg.sumGreen[i] += st.meanGreen[i];
-        avg.sumBlue[i] += st.meanBlue[i];
-        avg.sumLuma[i] += st.meanLuma[i];
-        avg.sumCb[i] += st.meanCb[i];
-        avg.sumCr[i] += st.meanCr[i];
+        set.sumRed[i] += stats.meanRed[i];
+        set.sumGreen[i] += stats.meanGreen[i];
+        set.sumBlue[i] += stats.meanBlue[i];
+        set.sumLuma[i] += stats.meanLuma[i];
+        set.sumCb[i] += stats.meanCb[i];
+        set.sumCr[i] += stats.meanCr[i];
 
-        const AveragedChroma chroma = averagedChroma(s.colours.averagedRecord, s.views.colourModel,
-                                                     avg.sumCb[i] / count, avg.sumCr[i] / count);
-        avg.averageSaturation[i] = chroma.relative;
-        avg.averageChroma[i] = chroma.absolute;
-        avg.averageHue[i] = chroma.hue;
+        const AveragedChroma chroma =
+            averagedChroma(colourModel, set.sumCb[i] / count, set.sumCr[i] / count);
+        set.averageSaturation[i] = chroma.relative;
+        set.averageChroma[i] = chroma.absolute;
+        set.averageHue[i] = chroma.hue;
     }
 }
 
-void onAverageDeletePress(Loupe& L, const MouseInput& m) {
+void onAverageDeletePress(AveragingSet& set, WindowModel& ui, const MouseInput& m) {
     if (m.left) {
         // The ui shows the snapshots of the last "+" press on both windows while this is set;
         // no pass runs until the button is released.
-        L.st.log.showingSnapshot = true;
-        L.ui.samplingTimerOn = false;
+        set.showingSnapshot = true;
+        ui.samplingTimerOn = false;
     }
     if (m.right) {
-        clearAveragingSet(L);
+        clearAveragingSet(set);
     }
 }
 
-void onAverageDeleteRelease(Loupe& L) {
-    L.st.log.showingSnapshot = false;
-    L.st.log.takingSnapshot = false;
-    L.ui.samplingTimerOn = true;
+void onAverageDeleteRelease(AveragingSet& set, WindowModel& ui) {
+    set.showingSnapshot = false;
+    set.takingSnapshot = false;
+    ui.samplingTimerOn = true;
 }
 
-void clearAveragingSet(Loupe& L) {
-    auto& avg = L.st.avg;
-    avg.addPending = false;
-    avg.additions = 0;
-    for (PatchArray* a : {&avg.sumRed, &avg.sumGreen, &avg.sumBlue, &avg.sumLuma, &avg.averageHue,
-                          &avg.averageChroma, &avg.averageSaturation, &avg.sumCb, &avg.sumCr}) {
+void clearAveragingSet(AveragingSet& set) {
+    set.addPending = false;
+    set.additions = 0;
+    for (PatchArray* a : {&set.sumRed, &set.sumGreen, &set.sumBlue, &set.sumLuma, &set.averageHue,
+                          &set.averageChroma, &set.averageSaturation, &set.sumCb, &set.sumCr}) {
         std::fill(a->begin() + 1, a->end(), 0.0);
     }
 }

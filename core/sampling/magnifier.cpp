@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/model/averaging_set.h"
 #include "core/model/magnifier_view.h"
 #include "core/model/measuring_state.h"
 #include "core/model/screen_image.h"

@@ -286,7 +286,7 @@ void showSelectedPatch(Loupe& L, int i) {
 SampleBarInputs sampleBarInputs(const Loupe& L, const PatchGeometry& g) {
     const auto& ui = L.ui;
     return {.stats = L.st.stats,
-            .averaging = L.st.avg,
+            .averaging = L.averaging,
             .shown = {.y = ui.luminanceBox.checked,
                       .rgb = ui.rgbBox.checked,
                       .hue = ui.hueBox.checked,
@@ -332,7 +332,7 @@ void runPatchLoop(Loupe& L) {
         drawPatchMeanBars(L.sampleBars, bars, i);
         if (selected) {
             if (L.magnifier.mode == 2 && i > 0) {
-                drawMagnifierSwatch(L.magnifier, L.ui.magnifierView, s.stats, s.avg, i);
+                drawMagnifierSwatch(L.magnifier, L.ui.magnifierView, s.stats, L.averaging, i);
             }
             drawSelectedLevelLines(L.sampleBars, bars, i);
         }
@@ -340,10 +340,11 @@ void runPatchLoop(Loupe& L) {
         if (selected) {
             showSelectedPatch(L, i);
         }
-        if (s.avg.additions > 0) {
+        if (L.averaging.additions > 0) {
             // Entry 0 is always zero, so the pointer patch plots the origin.
-            const double n = s.avg.additions;
-            drawTraceAverage(L.scope, scopeAxes(L), s.avg.sumCb[i] / n, s.avg.sumCr[i] / n);
+            const double n = L.averaging.additions;
+            drawTraceAverage(L.scope, scopeAxes(L), L.averaging.sumCb[i] / n,
+                             L.averaging.sumCr[i] / n);
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/model/averaging_set.h"
 #include "core/model/measuring_state.h"
 #include "core/model/sample_bar_view.h"
 #include "core/raster/level_scale.h"

@@ -1,6 +1,7 @@
 // The sampling pass: every view is rebuilt here from the shared state, in the order below.
 #include "core/sampling/sampling_pass.h"
 
+#include "core/colour/color_space.h"
 #include "core/model/loupe.h"
 #include "core/raster/level_scale.h"
 #include "core/sampling/averaging_set.h"
@@ -61,7 +62,7 @@ void drawMagnifierPixelGrid(Loupe& L) {
 // The skin-tone lines help judge faces among placed patches; a line's trace has no use for them.
 void drawSkinToneLines(Loupe& L) {
     if (!lineMode(L.ui)) {
-        drawTraceSkinLines(L.scope, scopeAxes(L), L.st.colours.averagedRecord);
+        drawTraceSkinLines(L.scope, scopeAxes(L), ColourReading{});
     }
 }
 
@@ -78,13 +79,14 @@ void drawHighlightedPoints(Loupe& L) {
     }
     const auto& st = s.stats;
     const TraceCursor selectedMean{st.meanCb[i], st.meanCr[i], st.meanChroma[i]};
-    if (s.avg.additions > 0 && i > 0) {
-        const double n = s.avg.additions;
+    const auto& set = L.averaging;
+    if (set.additions > 0 && i > 0) {
+        const double n = set.additions;
         // The averaging-set mean is drawn at whole units.
         auto whole = [](double v) { return static_cast<double>(static_cast<int>(v)); };
         drawTraceCursors(
             L.scope, scopeAxes(L), s.trace.lumaTrace, selectedMean,
-            {whole(s.avg.sumCb[i] / n), whole(s.avg.sumCr[i] / n), whole(s.avg.averageChroma[i])});
+            {whole(set.sumCb[i] / n), whole(set.sumCr[i] / n), whole(set.averageChroma[i])});
     } else {
         drawTraceCursors(L.scope, scopeAxes(L), s.trace.lumaTrace, selectedMean, selectedMean);
     }
@@ -92,8 +94,8 @@ void drawHighlightedPoints(Loupe& L) {
 
 // The "+" button only asks; the addition uses the statistics of the pass that follows.
 void addPendingAveragingEntry(Loupe& L) {
-    if (L.st.avg.addPending) {
-        addToAveragingSet(L);
+    if (L.averaging.addPending) {
+        addToAveragingSet(L.averaging, L.st.stats, L.st.points.count, L.st.views.colourModel);
     }
 }
 
@@ -106,8 +108,8 @@ void showScopePicture(Loupe& L) {
 }
 
 void writePendingLogRow(Loupe& L) {
-    if (L.st.log.rowPending) {
-        writeLogRow(L);
+    if (L.log.rowPending) {
+        writeLogRow(L.log, logInputs(L));
     }
 }
 
@@ -121,7 +123,7 @@ void drawLinePlot(Loupe& L) {
 
 // One row per press of "Add": the request ends with the pass that answered it.
 void clearLogRequest(Loupe& L) {
-    L.st.log.rowPending = false;
+    L.log.rowPending = false;
 }
 
 void showSampleBarPicture(Loupe& L) {

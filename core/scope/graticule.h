@@ -2,7 +2,7 @@
 // with the scope geometry the traces share: the centre pixel, the model factors and the rotation.
 //
 // A rotated chroma point (u, v) is drawn at (cx + Trunc(k * u), cy - Trunc(k * v)): channelChromaX
-// to the right, channelChromaY upwards. The graticule uses k = F * scopeScale with F = 1.02 / 1.12
+// to the right, channelChromaY upwards. The graticule uses k = F * scale with F = 1.02 / 1.12
 // / 1.47 by model; the traces use their own factors (traces.h).
 #pragma once
 
@@ -21,7 +21,7 @@ inline constexpr int kRotationMax = 360;
 // red and skin tones near their Rec. 709 angles.
 inline constexpr int kCieRotation = 281;
 
-// A pixel of the scope bitmaps scopePicture / graticulePicture.
+// A pixel of the scope's bitmaps, picture and graticulePicture.
 struct ScopePixel {
     int x = 0;
     int y = 0;

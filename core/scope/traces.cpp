@@ -1,6 +1,7 @@
 // Vectorscope traces: samples as half-transparent squares (dense regions build up brighter), the
 // two highlighted points with their saturation circles and the zoom label, the averaging-set
-// means and the skin-tone lines, all drawn onto the pass's copy of the graticule, scopePicture.
+// means and the skin-tone lines, all drawn onto the pass's copy of the graticule, the scope's
+// picture.
 #include "core/scope/traces.h"
 
 #include <array>

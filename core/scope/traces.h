@@ -1,10 +1,10 @@
-// Vectorscope traces drawn onto scopePicture: samples, highlighted points, averaging means, skin
-// lines.
+// Vectorscope traces drawn onto the scope's picture: samples, highlighted points, averaging means,
+// skin lines.
 //
-// Every pass starts scopePicture as a copy of the graticule; these routines only draw into it. A
+// Every pass starts the picture as a copy of the graticule; these routines only draw into it. A
 // trace point of the chroma pair (u, v) is the pair rotated by the scope rotation and scaled by the
-// trace factor T (1 / 1.1 / 1.45 by model), the zoom scopeZoom and scopeScale, in that order:
-// (cx + Trunc(T * u' * scopeZoom * scopeScale), cy - Trunc(T * v' * scopeZoom * scopeScale)).
+// trace factor T (1 / 1.1 / 1.45 by model), the scope's zoom and its scale, in that order:
+// (cx + Trunc(T * u' * zoom * scale), cy - Trunc(T * v' * zoom * scale)).
 #pragma once
 
 #include "core/colour/color_space.h"

@@ -27,7 +27,7 @@ void pick(Loupe& L) {
     }
     p.x[p.count] = L.st.sample.pointerX;
     p.y[p.count] = L.st.sample.pointerY;
-    showPickCount(L);
+    showPickCount(L.ui, p);
     auto& sampleBars = L.ui.sampleView;
     sampleBars.left = sampleBars.left - 12 > 2 ? sampleBars.left - 12 : 2;
 }
@@ -43,23 +43,19 @@ void widenForPoints(Loupe& L) {
 
 }  // namespace
 
-void showPickCount(Loupe& L) {
-    showPickCount(L.st.points, L.ui.selectionLabel);
+void showPickCount(WindowModel& ui, const Points& points) {
+    ui.selectionLabel.caption =
+        std::to_string(points.selected) + " of " + std::to_string(points.count);
 }
 
-void showPickCount(const Points& p, Control& selectionLabel) {
-    selectionLabel.caption = std::to_string(p.selected) + " of " + std::to_string(p.count);
-}
-
-void clearPickList(Loupe& L) {
-    auto& p = L.st.points;
-    p.pickKeyReleased = true;
-    p.count = 0;
-    p.selected = 0;
-    showPickCount(L);
-    L.st.log.writeHeader = true;
-    L.ui.sampleView.left = 0;
-    L.ui.logAppendButton.enabled = false;
+void clearPickList(Points& points, WindowModel& ui, MeasurementLog& log) {
+    points.pickKeyReleased = true;
+    points.count = 0;
+    points.selected = 0;
+    showPickCount(ui, points);
+    log.writeHeader = true;
+    ui.sampleView.left = 0;
+    ui.logAppendButton.enabled = false;
 }
 
 void runKeyCommand(Loupe& L, const std::string& key) {
@@ -68,7 +64,7 @@ void runKeyCommand(Loupe& L, const std::string& key) {
     const bool pickKey = isPickKey(key);
     // In line mode a third pick starts a new line; the latch stays armed for the pick below.
     if (pickKey && p.pickKeyReleased && lineMode(L.ui) && p.count > 1) {
-        clearPickList(L);
+        clearPickList(p, L.ui, L.log);
     }
     if (pickKey && p.pickKeyReleased) {
         pick(L);
@@ -84,7 +80,7 @@ void clearPicksOrToggleDots(Loupe& L) {
     if (lineMode(L.ui)) {
         L.st.line.plotDots = !L.st.line.plotDots;
     } else {
-        clearPickList(L);
+        clearPickList(L.st.points, L.ui, L.log);
     }
 }
 
@@ -92,8 +88,8 @@ void onMainKeyPress(Loupe& L, const std::string& key) {
     runKeyCommand(L, key);
 }
 
-void onMainKeyRelease(Loupe& L) {
-    L.st.points.pickKeyReleased = true;
+void onMainKeyRelease(Points& points) {
+    points.pickKeyReleased = true;
 }
 
 void onOverlayKeyPress(Loupe& L, const std::string& key) {

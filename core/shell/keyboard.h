@@ -3,11 +3,13 @@
 
 #include <string>
 
+#include "core/model/measurement_log.h"
+#include "core/model/measuring_state.h"
+#include "core/model/window_model.h"
+
 namespace hueloupe {
 
-struct Control;
 struct Loupe;
-struct Points;
 
 // The command interpreter every key path ends in. The pick keys are exactly "q", "yy" (the
 // polled Q key) and "a"; every other key only re-evaluates the window width, logAppendButton and
@@ -18,15 +20,14 @@ void clearPicksOrToggleDots(Loupe& L);
 // A character typed in the main window (or any of its controls).
 void onMainKeyPress(Loupe& L, const std::string& key);
 // Any key released in the main window: re-arms the pick latch.
-void onMainKeyRelease(Loupe& L);
+void onMainKeyRelease(Points& points);
 // A character typed in the overlay window.
 void onOverlayKeyPress(Loupe& L, const std::string& key);
 
 // Empties the pick list: no points, live pointer selected, "0 of 0", latch armed, a new log
 // header, sampleView back at the left edge and "Add" disabled.
-void clearPickList(Loupe& L);
+void clearPickList(Points& points, WindowModel& ui, MeasurementLog& log);
 // selectionLabel's text: the selected index, " of ", the number of points.
-void showPickCount(Loupe& L);
-void showPickCount(const Points& points, Control& selectionLabel);
+void showPickCount(WindowModel& ui, const Points& points);
 
 }  // namespace hueloupe

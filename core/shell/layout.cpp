@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "core/model/loupe.h"
+#include "core/plot/plot_geometry.h"
 #include "core/scope/strips.h"
 #include "core/shell/start_up.h"
 
@@ -14,8 +15,6 @@ namespace hueloupe {
 
 namespace {
 
-// The line plot's vertical scale: 280 design rows.
-constexpr double kPlotDesignRows = 280.0;
 // Width of the folded bar after a right click on it.
 constexpr int kNarrowFoldedWidth = 100;
 
@@ -142,7 +141,8 @@ void onMainWindowResize(Loupe& L) {
     ui.plotView.height = h - ui.readoutPanel.height;
     fitCanvas(ui.sampleView);
     fitCanvas(ui.plotView);
-    const double scale = ui.plotView.height / kPlotDesignRows;
+    // The strips beside the plot follow the plot's vertical scale.
+    const double scale = ui.plotView.height / plot::kPlotDesignRows;
     layStrips(ui, scale);
     drawZoneStrip(L.strips, ui.zoneStripView, static_cast<int>(ui.plotView.height - 23.0 * scale));
     drawHueStrips(L.strips, ui, L.st.views.colourModel, ui.scaledHueStripView.height);
@@ -159,14 +159,14 @@ void snapWindow(TopLevelWindow& m, const TopLevelWindow& o, const Desktop& deskt
     }
 }
 
-void onMainWindowMove(Loupe& L) {
-    snapWindow(L.ui.mainWindow, L.ui.overlayWindow, L.ui.desktop);
+void onMainWindowMove(WindowModel& ui) {
+    snapWindow(ui.mainWindow, ui.overlayWindow, ui.desktop);
 }
 
-void onOverlayMove(Loupe& L) {
+void onOverlayMove(WindowModel& ui) {
     // The overlay's placement rule goes back to the default: it stays where it is put.
-    L.ui.overlayCentredOnOpen = false;
-    snapWindow(L.ui.overlayWindow, L.ui.mainWindow, L.ui.desktop);
+    ui.overlayCentredOnOpen = false;
+    snapWindow(ui.overlayWindow, ui.mainWindow, ui.desktop);
 }
 
 void fitWindowOnScreen(TopLevelWindow& f, const Desktop& desktop) {
@@ -203,21 +203,20 @@ void keepGrownWindowOnScreen(TopLevelWindow& f, int oldWidth, int oldHeight,
     }
 }
 
-void unfoldMainWindow(Loupe& L) {
-    auto& ui = L.ui;
+void unfoldMainWindow(WindowModel& ui) {
     ui.foldedBar.visible = false;
     ui.mainWindow.minWidth = kMainMinWidth;
-    setFormHeight(ui.mainWindow, L.st.views.unfoldedHeight);
-    setFormWidth(ui.mainWindow, L.st.views.unfoldedWidth);
-    if (L.st.form.overlayOpen) {
+    setFormHeight(ui.mainWindow, ui.unfoldedHeight);
+    setFormWidth(ui.mainWindow, ui.unfoldedWidth);
+    if (ui.overlayOpen) {
         ui.overlayWindow.visible = true;
     }
 }
 
 // The folded bar may be narrower than the unfolded window's minimum width; unfolding restores
 // the minimum.
-void narrowFoldedBar(Loupe& L) {
-    auto& f = L.ui.mainWindow;
+void narrowFoldedBar(WindowModel& ui) {
+    auto& f = ui.mainWindow;
     f.minWidth = std::min(f.minWidth, kNarrowFoldedWidth);
     setFormWidth(f, kNarrowFoldedWidth);
 }

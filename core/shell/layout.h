@@ -2,11 +2,11 @@
 #pragma once
 
 #include "core/model/desktop.h"
+#include "core/model/window_model.h"
 
 namespace hueloupe {
 
 struct Loupe;
-struct TopLevelWindow;
 
 // Snap distances in pixels.
 inline constexpr int kSnapCatch = 30;
@@ -35,8 +35,8 @@ void onMainWindowResize(Loupe& L);
 void snapWindow(TopLevelWindow& m, const TopLevelWindow& o, const Desktop& desktop);
 // The move handlers of the two windows (the model holds the position the platform reported).
 // A move of the overlay ends its centring on the main window.
-void onMainWindowMove(Loupe& L);
-void onOverlayMove(Loupe& L);
+void onMainWindowMove(WindowModel& ui);
+void onOverlayMove(WindowModel& ui);
 
 // A window opening at its stored position (the design places the main window at 880, 300) on
 // the monitor it is on, should it stick out of it: moved just enough to lie on that monitor, its
@@ -52,9 +52,9 @@ void keepGrownWindowOnScreen(TopLevelWindow& f, int oldWidth, int oldHeight,
                              const Desktop& desktop);
 
 // Unfold the folded main window; the overlay comes back if it is open.
-void unfoldMainWindow(Loupe& L);
+void unfoldMainWindow(WindowModel& ui);
 // Right button on the folded bar: narrow it to 100 pixels.
-void narrowFoldedBar(Loupe& L);
+void narrowFoldedBar(WindowModel& ui);
 
 // Size changes of a window within its constraints, as the toolkit applies them.
 void setFormWidth(TopLevelWindow& f, int width);

@@ -87,7 +87,7 @@ void switchToLineMode(Loupe& L) {
     ui.mainWindow.maxWidth = kMainMaxWidth;
     setFormWidth(ui.mainWindow, ui.mainWindow.width);
     ui.sampleView.left = 0;
-    clearPickList(L);
+    clearPickList(L.st.points, ui, L.log);
     clearPlotCanvas(ui.plotView);
     ui.logAppendButton.enabled = false;
     ui.logAppendButton.visible = false;
@@ -124,7 +124,7 @@ void switchToMultiPatchMode(Loupe& L) {
         (ui.*ch.box).visible = false;
     }
     // The pick list stays: points picked in line mode become patches 1 and 2.
-    setCaptions(L);
+    setCaptions(ui, L.st.colours.sampleRecord.modelName);
 }
 
 void switchLowerPanel(Loupe& L) {
@@ -142,11 +142,11 @@ void switchLowerPanel(Loupe& L) {
     uncheckNoiseBoxes(L);
 }
 
-void setCaptions(Loupe& L) {
-    const char* mode = lineMode(L.ui) ? "hueLOUPE: line mode / " : "hueLOUPE: multi patch mode / ";
-    const std::string caption = mode + L.st.colours.sampleRecord.modelName;
-    L.ui.mainWindow.caption = caption;
-    L.ui.overlayWindow.caption = caption;
+void setCaptions(WindowModel& ui, const std::string& modelName) {
+    const char* mode = lineMode(ui) ? "hueLOUPE: line mode / " : "hueLOUPE: multi patch mode / ";
+    const std::string caption = mode + modelName;
+    ui.mainWindow.caption = caption;
+    ui.overlayWindow.caption = caption;
 }
 
 }  // namespace hueloupe

@@ -1,6 +1,10 @@
 // Line mode, multi-patch mode, the lower-panel switch and the window captions.
 #pragma once
 
+#include <string>
+
+#include "core/model/window_model.h"
+
 namespace hueloupe {
 
 struct Loupe;
@@ -12,6 +16,6 @@ void switchToMultiPatchMode(Loupe& L);
 // Lower panel: magnifier panel / noise panel (the noise panel only in line mode).
 void switchLowerPanel(Loupe& L);
 // Both window captions from the mode and the colour model's name.
-void setCaptions(Loupe& L);
+void setCaptions(WindowModel& ui, const std::string& modelName);
 
 }  // namespace hueloupe

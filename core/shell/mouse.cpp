@@ -101,7 +101,7 @@ void onReadoutPress(Loupe& L, const MouseInput& m) {
         v.colourModel = nextColourModel(v.colourModel);
         // Converting makes the record's model name current for the captions.
         convertRgb(L.st.colours.sampleRecord, v.colourModel);
-        setCaptions(L);
+        setCaptions(L.ui, L.st.colours.sampleRecord.modelName);
         drawHueStrips(L.strips, L.ui, v.colourModel, L.ui.scaledHueStripView.height);
         drawGraticule(L.scope, scopeAxes(L));
     }
@@ -113,7 +113,7 @@ void onReadoutPress(Loupe& L, const MouseInput& m) {
 void onSampleViewPress(SampleBarView& bars, Points& p, WindowModel& ui, const MouseInput& m) {
     if (m.left) {
         p.selected = std::min((m.x + 2) / kPatchColumnWidth, p.count);
-        showPickCount(p, ui.selectionLabel);
+        showPickCount(ui, p);
     }
     if (m.right) {
         int& view = bars.mode;
@@ -187,7 +187,7 @@ void onNoiseViewClick(Loupe& L) {
 
 void onHueBoxChange(Loupe& L) {
     auto& ui = L.ui;
-    L.st.log.writeHeader = true;
+    L.log.writeHeader = true;
     ui.plotView.left = 0;
     ui.scaledHueStripView.visible = ui.hueBox.checked;
     ui.saturationStripView.visible = ui.hueBox.checked;
@@ -201,7 +201,7 @@ void onHueBoxChange(Loupe& L) {
 
 void onLuminanceBoxChange(Loupe& L) {
     auto& ui = L.ui;
-    L.st.log.writeHeader = true;
+    L.log.writeHeader = true;
     ui.plotView.left = 0;
     if (!lineMode(ui)) {
         return;
@@ -212,7 +212,7 @@ void onLuminanceBoxChange(Loupe& L) {
 }
 
 void onRgbBoxChange(Loupe& L) {
-    L.st.log.writeHeader = true;
+    L.log.writeHeader = true;
 }
 
 void onFitCurveBoxPress(Loupe& L, const MouseInput& m) {

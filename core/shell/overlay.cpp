@@ -33,7 +33,7 @@ void centreOnMainWindow(WindowModel& ui) {
 
 void openOverlay(Loupe& L) {
     auto& ui = L.ui;
-    L.st.form.overlayOpen = true;
+    ui.overlayOpen = true;
     ui.overlayWindow.visible = true;
     ui.scopeInOverlay = true;
     ui.scopeRotationControl.left = 20;
@@ -41,28 +41,26 @@ void openOverlay(Loupe& L) {
     // The rotation control is hidden while it lives in the main window; in the overlay it is
     // the user's way to turn the scope.
     ui.scopeRotationControl.visible = true;
-    setCaptions(L);
+    setCaptions(ui, L.st.colours.sampleRecord.modelName);
     ui.overlayWindow.height = ui.mainWindow.height;
     ui.overlayWindow.width = ui.mainWindow.height;
-    onOverlayResize(L);
+    onOverlayResize(ui, L.scope, L.st.views.colourModel);
     if (ui.overlayCentredOnOpen) {
         centreOnMainWindow(ui);
         ui.overlayCentredOnOpen = false;
     }
     // Showing a window activates it; the scope must not depend on the window manager
     // granting that, so the activation's effect is applied here as well.
-    onOverlayActivate(L);
+    onOverlayActivate(ui);
 }
 
-void onOverlayActivate(Loupe& L) {
-    L.ui.scopeView.left = 0;
-    L.ui.scopeView.top = 0;
-    L.ui.scopeView.visible = true;
+void onOverlayActivate(WindowModel& ui) {
+    ui.scopeView.left = 0;
+    ui.scopeView.top = 0;
+    ui.scopeView.visible = true;
 }
 
-void onOverlayResize(Loupe& L) {
-    auto& ui = L.ui;
-    auto& scope = L.scope;
+void onOverlayResize(WindowModel& ui, ScopeView& scope, int colourModel) {
     const int h = ui.overlayWindow.height;
     ui.overlayWindow.width = h + kLevelStripWidth;
     scope.width = ui.overlayWindow.width;
@@ -71,12 +69,12 @@ void onOverlayResize(Loupe& L) {
     ui.scopeView.height = h;
     scope.centreRow = static_cast<int>(std::trunc(h / 2.0));
     scope.scale = h / kScopeDesignSize;
-    drawGraticule(scope, scopeAxes(L));
+    drawGraticule(scope, {colourModel, scopeRotation(ui)});
 }
 
-void onOverlayClose(Loupe& L) {
-    L.st.form.overlayOpen = false;
-    L.ui.overlayWindow.visible = false;
+void onOverlayClose(WindowModel& ui) {
+    ui.overlayOpen = false;
+    ui.overlayWindow.visible = false;
 }
 
 }  // namespace hueloupe

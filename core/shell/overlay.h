@@ -1,6 +1,9 @@
 // The overlay window that holds the vectorscope.
 #pragma once
 
+#include "core/model/scope_view.h"
+#include "core/model/window_model.h"
+
 namespace hueloupe {
 
 struct Loupe;
@@ -10,9 +13,9 @@ struct Loupe;
 // monitor the main window is on; later openings keep the place the user left it at.
 void openOverlay(Loupe& L);
 // Overlay activated: the vectorscope at its top-left corner, shown.
-void onOverlayActivate(Loupe& L);
-// Resize rule: width = height + 26, the scope geometry follows.
-void onOverlayResize(Loupe& L);
-void onOverlayClose(Loupe& L);
+void onOverlayActivate(WindowModel& ui);
+// Resize rule: width = height + 26, the scope geometry follows and its graticule is drawn again.
+void onOverlayResize(WindowModel& ui, ScopeView& scope, int colourModel);
+void onOverlayClose(WindowModel& ui);
 
 }  // namespace hueloupe

@@ -214,8 +214,8 @@ void resetLogState(Loupe& L) {
     auto& s = L.st;
     clearLabels(L.ui);
     s.points.count = 0;
-    s.log.rowPending = false;
-    s.log.writeHeader = true;
+    L.log.rowPending = false;
+    L.log.writeHeader = true;
     L.ui.logSaveButton.enabled = false;
     s.points.pickKeyReleased = true;
 }
@@ -228,8 +228,8 @@ void startUp(Loupe& L, int screenWidth, int screenHeight) {
     defineWindows(ui);
 
     setDefaults(L.scope, L.sampleBars, L.magnifier);
-    s.bmp.mainSnapshot = BgraBitmap{};
-    s.bmp.overlaySnapshot = BgraBitmap{};
+    L.averaging.mainSnapshot = BgraBitmap{};
+    L.averaging.overlaySnapshot = BgraBitmap{};
     s.views.colourModel = 0;
     s.colours.sampleRecord.reset();
     // The static pictures: colour strips and vectorscope background.
@@ -251,15 +251,15 @@ void startUp(Loupe& L, int screenWidth, int screenHeight) {
     s.line.followPointer = true;
     switchToLineMode(L);
     ui.logSaveButton.visible = false;
-    s.log.takingSnapshot = false;
-    s.log.showingSnapshot = false;
+    L.averaging.takingSnapshot = false;
+    L.averaging.showingSnapshot = false;
     s.fit.referenceFrozen = false;
     s.trace = TraceColours{};
     resetNoiseFigures(s.noise);
     s.noise.noiseLimit = 2 * ui.noiseScaleBar.position;
     s.noise.noiseWindow = 10 * ui.noiseAveragingBar.position;
     L.magnifier.zoom = 10;
-    s.form.overlayOpen = false;
+    ui.overlayOpen = false;
     // The toolkit lays a window out when it is first shown; the model does it here, so the
     // panels and images match the start height before the first pass.
     onMainWindowResize(L);
@@ -286,13 +286,12 @@ void endSplash(Loupe& L) {
     switchToMultiPatchMode(L);
 }
 
-void endOverlayFade(Loupe& L) {
-    L.ui.overlayWindow.alphaBlendValue = L.scope.overlayOpacity & 255;
-    L.ui.fadeTimerOn = false;
+void endOverlayFade(WindowModel& ui, const ScopeView& scope) {
+    ui.overlayWindow.alphaBlendValue = scope.overlayOpacity & 255;
+    ui.fadeTimerOn = false;
 }
 
-bool onCloseRequest(Loupe& L) {
-    auto& ui = L.ui;
+bool onCloseRequest(WindowModel& ui) {
     if (ui.splashTimerOn) {
         return false;
     }
@@ -302,8 +301,8 @@ bool onCloseRequest(Loupe& L) {
     // Fold instead of closing. The overlay's placement needs no reset here: it is centred on
     // the main window only when first opened and keeps its place from then on, so unfolding
     // shows it where it was (and one never opened is still centred when it first opens).
-    L.st.views.unfoldedHeight = ui.mainWindow.height;
-    L.st.views.unfoldedWidth = ui.mainWindow.width;
+    ui.unfoldedHeight = ui.mainWindow.height;
+    ui.unfoldedWidth = ui.mainWindow.width;
     setFormHeight(ui.mainWindow, kFoldedHeight);
     ui.overlayWindow.visible = false;
     place(ui.foldedBar, 0, 0, ui.mainWindow.width, 40);
@@ -311,8 +310,8 @@ bool onCloseRequest(Loupe& L) {
     return false;
 }
 
-void onMainWindowClose(Loupe& L) {
-    L.ui.samplingTimerOn = false;
+void onMainWindowClose(WindowModel& ui) {
+    ui.samplingTimerOn = false;
 }
 
 }  // namespace hueloupe

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "core/model/input.h"
+#include "core/model/scope_view.h"
+#include "core/model/window_model.h"
 
 namespace hueloupe {
 
@@ -26,9 +28,9 @@ void pollKeys(Loupe& L, KeyState q, KeyState w);
 // Splash tick: hide the splash and switch to multi-patch mode.
 void endSplash(Loupe& L);
 // Overlay fade tick: restore the overlay's opacity.
-void endOverlayFade(Loupe& L);
+void endOverlayFade(WindowModel& ui, const ScopeView& scope);
 // Close request: returns whether the window may close (otherwise it is refused or folds).
-bool onCloseRequest(Loupe& L);
-void onMainWindowClose(Loupe& L);
+bool onCloseRequest(WindowModel& ui);
+void onMainWindowClose(WindowModel& ui);
 
 }  // namespace hueloupe

@@ -38,14 +38,14 @@ protected:
 
 TEST_F(Averaging, PlusAddsSnapshotsBothWindowsAndFillsTheClipboard) {
     static_cast<QPushButton*>(button(f, "averageAddButton"))->click();
-    EXPECT_EQ(f.L.st.avg.additions, 1);
-    EXPECT_FALSE(f.L.st.log.takingSnapshot);
+    EXPECT_EQ(f.L.averaging.additions, 1);
+    EXPECT_FALSE(f.L.averaging.takingSnapshot);
     // The pass ran inside the press: the red patch's mean is in the set.
-    EXPECT_DOUBLE_EQ(f.L.st.avg.sumRed[1], 255.0);
+    EXPECT_DOUBLE_EQ(f.L.averaging.sumRed[1], 255.0);
 
-    const BgraBitmap& main = f.L.st.bmp.mainSnapshot;
+    const BgraBitmap& main = f.L.averaging.mainSnapshot;
     EXPECT_EQ(QSize(main.width(), main.height()), f.w().size());
-    EXPECT_EQ(QSize(f.L.st.bmp.overlaySnapshot.width(), f.L.st.bmp.overlaySnapshot.height()),
+    EXPECT_EQ(QSize(f.L.averaging.overlaySnapshot.width(), f.L.averaging.overlaySnapshot.height()),
               f.scope().size());
     // The snapshot is the window as it is shown.
     EXPECT_EQ(toQImage(main), f.w().grab().toImage().convertToFormat(QImage::Format_ARGB32));
@@ -57,7 +57,7 @@ TEST_F(Averaging, PlusAddsSnapshotsBothWindowsAndFillsTheClipboard) {
 
 TEST_F(Averaging, HoldingXShowsTheSnapshotAndStopsSampling) {
     static_cast<QPushButton*>(button(f, "averageAddButton"))->click();
-    const QImage snapshot = toQImage(f.L.st.bmp.mainSnapshot);
+    const QImage snapshot = toQImage(f.L.averaging.mainSnapshot);
     // The views change after the snapshot: the pointer moves to the blue square.
     f.pointAt(320, 120);
     f.tick();
@@ -66,12 +66,12 @@ TEST_F(Averaging, HoldingXShowsTheSnapshotAndStopsSampling) {
     QWidget* x = button(f, "averageDeleteButton");
     QTimer* samplingTimer = f.w().findChild<QTimer*>(QStringLiteral("samplingTimer"));
     test::press(x, Qt::LeftButton);
-    EXPECT_TRUE(f.L.st.log.showingSnapshot);
+    EXPECT_TRUE(f.L.averaging.showingSnapshot);
     EXPECT_FALSE(samplingTimer->isActive());
     EXPECT_EQ(f.w().grab().toImage().convertToFormat(QImage::Format_ARGB32), snapshot);
 
     test::release(x, Qt::LeftButton);
-    EXPECT_FALSE(f.L.st.log.showingSnapshot);
+    EXPECT_FALSE(f.L.averaging.showingSnapshot);
     EXPECT_TRUE(samplingTimer->isActive());
     EXPECT_NE(f.w().grab().toImage().convertToFormat(QImage::Format_ARGB32), snapshot);
 }
@@ -80,18 +80,18 @@ TEST_F(Averaging, RightClickOnXClearsTheSetWithoutFreezing) {
     auto* plus = static_cast<QPushButton*>(button(f, "averageAddButton"));
     plus->click();
     plus->click();
-    ASSERT_EQ(f.L.st.avg.additions, 2);
+    ASSERT_EQ(f.L.averaging.additions, 2);
     test::click(button(f, "averageDeleteButton"), Qt::RightButton);
-    EXPECT_EQ(f.L.st.avg.additions, 0);
-    EXPECT_FALSE(f.L.st.log.showingSnapshot);
+    EXPECT_EQ(f.L.averaging.additions, 0);
+    EXPECT_FALSE(f.L.averaging.showingSnapshot);
     EXPECT_TRUE(f.w().findChild<QTimer*>(QStringLiteral("samplingTimer"))->isActive());
 }
 
 TEST(AveragingInLineMode, PlusOnlySnapshots) {
     UiFixture f;
     static_cast<QPushButton*>(f.child<QPushButton>("averageAddButton"))->click();
-    EXPECT_EQ(f.L.st.avg.additions, 0);
-    EXPECT_EQ(f.L.st.bmp.mainSnapshot.width(), f.w().width());
+    EXPECT_EQ(f.L.averaging.additions, 0);
+    EXPECT_EQ(f.L.averaging.mainSnapshot.width(), f.w().width());
 }
 
 class Log : public ::testing::Test {

@@ -96,7 +96,7 @@ TEST_F(Geometry, ClosedScopeStaysClosedThroughFoldAndUnfold) {
     openScope();
     f.scope().close();
     EXPECT_FALSE(f.scope().isVisible());
-    EXPECT_FALSE(f.L.st.form.overlayOpen);
+    EXPECT_FALSE(f.L.ui.overlayOpen);
     f.w().close();  // fold
     test::click(f.child("foldedBar"));
     EXPECT_FALSE(f.scope().isVisible());

@@ -215,11 +215,11 @@ TEST(MouseOnViews, LeftClickOnTheSampleViewSelectsAPatch) {
 
 TEST(MouseOnPanels, CheckBoxClickGoesThroughTheChangeHandler) {
     UiFixture f;  // line mode: luminanceBox shows the zone strip
-    f.L.st.log.writeHeader = false;
+    f.L.log.writeHeader = false;
     auto* luminanceBox = f.child<QCheckBox>("luminanceBox");
     luminanceBox->click();
     EXPECT_TRUE(f.L.ui.luminanceBox.checked);
-    EXPECT_TRUE(f.L.st.log.writeHeader);
+    EXPECT_TRUE(f.L.log.writeHeader);
     EXPECT_FALSE(f.child("zoneStripView")->isHidden());
     EXPECT_EQ(f.child("plotView")->x(), 8);
     luminanceBox->click();

@@ -326,7 +326,7 @@ TEST(PlotPointerCursor, NoSwatchNearTheEdgesOffThePictureOrInASnapshot) {
     for (const Case& c : cases) {
         SyntheticScreen screen(400, 280, 10, 200, 10);
         auto L = pointerCursor(screen, c.px, c.py,
-                               [&](Loupe& l) { l.st.log.takingSnapshot = c.snapshot; });
+                               [&](Loupe& l) { l.averaging.takingSnapshot = c.snapshot; });
         const BgraBitmap& bmp = L->st.bmp.plotPicture;
         int swatch = 0;
         for (int y = 0; y < 30 + 60; ++y) {

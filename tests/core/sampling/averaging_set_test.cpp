@@ -6,39 +6,48 @@
 #include <memory>
 #include <numbers>
 
-#include "core/model/loupe.h"
+#include "core/model/averaging_set.h"
+#include "core/model/measuring_state.h"
+#include "core/model/window_model.h"
 #include "core/sampling/averaging_set.h"
 
 namespace hueloupe {
 namespace {
 
-std::unique_ptr<Loupe> multiPatchLoupe(int model = 0) {
-    auto L = std::make_unique<Loupe>();
-    L->ui.plotView.visible = false;
-    L->st.views.colourModel = model;
-    L->st.colours.averagedRecord.reset();
-    return L;
+// What the averaging set reads and changes: the patch statistics of the pass, the number of
+// placed points, the colour model, the mode and the sampling timer.
+struct Session {
+    AveragingSet set;
+    PatchStatistics stats;
+    int pointCount = 0;
+    int model = 0;
+    bool lineMode = false;
+    WindowModel ui;
+};
+
+std::unique_ptr<Session> multiPatchSession(int model = 0) {
+    auto s = std::make_unique<Session>();
+    s->model = model;
+    return s;
 }
 
-// One "+" press in multi-patch mode: the click, the pass's step, the end of the snapshot.
-void press(Loupe& L) {
-    onAverageAdd(L);
-    if (L.st.avg.addPending) {
-        addToAveragingSet(L);
+// One "+" press: the click, the pass's step, the end of the snapshot.
+void press(Session& s) {
+    onAverageAdd(s.set, s.lineMode);
+    if (s.set.addPending) {
+        addToAveragingSet(s.set, s.stats, s.pointCount, s.model);
     }
-    finishAverageAdd(L);
+    finishAverageAdd(s.set);
 }
 
-void setMeans(Loupe& L, int i, double base) {
-    auto& st = L.st.stats;
+void setMeans(Session& s, int i, double base) {
+    auto& st = s.stats;
     st.meanRed[i] = base + 1;
     st.meanGreen[i] = base + 2;
     st.meanBlue[i] = base + 3;
     st.meanLuma[i] = base + 4;
     st.meanCb[i] = base + 5;
     st.meanCr[i] = base + 6;
-    L.st.points.x[i] = static_cast<int>(base) + 7;
-    L.st.points.y[i] = static_cast<int>(base) + 8;
 }
 
 double hueOf(double first, double second) {
@@ -47,35 +56,34 @@ double hueOf(double first, double second) {
 }
 
 TEST(AveragingSet, PlusCountsAndMarksAnAdditionInMultiPatchModeOnly) {
-    auto L = multiPatchLoupe();
-    onAverageAdd(*L);
-    EXPECT_EQ(L->st.avg.additions, 1);
-    EXPECT_TRUE(L->st.avg.addPending);
-    EXPECT_TRUE(L->st.log.takingSnapshot);
-    finishAverageAdd(*L);
-    EXPECT_FALSE(L->st.log.takingSnapshot);
+    AveragingSet multiPatch;
+    onAverageAdd(multiPatch, false);
+    EXPECT_EQ(multiPatch.additions, 1);
+    EXPECT_TRUE(multiPatch.addPending);
+    EXPECT_TRUE(multiPatch.takingSnapshot);
+    finishAverageAdd(multiPatch);
+    EXPECT_FALSE(multiPatch.takingSnapshot);
 
-    auto lineMode = multiPatchLoupe();
-    lineMode->ui.plotView.visible = true;
-    onAverageAdd(*lineMode);
-    EXPECT_EQ(lineMode->st.avg.additions, 0);
-    EXPECT_FALSE(lineMode->st.avg.addPending);
-    EXPECT_TRUE(lineMode->st.log.takingSnapshot);  // the snapshot is still taken
+    AveragingSet lineMode;
+    onAverageAdd(lineMode, true);
+    EXPECT_EQ(lineMode.additions, 0);
+    EXPECT_FALSE(lineMode.addPending);
+    EXPECT_TRUE(lineMode.takingSnapshot);  // the snapshot is still taken
 }
 
 // Three additions: each placed point's sums grow by that pass's means; the pointer patch
 // (entry 0) and the entries above the placed points are never touched.
 TEST(AveragingSet, ThreeAdditionsSumThePatchMeansOfThePlacedPoints) {
-    auto L = multiPatchLoupe();
-    L->st.points.count = 2;
-    auto& avg = L->st.avg;
+    auto s = multiPatchSession();
+    s->pointCount = 2;
+    auto& avg = s->set;
     avg.sumRed[0] = 77;
     avg.sumCb[0] = -5;
     for (int pass = 0; pass < 3; ++pass) {
         for (int i = 0; i <= 3; ++i) {
-            setMeans(*L, i, 10.0 * pass + 100.0 * i);
+            setMeans(*s, i, 10.0 * pass + 100.0 * i);
         }
-        press(*L);
+        press(*s);
     }
     EXPECT_EQ(avg.additions, 3);
     EXPECT_FALSE(avg.addPending);
@@ -122,16 +130,16 @@ TEST(AveragingSet, AveragedPairGivesChromaAndHueOfTheModel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "model " << c.model << " " << c.cb << "," << c.cr);
-        auto L = multiPatchLoupe(c.model);
-        L->st.points.count = 1;
+        auto s = multiPatchSession(c.model);
+        s->pointCount = 1;
         // Two additions whose mean is the pair.
-        L->st.stats.meanCb[1] = c.cb - 1;
-        L->st.stats.meanCr[1] = c.cr + 2;
-        press(*L);
-        L->st.stats.meanCb[1] = c.cb + 1;
-        L->st.stats.meanCr[1] = c.cr - 2;
-        press(*L);
-        const auto& avg = L->st.avg;
+        s->stats.meanCb[1] = c.cb - 1;
+        s->stats.meanCr[1] = c.cr + 2;
+        press(*s);
+        s->stats.meanCb[1] = c.cb + 1;
+        s->stats.meanCr[1] = c.cr - 2;
+        press(*s);
+        const auto& avg = s->set;
         EXPECT_NEAR(avg.averageSaturation[1], c.satRel, 1e-9);
         EXPECT_NEAR(avg.averageChroma[1], c.sat, 1e-9);
         EXPECT_NEAR(avg.averageHue[1], c.hue, 1e-3);
@@ -139,35 +147,35 @@ TEST(AveragingSet, AveragedPairGivesChromaAndHueOfTheModel) {
 }
 
 TEST(AveragingSet, LeftButtonOnXShowsTheSnapshotUntilReleased) {
-    auto L = multiPatchLoupe();
-    L->st.points.count = 1;
-    setMeans(*L, 1, 10);
-    press(*L);
+    auto s = multiPatchSession();
+    s->pointCount = 1;
+    setMeans(*s, 1, 10);
+    press(*s);
     MouseInput left;
     left.left = true;
-    onAverageDeletePress(*L, left);
-    EXPECT_TRUE(L->st.log.showingSnapshot);
-    EXPECT_FALSE(L->ui.samplingTimerOn);
-    EXPECT_EQ(L->st.avg.additions, 1);  // the set is kept
-    EXPECT_EQ(L->st.avg.sumRed[1], 11);
+    onAverageDeletePress(s->set, s->ui, left);
+    EXPECT_TRUE(s->set.showingSnapshot);
+    EXPECT_FALSE(s->ui.samplingTimerOn);
+    EXPECT_EQ(s->set.additions, 1);  // the set is kept
+    EXPECT_EQ(s->set.sumRed[1], 11);
 
-    L->st.log.takingSnapshot = true;
-    onAverageDeleteRelease(*L);
-    EXPECT_FALSE(L->st.log.showingSnapshot);
-    EXPECT_FALSE(L->st.log.takingSnapshot);
-    EXPECT_TRUE(L->ui.samplingTimerOn);
+    s->set.takingSnapshot = true;
+    onAverageDeleteRelease(s->set, s->ui);
+    EXPECT_FALSE(s->set.showingSnapshot);
+    EXPECT_FALSE(s->set.takingSnapshot);
+    EXPECT_TRUE(s->ui.samplingTimerOn);
 }
 
 // A right click clears entries 1 to 100 and the count without freezing the display; entry 0
 // keeps its value.
 TEST(AveragingSet, RightButtonOnXClearsTheSet) {
-    auto L = multiPatchLoupe();
-    auto& avg = L->st.avg;
-    L->st.points.count = 2;
-    setMeans(*L, 1, 10);
-    setMeans(*L, 2, 20);
-    press(*L);
-    press(*L);
+    auto s = multiPatchSession();
+    auto& avg = s->set;
+    s->pointCount = 2;
+    setMeans(*s, 1, 10);
+    setMeans(*s, 2, 20);
+    press(*s);
+    press(*s);
     for (PatchArray* a : {&avg.sumRed, &avg.sumGreen, &avg.sumBlue, &avg.sumLuma, &avg.averageHue,
                           &avg.averageChroma, &avg.averageSaturation, &avg.sumCb, &avg.sumCr}) {
         (*a)[0] = 9;
@@ -177,11 +185,11 @@ TEST(AveragingSet, RightButtonOnXClearsTheSet) {
 
     MouseInput right;
     right.right = true;
-    onAverageDeletePress(*L, right);
+    onAverageDeletePress(s->set, s->ui, right);
     EXPECT_EQ(avg.additions, 0);
     EXPECT_FALSE(avg.addPending);
-    EXPECT_FALSE(L->st.log.showingSnapshot);
-    EXPECT_TRUE(L->ui.samplingTimerOn);
+    EXPECT_FALSE(s->set.showingSnapshot);
+    EXPECT_TRUE(s->ui.samplingTimerOn);
     for (const PatchArray* a :
          {&avg.sumRed, &avg.sumGreen, &avg.sumBlue, &avg.sumLuma, &avg.averageHue,
           &avg.averageChroma, &avg.averageSaturation, &avg.sumCb, &avg.sumCr}) {
@@ -192,25 +200,25 @@ TEST(AveragingSet, RightButtonOnXClearsTheSet) {
     }
 
     // Counting starts again from one.
-    press(*L);
+    press(*s);
     EXPECT_EQ(avg.additions, 1);
     EXPECT_EQ(avg.sumRed[1], 11);
 }
 
 // Sums are kept by point number: points cleared and placed again add to the old sums.
 TEST(AveragingSet, SumsFollowPointNumbersAcrossNewPoints) {
-    auto L = multiPatchLoupe();
-    L->st.points.count = 1;
-    setMeans(*L, 1, 10);
-    press(*L);
-    L->st.points.count = 0;
-    press(*L);  // counts, adds nothing
-    L->st.points.count = 1;
-    setMeans(*L, 1, 50);
-    press(*L);
-    EXPECT_EQ(L->st.avg.additions, 3);
-    EXPECT_DOUBLE_EQ(L->st.avg.sumRed[1], 11 + 51);
-    EXPECT_NEAR(L->st.avg.averageChroma[1], std::hypot((15 + 55) / 3.0, (16 + 56) / 3.0), 1e-9);
+    auto s = multiPatchSession();
+    s->pointCount = 1;
+    setMeans(*s, 1, 10);
+    press(*s);
+    s->pointCount = 0;
+    press(*s);  // counts, adds nothing
+    s->pointCount = 1;
+    setMeans(*s, 1, 50);
+    press(*s);
+    EXPECT_EQ(s->set.additions, 3);
+    EXPECT_DOUBLE_EQ(s->set.sumRed[1], 11 + 51);
+    EXPECT_NEAR(s->set.averageChroma[1], std::hypot((15 + 55) / 3.0, (16 + 56) / 3.0), 1e-9);
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 namespace hueloupe {
 namespace {
 
+using test::SyntheticScreen;
 using testsupport::placePoint;
 using testsupport::setUpWindows;
-using testsupport::TestScreen;
 
 constexpr BgraPixel kGrey = BGRA(127, 127, 127);
 constexpr BgraPixel kBase = BGRA(100, 150, 200);
@@ -26,7 +26,7 @@ BgraPixel over(BgraPixel under, BgraPixel c) {
 const BgraPixel kWhiteFrame = over(kBase, BGRA(255, 255, 255, 127));
 const BgraPixel kBlackFrame = over(kBase, BGRA(0, 0, 0, 127));
 
-const BgraBitmap& magnifier(Loupe& L, const TestScreen& screen, int x, int y) {
+const BgraBitmap& magnifier(Loupe& L, const SyntheticScreen& screen, int x, int y) {
     EXPECT_TRUE(runSamplingPass(L, screen.image(), x, y));
     return L.ui.magnifierView.canvas;
 }
@@ -37,7 +37,7 @@ const BgraBitmap& magnifier(Loupe& L, const TestScreen& screen, int x, int y) {
 TEST(MagnifierGrid, CellsAreFourPixelsAroundTheSelectedPoint) {
     Loupe L;
     setUpWindows(L);
-    TestScreen screen(64, 64, 100, 150, 200);
+    SyntheticScreen screen(64, 64, 100, 150, 200);
     screen.set(30, 30, 255, 0, 0);  // the point itself: cell (10, 10)
     screen.set(33, 28, 0, 255, 0);  // cell (13, 8)
     screen.set(21, 39, 0, 0, 255);  // cell (1, 19)
@@ -62,7 +62,7 @@ TEST(MagnifierGrid, CellsBeyondTheCaptureStayGrey) {
     Loupe L;
     setUpWindows(L);
     L.magnifier.zoom = 1;  // no frame inside the bitmap
-    TestScreen screen(16, 16, 100, 150, 200);
+    SyntheticScreen screen(16, 16, 100, 150, 200);
     placePoint(L, 1, 3, 12);
     L.st.points.selected = 1;
     const BgraBitmap& m = magnifier(L, screen, 8, 8);
@@ -94,7 +94,7 @@ TEST_P(MagnifierFrameTest, DoubleFrameAroundThePatch) {
     Loupe L;
     setUpWindows(L);
     L.magnifier.zoom = c.zoom;
-    const BgraBitmap& m = magnifier(L, TestScreen(64, 64, 100, 150, 200), 30, 30);
+    const BgraBitmap& m = magnifier(L, SyntheticScreen(64, 64, 100, 150, 200), 30, 30);
     const int mid = (c.white0 + c.white1) / 2;
     for (const int at : {c.white0, c.white1}) {
         EXPECT_EQ(m.getPixel(at, mid), kWhiteFrame) << "zoom " << c.zoom << " column " << at;
@@ -119,7 +119,7 @@ TEST(MagnifierGrid, ZoomOneFramesAreClippedAway) {
     Loupe L;
     setUpWindows(L);
     L.magnifier.zoom = 1;
-    const BgraBitmap& m = magnifier(L, TestScreen(64, 64, 100, 150, 200), 30, 30);
+    const BgraBitmap& m = magnifier(L, SyntheticScreen(64, 64, 100, 150, 200), 30, 30);
     int other = 0;
     for (int y = 0; y < 80; ++y) {
         for (int x = 0; x < 80; ++x) {
@@ -135,7 +135,7 @@ TEST(MagnifierGrid, LineModeShowsTheCrossHair) {
     L.ui.plotView.visible = true;
     L.st.points.lineStart = 1;
     L.st.points.lineEnd = 1;  // no line plot
-    const BgraBitmap& m = magnifier(L, TestScreen(64, 64, 100, 150, 200), 30, 30);
+    const BgraBitmap& m = magnifier(L, SyntheticScreen(64, 64, 100, 150, 200), 30, 30);
     EXPECT_EQ(m.getPixel(29, 38), kWhiteFrame);
     EXPECT_EQ(m.getPixel(48, 38), kWhiteFrame);
     EXPECT_EQ(m.getPixel(29, 39), kBlackFrame);
@@ -157,11 +157,11 @@ TEST(MagnifierSwatch, PatchMeanAgainstAveragingSetMean) {
         L.magnifier.mode = 2;
         placePoint(L, 1, 8, 8);
         L.st.points.selected = 1;
-        L.st.avg.additions = count;
-        L.st.avg.sumRed[1] = 21;  // mean 10.5, truncated to 10
-        L.st.avg.sumGreen[1] = 40;
-        L.st.avg.sumBlue[1] = 60;
-        const BgraBitmap& m = magnifier(L, TestScreen(16, 16, 200, 100, 50), 2, 2);
+        L.averaging.additions = count;
+        L.averaging.sumRed[1] = 21;  // mean 10.5, truncated to 10
+        L.averaging.sumGreen[1] = 40;
+        L.averaging.sumBlue[1] = 60;
+        const BgraBitmap& m = magnifier(L, SyntheticScreen(16, 16, 200, 100, 50), 2, 2);
         const BgraPixel mean = BGRA(200, 100, 50);
         const BgraPixel band = count > 0 ? BGRA(10, 20, 30) : mean;
         // Inner square 13..66 in the patch colour, a 13-pixel band around it.
@@ -182,11 +182,11 @@ TEST(MagnifierSwatch, NothingDrawnKeepsTheLastPicture) {
         setUpWindows(L);
         placePoint(L, 1, 8, 8);
         L.st.points.selected = select;
-        const BgraBitmap& first = magnifier(L, TestScreen(16, 16, 10, 20, 30), 8, 8);
+        const BgraBitmap& first = magnifier(L, SyntheticScreen(16, 16, 10, 20, 30), 8, 8);
         const BgraBitmap before = first;
         const auto generation = L.ui.magnifierView.generation;
         L.magnifier.mode = 2;
-        const BgraBitmap& after = magnifier(L, TestScreen(16, 16, 200, 100, 50), 8, 8);
+        const BgraBitmap& after = magnifier(L, SyntheticScreen(16, 16, 200, 100, 50), 8, 8);
         EXPECT_EQ(L.ui.magnifierView.generation, generation) << select;
         EXPECT_EQ(after.getPixel(40, 40), before.getPixel(40, 40)) << select;
         EXPECT_EQ(after.getPixel(0, 0), before.getPixel(0, 0)) << select;

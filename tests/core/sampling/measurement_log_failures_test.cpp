@@ -17,6 +17,8 @@ namespace {
 
 using logtest::fileExists;
 using logtest::makeLoupe;
+using logtest::pressAdd;
+using logtest::pressSave;
 using logtest::readFile;
 using logtest::runLogStepsOfPass;
 using logtest::ScopedEnv;
@@ -35,7 +37,7 @@ std::unique_ptr<Loupe> onePointLoupe(const std::string& directory) {
 
 void addRow(Loupe& L, int x, int y) {
     setPoint(L, 1, {0, 0, 0, 0, 0, 0, x, y});
-    onLogAppend(L);
+    pressAdd(L);
     runLogStepsOfPass(L);
 }
 
@@ -59,7 +61,7 @@ TEST(MeasurementLogFailures, UnwritableDirectoryFallsBackToHome) {
     EXPECT_TRUE(L->log.takeMessage().empty());  // taking it clears it
 
     // The full path is told once: a new file in the same place says nothing more.
-    onLogSave(*L);
+    pressSave(*L);
     addRow(*L, 3, 4);
     EXPECT_EQ(readFile(home.file()), std::string(kHeader) + "3;4;\n");
     EXPECT_TRUE(L->log.takeMessage().empty());
@@ -94,7 +96,7 @@ TEST(MeasurementLogFailures, LinesAreKeptUntilTheFileCanBeCreated) {
     EXPECT_EQ(L->log.pendingBytes(), std::string(kHeader).size() + 10);  // header, two rows
     EXPECT_FALSE(L->log.lastError().empty());
     EXPECT_NE(L->log.takeMessage().find("kept"), std::string::npos);
-    EXPECT_FALSE(L->st.log.rowPending);  // the pass went on as usual
+    EXPECT_FALSE(L->log.rowPending);  // the pass went on as usual
 
     L->log.setDirectory(good.path());
     addRow(*L, 5, 6);
@@ -136,13 +138,13 @@ TEST(MeasurementLogFailures, KeptLinesSurviveSaveAndANewFile) {
     ASSERT_EQ(::unlink(work.file().c_str()), 0);
     ASSERT_EQ(::symlink("/dev/full", work.file().c_str()), 0);
     addRow(*L, 3, 4);  // the file is "created again" on a full disk: kept
-    onLogSave(*L);
+    pressSave(*L);
     EXPECT_GT(L->log.pendingBytes(), 0u);
 
     ASSERT_EQ(::unlink(work.file().c_str()), 0);
     L->ui.rgbBox.checked = true;
     setPoint(*L, 1, {0, 9, 8, 7, 0, 0, 5, 6});
-    onLogAppend(*L);
+    pressAdd(*L);
     runLogStepsOfPass(*L);
     EXPECT_EQ(readFile(work.file()),
               std::string(kHeader) + "3;4;\n" + "\nR1;G1;B1;X1;Y1;\n9;8;7;5;6;\n");
@@ -158,7 +160,7 @@ TEST(MeasurementLogFailures, KeptLinesGetALastAttemptAtTheEnd) {
     {
         auto L = onePointLoupe(work.path());
         addRow(*L, 1, 2);
-        onLogSave(*L);
+        pressSave(*L);
         ASSERT_GT(L->log.pendingBytes(), 0u);
         ASSERT_EQ(::unlink(work.file().c_str()), 0);
     }

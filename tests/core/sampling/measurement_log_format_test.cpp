@@ -15,6 +15,8 @@ namespace {
 
 using logtest::makeLoupe;
 using logtest::PointValues;
+using logtest::pressAdd;
+using logtest::pressSave;
 using logtest::readFile;
 using logtest::runLogStepsOfPass;
 using logtest::setPoint;
@@ -30,10 +32,10 @@ TEST(MeasurementLog, TwoPointsTwoAddsGiveTheDocumentedFile) {
     setPoint(*L, 1, {134.5, 200.9, 120.2, 90.99, 0, 0, 512, 300});
     setPoint(*L, 2, {54.6, 30.5, 60.0, 90.7, 0, 0, 700, 410});
 
-    onLogAppend(*L);
+    pressAdd(*L);
     runLogStepsOfPass(*L);
     setPoint(*L, 1, {134.7, 201.0, 121.9, 90.0, 0, 0, 512, 300});
-    onLogAppend(*L);
+    pressAdd(*L);
     runLogStepsOfPass(*L);
 
     EXPECT_EQ(readFile(dir.file()),
@@ -56,7 +58,7 @@ TEST(MeasurementLog, HeaderNamesFollowTheColourModel) {
         L->ui.luminanceBox.checked = true;
         L->ui.hueBox.checked = true;
         L->st.points.count = 1;
-        EXPECT_EQ(logHeaderLine(*L), c.header) << c.model;
+        EXPECT_EQ(logHeaderLine(logInputs(*L)), c.header) << c.model;
     }
 }
 
@@ -87,8 +89,8 @@ TEST(MeasurementLog, ColumnGroupsFollowTheCheckBoxes) {
         setPoint(*L, 1, {127.5, 255.0, 0.2, 7.9, 99.99, -1, 10, 20});
         setPoint(*L, 2, {0, 0, 0, 0, 0, 0, -100, -100});
         SCOPED_TRACE(::testing::Message() << c.y << c.rgb << c.hue);
-        EXPECT_EQ(logHeaderLine(*L), c.header);
-        EXPECT_EQ(logDataRow(*L), c.row);
+        EXPECT_EQ(logHeaderLine(logInputs(*L)), c.header);
+        EXPECT_EQ(logDataRow(logInputs(*L)), c.row);
     }
 }
 
@@ -108,11 +110,11 @@ TEST(MeasurementLog, NumbersAreRoundedOrTruncatedAsIntegers) {
         L->st.points.count = 1;
         L->ui.luminanceBox.checked = true;
         setPoint(*L, 1, {c.value, 0, 0, 0, 0, 0, 3, 4});
-        EXPECT_EQ(logDataRow(*L), std::string(c.rounded) + "3;4;\n") << c.value;
+        EXPECT_EQ(logDataRow(logInputs(*L)), std::string(c.rounded) + "3;4;\n") << c.value;
         L->ui.luminanceBox.checked = false;
         L->ui.hueBox.checked = true;
         setPoint(*L, 1, {0, 0, 0, 0, 1.0, c.value, 3, 4});
-        EXPECT_EQ(logDataRow(*L), std::string("1;") + c.truncated + "3;4;\n") << c.value;
+        EXPECT_EQ(logDataRow(logInputs(*L)), std::string("1;") + c.truncated + "3;4;\n") << c.value;
     }
 }
 
@@ -122,7 +124,7 @@ TEST(MeasurementLog, AddWithNoPointWritesOnlyLineEnds) {
     L->log.setDirectory(dir.path());
     L->ui.luminanceBox.checked = true;
     L->ui.rgbBox.checked = true;
-    onLogAppend(*L);
+    pressAdd(*L);
     runLogStepsOfPass(*L);
     EXPECT_EQ(readFile(dir.file()), "\n\n\n");
 }
@@ -133,8 +135,8 @@ TEST(MeasurementLog, TwoAddsWithinOneTickGiveOneRow) {
     L->log.setDirectory(dir.path());
     L->st.points.count = 1;
     setPoint(*L, 1, {0, 0, 0, 0, 0, 0, 5, 6});
-    onLogAppend(*L);
-    onLogAppend(*L);
+    pressAdd(*L);
+    pressAdd(*L);
     runLogStepsOfPass(*L);
     runLogStepsOfPass(*L);  // the next tick has no request left
     EXPECT_EQ(readFile(dir.file()), "\nX1;Y1;\n5;6;\n");
@@ -148,11 +150,11 @@ TEST(MeasurementLog, ChangedColumnsStartANewHeaderBlock) {
     L->log.setDirectory(dir.path());
     L->st.points.count = 1;
     setPoint(*L, 1, {0, 9.5, 8.5, 7.5, 0, 0, 5, 6});
-    onLogAppend(*L);
+    pressAdd(*L);
     runLogStepsOfPass(*L);
     L->ui.rgbBox.checked = true;
-    L->st.log.writeHeader = true;  // what the check box's change handler does
-    onLogAppend(*L);
+    L->log.writeHeader = true;  // what the check box's change handler does
+    pressAdd(*L);
     runLogStepsOfPass(*L);
     EXPECT_EQ(readFile(dir.file()), "\nX1;Y1;\n5;6;\n\nR1;G1;B1;X1;Y1;\n9;8;7;5;6;\n");
 }
@@ -166,15 +168,15 @@ TEST(MeasurementLog, ChangedPointCountStartsANewHeaderBlock) {
     L->st.points.count = 1;
     setPoint(*L, 1, {0, 0, 0, 0, 0, 0, 5, 6});
     setPoint(*L, 2, {0, 0, 0, 0, 0, 0, 7, 8});
-    onLogAppend(*L);
+    pressAdd(*L);
     runLogStepsOfPass(*L);
     L->st.points.count = 2;  // Q placed a second point
-    onLogAppend(*L);
+    pressAdd(*L);
     runLogStepsOfPass(*L);
-    onLogAppend(*L);
+    pressAdd(*L);
     runLogStepsOfPass(*L);
     L->st.points.count = 0;  // W cleared the points
-    onLogAppend(*L);
+    pressAdd(*L);
     runLogStepsOfPass(*L);
     EXPECT_EQ(readFile(dir.file()),
               "\nX1;Y1;\n5;6;\n"
@@ -208,13 +210,13 @@ TEST(MeasurementLog, ChangedColourModelStartsANewHeaderBlock) {
         L->ui.hueBox.checked = c.hue;
         L->st.points.count = 1;
         setPoint(*L, 1, {3, 0, 0, 0, 0, 0, 5, 6});
-        onLogAppend(*L);
+        pressAdd(*L);
         runLogStepsOfPass(*L);
         const std::string first = readFile(dir.file());
         // The right click switches the model; the next pass converts in it.
         L->st.views.colourModel = c.to;
         convertRgb(L->st.colours.sampleRecord, c.to);
-        onLogAppend(*L);
+        pressAdd(*L);
         runLogStepsOfPass(*L);
         EXPECT_EQ(readFile(dir.file()), first + c.second);
     }
@@ -226,16 +228,16 @@ TEST(MeasurementLog, AddAfterSaveStartsTheFileAgain) {
     L->log.setDirectory(dir.path());
     L->st.points.count = 1;
     setPoint(*L, 1, {0, 0, 0, 0, 0, 0, 5, 6});
-    onLogAppend(*L);
+    pressAdd(*L);
     runLogStepsOfPass(*L);
-    onLogAppend(*L);
+    pressAdd(*L);
     runLogStepsOfPass(*L);
-    onLogSave(*L);
+    pressSave(*L);
     EXPECT_FALSE(L->log.isOpen());
     EXPECT_EQ(readFile(dir.file()), "\nX1;Y1;\n5;6;\n5;6;\n");
 
     setPoint(*L, 1, {0, 0, 0, 0, 0, 0, 7, 8});
-    onLogAppend(*L);
+    pressAdd(*L);
     runLogStepsOfPass(*L);
     EXPECT_EQ(readFile(dir.file()), "\nX1;Y1;\n7;8;\n");
 }
@@ -245,16 +247,16 @@ TEST(MeasurementLog, AddAndSaveSetFlagsAndTheSaveButton) {
     auto L = makeLoupe(0);
     L->log.setDirectory(dir.path());
     L->ui.logSaveButton.enabled = false;
-    const auto& lg = L->st.log;
+    const auto& lg = L->log;
 
-    onLogAppend(*L);
+    pressAdd(*L);
     EXPECT_TRUE(lg.rowPending);
     EXPECT_TRUE(L->log.fileStarted());
     EXPECT_FALSE(lg.writeHeader);
     EXPECT_TRUE(L->ui.logSaveButton.enabled);
     EXPECT_TRUE(L->log.isOpen());
 
-    onLogSave(*L);
+    pressSave(*L);
     EXPECT_FALSE(lg.rowPending);  // a requested row is dropped by "Save"
     EXPECT_FALSE(L->log.fileStarted());
     EXPECT_TRUE(lg.writeHeader);
@@ -269,7 +271,7 @@ TEST(MeasurementLog, EveryRowReachesTheFileAtOnce) {
     L->log.setDirectory(dir.path());
     L->st.points.count = 1;
     setPoint(*L, 1, {0, 0, 0, 0, 0, 0, 1, 2});
-    onLogAppend(*L);
+    pressAdd(*L);
     EXPECT_EQ(readFile(dir.file()), "\nX1;Y1;\n");
     runLogStepsOfPass(*L);
     EXPECT_TRUE(L->log.isOpen());
@@ -294,7 +296,7 @@ TEST(MeasurementLog, EndOfProgramClosesAnOpenLog) {
         L->log.setDirectory(dir.path());
         L->st.points.count = 1;
         setPoint(*L, 1, {0, 0, 0, 0, 0, 0, 1, 2});
-        onLogAppend(*L);
+        pressAdd(*L);
         runLogStepsOfPass(*L);
         ASSERT_TRUE(L->log.isOpen());
         EXPECT_EQ(openDescriptors(), before + 1);
@@ -310,7 +312,7 @@ TEST(MeasurementLog, DefaultsToTheWorkingDirectory) {
     std::filesystem::current_path(dir.path());
     {
         auto L = makeLoupe(0);
-        onLogAppend(*L);
+        pressAdd(*L);
         runLogStepsOfPass(*L);
         EXPECT_EQ(L->log.filePath(), dir.file());
     }
@@ -329,7 +331,7 @@ TEST(MeasurementLog, RowsIgnoreTheDesktopLocale) {
     L->ui.hueBox.checked = true;
     L->st.points.count = 1;
     setPoint(*L, 1, {127.5, 0, 0, 0, 99.99, 1234.5, -12345, 6789});
-    onLogAppend(*L);
+    pressAdd(*L);
     runLogStepsOfPass(*L);
     EXPECT_EQ(readFile(dir.file()), "\nY: 1;H: 1;C: 1;X1;Y1;\n128;99;1234;-12345;6789;\n");
 }

@@ -115,12 +115,21 @@ inline void setPoint(Loupe& L, int i, const PointValues& v) {
     L.st.points.y[i] = v.y;
 }
 
+// The "Add" and "Save" buttons as the window wires them.
+inline void pressAdd(Loupe& L) {
+    onLogAppend(L.log, logInputs(L), L.ui.logSaveButton);
+}
+
+inline void pressSave(Loupe& L) {
+    onLogSave(L.log, L.ui.logSaveButton);
+}
+
 // The log steps of one sampling pass: a requested row is written, then the request is cleared.
 inline void runLogStepsOfPass(Loupe& L) {
-    if (L.st.log.rowPending) {
-        writeLogRow(L);
+    if (L.log.rowPending) {
+        writeLogRow(L.log, logInputs(L));
     }
-    L.st.log.rowPending = false;
+    L.log.rowPending = false;
 }
 
 }  // namespace hueloupe::logtest

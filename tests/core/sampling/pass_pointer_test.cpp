@@ -13,9 +13,9 @@
 namespace hueloupe {
 namespace {
 
+using test::SyntheticScreen;
 using testsupport::placePoint;
 using testsupport::setUpWindows;
-using testsupport::TestScreen;
 
 TEST(PassPointer, OnlyStrictlyInsideCountsAndIndexZeroFollows) {
     struct Row {
@@ -28,7 +28,7 @@ TEST(PassPointer, OnlyStrictlyInsideCountsAndIndexZeroFollows) {
           Row{40, 10, false}, Row{10, 30, false}, Row{-3, 10, false}, Row{10, -1, false}}) {
         Loupe L;
         setUpWindows(L);
-        TestScreen screen(40, 30, 100, 100, 100);
+        SyntheticScreen screen(40, 30, 100, 100, 100);
         ASSERT_TRUE(runSamplingPass(L, screen.image(), r.x, r.y));
         const auto& s = L.st;
         const int ex = r.inside ? r.x : -100;
@@ -68,7 +68,7 @@ bool samePicture(const BgraBitmap& a, const BgraBitmap& b) {
 TEST(PassScope, ClosedScopeIsNotDrawnAndOpeningItGivesTheSamePictureAsAlwaysOpen) {
     // Two programs on the same picture with points: one with the scope open from the start,
     // one that opens it only after many passes with it closed.
-    TestScreen screen(120, 90, 0, 0, 0);
+    SyntheticScreen screen(120, 90, 0, 0, 0);
     for (int y = 0; y < 90; ++y) {
         for (int x = 0; x < 120; ++x) {
             screen.set(x, y, (x * 2) % 256, (y * 3) % 256, (x * y) % 256);
@@ -84,7 +84,7 @@ TEST(PassScope, ClosedScopeIsNotDrawnAndOpeningItGivesTheSamePictureAsAlwaysOpen
     setUp(open);
     Loupe late;
     setUp(late);
-    onOverlayClose(late);
+    onOverlayClose(late.ui);
     late.ui.scopeView.visible = false;
     ASSERT_FALSE(scopeShown(late.ui));
     for (int i = 0; i < 5; ++i) {
@@ -159,7 +159,7 @@ TEST(PassMemory, RepeatedPassesDoNotGrow) {
     L.ui.fitCurveBox.checked = true;
     L.sampleBars.mode = 3;
     L.magnifier.zoom = 2;
-    TestScreen screen(200, 150);
+    SyntheticScreen screen(200, 150);
     for (int y = 0; y < 150; ++y) {
         for (int x = 0; x < 200; ++x) {
             screen.set(x, y, x % 256, y % 256, (x * y) % 256);
@@ -169,8 +169,8 @@ TEST(PassMemory, RepeatedPassesDoNotGrow) {
     placePoint(L, 2, 120, 90);
     placePoint(L, 3, 2, 148);
     L.st.points.selected = 2;
-    L.st.avg.additions = 1;
-    L.st.avg.sumRed[2] = 100;
+    L.averaging.additions = 1;
+    L.averaging.sumRed[2] = 100;
 
     auto passOnce = [&](int i) {
         ASSERT_TRUE(runSamplingPass(L, screen.image(), 10 + i % 150, 10 + i % 120));

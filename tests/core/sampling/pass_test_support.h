@@ -12,8 +12,6 @@
 
 namespace hueloupe::testsupport {
 
-using TestScreen = test::SyntheticScreen;
-
 // sampleView is 72 columns wide and 283 rows high, so levelScale = 1 and a level v sits on row 258
 // - v; the overlay is 258 rows high, so stripPixelsPerLevel = 1 as well. Multi-patch mode, no check
 // box checked.
@@ -60,7 +58,7 @@ namespace hueloupe::testsupport {
 
 // The start of a pass without the views the tests do not look at: the picture, the scales, a
 // fresh sample bar bitmap and a fresh vectorscope bitmap. The pointer is left as set.
-inline void beginPass(Loupe& L, const TestScreen& screen) {
+inline void beginPass(Loupe& L, const test::SyntheticScreen& screen) {
     auto& s = L.st;
     s.capture.screenPicture = screen.image();
     L.sampleBars.levelScale = (L.ui.sampleView.height - 25.0) / 258.0;

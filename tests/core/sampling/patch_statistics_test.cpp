@@ -15,12 +15,12 @@
 namespace hueloupe {
 namespace {
 
+using test::SyntheticScreen;
 using testsupport::placePoint;
 using testsupport::setUpWindows;
-using testsupport::TestScreen;
 
 // One full pass with the pointer at (x, y).
-void pass(Loupe& L, const TestScreen& screen, int x, int y) {
+void pass(Loupe& L, const SyntheticScreen& screen, int x, int y) {
     ASSERT_TRUE(runSamplingPass(L, screen.image(), x, y));
 }
 
@@ -61,7 +61,7 @@ TEST_P(PatchGeometryTest, PatchCoversExactlyItsColumnsAndRows) {
             Loupe L;
             setUpWindows(L);
             L.magnifier.zoom = c.zoom;
-            TestScreen screen(64, 64);
+            SyntheticScreen screen(64, 64);
             if (vertical) {
                 screen.fillRect(at, 0, at + 1, 64, 255, 0, 0);
             } else {
@@ -101,7 +101,7 @@ TEST(PatchGeometry, ZoomFourNearLeftEdgeTruncatesTowardZero) {
     Loupe L;
     setUpWindows(L);
     L.magnifier.zoom = 4;
-    TestScreen screen(16, 16);
+    SyntheticScreen screen(16, 16);
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
             screen.set(x, y, 10 * (x + 1), 10 * (y + 1), 0);  // red by column, green by row
@@ -119,7 +119,7 @@ TEST(PatchGeometry, ZoomFourNearLeftEdgeTruncatesTowardZero) {
 TEST(PatchGeometry, ZoomTenIsTwoByTwoOfFour) {
     Loupe L;
     setUpWindows(L);
-    TestScreen screen(16, 16);
+    SyntheticScreen screen(16, 16);
     screen.set(4, 4, 10, 0, 0);
     screen.set(5, 4, 20, 0, 0);
     screen.set(4, 5, 30, 0, 0);
@@ -139,7 +139,7 @@ TEST(PatchStatistics, PointerOutsideGivesBlackMeans) {
          {std::pair{0, 8}, std::pair{8, 0}, std::pair{-5, 8}, std::pair{16, 8}, std::pair{8, 16}}) {
         Loupe L;
         setUpWindows(L);
-        TestScreen screen(16, 16, 255, 255, 255);
+        SyntheticScreen screen(16, 16, 255, 255, 255);
         pass(L, screen, x, y);
         const auto& st = L.st.stats;
         EXPECT_EQ(L.st.points.x[0], -100);
@@ -158,7 +158,7 @@ TEST(PatchStatistics, HalfOutsidePatchCountsOutsideSamplesAsBlack) {
     Loupe L;
     setUpWindows(L);
     L.magnifier.zoom = 2;
-    TestScreen screen(40, 40, 255, 255, 255);
+    SyntheticScreen screen(40, 40, 255, 255, 255);
     placePoint(L, 1, 2, 20);
     placePoint(L, 2, 20, 38);  // rows 33..42: 40, 41 and 42 are outside
     pass(L, screen, 20, 20);
@@ -173,7 +173,7 @@ TEST(PatchStatistics, HalfOutsidePatchCountsOutsideSamplesAsBlack) {
 TEST(PatchStatistics, FirstPassDeviationIsRmsOfSamplesThenAgainstPreviousMeans) {
     Loupe L;
     setUpWindows(L);
-    TestScreen screen(16, 16);
+    SyntheticScreen screen(16, 16);
     screen.set(4, 4, 10, 0, 0);
     screen.set(5, 4, 20, 0, 0);
     screen.set(4, 5, 30, 0, 0);
@@ -204,7 +204,7 @@ TEST_P(UniformAreaTest, DeviationsVanishFromTheSecondPass) {
     setUpWindows(L);
     L.st.views.colourModel = GetParam();
     L.magnifier.zoom = 4;
-    TestScreen screen(32, 32, 200, 150, 120);
+    SyntheticScreen screen(32, 32, 200, 150, 120);
     placePoint(L, 1, 10, 10);
     pass(L, screen, 20, 20);
     const auto& st = L.st.stats;
@@ -231,7 +231,7 @@ TEST(PatchStatistics, MeansOfAUniformPatchInEachModel) {
         Loupe L;
         setUpWindows(L);
         L.st.views.colourModel = model;
-        TestScreen screen(16, 16, 255, 0, 0);
+        SyntheticScreen screen(16, 16, 255, 0, 0);
         pass(L, screen, 8, 8);
         const ColourReading cs = converted(255, 0, 0, model);
         const auto& st = L.st.stats;
@@ -248,7 +248,7 @@ TEST(PatchStatistics, MeansOfAUniformPatchInEachModel) {
     Loupe L;
     setUpWindows(L);
     L.st.views.colourModel = 2;
-    pass(L, TestScreen(16, 16, 255, 0, 0), 8, 8);
+    pass(L, SyntheticScreen(16, 16, 255, 0, 0), 8, 8);
     EXPECT_NEAR(L.st.stats.meanCb[0], 68.3, 0.1);
     EXPECT_NEAR(L.st.stats.meanCr[0], 57.3, 0.1);
 }
@@ -259,7 +259,7 @@ TEST(PatchStatistics, NeighbourDistanceUsesUntruncatedFirstChannel) {
     Loupe L;
     setUpWindows(L);
     L.st.views.colourModel = 1;
-    TestScreen screen(16, 16);
+    SyntheticScreen screen(16, 16);
     screen.set(6, 6, 128, 128, 128);
     pass(L, screen, 5, 5);
     const ColourReading grey = converted(128, 128, 128, 1);
@@ -302,7 +302,7 @@ TEST(PatchSelection, SampleValuesHoldTheSelectedPointAfterThePass) {
         Loupe L;
         setUpWindows(L);
         L.magnifier.zoom = r.zoom;
-        TestScreen screen(64, 64, 10, 10, 10);
+        SyntheticScreen screen(64, 64, 10, 10, 10);
         screen.set(30 + r.dx, 30 + r.dx, 200, 100, 50);
         placePoint(L, 1, 30, 30);
         placePoint(L, 2, 50, 50);
@@ -325,7 +325,7 @@ TEST(PatchSelection, LabelsNameTheSelectedPointAndThePointer) {
     Loupe L;
     setUpWindows(L);
     L.ui.segmentLabel.caption = "old";
-    TestScreen screen(64, 64, 100, 0, 0);
+    SyntheticScreen screen(64, 64, 100, 0, 0);
     placePoint(L, 1, 30, 31);
     placePoint(L, 2, 40, 41);
     L.st.points.selected = 2;
@@ -354,10 +354,10 @@ TEST(PatchSelection, PlotCursorInColourStripOverridesReadout) {
     L.st.sample.cursorRed = 1;
     L.st.sample.cursorGreen = 2;
     L.st.sample.cursorBlue = 3;
-    pass(L, TestScreen(16, 16, 100, 100, 100), 8, 8);
+    pass(L, SyntheticScreen(16, 16, 100, 100, 100), 8, 8);
     EXPECT_EQ(L.ui.rgbReadoutLabel.caption, "R 1\nG 2\nB 3");
     L.st.line.secondCursorPlaced = false;
-    pass(L, TestScreen(16, 16, 100, 100, 100), 8, 8);
+    pass(L, SyntheticScreen(16, 16, 100, 100, 100), 8, 8);
     EXPECT_EQ(L.ui.rgbReadoutLabel.caption, "R 100\nG 100\nB 100");
 }
 
@@ -366,7 +366,7 @@ TEST(PatchSelection, PlotCursorInColourStripOverridesReadout) {
 TEST(PatchSelection, SelectionPastNumPointsSamplesStalePosition) {
     Loupe L;
     setUpWindows(L);
-    TestScreen screen(32, 32, 10, 10, 10);
+    SyntheticScreen screen(32, 32, 10, 10, 10);
     screen.set(20, 20, 250, 0, 0);
     L.st.points.x[3] = 20;
     L.st.points.y[3] = 20;
@@ -383,7 +383,7 @@ TEST(PatchSelection, SelectionPastNumPointsSamplesStalePosition) {
 TEST(PatchSelection, IndexesBeyondTheArraysAreIgnored) {
     Loupe L;
     setUpWindows(L);
-    TestScreen screen(32, 32, 10, 20, 30);
+    SyntheticScreen screen(32, 32, 10, 20, 30);
     L.st.points.count = 150;
     L.st.points.selected = 150;
     pass(L, screen, 8, 8);
@@ -423,7 +423,7 @@ TEST_P(PatchScopeTest, QualifyingSamplesReachTheScope) {
     L.magnifier.zoom = c.zoom;
     L.scope.centreRow = 50;
     L.scope.scale = 0.25;
-    TestScreen screen(64, 64, 128, 128, 128);
+    SyntheticScreen screen(64, 64, 128, 128, 128);
     L.st.points.x[0] = 30;
     L.st.points.y[0] = 30;
     placePoint(L, 1, c.pointX, 30);
@@ -459,11 +459,11 @@ TEST(PatchScope, AveragingMeansArePlottedWhileTheSetIsNotEmpty) {
         setUpWindows(L);
         L.scope.centreRow = 50;
         L.scope.scale = 0.25;
-        L.st.avg.additions = count;
+        L.averaging.additions = count;
         L.st.points.x[0] = -100;
         L.st.points.y[0] = -100;
         L.st.points.selected = 5;
-        TestScreen screen(16, 16);
+        SyntheticScreen screen(16, 16);
         testsupport::beginPass(L, screen);
         clearPatchStatistics(L.st.stats, L.st.points.count);
         runPatchLoop(L);

@@ -11,8 +11,8 @@
 namespace hueloupe {
 namespace {
 
+using test::SyntheticScreen;
 using testsupport::setUpWindows;
-using testsupport::TestScreen;
 
 // The shared record as the pass leaves it: converted in the given model, names fresh.
 void convertShared(Loupe& L, int model) {
@@ -96,7 +96,7 @@ TEST(ReadoutText, SharedNameGetsOneBlankPerConversion) {
     EXPECT_EQ(L.st.colours.sampleRecord.channelChromaYName, "Cr: ");
 
     setUpWindows(L);
-    const TestScreen screen(16, 16, 200, 100, 50);
+    const SyntheticScreen screen(16, 16, 200, 100, 50);
     for (int run = 0; run < 3; ++run) {
         ASSERT_TRUE(runSamplingPass(L, screen.image(), 8, 8));
         EXPECT_EQ(L.ui.colourReadoutLabel.caption, "Y: 46%\nC: 42%\nH: 125deg\nCb:-37\nCr: 53");
@@ -114,7 +114,7 @@ TEST(ReadoutText, ChromaNamesFollowTheSharedRecord) {
 
     setUpWindows(L);
     L.st.views.colourModel = 1;
-    ASSERT_TRUE(runSamplingPass(L, TestScreen(16, 16, 200, 100, 50).image(), 8, 8));
+    ASSERT_TRUE(runSamplingPass(L, SyntheticScreen(16, 16, 200, 100, 50).image(), 8, 8));
     EXPECT_EQ(L.ui.colourReadoutLabel.caption, "L: 54%\nC: 58%\nH: 51deg\na: 36\nb: 45");
 }
 

@@ -13,9 +13,9 @@
 namespace hueloupe {
 namespace {
 
+using test::SyntheticScreen;
 using testsupport::placePoint;
 using testsupport::setUpWindows;
-using testsupport::TestScreen;
 
 constexpr BgraPixel kBlack = BGRA(0, 0, 0);
 constexpr BgraPixel kWhite = BGRA(255, 255, 255);
@@ -39,7 +39,7 @@ BgraPixel over(BgraPixel under, BgraPixel c, DrawMode mode = dmLinearBlend) {
     return one.getPixel(0, 0);
 }
 
-void pass(Loupe& L, const TestScreen& screen, int x, int y) {
+void pass(Loupe& L, const SyntheticScreen& screen, int x, int y) {
     ASSERT_TRUE(runSamplingPass(L, screen.image(), x, y));
 }
 
@@ -118,7 +118,7 @@ BgraBitmap uniformPatchView(int view) {
     checkAll(L);
     L.sampleBars.mode = view;
     L.st.points.selected = 5;  // nothing selected: no level lines over the bars
-    pass(L, TestScreen(16, 16, 200, 100, 50), 8, 8);
+    pass(L, SyntheticScreen(16, 16, 200, 100, 50), 8, 8);
     return L.sampleBars.picture;
 }
 
@@ -172,7 +172,7 @@ TEST(SampleBarView, UniformPatchMeansInViewsTwoAndThreeMatchViewOne) {
 
 // Each sample column J shows its own samples in view 1; view 2 shows one bar at the mean.
 TEST(SampleBarView, ViewOneSpreadsSamplesByColumn) {
-    TestScreen screen(16, 16);
+    SyntheticScreen screen(16, 16);
     screen.set(7, 7, 100, 0, 0);  // column J = 0: reds 100 and 150
     screen.set(7, 8, 150, 0, 0);
     screen.set(8, 7, 200, 0, 0);  // column J = 1: red 200 twice
@@ -211,7 +211,7 @@ TEST(SampleBarView, ThumbnailCellsFollowTheZoom) {
     setUpWindows(L);
     L.magnifier.zoom = 4;
     L.st.points.selected = 5;
-    TestScreen screen(32, 32);
+    SyntheticScreen screen(32, 32);
     // Patch of the pointer at (10, 10): columns and rows 7..11. Light up sample (J 4, K 2).
     screen.set(11, 9, 0, 0, 255);
     pass(L, screen, 10, 10);
@@ -251,14 +251,14 @@ TEST_P(AveragingMarkersTest, MarkersAppearInTheRightColumns) {
     placePoint(L, 1, 4, 4);
     placePoint(L, 2, 8, 8);
     L.st.points.selected = 1;
-    auto& a = L.st.avg;
+    auto& a = L.averaging;
     a.additions = 2;
     for (int i = 0; i <= 2; ++i) {
         a.sumRed[i] = 120;
         a.sumGreen[i] = 200;
         a.sumBlue[i] = 280;
     }
-    pass(L, TestScreen(16, 16), 12, 12);
+    pass(L, SyntheticScreen(16, 16), 12, 12);
     const BgraBitmap& b = L.sampleBars.picture;
     const BgraPixel marker = over(kBlack, alpha(kRed, 128));
     // Red 60: row 198, marker rows 194..201.
@@ -294,7 +294,7 @@ TEST(SampleBarView, SelectedPatchDrawsLevelLinesAndBracket) {
     Loupe L;
     setUpWindows(L);
     L.ui.rgbBox.checked = true;
-    TestScreen screen(32, 32);
+    SyntheticScreen screen(32, 32);
     screen.fillRect(0, 0, 16, 16, 200, 100, 50);
     placePoint(L, 1, 8, 8);
     L.st.points.selected = 1;
@@ -320,7 +320,7 @@ TEST(SampleBarView, SelectionPastNumPointsBracketsColumnZero) {
     setUpWindows(L);
     placePoint(L, 1, 8, 8);
     L.st.points.selected = 4;
-    pass(L, TestScreen(16, 16), 4, 4);
+    pass(L, SyntheticScreen(16, 16), 4, 4);
     const BgraBitmap& b = L.sampleBars.picture;
     EXPECT_EQ(b.getPixel(0, 270), kOrange);
     EXPECT_EQ(b.getPixel(24, 270), kOrange);
@@ -383,7 +383,7 @@ TEST(LevelStrip, UniformSelectedPatch) {
     L.ui.rgbBox.checked = true;
     L.ui.luminanceBox.checked = true;
     L.scope.graticulePicture.recreate(100, 258, BGRA(40, 40, 40));
-    pass(L, TestScreen(16, 16, 200, 100, 50), 8, 8);
+    pass(L, SyntheticScreen(16, 16, 200, 100, 50), 8, 8);
     const BgraBitmap& b = L.scope.picture;
     // Red level 200: bar rows 56..59; the marks of column J = 1 (x 13..22) on rows 57, 58.
     EXPECT_EQ(b.getPixel(0, 56), kRed);
@@ -467,7 +467,7 @@ TEST(LevelStrip, PassPictureEqualsFullSequencePerSample) {
         setUpWindows(L);
         checkAll(L);
         L.magnifier.zoom = zoom;
-        TestScreen screen(32, 32);
+        SyntheticScreen screen(32, 32);
         for (int y = 0; y < 32; ++y) {
             for (int x = 0; x < 32; ++x) {
                 screen.set(x, y, (x * 40) % 256, (y * 50) % 256, (x * y * 30) % 256);
@@ -478,7 +478,7 @@ TEST(LevelStrip, PassPictureEqualsFullSequencePerSample) {
 
         // Redraw the strip from the same statistics, every sample in full.
         const SampleBarInputs in{
-            .stats = L.st.stats, .averaging = L.st.avg, .shown = kAllChecked, .zoom = zoom};
+            .stats = L.st.stats, .averaging = L.averaging, .shown = kAllChecked, .zoom = zoom};
         L.scope.picture.Assign(L.scope.graticulePicture);
         drawLevelStripBackground(L.scope.picture, L.sampleBars, in, 0);
         const int side = 20 / zoom;

@@ -9,8 +9,8 @@
 
 namespace hueloupe::scope_test {
 
-// The scope of a 300-pixel overlay: scopeWidth 326, scopeHeight 300, centre (176, 150), scopeScale
-// 1, model 0, no rotation, zoom 1, black background. A Loupe is large, so it lives on the heap.
+// The scope of a 300-pixel overlay: width 326, height 300, centre (176, 150), scale 1, model 0,
+// no rotation, zoom 1, black background. A Loupe is large, so it lives on the heap.
 inline std::unique_ptr<Loupe> makeScope300() {
     auto L = std::make_unique<Loupe>();
     L->scope.width = 326;
@@ -28,7 +28,7 @@ inline std::unique_ptr<Loupe> makeScope300() {
     return L;
 }
 
-// scopePicture as a pass starts it, but plain black so every trace stands out.
+// The scope's picture as a pass starts it, but plain black so every trace stands out.
 inline void clearTraceBitmap(Loupe& L) {
     L.scope.picture.recreate(L.scope.width, L.scope.height, BGRA(0, 0, 0, 255));
 }

@@ -29,7 +29,7 @@ std::unique_ptr<Loupe> traceScope() {
     return L;
 }
 
-// Non-black pixels of scopePicture as (x, y) bounds; empty when nothing is drawn.
+// Non-black pixels of the scope's picture as (x, y) bounds; empty when nothing is drawn.
 struct Ink {
     int count = 0;
     int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
@@ -134,7 +134,7 @@ struct PointCase {
     int model;
     int rotation;
     int zoom;
-    double scale;  // scopeScale
+    double scale;  // the scope's scale
     double u;
     double v;
     ScopePixel expected;
@@ -274,8 +274,8 @@ TEST(ZoomLabel, ShowsTheZoomInArialAtTheLowerRight) {
                     << "zoom " << zoom << " at " << x << ", " << y;
                 if (!isBlack(p)) {
                     ++ink;
-                    // The label's line box: 15 pixels tall from (scopeWidth - 30, scopeHeight -
-                    // 30).
+                    // The label's line box: 15 pixels tall from (width - 30, height - 30) of the
+                    // scope.
                     EXPECT_GE(x, 296);
                     EXPECT_GE(y, 270);
                     EXPECT_LT(y, 285);

@@ -27,7 +27,7 @@ struct MultiPatch : ::testing::Test {
         L.st.sample.pointerX = x;
         L.st.sample.pointerY = y;
         onMainKeyPress(L, key);
-        onMainKeyRelease(L);
+        onMainKeyRelease(L.st.points);
     }
 };
 
@@ -61,7 +61,7 @@ TEST_F(MultiPatch, OnlyLowerCaseQAndAAndThePolledKeyPick) {
         SCOPED_TRACE(std::string("key \"") + c.key + "\"");
         const int before = L.st.points.count;
         runKeyCommand(L, c.key);
-        onMainKeyRelease(L);
+        onMainKeyRelease(L.st.points);
         EXPECT_EQ(L.st.points.count, before + (c.picks ? 1 : 0));
     }
 }
@@ -72,7 +72,7 @@ TEST_F(MultiPatch, LatchAllowsOnePickUntilAKeyIsReleased) {
     runKeyCommand(L, "yy");
     EXPECT_EQ(L.st.points.count, 1);
     EXPECT_FALSE(L.st.points.pickKeyReleased);
-    onMainKeyRelease(L);
+    onMainKeyRelease(L.st.points);
     EXPECT_TRUE(L.st.points.pickKeyReleased);
     runKeyCommand(L, "a");
     EXPECT_EQ(L.st.points.count, 2);
@@ -187,14 +187,14 @@ TEST_F(MultiPatch, ClearCommandEmptiesThePickList) {
     typePick(2, 2);
     runKeyCommand(L, "q");  // a third point, and the latch stays closed
     L.st.points.selected = 2;
-    L.st.log.writeHeader = false;
+    L.log.writeHeader = false;
     L.ui.sampleView.left = 4;
     clearPicksOrToggleDots(L);
     EXPECT_EQ(L.st.points.count, 0);
     EXPECT_EQ(L.st.points.selected, 0);
     EXPECT_EQ(L.ui.selectionLabel.caption, "0 of 0");
     EXPECT_TRUE(L.st.points.pickKeyReleased);
-    EXPECT_TRUE(L.st.log.writeHeader);
+    EXPECT_TRUE(L.log.writeHeader);
     EXPECT_EQ(L.ui.sampleView.left, 0);
     EXPECT_FALSE(L.ui.logAppendButton.enabled);
     EXPECT_FALSE(L.st.line.plotDots);
@@ -219,7 +219,7 @@ TEST_F(LineMode, LineRunsToThePointerThenBetweenTwoPointsThenRestarts) {
     EXPECT_EQ(p.count, 2);
     EXPECT_EQ(p.lineEnd, 2);
 
-    L.st.log.writeHeader = false;
+    L.log.writeHeader = false;
     L.ui.sampleView.left = 16;
     L.st.points.selected = 2;
     typePick(30, 31);
@@ -228,7 +228,7 @@ TEST_F(LineMode, LineRunsToThePointerThenBetweenTwoPointsThenRestarts) {
     EXPECT_EQ(p.y[1], 31);
     EXPECT_EQ(p.selected, 0);
     EXPECT_EQ(p.lineEnd, 0);
-    EXPECT_TRUE(L.st.log.writeHeader);
+    EXPECT_TRUE(L.log.writeHeader);
     EXPECT_EQ(L.ui.selectionLabel.caption, "0 of 1");
     // The restart puts sampleView back at 0, and the pick then sets it to 2.
     EXPECT_EQ(L.ui.sampleView.left, 2);
@@ -257,7 +257,7 @@ TEST_F(MultiPatch, OverlayForwardsKeysAndLowerCaseABringsTheMainWindow) {
         L.ui.showMainRequested = false;
         L.ui.focusMainRequested = false;
         onOverlayKeyPress(L, c.key);
-        onMainKeyRelease(L);
+        onMainKeyRelease(L.st.points);
         EXPECT_EQ(L.st.points.count, before + (c.picks ? 1 : 0));
         EXPECT_EQ(L.ui.showMainRequested, c.showsMain);
         EXPECT_TRUE(L.ui.focusMainRequested);

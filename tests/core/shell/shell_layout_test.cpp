@@ -69,7 +69,7 @@ TEST_F(Layout, PictureKeepsItsContentWhenTheImageGrows) {
 
 TEST_F(Layout, FoldedWindowGivesNoNegativeSizes) {
     endSplash(L);
-    ASSERT_FALSE(onCloseRequest(L));
+    ASSERT_FALSE(onCloseRequest(L.ui));
     onMainWindowResize(L);
     const auto& ui = L.ui;
     EXPECT_EQ(ui.readoutPanel.top, 23 - 84);
@@ -240,7 +240,7 @@ TEST_F(Layout, EachWindowSnapsAgainstTheOther) {
     L.ui.mainWindow.left = 510;
     L.ui.mainWindow.top = 505;
     L.ui.desktop = kScreen;
-    onMainWindowMove(L);
+    onMainWindowMove(L.ui);
     EXPECT_EQ(L.ui.mainWindow.left, 500);
     EXPECT_EQ(L.ui.mainWindow.top, 497);
     EXPECT_EQ(L.ui.overlayWindow.left, 500);
@@ -248,7 +248,7 @@ TEST_F(Layout, EachWindowSnapsAgainstTheOther) {
     // The overlay dropped 20 pixels right of the main window's right edge.
     L.ui.overlayWindow.left = 500 + L.ui.mainWindow.width + 20;
     L.ui.overlayWindow.top = 510;
-    onOverlayMove(L);
+    onOverlayMove(L.ui);
     EXPECT_EQ(L.ui.overlayWindow.left, 500 + L.ui.mainWindow.width + 16);
     EXPECT_EQ(L.ui.overlayWindow.top, 497);
 }
@@ -258,8 +258,8 @@ TEST_F(Layout, EachWindowSnapsAgainstTheOther) {
 TEST_F(Layout, UnfoldRestoresTheSizeAndLeavesANeverOpenedOverlayHidden) {
     endSplash(L);
     L.ui.mainWindow.width = 400;
-    ASSERT_FALSE(onCloseRequest(L));
-    unfoldMainWindow(L);
+    ASSERT_FALSE(onCloseRequest(L.ui));
+    unfoldMainWindow(L.ui);
     EXPECT_FALSE(L.ui.foldedBar.visible);
     EXPECT_EQ(L.ui.mainWindow.height, 365);
     EXPECT_EQ(L.ui.mainWindow.width, 400);
@@ -269,23 +269,23 @@ TEST_F(Layout, UnfoldRestoresTheSizeAndLeavesANeverOpenedOverlayHidden) {
 TEST_F(Layout, UnfoldBringsBackAnOpenOverlayOnly) {
     endSplash(L);
     openOverlay(L);
-    ASSERT_FALSE(onCloseRequest(L));
+    ASSERT_FALSE(onCloseRequest(L.ui));
     EXPECT_FALSE(L.ui.overlayWindow.visible);
-    unfoldMainWindow(L);
+    unfoldMainWindow(L.ui);
     EXPECT_TRUE(L.ui.overlayWindow.visible);
 
-    onOverlayClose(L);
-    ASSERT_FALSE(onCloseRequest(L));
-    unfoldMainWindow(L);
+    onOverlayClose(L.ui);
+    ASSERT_FALSE(onCloseRequest(L.ui));
+    unfoldMainWindow(L.ui);
     EXPECT_FALSE(L.ui.overlayWindow.visible);
 }
 
 TEST_F(Layout, RightClickNarrowsTheFoldedBarAndUnfoldRestoresTheMinimum) {
     endSplash(L);
-    ASSERT_FALSE(onCloseRequest(L));
-    narrowFoldedBar(L);
+    ASSERT_FALSE(onCloseRequest(L.ui));
+    narrowFoldedBar(L.ui);
     EXPECT_EQ(L.ui.mainWindow.width, 100);
-    unfoldMainWindow(L);
+    unfoldMainWindow(L.ui);
     EXPECT_EQ(L.ui.mainWindow.width, 285);
     EXPECT_EQ(L.ui.mainWindow.minWidth, 200);
     setFormWidth(L.ui.mainWindow, 100);

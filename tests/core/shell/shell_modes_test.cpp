@@ -20,7 +20,7 @@ struct Modes : ::testing::Test {
         for (int i = 1; i <= n; ++i) {
             L.st.sample.pointerX = 10 * i;
             runKeyCommand(L, "q");
-            onMainKeyRelease(L);
+            onMainKeyRelease(L.st.points);
         }
     }
     std::vector<Control*> noiseBoxes() {
@@ -197,23 +197,23 @@ TEST_F(Modes, NoiseLabelsWearTheirTraceColoursWhenTheNoisePanelShows) {
 
 TEST_F(Modes, UncheckingANoiseBoxReportsTheChange) {
     // No box changes: the log header request stays as it was.
-    L.st.log.writeHeader = false;
+    L.log.writeHeader = false;
     switchLowerPanel(L);
-    EXPECT_FALSE(L.st.log.writeHeader);
+    EXPECT_FALSE(L.log.writeHeader);
     // A box that changes reports to the strip layout, which asks for a new header.
     L.ui.noiseBlueBox.checked = true;
     switchLowerPanel(L);
-    EXPECT_TRUE(L.st.log.writeHeader);
+    EXPECT_TRUE(L.log.writeHeader);
 }
 
 TEST_F(Modes, CaptionsNameTheModeInBothWindows) {
     L.ui.overlayWindow.caption.clear();
-    setCaptions(L);
+    setCaptions(L.ui, L.st.colours.sampleRecord.modelName);
     EXPECT_EQ(L.ui.mainWindow.caption, "hueLOUPE: line mode / YCbCr / YCH, REC709");
     EXPECT_EQ(L.ui.overlayWindow.caption, L.ui.mainWindow.caption);
     L.st.colours.sampleRecord.modelName = "model";
     L.ui.plotView.visible = false;
-    setCaptions(L);
+    setCaptions(L.ui, L.st.colours.sampleRecord.modelName);
     EXPECT_EQ(L.ui.mainWindow.caption, "hueLOUPE: multi patch mode / model");
     EXPECT_EQ(L.ui.overlayWindow.caption, "hueLOUPE: multi patch mode / model");
 }

@@ -66,7 +66,7 @@ TEST_F(Mouse, ModelCycleRedrawsTheGraticuleAndTheHueStrip) {
 
 TEST_F(Mouse, MiddleClickOnTheReadoutsOpensTheOverlay) {
     onReadoutPress(L, middle());
-    EXPECT_TRUE(L.st.form.overlayOpen);
+    EXPECT_TRUE(L.ui.overlayOpen);
     EXPECT_TRUE(L.ui.overlayWindow.visible);
     EXPECT_EQ(L.st.views.colourModel, 0);
 }
@@ -74,7 +74,7 @@ TEST_F(Mouse, MiddleClickOnTheReadoutsOpensTheOverlay) {
 TEST_F(Mouse, RightAndMiddleTogetherDoBoth) {
     onReadoutPress(L, {.right = true, .middle = true});
     EXPECT_EQ(L.st.views.colourModel, 1);
-    EXPECT_TRUE(L.st.form.overlayOpen);
+    EXPECT_TRUE(L.ui.overlayOpen);
 }
 
 // ---- Sample bar view ----
@@ -362,9 +362,9 @@ TEST_F(Mouse, HueBoxLaysTheStripsBesideThePlotAndTheSampleView) {
         L.ui.hueBox.checked = !c.hue;
         L.ui.sampleView.left = 5;
         L.ui.plotView.left = 5;
-        L.st.log.writeHeader = false;
+        L.log.writeHeader = false;
         setCheckBox(L, L.ui.hueBox, c.hue);
-        EXPECT_TRUE(L.st.log.writeHeader);
+        EXPECT_TRUE(L.log.writeHeader);
         EXPECT_EQ(L.ui.scaledHueStripView.visible, c.hue);
         EXPECT_EQ(L.ui.saturationStripView.visible, c.hue);
         EXPECT_EQ(L.ui.scaledHueStripView.left, c.hueLeft);
@@ -386,21 +386,21 @@ TEST_F(Mouse, ZoneBoxShowsTheZoneStripOnlyInLineMode) {
     EXPECT_EQ(L.ui.plotView.left, 8);
 
     endSplash(L);  // multi-patch mode
-    L.st.log.writeHeader = false;
+    L.log.writeHeader = false;
     L.ui.plotView.left = 5;
     setCheckBox(L, L.ui.luminanceBox, true);
     EXPECT_FALSE(L.ui.zoneStripView.visible);
     EXPECT_EQ(L.ui.plotView.left, 0);
-    EXPECT_TRUE(L.st.log.writeHeader);
+    EXPECT_TRUE(L.log.writeHeader);
 }
 
 TEST_F(Mouse, CheckBoxRunsItsHandlerOnlyWhenItsStateChanges) {
-    L.st.log.writeHeader = false;
+    L.log.writeHeader = false;
     setCheckBox(L, L.ui.rgbBox, true);  // already checked
-    EXPECT_FALSE(L.st.log.writeHeader);
+    EXPECT_FALSE(L.log.writeHeader);
     setCheckBox(L, L.ui.rgbBox, false);
     EXPECT_FALSE(L.ui.rgbBox.checked);
-    EXPECT_TRUE(L.st.log.writeHeader);
+    EXPECT_TRUE(L.log.writeHeader);
 }
 
 TEST_F(Mouse, EachCheckBoxReportsToItsOwnHandler) {
@@ -422,24 +422,24 @@ TEST_F(Mouse, NoiseLabelFlipsItsHiddenBox) {
         &L.ui.noiseCbBox,        &L.ui.noiseCrBox,  &L.ui.noiseSaturationBox, &L.ui.noiseHueBox};
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
-        L.st.log.writeHeader = false;
+        L.log.writeHeader = false;
         noiseLabelClick(L, i);
         for (int j = 0; j < 8; ++j) {
             EXPECT_EQ(boxes[j]->checked, j == i);
         }
-        EXPECT_TRUE(L.st.log.writeHeader);
-        L.st.log.writeHeader = false;
+        EXPECT_TRUE(L.log.writeHeader);
+        L.log.writeHeader = false;
         noiseLabelClick(L, i);
         EXPECT_FALSE(boxes[i]->checked);
-        EXPECT_TRUE(L.st.log.writeHeader);
+        EXPECT_TRUE(L.log.writeHeader);
     }
 }
 
 TEST_F(Mouse, NoiseLabelIndexOutsideTheEightIsIgnored) {
-    L.st.log.writeHeader = false;
+    L.log.writeHeader = false;
     noiseLabelClick(L, -1);
     noiseLabelClick(L, 8);
-    EXPECT_FALSE(L.st.log.writeHeader);
+    EXPECT_FALSE(L.log.writeHeader);
 }
 
 }  // namespace

@@ -27,8 +27,7 @@ TEST_F(Overlay, OpensAsASquareOfTheMainWindowsHeightPlusTheLevelStrip) {
     ASSERT_EQ(L.ui.mainWindow.height, 365);
     openOverlay(L);
     const auto& ui = L.ui;
-    const auto& f = L.st.form;
-    EXPECT_TRUE(f.overlayOpen);
+    EXPECT_TRUE(ui.overlayOpen);
     EXPECT_TRUE(ui.overlayWindow.visible);
     EXPECT_EQ(ui.overlayWindow.height, 365);
     EXPECT_EQ(ui.overlayWindow.width, 391);
@@ -62,7 +61,7 @@ TEST_F(Overlay, WidthAlwaysFollowsTheHeight) {
          {Case{800, 200, 100}, Case{10, 301, 150}, Case{391, 1, 0}, Case{50, 0, 0}}) {
         L.ui.overlayWindow.width = c.width;
         L.ui.overlayWindow.height = c.height;
-        onOverlayResize(L);
+        onOverlayResize(L.ui, L.scope, L.st.views.colourModel);
         EXPECT_EQ(L.ui.overlayWindow.width, c.height + 26);
         EXPECT_EQ(L.scope.width, c.height + 26);
         EXPECT_EQ(L.scope.height, c.height);
@@ -71,19 +70,19 @@ TEST_F(Overlay, WidthAlwaysFollowsTheHeight) {
         EXPECT_EQ(L.scope.centreRow, c.midpos);
         EXPECT_DOUBLE_EQ(L.scope.scale, c.height / 300.0);
         // A second resize notification for the width changes nothing further.
-        onOverlayResize(L);
+        onOverlayResize(L.ui, L.scope, L.st.views.colourModel);
         EXPECT_EQ(L.ui.overlayWindow.width, c.height + 26);
     }
 }
 
 TEST_F(Overlay, CloseClearsTheOpenFlagAndTheMiddleButtonReopens) {
     openOverlay(L);
-    onOverlayClose(L);
-    EXPECT_FALSE(L.st.form.overlayOpen);
+    onOverlayClose(L.ui);
+    EXPECT_FALSE(L.ui.overlayOpen);
     EXPECT_FALSE(L.ui.overlayWindow.visible);
     EXPECT_TRUE(L.ui.scopeInOverlay);
     onReadoutPress(L, {.middle = true});
-    EXPECT_TRUE(L.st.form.overlayOpen);
+    EXPECT_TRUE(L.ui.overlayOpen);
     EXPECT_TRUE(L.ui.overlayWindow.visible);
 }
 
@@ -159,7 +158,7 @@ TEST_F(OverlayPlacement, FirstOpeningIsCentredOnTheMainWindowOnItsMonitor) {
         EXPECT_EQ(overlayAt(), c.overlayAt);
         EXPECT_EQ(monitorOf(L.ui.desktop, L.ui.overlayWindow),
                   monitorOf(L.ui.desktop, L.ui.mainWindow));
-        onOverlayClose(L);
+        onOverlayClose(L.ui);
     }
 }
 
@@ -170,13 +169,13 @@ TEST_F(OverlayPlacement, LaterOpeningsKeepWhereTheUserLeftIt) {
     // Moving the overlay ends its centring.
     L.ui.overlayWindow.left = 2500;
     L.ui.overlayWindow.top = 200;
-    onOverlayMove(L);
-    onOverlayClose(L);
+    onOverlayMove(L.ui);
+    onOverlayClose(L.ui);
     placeMain(100, 500, 285, 365);
     onReadoutPress(L, {.middle = true});
     EXPECT_EQ(overlayAt(), std::pair(2500, 200));
     // Closed and reopened without a move: where it was.
-    onOverlayClose(L);
+    onOverlayClose(L.ui);
     placeMain(1500, 100, 285, 365);
     openOverlay(L);
     EXPECT_EQ(overlayAt(), std::pair(2500, 200));
@@ -185,7 +184,7 @@ TEST_F(OverlayPlacement, LaterOpeningsKeepWhereTheUserLeftIt) {
 TEST_F(OverlayPlacement, OpenedOnceThenNotCentredAgainEvenUnmoved) {
     placeMain(880, 300, 285, 365);
     openOverlay(L);
-    onOverlayClose(L);
+    onOverlayClose(L.ui);
     placeMain(2600, 300, 285, 365);
     openOverlay(L);
     EXPECT_EQ(overlayAt(), std::pair(827, 300));
@@ -196,18 +195,18 @@ TEST_F(OverlayPlacement, FoldAndUnfoldBringTheOverlayBackWhereItWas) {
     openOverlay(L);
     L.ui.overlayWindow.left = 1300;
     L.ui.overlayWindow.top = 100;
-    onOverlayMove(L);
-    ASSERT_FALSE(onCloseRequest(L));  // fold
-    L.ui.mainWindow.left = 200;       // the bar moved while folded
-    onMainWindowMove(L);
-    unfoldMainWindow(L);
+    onOverlayMove(L.ui);
+    ASSERT_FALSE(onCloseRequest(L.ui));  // fold
+    L.ui.mainWindow.left = 200;          // the bar moved while folded
+    onMainWindowMove(L.ui);
+    unfoldMainWindow(L.ui);
     EXPECT_TRUE(L.ui.overlayWindow.visible);
     EXPECT_EQ(overlayAt(), std::pair(1300, 100));
 }
 
 TEST_F(OverlayPlacement, AFoldBeforeTheFirstOpeningLeavesItCentred) {
-    ASSERT_FALSE(onCloseRequest(L));
-    unfoldMainWindow(L);
+    ASSERT_FALSE(onCloseRequest(L.ui));
+    unfoldMainWindow(L.ui);
     placeMain(2600, 300, 285, 365);
     openOverlay(L);
     EXPECT_EQ(overlayAt(), std::pair(2600 - 53, 300));
@@ -216,7 +215,7 @@ TEST_F(OverlayPlacement, AFoldBeforeTheFirstOpeningLeavesItCentred) {
 TEST_F(Overlay, ActivationShowsTheScopeAtTheCorner) {
     L.ui.scopeView.left = 576;
     L.ui.scopeView.top = 416;
-    onOverlayActivate(L);
+    onOverlayActivate(L.ui);
     EXPECT_EQ(L.ui.scopeView.left, 0);
     EXPECT_EQ(L.ui.scopeView.top, 0);
     EXPECT_TRUE(L.ui.scopeView.visible);

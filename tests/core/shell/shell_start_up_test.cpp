@@ -166,7 +166,7 @@ TEST_F(Started, ViewsStartAsTheUserFirstSeesThem) {
     EXPECT_TRUE(s.line.followPointer);
     EXPECT_FALSE(s.line.firstCursorPlaced);
     EXPECT_FALSE(s.fit.referenceFrozen);
-    EXPECT_FALSE(s.form.overlayOpen);
+    EXPECT_FALSE(L.ui.overlayOpen);
 }
 
 // Settings that have a control start as their control shows them, so the first move of the
@@ -187,12 +187,12 @@ TEST_F(Started, SettingsMatchTheControlsThatShowThem) {
 // a header, and the Q key is ready for its first press.
 TEST_F(Started, NothingIsPendingAndTheLogStartsAFile) {
     const auto& s = L.st;
-    EXPECT_FALSE(s.log.rowPending);
+    EXPECT_FALSE(L.log.rowPending);
     EXPECT_FALSE(L.log.fileStarted());
-    EXPECT_TRUE(s.log.writeHeader);
-    EXPECT_FALSE(s.log.takingSnapshot);
-    EXPECT_FALSE(s.log.showingSnapshot);
-    EXPECT_FALSE(s.avg.addPending);
+    EXPECT_TRUE(L.log.writeHeader);
+    EXPECT_FALSE(L.averaging.takingSnapshot);
+    EXPECT_FALSE(L.averaging.showingSnapshot);
+    EXPECT_FALSE(L.averaging.addPending);
     EXPECT_TRUE(s.points.pickKeyReleased);
 }
 
@@ -272,25 +272,25 @@ TEST_F(Started, FadeTickRestoresTheOverlaysRestingOpacityAsAByte) {
         L.scope.overlayOpacity = c.resting;
         L.ui.overlayWindow.alphaBlendValue = 0;
         L.ui.fadeTimerOn = true;
-        endOverlayFade(L);
+        endOverlayFade(L.ui, L.scope);
         EXPECT_EQ(L.ui.overlayWindow.alphaBlendValue, c.expected);
         EXPECT_FALSE(L.ui.fadeTimerOn);
     }
 }
 
 TEST_F(Started, CloseIsRefusedDuringTheSplashThenFoldsThenCloses) {
-    EXPECT_FALSE(onCloseRequest(L));
+    EXPECT_FALSE(onCloseRequest(L.ui));
     EXPECT_EQ(L.ui.mainWindow.height, 365);
     EXPECT_FALSE(L.ui.foldedBar.visible);
 
     endSplash(L);
     L.ui.mainWindow.width = 500;
     L.ui.overlayWindow.visible = true;
-    EXPECT_FALSE(onCloseRequest(L));
+    EXPECT_FALSE(onCloseRequest(L.ui));
     EXPECT_EQ(L.ui.mainWindow.height, 23);
     EXPECT_EQ(L.ui.mainWindow.width, 500);
-    EXPECT_EQ(L.st.views.unfoldedHeight, 365);
-    EXPECT_EQ(L.st.views.unfoldedWidth, 500);
+    EXPECT_EQ(L.ui.unfoldedHeight, 365);
+    EXPECT_EQ(L.ui.unfoldedWidth, 500);
     EXPECT_FALSE(L.ui.overlayWindow.visible);
     const Control& bar = L.ui.foldedBar;
     EXPECT_TRUE(bar.visible);
@@ -299,21 +299,21 @@ TEST_F(Started, CloseIsRefusedDuringTheSplashThenFoldsThenCloses) {
     EXPECT_EQ(bar.width, 500);
     EXPECT_EQ(bar.height, 40);
 
-    EXPECT_TRUE(onCloseRequest(L));
-    EXPECT_EQ(L.st.views.unfoldedHeight, 365);  // the second request does not fold again
+    EXPECT_TRUE(onCloseRequest(L.ui));
+    EXPECT_EQ(L.ui.unfoldedHeight, 365);  // the second request does not fold again
 }
 
 TEST_F(Started, WindowOfTwentyFourPixelsStillFolds) {
     endSplash(L);
     L.ui.mainWindow.height = 24;
-    EXPECT_FALSE(onCloseRequest(L));
+    EXPECT_FALSE(onCloseRequest(L.ui));
     EXPECT_EQ(L.ui.mainWindow.height, 23);
     L.ui.mainWindow.height = 10;
-    EXPECT_TRUE(onCloseRequest(L));
+    EXPECT_TRUE(onCloseRequest(L.ui));
 }
 
 TEST_F(Started, CloseStopsTheSamplingTimer) {
-    onMainWindowClose(L);
+    onMainWindowClose(L.ui);
     EXPECT_FALSE(L.ui.samplingTimerOn);
 }
 

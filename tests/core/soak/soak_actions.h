@@ -173,7 +173,7 @@ inline void SoakRun::typedPick() {
     }
     // Usually released before the next press; otherwise the latch holds the next pick back.
     if (chance(0.85)) {
-        act("key up", [this] { onMainKeyRelease(L); });
+        act("key up", [this] { onMainKeyRelease(L.st.points); });
     }
 }
 
@@ -190,7 +190,7 @@ inline void SoakRun::otherKey() {
 }
 
 inline void SoakRun::keyUp() {
-    act("key up", [this] { onMainKeyRelease(L); });
+    act("key up", [this] { onMainKeyRelease(L.st.points); });
 }
 
 inline void SoakRun::clearOrDots() {
@@ -343,12 +343,12 @@ inline void SoakRun::resizeMain() {
 inline void SoakRun::foldOrUnfold() {
     if (L.ui.foldedBar.visible) {
         if (chance(0.3)) {
-            act("narrow bar", [this] { narrowFoldedBar(L); });
+            act("narrow bar", [this] { narrowFoldedBar(L.ui); });
         }
-        act("unfold", [this] { unfoldMainWindow(L); });
+        act("unfold", [this] { unfoldMainWindow(L.ui); });
     } else if (L.ui.mainWindow.height > kFoldedHeight) {
         act("close request", [this] {
-            if (onCloseRequest(L)) {
+            if (onCloseRequest(L.ui)) {
                 fail("a close request on an unfolded window closed it");
             }
         });
@@ -362,7 +362,7 @@ inline void SoakRun::moveWindows() {
     act("move main", [&] {
         L.ui.mainWindow.left = left;
         L.ui.mainWindow.top = top;
-        onMainWindowMove(L);
+        onMainWindowMove(L.ui);
     });
     if (L.ui.overlayWindow.visible) {
         const int dx = uniform(-40, 40);
@@ -370,7 +370,7 @@ inline void SoakRun::moveWindows() {
         act("move overlay", [&] {
             L.ui.overlayWindow.left = left + dx;
             L.ui.overlayWindow.top = top + dy;
-            onOverlayMove(L);
+            onOverlayMove(L.ui);
         });
     }
 }
@@ -413,7 +413,7 @@ inline void SoakRun::overlayResize() {
 
 inline void SoakRun::overlayClose() {
     if (L.ui.overlayWindow.visible) {
-        act("overlay close", [this] { onOverlayClose(L); });
+        act("overlay close", [this] { onOverlayClose(L.ui); });
     }
 }
 
@@ -474,13 +474,13 @@ inline void SoakRun::averageAdd() {
         return;
     }
     const bool adds = !lineMode(L.ui);
-    const int before = L.st.avg.additions;
-    act("+", [this] { onAverageAdd(L); });
+    const int before = L.averaging.additions;
+    act("+", [this] { onAverageAdd(L.averaging, lineMode(L.ui)); });
     runPass();
-    if (L.st.avg.additions != before + (adds ? 1 : 0)) {
+    if (L.averaging.additions != before + (adds ? 1 : 0)) {
         fail("+ did not count one addition in multi-patch mode (and none in line mode)");
     }
-    act("+ finished", [this] { finishAverageAdd(L); });
+    act("+ finished", [this] { finishAverageAdd(L.averaging); });
 }
 
 // Left: hold "X" for a few ticks (snapshots shown, timer stopped). Right: clear the set.
@@ -490,14 +490,14 @@ inline void SoakRun::averageDelete() {
         return;
     }
     const MouseInput m = press();
-    act("X pressed", [&] { onAverageDeletePress(L, m); });
-    if (m.right && L.st.avg.additions != 0) {
+    act("X pressed", [&] { onAverageDeletePress(L.averaging, L.ui, m); });
+    if (m.right && L.averaging.additions != 0) {
         fail("a right click on X left the averaging set filled");
     }
     if (m.left) {
         deleteHeldTicks_ = uniform(1, 5);
     } else {
-        act("X released", [this] { onAverageDeleteRelease(L); });
+        act("X released", [this] { onAverageDeleteRelease(L.averaging, L.ui); });
     }
 }
 
@@ -512,11 +512,11 @@ inline void SoakRun::logAdd() {
         logHeaderBlocks_ = 0;
         logHeaderModel_ = -1;
     }
-    if (L.st.log.writeHeader) {
+    if (L.log.writeHeader) {
         noteLogHeaderBlock();
     }
     logRowRequested_ = true;
-    act("Add", [this] { onLogAppend(L); });
+    act("Add", [this] { onLogAppend(L.log, logInputs(L), L.ui.logSaveButton); });
 }
 
 inline void SoakRun::logSave() {
@@ -525,7 +525,7 @@ inline void SoakRun::logSave() {
         return;
     }
     logRowRequested_ = false;
-    act("Save", [this] { onLogSave(L); });
+    act("Save", [this] { onLogSave(L.log, L.ui.logSaveButton); });
 }
 
 }  // namespace hueloupe::soak

@@ -77,7 +77,7 @@ inline std::string brokenViewModes(const Loupe& L) {
     SOAK_REQUIRE(L.scope.overlayOpacity > 50 && L.scope.overlayOpacity <= 255);
     SOAK_REQUIRE(ui.overlayWindow.alphaBlendValue >= 0 && ui.overlayWindow.alphaBlendValue <= 255);
     SOAK_REQUIRE(L.scope.backgroundGrey >= 0 && L.scope.backgroundGrey <= 255);
-    SOAK_REQUIRE(s.avg.additions >= 0);
+    SOAK_REQUIRE(L.averaging.additions >= 0);
     return {};
 }
 
@@ -186,8 +186,8 @@ inline std::string brokenAfterPass(const Loupe& L, const PassInput& in) {
                      sameSize(ui.magnifierView.canvas, ui.magnifierView));
     }
     // One-shot requests are served by the pass.
-    SOAK_REQUIRE(!s.log.rowPending);
-    SOAK_REQUIRE(!s.avg.addPending);
+    SOAK_REQUIRE(!L.log.rowPending);
+    SOAK_REQUIRE(!L.averaging.addPending);
     const auto& st = s.stats;
     for (int i = 0; i <= p.count; ++i) {
         SOAK_REQUIRE(finiteIn(st.meanRed[i], 0, 255) && finiteIn(st.meanGreen[i], 0, 255) &&

@@ -130,7 +130,7 @@ public:
         if (deleteHeldTicks_ > 0) {
             // "X" is held: its snapshots are shown and no pass runs until it is released.
             if (--deleteHeldTicks_ == 0) {
-                act("X released", [this] { onAverageDeleteRelease(L); });
+                act("X released", [this] { onAverageDeleteRelease(L.averaging, L.ui); });
             }
         } else if (t > 0) {
             // The first tick comes before the user can do anything.
@@ -251,7 +251,7 @@ private:
         }
         const auto& g = L.ui.overlayWindow;
         if (g.visible && (g.width != laidOutOverlay_.first || g.height != laidOutOverlay_.second)) {
-            onOverlayResize(L);
+            onOverlayResize(L.ui, L.scope, L.st.views.colourModel);
             laidOutOverlay_ = {g.width, g.height};
         }
     }
@@ -317,7 +317,7 @@ private:
             logRowRequested_ = false;
             // Points placed or cleared, or another model, since the last header: the row
             // came under a header block of its own.
-            if (logHeaderModel_ < 0 || logHeaderLine(L) != logHeaderLine_ ||
+            if (logHeaderModel_ < 0 || logHeaderLine(logInputs(L)) != logHeaderLine_ ||
                 currentLogModel() != logHeaderModel_) {
                 noteLogHeaderBlock();
             }
@@ -420,7 +420,7 @@ private:
             fadeCountdown_ = kFadeTicks;
         } else if (--fadeCountdown_ == 0) {
             fadeCountdown_ = -1;
-            act("fade timer", [this] { endOverlayFade(L); });
+            act("fade timer", [this] { endOverlayFade(L.ui, L.scope); });
         }
     }
 
@@ -582,7 +582,7 @@ private:
     }
     void noteLogHeaderBlock() {
         ++logHeaderBlocks_;
-        logHeaderLine_ = logHeaderLine(L);
+        logHeaderLine_ = logHeaderLine(logInputs(L));
         logHeaderModel_ = currentLogModel();
     }
 

@@ -23,7 +23,7 @@ inline void SoakRun::pickAt(int x, int y) {
     notePick();
     act(
         "typed pick", [this] { onMainKeyPress(L, "q"); }, "q");
-    act("key up", [this] { onMainKeyRelease(L); });
+    act("key up", [this] { onMainKeyRelease(L.st.points); });
 }
 
 // A fresh line in line mode whose length is 0, 1, the screen's diagonal, or from the off-screen
@@ -142,9 +142,9 @@ inline void SoakRun::openingTour() {
         reached_.overlayHeight1 = reached_.overlayHeight1 || oh == 1;
         runPass();
     }
-    act("tour: fold", [this] { onCloseRequest(L); });
+    act("tour: fold", [this] { onCloseRequest(L.ui); });
     runPass();
-    act("tour: unfold", [this] { unfoldMainWindow(L); });
+    act("tour: unfold", [this] { unfoldMainWindow(L.ui); });
     logSave();
 }
 
