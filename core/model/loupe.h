@@ -1,12 +1,12 @@
 // The composition root: the measuring state, the vectorscope view, the window model, the line-plot
-// record and the measurement log, which the sampling pass and the window wire together.
+// view and the measurement log, which the sampling pass and the window wire together.
 #pragma once
 
 #include <string>
 
-#include "core/model/line_plot.h"
 #include "core/model/measurement_log.h"
 #include "core/model/measuring_state.h"
+#include "core/model/plot_view.h"
 #include "core/model/scope_view.h"
 #include "core/model/window_model.h"
 
@@ -19,7 +19,7 @@ struct Loupe {
     MeasuringState st;
     ScopeView scope;
     WindowModel ui;
-    LinePlot linePlot;
+    PlotView plot;
     MeasurementLog log;
     std::string helpUrl = kDefaultHelpUrl;
 };

@@ -260,7 +260,7 @@ void finishPatchStatistics(PatchStatistics& st, int i, double n) {
 // The readouts, bracket and the position labels of the selected patch.
 void showSelectedPatch(Loupe& L, int i) {
     auto& s = L.st;
-    if (s.line.firstCursorPlaced || s.line.secondCursorPlaced) {
+    if (L.plot.cursors.firstCursorPlaced || L.plot.cursors.secondCursorPlaced) {
         // A plot cursor stands in the colour strip of the line plot: show its colour.
         showReadouts(L, s.sample.cursorRed, s.sample.cursorGreen, s.sample.cursorBlue);
     } else {
