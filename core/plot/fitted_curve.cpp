@@ -111,7 +111,7 @@ void drawContrastCurve(PlotView& plot, const PlotInputs& in) {
         }
     }
     // The fine grid goes over the markers and the curve.
-    drawFineGrid(plot.picture, in.ui.plotView.height, line.plotPixelWidth);
+    drawFineGrid(plot.picture, P.levelScale, line.plotPixelWidth);
 }
 
 }  // namespace hueloupe

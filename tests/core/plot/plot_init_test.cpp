@@ -56,9 +56,8 @@ TEST(PlotInit, FineGridMarksEvery32LevelsWithTheMidLevelOpaque) {
                           {560, {3, 67, 131, 195, 259, 323, 387, 451, 515}}};
     for (const Case& c : cases) {
         auto L = makePlotLoupe(300);
-        L->ui.plotView.height = c.height;
         L->plot.picture.recreate(300, c.height, BGRA(0, 0, 0, 255));
-        drawFineGrid(L->plot.picture, L->ui.plotView.height, 250);
+        drawFineGrid(L->plot.picture, c.height / 280.0, 250);
         const BgraBitmap& bmp = L->plot.picture;
         for (int i = 0; i < 9; ++i) {
             const BgraPixel expected =
