@@ -14,6 +14,7 @@
 
 #include "core/model/loupe.h"
 #include "core/model/screen_image.h"
+#include "core/plot/line_plot.h"
 #include "core/sampling/sampling_pass.h"
 #include "core/scope/graticule.h"
 #include "core/shell/start_up.h"
@@ -102,12 +103,12 @@ void BM_PlotFrame(benchmark::State& state) {
     hueloupe::runSamplingPass(*L, s, 1200, 800);  // one pass for the pointer and the lists
     L->st.capture.screenPicture = s;
     for (auto _ : state) {
-        L->linePlot.drawFrame(*L);
-        benchmark::DoNotOptimize(L->st.noise.noiseLuma);
+        hueloupe::drawPlotFrame(L->plot, hueloupe::plotInputs(*L));
+        benchmark::DoNotOptimize(L->plot.noise.noiseLuma);
     }
-    state.counters["columns"] = L->linePlot.columnCount;
-    state.counters["segment"] = L->linePlot.segmentLength;
-    state.counters["pairs"] = L->st.line.peakCount;
+    state.counters["columns"] = L->plot.line.plotPixelWidth;
+    state.counters["segment"] = L->plot.frame.segmentLength;
+    state.counters["pairs"] = L->plot.line.peakCount;
 }
 BENCHMARK(BM_PlotFrame)->Unit(benchmark::kMicrosecond);
 

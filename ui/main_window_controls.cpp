@@ -245,8 +245,14 @@ void MainWindow::wireHandlers() {
                              "saturationStripView", "zoneStripView"}) {
         MouseRouter* plot = route(name);
         connect(plot, &MouseRouter::doubleClicked, this, run(&switchToMultiPatchMode));
-        connect(plot, &MouseRouter::mouseDown, this, runMouse(&onPlotPress));
-        connect(plot, &MouseRouter::mouseMove, this, runMouse(&onPlotMove));
+        connect(plot, &MouseRouter::mouseDown, this, [this](const MouseInput& m) {
+            onPlotPress(L_.plot, L_.ui.mainWindow, m);
+            sync();
+        });
+        connect(plot, &MouseRouter::mouseMove, this, [this](const MouseInput& m) {
+            onPlotMove(L_.plot, L_.ui.mainWindow, m);
+            sync();
+        });
     }
 
     auto* scope = new MouseRouter(scopeView_);
@@ -279,7 +285,10 @@ void MainWindow::wireHandlers() {
         sync();
     });
     MouseRouter* noise = route("noiseView");
-    connect(noise, &MouseRouter::clicked, this, run(&onNoiseViewClick));
+    connect(noise, &MouseRouter::clicked, this, [this] {
+        onNoiseViewClick(L_.plot, L_.ui);
+        sync();
+    });
     connect(noise, &MouseRouter::doubleClicked, this, run(&switchLowerPanel));
 
     for (const char* name : {"rgbReadoutLabel", "colourReadoutLabel"}) {
@@ -368,15 +377,16 @@ void MainWindow::wireCheckBoxes() {
     auto* lumRes = new MouseRouter(findChild<QWidget*>(QStringLiteral("fitCurveBox")),
                                    MouseRouter::Mode::Observe);
     connect(lumRes, &MouseRouter::mouseDown, this, [this](const MouseInput& m) {
-        onFitCurveBoxPress(L_, m);
+        onFitCurveBoxPress(L_.plot, m);
         sync();
     });
 
-    auto onSlide = [this](const char* name, Control& model, void (*handler)(Loupe&)) {
+    auto onSlide = [this](const char* name, Control& model,
+                          void (*handler)(PlotView&, const Control&)) {
         connect(findChild<QSlider*>(QLatin1String(name)), &QSlider::valueChanged, this,
                 [this, &model, handler](int position) {
                     model.position = position;
-                    handler(L_);
+                    handler(L_.plot, model);
                     sync();
                 });
     };

@@ -1,15 +1,15 @@
-// The composition root: the measuring state, the vectorscope, sample bar, magnifier and strip
-// views, the window model, the line-plot record, the averaging set and the measurement log, which
-// the sampling pass and the window wire together.
+// The composition root: the measuring state, the vectorscope, sample bar, magnifier, strip and
+// line-plot views, the window model, the averaging set and the measurement log, which the
+// sampling pass and the window wire together.
 #pragma once
 
 #include <string>
 
 #include "core/model/averaging_set.h"
-#include "core/model/line_plot.h"
 #include "core/model/magnifier_view.h"
 #include "core/model/measurement_log.h"
 #include "core/model/measuring_state.h"
+#include "core/model/plot_view.h"
 #include "core/model/sample_bar_view.h"
 #include "core/model/scope_view.h"
 #include "core/model/strip_views.h"
@@ -27,7 +27,7 @@ struct Loupe {
     MagnifierView magnifier;
     StripViews strips;
     WindowModel ui;
-    LinePlot linePlot;
+    PlotView plot;
     AveragingSet averaging;
     MeasurementLog log;
     std::string helpUrl = kDefaultHelpUrl;

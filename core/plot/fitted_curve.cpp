@@ -4,8 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "core/model/line_plot.h"
-#include "core/model/loupe.h"
+#include "core/plot/line_plot.h"
 #include "core/plot/plot_frame.h"
 #include "core/plot/plot_geometry.h"
 
@@ -41,17 +40,17 @@ int pairColumn(const LineSamples& line, int k) {
 
 // The polynomial from the second to the last-but-one pair, in steps of 10 columns;
 // frozen, as horizontal segments at each step's starting level.
-void drawCurve(Loupe& L, LinePlot& P) {
-    auto& s = L.st;
-    const LineSamples& line = s.line;
-    FitState& fit = s.fit;
+void drawCurve(PlotView& plot) {
+    const PlotFrame& P = plot.frame;
+    const LineSamples& line = plot.line;
+    FitState& fit = plot.fit;
     const bool frozen = fit.referenceFrozen;
     const int first =
         truncPixel((entry(line.peakPositions, 2) + entry(line.valleyPositions, 2)) / 2.0 / 10.0);
     const int last = truncPixel((entry(line.peakPositions, line.peakCount - 2) +
                                  entry(line.valleyPositions, line.peakCount - 2)) /
                                 2.0 / 10.0);
-    const FitParams& a = P.contrastFit.params();
+    const FitParams& a = fit.contrastFit.params();
     for (int j = first; j <= last; ++j) {
         fit.curveX = 10.0 * j;
         fit.curveY = evaluatePolynomial(a, fit.curveX);
@@ -60,7 +59,7 @@ void drawCurve(Loupe& L, LinePlot& P) {
             const int y1 = levelRow(fit.prevCurveY, P.levelScale);
             const int x2 = truncPixel(fit.curveX);
             const int y2 = levelRow(frozen ? fit.prevCurveY : fit.curveY, P.levelScale);
-            s.bmp.plotPicture.DrawLine(x1, y1, x2, y2, frozen ? kFrozenCurve : kCurve, true);
+            plot.picture.DrawLine(x1, y1, x2, y2, frozen ? kFrozenCurve : kCurve, true);
         }
         fit.prevCurveX = fit.curveX;
         fit.prevCurveY = fit.curveY;
@@ -69,11 +68,12 @@ void drawCurve(Loupe& L, LinePlot& P) {
 
 }  // namespace
 
-void LinePlot::drawContrastCurve(Loupe& L) {
-    auto& s = L.st;
-    const LineSamples& line = s.line;
-    FitState& fit = s.fit;
-    if (!L.ui.fitCurveBox.checked) {
+void drawContrastCurve(PlotView& plot, const PlotInputs& in) {
+    PlotFrame& P = plot.frame;
+    const LineSamples& line = plot.line;
+    FitState& fit = plot.fit;
+    double& referenceContrast = P.referenceContrast;
+    if (!in.ui.fitCurveBox.checked) {
         return;
     }
     // The reference contrast: this frame's largest, or the one kept while frozen.
@@ -87,9 +87,9 @@ void LinePlot::drawContrastCurve(Loupe& L) {
     fit.lastReferenceContrast = referenceContrast;
     // The point list is rebuilt only from lines shorter than the plot is wide; otherwise it
     // keeps the points of the last such frame.
-    const bool fitting = segmentLength < line.plotPixelWidth;
+    const bool fitting = P.segmentLength < line.plotPixelWidth;
     if (fitting) {
-        contrastFit.Clear();
+        fit.contrastFit.Clear();
     }
     // Without a positive reference the normalisation divides by zero: no markers, no points,
     // no curve for this frame.
@@ -99,19 +99,19 @@ void LinePlot::drawContrastCurve(Loupe& L) {
         for (int k = 1; k <= line.peakCount - 1; ++k) {
             const double c = contrast(line, k);
             const int x = pairColumn(line, k);
-            const int r = levelRow(c / referenceContrast * 255.0, levelScale);
-            s.bmp.plotPicture.FillRect(x - 2, r - 2, x + 2, r + 2, colour, dmLinearBlend);
+            const int r = levelRow(c / referenceContrast * 255.0, P.levelScale);
+            plot.picture.FillRect(x - 2, r - 2, x + 2, r + 2, colour, dmLinearBlend);
             if (fitting) {
-                contrastFit.Add(x, truncPixel(c / referenceContrast * 255.0));
+                fit.contrastFit.Add(x, truncPixel(c / referenceContrast * 255.0));
             }
         }
         // The curve needs a determined fit and the pairs 2 and peakCount - 2.
-        if (fitting && line.peakCount >= 4 && contrastFit.Count() >= kMinFitPoints) {
-            drawCurve(L, *this);
+        if (fitting && line.peakCount >= 4 && fit.contrastFit.Count() >= kMinFitPoints) {
+            drawCurve(plot);
         }
     }
     // The fine grid goes over the markers and the curve.
-    drawFineGrid(L, line.plotPixelWidth);
+    drawFineGrid(plot.picture, P.levelScale, line.plotPixelWidth);
 }
 
 }  // namespace hueloupe

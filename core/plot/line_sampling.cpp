@@ -5,56 +5,54 @@
 #include <numbers>
 
 #include "core/colour/colour_helpers.h"
-#include "core/model/loupe.h"
 
 namespace hueloupe::plot {
 
 namespace {
 
 // The pixel under the rounded walk position, when it lies on the picture.
-bool readPixel(const CaptureState& cap, double xn, double yn, std::uint32_t& colour) {
+bool readPixel(const ScreenImage& picture, double xn, double yn, std::uint32_t& colour) {
     const double px = std::nearbyint(xn);
     const double py = std::nearbyint(yn);
-    if (!(px >= 0 && py >= 0 && px < cap.screenPicture.width && py < cap.screenPicture.height)) {
+    if (!(px >= 0 && py >= 0 && px < picture.width && py < picture.height)) {
         return false;
     }
     const int x = static_cast<int>(px);
     const int y = static_cast<int>(py);
-    if (!cap.screenPicture.valid() || !cap.screenPicture.contains(x, y)) {
+    if (!picture.valid() || !picture.contains(x, y)) {
         return false;
     }
-    colour = cap.screenPicture.colorAt(x, y);
+    colour = picture.colorAt(x, y);
     return true;
 }
 
 }  // namespace
 
-WalkDirection walkDirection(const LinePlot& P) {
+WalkDirection walkDirection(const PlotFrame& P) {
     return {std::sin(P.segmentAngle), std::cos(P.segmentAngle)};
 }
 
-bool walkTo(LinePlot& P, double cn, WalkDirection d) {
+bool walkTo(PlotFrame& P, double cn, WalkDirection d) {
     P.walkX = P.startX + cn * d.dx;
     P.walkY = P.startY + cn * d.dy;
     return !(P.walkX < 1 || P.walkY < 1);
 }
 
-bool walkTo(LinePlot& P, double cn) {
+bool walkTo(PlotFrame& P, double cn) {
     return walkTo(P, cn, walkDirection(P));
 }
 
-void sampleStep(Loupe& L, int n, ConversionMemo& memo) {
+void sampleStep(PlotView& plot, const PlotInputs& in, int n, ConversionMemo& memo) {
     if (n < 1 || n > kMaxLineIndex) {
         return;  // the passes stop at the bound; never write past the arrays
     }
-    auto& s = L.st;
-    auto& sample = s.sample;
-    auto& line = s.line;
-    ColourReading& cs = s.colours.sampleRecord;
+    SampleValues& sample = in.sample;
+    LineSamples& line = plot.line;
+    ColourReading& cs = in.sampleRecord;
 
     // The pixel, or black beyond the right or bottom edge.
     std::uint32_t colour = 0;
-    const bool inside = readPixel(s.capture, L.linePlot.walkX, L.linePlot.walkY, colour);
+    const bool inside = readPixel(in.screen, plot.frame.walkX, plot.frame.walkY, colour);
     if (inside) {
         sample.pixelColour = colour;
         cs.red = colorRed(colour);
@@ -68,7 +66,7 @@ void sampleStep(Loupe& L, int n, ConversionMemo& memo) {
     sample.blue = cs.blue;
     // A run of pixels of one colour is converted once.
     if (!(inside && memo.valid && memo.colour == colour)) {
-        convertRgb(cs, s.views.colourModel);
+        convertRgb(cs, in.colourModel);
         memo = {inside, colour};
     }
     // Below saturation 4 the hue is noise, so it counts as 0.

@@ -4,12 +4,9 @@
 
 #include <cstdint>
 
-namespace hueloupe {
+#include "core/plot/line_plot.h"
 
-struct Loupe;
-struct LinePlot;
-
-namespace plot {
+namespace hueloupe::plot {
 
 // The step of the walk per unit of distance, (sin segmentAngle, cos segmentAngle), taken once per
 // pass.
@@ -17,14 +14,14 @@ struct WalkDirection {
     double dx = 0;
     double dy = 0;
 };
-WalkDirection walkDirection(const LinePlot& P);
+WalkDirection walkDirection(const PlotFrame& P);
 
 // Moves the walk to distance cn from point 1: walkX = startX + cn sin(segmentAngle), walkY = startY
 // + cn cos(segmentAngle). Returns false when the position lies left of column 1 or above row 1: the
 // pass ends there, before the sample is used. Positions right of or below the picture are still
 // walked.
-bool walkTo(LinePlot& P, double cn, WalkDirection d);
-bool walkTo(LinePlot& P, double cn);
+bool walkTo(PlotFrame& P, double cn, WalkDirection d);
+bool walkTo(PlotFrame& P, double cn);
 
 // Samples the picture at the walk position as line sample n (1..kMaxLineIndex): reads the
 // pixel at the rounded position (black outside the picture), converts it in the active model
@@ -38,7 +35,6 @@ struct ConversionMemo {
     bool valid = false;  // sampleRecord holds the conversion of `colour`, read from the picture
     std::uint32_t colour = 0;
 };
-void sampleStep(Loupe& L, int n, ConversionMemo& memo);
+void sampleStep(PlotView& plot, const PlotInputs& in, int n, ConversionMemo& memo);
 
-}  // namespace plot
-}  // namespace hueloupe
+}  // namespace hueloupe::plot

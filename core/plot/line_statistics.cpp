@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdlib>
 
-#include "core/model/loupe.h"
 #include "core/plot/line_sampling.h"
 #include "core/plot/moving_sums.h"
 #include "core/plot/noise_channels.h"
@@ -46,10 +45,10 @@ int deviation(std::int32_t value, std::int32_t sum, int avnum) {
 
 // The deviation of the window centre n - avnum / 2 from the mean of the window ending
 // at n. Deviations beyond maxNoise are edges rather than noise and are left out.
-void addDeviations(Loupe& L, int n, int avnum, int maxNoise) {
-    LinePlot& P = L.linePlot;
-    const LineSamples& line = L.st.line;
-    NoiseStats& noise = L.st.noise;
+void addDeviations(PlotView& plot, int n, int avnum, int maxNoise) {
+    PlotFrame& P = plot.frame;
+    const LineSamples& line = plot.line;
+    NoiseStats& noise = plot.noise;
     const auto c = static_cast<std::size_t>(n - avnum / 2);
     const int bins = std::min(maxNoise, static_cast<int>(P.lumaNoiseHistogram.size()) - 1);
     for (const NoiseChannel& ch : kNoiseChannels) {
@@ -90,17 +89,14 @@ PeakWindow shiftAndMeasure(const LineArray& values, std::int32_t sum, std::int32
 // Luminance peaks (maxima only) and saturation events (maxima and minima). The middle
 // sample must be at least its newer neighbour and strictly beyond its older one, so a
 // flat-topped peak of two equal samples counts once.
-void countNoisePeaks(Loupe& L, int n, int avnum) {
-    const LinePlot& P = L.linePlot;
-    const LineSamples& line = L.st.line;
-    NoiseStats& ns = L.st.noise;
+void countNoisePeaks(PlotView& plot, int n, int avnum) {
+    const PlotFrame& P = plot.frame;
+    const LineSamples& line = plot.line;
+    NoiseStats& ns = plot.noise;
     const int m = n - avnum / 2;
 
     const PeakWindow lum = shiftAndMeasure(line.lumaSamples, P.movingSumLuma, ns.lumaMovingSum,
                                            ns.lumaMovingSumPrev, ns.lumaMovingSumPrev2, m, avnum);
-    ns.lumaDeviation = lum.newest;
-    ns.lumaDeviationPrev = lum.middle;
-    ns.lumaDeviationPrev2 = lum.oldest;
     if (lum.middle >= lum.newest && lum.middle > lum.oldest && lum.middle > 3) {
         ++ns.lumaPeakCount;
     }
@@ -108,9 +104,6 @@ void countNoisePeaks(Loupe& L, int n, int avnum) {
     const PeakWindow sat =
         shiftAndMeasure(line.saturationSamples, P.movingSumSat, ns.saturationMovingSum,
                         ns.saturationMovingSumPrev, ns.saturationMovingSumPrev2, m, avnum);
-    ns.saturationDeviation = sat.newest;
-    ns.saturationDeviationPrev = sat.middle;
-    ns.saturationDeviationPrev2 = sat.oldest;
     const bool peak = sat.middle >= sat.newest && sat.middle > sat.oldest;
     const bool trough = sat.middle <= sat.newest && sat.middle < sat.oldest;
     if ((peak || trough) && (sat.middle > 3 || sat.middle < -3)) {
@@ -120,13 +113,12 @@ void countNoisePeaks(Loupe& L, int n, int avnum) {
 
 }  // namespace
 
-int runPixelPass(Loupe& L) {
-    LinePlot& P = L.linePlot;
-    auto& s = L.st;
+int runPixelPass(PlotView& plot, const PlotInputs& in) {
+    PlotFrame& P = plot.frame;
+    const SampleValues& sample = in.sample;
     // noiseWindow is a multiple of 10 from 10 to 100; below 1 it would divide by zero.
-    const int avnum = std::max(s.noise.noiseWindow, 1);
-    const int maxNoise = s.noise.noiseLimit;
-    const bool noisePanel = s.views.lowerPanel == 1;
+    const int avnum = std::max(plot.noise.noiseWindow, 1);
+    const int maxNoise = plot.noise.noiseLimit;
     // One sample per pixel of the segment but its last (length - 1, truncated), stopping at
     // the bound of the line arrays.
     const int last =
@@ -141,19 +133,19 @@ int runPixelPass(Loupe& L) {
         if (!walkTo(P, P.walkDistance, direction)) {
             break;
         }
-        sampleStep(L, n, memo);
-        drawTracePoint(L.scope, scopeAxes(L), s.sample.chromaCb, s.sample.chromaCr, 0,
-                       {s.sample.red, s.sample.green, s.sample.blue});
+        sampleStep(plot, in, n, memo);
+        drawTracePoint(in.scope, in.axes, sample.chromaCb, sample.chromaCr, 0,
+                       {sample.red, sample.green, sample.blue});
         // The next frame's mid level is the mean of this sum.
-        s.line.lumaSum += s.sample.luma;
-        advanceMovingSums(P, s.line, kPixelChannels, n, avnum);
+        plot.line.lumaSum += sample.luma;
+        advanceMovingSums(P, plot.line, kPixelChannels, n, avnum);
         // Deviations need a full window behind the centre; only the noise panel shows them.
-        if (n > avnum && noisePanel) {
-            addDeviations(L, n, avnum, maxNoise);
+        if (n > avnum && in.noisePanel) {
+            addDeviations(plot, n, avnum, maxNoise);
         }
         // A peak needs three window centres.
         if (n > avnum / 2 + 2) {
-            countNoisePeaks(L, n, avnum);
+            countNoisePeaks(plot, n, avnum);
         }
     }
     return nLast;

@@ -2,16 +2,13 @@
 // vectorscope trace, the luminance sum of the next frame's mid level and the noise statistics.
 #pragma once
 
-namespace hueloupe {
+#include "core/plot/line_plot.h"
 
-struct Loupe;
-
-namespace plot {
+namespace hueloupe::plot {
 
 // Runs the pixel pass for N = 1 .. Trunc(C - 1) (and never past kMaxLineIndex, where it
 // stops). Returns the sample number at which it ended: its last N, the N at which the walk
 // left the picture, or 1 when it ran no sample.
-int runPixelPass(Loupe& L);
+int runPixelPass(PlotView& plot, const PlotInputs& in);
 
-}  // namespace plot
-}  // namespace hueloupe
+}  // namespace hueloupe::plot

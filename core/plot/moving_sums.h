@@ -6,40 +6,39 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/model/line_plot.h"
-#include "core/model/measuring_state.h"
+#include "core/model/plot_view.h"
 
 namespace hueloupe::plot {
 
-// One channel: its per-sample array and its two sums in the plot record.
+// One channel: its per-sample array and its two sums in the frame record.
 struct SumChannel {
     LineArray LineSamples::*values;
-    std::int32_t LinePlot::*sum;
-    std::int32_t LinePlot::*previous;
+    std::int32_t PlotFrame::*sum;
+    std::int32_t PlotFrame::*previous;
 };
 
-inline constexpr SumChannel kRed{&LineSamples::redSamples, &LinePlot::movingSumRed,
-                                 &LinePlot::previousSumRed};
-inline constexpr SumChannel kGreen{&LineSamples::greenSamples, &LinePlot::movingSumGreen,
-                                   &LinePlot::previousSumGreen};
-inline constexpr SumChannel kBlue{&LineSamples::blueSamples, &LinePlot::movingSumBlue,
-                                  &LinePlot::previousSumBlue};
-inline constexpr SumChannel kLum{&LineSamples::lumaSamples, &LinePlot::movingSumLuma,
-                                 &LinePlot::previousSumLuma};
-inline constexpr SumChannel kHue{&LineSamples::hueSamples, &LinePlot::movingSumHue,
-                                 &LinePlot::previousSumHue};
-inline constexpr SumChannel kSat{&LineSamples::saturationSamples, &LinePlot::movingSumSat,
-                                 &LinePlot::previousSumSat};
-inline constexpr SumChannel kCb{&LineSamples::cbSamples, &LinePlot::movingSumCb,
-                                &LinePlot::previousSumCb};
-inline constexpr SumChannel kCr{&LineSamples::crSamples, &LinePlot::movingSumCr,
-                                &LinePlot::previousSumCr};
+inline constexpr SumChannel kRed{&LineSamples::redSamples, &PlotFrame::movingSumRed,
+                                 &PlotFrame::previousSumRed};
+inline constexpr SumChannel kGreen{&LineSamples::greenSamples, &PlotFrame::movingSumGreen,
+                                   &PlotFrame::previousSumGreen};
+inline constexpr SumChannel kBlue{&LineSamples::blueSamples, &PlotFrame::movingSumBlue,
+                                  &PlotFrame::previousSumBlue};
+inline constexpr SumChannel kLum{&LineSamples::lumaSamples, &PlotFrame::movingSumLuma,
+                                 &PlotFrame::previousSumLuma};
+inline constexpr SumChannel kHue{&LineSamples::hueSamples, &PlotFrame::movingSumHue,
+                                 &PlotFrame::previousSumHue};
+inline constexpr SumChannel kSat{&LineSamples::saturationSamples, &PlotFrame::movingSumSat,
+                                 &PlotFrame::previousSumSat};
+inline constexpr SumChannel kCb{&LineSamples::cbSamples, &PlotFrame::movingSumCb,
+                                &PlotFrame::previousSumCb};
+inline constexpr SumChannel kCr{&LineSamples::crSamples, &PlotFrame::movingSumCr,
+                                &PlotFrame::previousSumCr};
 
 // Advances the sums of the given channels to include sample n, whose values are already in
 // the arrays: at n = 1 both sums start from 0; the previous sum takes the moving sum; sample n
 // is added and, once n > avnum, sample n - avnum is taken out.
 template <std::size_t K>
-void advanceMovingSums(LinePlot& P, const LineSamples& line,
+void advanceMovingSums(PlotFrame& P, const LineSamples& line,
                        const std::array<SumChannel, K>& channels, int n, int avnum) {
     for (const SumChannel& ch : channels) {
         std::int32_t& sum = P.*ch.sum;

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "core/colour/color_space.h"
-#include "core/model/line_plot.h"
 #include "core/model/measuring_state.h"
+#include "core/model/plot_view.h"
 #include "core/model/window_model.h"
 #include "core/plot/moving_sums.h"
 #include "core/raster/bgra_bitmap.h"
@@ -58,7 +58,7 @@ struct NoiseChannel {
     int barTop;
     // The deviation histogram, luminance and R, G, B only, and the columns its bar takes at
     // each magnitude k: 15 * k + histogramFrom to 15 * k + histogramTo (exclusive).
-    std::array<double, 101> LinePlot::*histogram = nullptr;
+    std::array<double, 101> PlotFrame::*histogram = nullptr;
     int histogramFrom = 0;
     int histogramTo = 0;
 };
@@ -81,7 +81,7 @@ inline constexpr std::array<NoiseChannel, kNoiseSlotCount> kNoiseChannels{{
      .sumOfSquares = &NoiseStats::sumSqLuma,
      .figure = &NoiseStats::noiseLuma,
      .barTop = 3,
-     .histogram = &LinePlot::lumaNoiseHistogram,
+     .histogram = &PlotFrame::lumaNoiseHistogram,
      .histogramFrom = 0,
      .histogramTo = 3},
     {.box = &WindowModel::noiseRedBox,
@@ -101,7 +101,7 @@ inline constexpr std::array<NoiseChannel, kNoiseSlotCount> kNoiseChannels{{
      .sumOfSquares = &NoiseStats::sumSqRed,
      .figure = &NoiseStats::noiseRed,
      .barTop = 8,
-     .histogram = &LinePlot::redNoiseHistogram,
+     .histogram = &PlotFrame::redNoiseHistogram,
      .histogramFrom = 4,
      .histogramTo = 7},
     {.box = &WindowModel::noiseGreenBox,
@@ -121,7 +121,7 @@ inline constexpr std::array<NoiseChannel, kNoiseSlotCount> kNoiseChannels{{
      .sumOfSquares = &NoiseStats::sumSqGreen,
      .figure = &NoiseStats::noiseGreen,
      .barTop = 13,
-     .histogram = &LinePlot::greenNoiseHistogram,
+     .histogram = &PlotFrame::greenNoiseHistogram,
      .histogramFrom = 8,
      .histogramTo = 11},
     {.box = &WindowModel::noiseBlueBox,
@@ -141,7 +141,7 @@ inline constexpr std::array<NoiseChannel, kNoiseSlotCount> kNoiseChannels{{
      .sumOfSquares = &NoiseStats::sumSqBlue,
      .figure = &NoiseStats::noiseBlue,
      .barTop = 18,
-     .histogram = &LinePlot::blueNoiseHistogram,
+     .histogram = &PlotFrame::blueNoiseHistogram,
      .histogramFrom = 12,
      .histogramTo = 14},
     {.box = &WindowModel::noiseCbBox,

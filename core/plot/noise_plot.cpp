@@ -6,8 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/model/line_plot.h"
-#include "core/model/loupe.h"
+#include "core/plot/line_plot.h"
 #include "core/plot/noise_channels.h"
 #include "core/plot/plot_geometry.h"
 #include "core/text/number_text.h"
@@ -25,9 +24,10 @@ std::string oneDecimal(double v) {
 
 // Deviation histogram: per magnitude k a thin bar for each channel with a histogram (luminance,
 // red, green, blue) rising from the bottom edge by 100 pixels per unit of (bin / C).
-void drawHistogram(Loupe& L, const LinePlot& P, int bins) {
-    BgraBitmap& bmp = L.st.bmp.noisePicture;
-    const int h = L.ui.noiseView.height;
+void drawHistogram(PlotView& plot, const PlotInputs& in, int bins) {
+    const PlotFrame& P = plot.frame;
+    BgraBitmap& bmp = plot.noisePicture;
+    const int h = in.ui.noiseView.height;
     for (int k = 1; k <= bins; ++k) {
         for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
             if (ch.histogram == nullptr) {
@@ -35,7 +35,7 @@ void drawHistogram(Loupe& L, const LinePlot& P, int bins) {
             }
             const double r = (P.*ch.histogram)[static_cast<std::size_t>(k)] / P.segmentLength;
             bmp.FillRect(15 * k + ch.histogramFrom, 129, 15 * k + ch.histogramTo,
-                         h - truncPixel(100.0 * r), L.st.trace.*ch.colour, dmLinearBlend);
+                         h - truncPixel(100.0 * r), in.trace.*ch.colour, dmLinearBlend);
         }
     }
 }
@@ -47,18 +47,15 @@ std::string peakRateText(double lum, double sat) {
 }
 
 // Noise bars: 20 pixels per level of standard deviation, five rows each.
-void drawBars(Loupe& L) {
+void drawBars(PlotView& plot, const TraceColours& trace) {
     for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
-        L.st.bmp.noisePicture.FillRect(0, ch.barTop,
-                                       truncPixel(L.st.noise.*ch.figure / 5.0 * 100.0),
-                                       ch.barTop + 5, L.st.trace.*ch.colour, dmLinearBlend);
+        plot.noisePicture.FillRect(0, ch.barTop, truncPixel(plot.noise.*ch.figure / 5.0 * 100.0),
+                                   ch.barTop + 5, trace.*ch.colour, dmLinearBlend);
     }
 }
 
 // The scale: a mark at every whole level, at the top and at the bottom edge, over the bars.
-void drawScale(Loupe& L) {
-    BgraBitmap& bmp = L.st.bmp.noisePicture;
-    const int h = L.ui.noiseView.height;
+void drawScale(BgraBitmap& bmp, int h) {
     for (int i = 0; i <= 20; ++i) {
         const int x = truncPixel(i / 5.0 * 100.0);
         bmp.DrawVertLine(x, 0, 23, kScale);
@@ -68,16 +65,17 @@ void drawScale(Loupe& L) {
 
 }  // namespace
 
-void LinePlot::drawNoisePanel(Loupe& L, std::int32_t n) {
-    auto& s = L.st;
-    NoiseStats& ns = s.noise;
+void drawNoisePanel(PlotView& plot, const PlotInputs& in, std::int32_t n) {
+    NoiseStats& ns = plot.noise;
+    const double segmentLength = plot.frame.segmentLength;
     // Only with a full window, a line and the noise panel shown.
-    if (!(n - ns.noiseWindow > 0 && segmentLength > 0 && s.views.lowerPanel == 1)) {
+    if (!(n - ns.noiseWindow > 0 && segmentLength > 0 && in.noisePanel)) {
         return;
     }
     if (ns.showHistogram) {
-        drawHistogram(L, *this,
-                      std::min(ns.noiseLimit, static_cast<int>(lumaNoiseHistogram.size()) - 1));
+        drawHistogram(
+            plot, in,
+            std::min(ns.noiseLimit, static_cast<int>(plot.frame.lumaNoiseHistogram.size()) - 1));
     }
     // The divisor is the line length, not the number of samples counted.
     for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
@@ -93,21 +91,21 @@ void LinePlot::drawNoisePanel(Loupe& L, std::int32_t n) {
     if (ns.saturationPeakCount > 0) {
         ns.saturationPeakRate = 100.0 * ns.saturationPeakCount / (segmentLength - ns.noiseWindow);
     }
-    const ColourReading& cs = s.colours.sampleRecord;
+    const ColourReading& cs = in.sampleRecord;
     for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
         const std::string name = ch.modelName != nullptr ? cs.*ch.modelName : ch.captionPrefix;
-        (L.ui.*ch.label).caption = name + oneDecimal(ns.*ch.figure);
+        (in.ui.*ch.label).caption = name + oneDecimal(ns.*ch.figure);
     }
-    s.bmp.noisePicture.setFontName("Arial");
-    s.bmp.noisePicture.SetFontFullHeight(15);
+    BgraBitmap& bmp = plot.noisePicture;
+    bmp.setFontName("Arial");
+    bmp.SetFontFullHeight(15);
     // The histogram takes the place of the peak rates and the bars.
     if (ns.showHistogram) {
         return;
     }
-    s.bmp.noisePicture.TextOut(0, 28, peakRateText(ns.lumaPeakRate, ns.saturationPeakRate),
-                               s.trace.lumaTrace);
-    drawBars(L);
-    drawScale(L);
+    bmp.TextOut(0, 28, peakRateText(ns.lumaPeakRate, ns.saturationPeakRate), in.trace.lumaTrace);
+    drawBars(plot, in.trace);
+    drawScale(bmp, in.ui.noiseView.height);
 }
 
 }  // namespace hueloupe

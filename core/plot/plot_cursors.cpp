@@ -7,7 +7,6 @@
 #include <string>
 
 #include "core/colour/colour_helpers.h"
-#include "core/model/loupe.h"
 #include "core/plot/plot_frame.h"
 #include "core/plot/plot_geometry.h"
 
@@ -24,10 +23,8 @@ constexpr BgraPixel kSkinBand = BGRA(255, 128, 0, 64);
 // Draws level lines across the whole plot image with their labels 12 rows above them.
 class LevelReadout {
 public:
-    explicit LevelReadout(Loupe& L)
-        : bmp_(L.st.bmp.plotPicture),
-          rowsPerLevel_(L.linePlot.levelScale),
-          width_(L.ui.plotView.width) {
+    LevelReadout(PlotView& plot, const WindowModel& ui)
+        : bmp_(plot.picture), rowsPerLevel_(plot.frame.levelScale), width_(ui.plotView.width) {
         bmp_.setFontName("Arial");
         bmp_.SetFontFullHeight(kReadoutFontHeight);
     }
@@ -45,18 +42,18 @@ private:
 };
 
 // Level readout of the current column sample at column n.
-void columnReadout(Loupe& L, int n) {
-    auto& s = L.st;
-    SampleValues& v = s.sample;
-    const TraceColours& tc = s.trace;
-    const ColourReading& cs = s.colours.sampleRecord;
-    LevelReadout r(L);
+void columnReadout(PlotView& plot, const PlotInputs& in, int n) {
+    SampleValues& v = in.sample;
+    const TraceColours& tc = in.trace;
+    const ColourReading& cs = in.sampleRecord;
+    const WindowModel& ui = in.ui;
+    LevelReadout r(plot, ui);
     // The readout panel shows the colour under the cursor while a cursor is placed.
     v.cursorRed = v.red;
     v.cursorGreen = v.green;
     v.cursorBlue = v.blue;
     // A near-grey sample has one level for all three channels: one white line says so.
-    if (L.ui.rgbBox.checked) {
+    if (ui.rgbBox.checked) {
         if (plot::nearGrey(v.red, v.green, v.blue)) {
             r.line(v.red, kWhite);
             r.text(n + 2, v.red, cs.luminanceName + "RGB", kWhite);
@@ -69,15 +66,15 @@ void columnReadout(Loupe& L, int n) {
             r.text(n + 18, v.blue, "B", tc.blueTrace);
         }
     }
-    if (L.ui.luminanceBox.checked) {
+    if (ui.luminanceBox.checked) {
         r.line(v.luma, tc.lumaTrace);
         r.text(n + 2, v.luma, cs.luminanceName, tc.lumaTrace);
     }
     // Without saturation the hue is meaningless, so it is drawn only above level 0.
-    if (L.ui.hueBox.checked) {
+    if (ui.hueBox.checked) {
         const double sat = saturationLevel(v.saturation);
         r.line(sat, tc.saturationTrace);
-        r.text(L.st.line.plotPixelWidth - 37, sat, cs.saturationName, tc.saturationTrace);
+        r.text(plot.line.plotPixelWidth - 37, sat, cs.saturationName, tc.saturationTrace);
         if (static_cast<int>(sat) > 0) {
             const double hue = hueLevel(v.hue);
             if (cs.skinHueMin <= v.hue && v.hue <= cs.skinHueMax) {
@@ -94,17 +91,16 @@ void columnReadout(Loupe& L, int n) {
 
 // One column cursor at column n: two vertical lines, the stored sample and, when the cursor
 // was set by the button used last, its level readout.
-void columnCursor(Loupe& L, int n, BgraPixel colour, double& cb, double& cr, double& sat,
-                  bool readout) {
-    auto& s = L.st;
-    const int bottom = levelRow(0, L.linePlot.levelScale);
-    s.bmp.plotPicture.DrawVertLine(n, 1, bottom, colour);
-    s.bmp.plotPicture.DrawVertLine(n + 1, 1, bottom, colour);
-    cb = s.sample.chromaCb;
-    cr = s.sample.chromaCr;
-    sat = s.colours.sampleRecord.channelChroma;  // the absolute chroma, not channelChromaRelative
+void columnCursor(PlotView& plot, const PlotInputs& in, int n, BgraPixel colour, double& cb,
+                  double& cr, double& sat, bool readout) {
+    const int bottom = levelRow(0, plot.frame.levelScale);
+    plot.picture.DrawVertLine(n, 1, bottom, colour);
+    plot.picture.DrawVertLine(n + 1, 1, bottom, colour);
+    cb = in.sample.chromaCb;
+    cr = in.sample.chromaCr;
+    sat = in.sampleRecord.channelChroma;  // the absolute chroma, not channelChromaRelative
     if (readout) {
-        columnReadout(L, n);
+        columnReadout(plot, in, n);
     }
 }
 
@@ -118,15 +114,15 @@ void marker(BgraBitmap& bmp, plot::PlotPoint p, BgraPixel outer, BgraPixel inner
 
 namespace plot {
 
-void columnCursorStep(Loupe& L, int n) {
-    LineSamples& line = L.st.line;
-    if (n == line.firstCursorColumn && line.firstCursorPlaced) {
-        columnCursor(L, n, kOrangeOpaque, line.firstCursorCb, line.firstCursorCr,
-                     line.firstCursorSaturation, line.plotLeftPressed);
+void columnCursorStep(PlotView& plot, const PlotInputs& in, int n) {
+    PlotCursors& c = plot.cursors;
+    if (n == c.firstCursorColumn && c.firstCursorPlaced) {
+        columnCursor(plot, in, n, kOrangeOpaque, c.firstCursorCb, c.firstCursorCr,
+                     c.firstCursorSaturation, c.plotLeftPressed);
     }
-    if (n == line.secondCursorColumn && line.secondCursorPlaced) {
-        columnCursor(L, n, kYellow, line.secondCursorCb, line.secondCursorCr,
-                     line.secondCursorSaturation, !line.plotLeftPressed);
+    if (n == c.secondCursorColumn && c.secondCursorPlaced) {
+        columnCursor(plot, in, n, kYellow, c.secondCursorCb, c.secondCursorCr,
+                     c.secondCursorSaturation, !c.plotLeftPressed);
     }
 }
 
@@ -144,88 +140,89 @@ std::string segmentSizeText(std::int32_t a, std::int32_t b, double c) {
 
 }  // namespace plot
 
-void LinePlot::drawPointerReadout(Loupe& L) {
-    auto& s = L.st;
-    SampleValues& v = s.sample;
-    ColourReading& pointerRecord = s.colours.cursorRecord;
-    const CaptureState& cap = s.capture;
+void drawPointerReadout(PlotView& plot, const PlotInputs& in) {
+    PlotFrame& P = plot.frame;
+    const SampleValues& v = in.sample;
+    ColourReading& pointerRecord = plot.cursorRecord;
+    const ScreenImage& pic = in.screen;
     // The pointer's pixel, or black off the picture.
-    if (v.pointerX >= 0 && v.pointerX < cap.screenPicture.width && v.pointerY >= 0 &&
-        v.pointerY < cap.screenPicture.height && cap.screenPicture.valid() &&
-        cap.screenPicture.contains(v.pointerX, v.pointerY)) {
-        const std::uint32_t colour = cap.screenPicture.colorAt(v.pointerX, v.pointerY);
+    if (v.pointerX >= 0 && v.pointerX < pic.width && v.pointerY >= 0 && v.pointerY < pic.height &&
+        pic.valid() && pic.contains(v.pointerX, v.pointerY)) {
+        const std::uint32_t colour = pic.colorAt(v.pointerX, v.pointerY);
         pointerRecord.red = colorRed(colour);
         pointerRecord.green = colorGreen(colour);
         pointerRecord.blue = colorBlue(colour);
     } else {
         pointerRecord.reset();
     }
-    v.pointerRed = pointerRecord.red;
-    v.pointerGreen = pointerRecord.green;
-    v.pointerBlue = pointerRecord.blue;
-    convertRgb(pointerRecord, s.views.colourModel);
+    P.pointerRed = pointerRecord.red;
+    P.pointerGreen = pointerRecord.green;
+    P.pointerBlue = pointerRecord.blue;
+    convertRgb(pointerRecord, in.colourModel);
     // Unlike the line samples, the pointer's hue is not forced to 0 at low saturation.
-    pointerLuma = static_cast<int>(255.0 * pointerRecord.channelLightness / 100.0);
-    pointerHue = pointerRecord.channelHue;
-    pointerSaturation = std::trunc(pointerRecord.channelChromaRelative);
+    P.pointerLuma = static_cast<int>(255.0 * pointerRecord.channelLightness / 100.0);
+    P.pointerHue = pointerRecord.channelHue;
+    P.pointerSaturation = std::trunc(pointerRecord.channelChromaRelative);
     // Where the pointer lies on the line map.
     const plot::PlotPoint p =
-        plot::mapToPlot(pointerScreenX, pointerScreenY, s.line.plotPixelWidth, imageHeight,
-                        cap.screenPicture.width, cap.screenPicture.height);
-    v.pointerPlotX = p.x;
-    v.pointerPlotY = p.y;
+        plot::mapToPlot(P.pointerScreenX, P.pointerScreenY, plot.line.plotPixelWidth, P.imageHeight,
+                        pic.width, pic.height);
+    P.pointerPlotX = p.x;
+    P.pointerPlotY = p.y;
     // Off the picture there is nothing to mark.
     if (v.pointerX <= 0 || v.pointerY <= 0) {
         return;
     }
-    BgraBitmap& bmp = s.bmp.plotPicture;
+    BgraBitmap& bmp = plot.picture;
+    const bool followPointer = plot.cursors.followPointer;
     // The swatch of the pointer's colour, left out of window snapshots.
-    if (v.pointerPlotX > 9 && v.pointerPlotY > 3 && !L.averaging.takingSnapshot) {
-        bmp.FillRect(v.pointerPlotX - 9, v.pointerPlotY - 9, v.pointerPlotX + 9, v.pointerPlotY + 9,
-                     s.line.followPointer ? kWhite : kOrangeOpaque, dmLinearBlend);
-        bmp.FillRect(v.pointerPlotX - 8, v.pointerPlotY - 8, v.pointerPlotX + 8, v.pointerPlotY + 8,
-                     BGRA(v.pointerRed, v.pointerGreen, v.pointerBlue, 255), dmLinearBlend);
+    if (P.pointerPlotX > 9 && P.pointerPlotY > 3 && !in.takingSnapshot) {
+        bmp.FillRect(P.pointerPlotX - 9, P.pointerPlotY - 9, P.pointerPlotX + 9, P.pointerPlotY + 9,
+                     followPointer ? kWhite : kOrangeOpaque, dmLinearBlend);
+        bmp.FillRect(P.pointerPlotX - 8, P.pointerPlotY - 8, P.pointerPlotX + 8, P.pointerPlotY + 8,
+                     BGRA(P.pointerRed, P.pointerGreen, P.pointerBlue, 255), dmLinearBlend);
     }
     // The pointer readout, only while the plot follows the pointer.
-    if (!s.line.followPointer) {
+    if (!followPointer) {
         return;
     }
-    const TraceColours& tc = s.trace;
-    const ColourReading& cs = s.colours.sampleRecord;
-    LevelReadout r(L);
-    if (L.ui.luminanceBox.checked) {
-        r.line(pointerLuma, tc.lumaTrace);
-        r.text(2, pointerLuma, cs.luminanceName, tc.lumaTrace);
+    const TraceColours& tc = in.trace;
+    const ColourReading& cs = in.sampleRecord;
+    const WindowModel& ui = in.ui;
+    LevelReadout r(plot, ui);
+    if (ui.luminanceBox.checked) {
+        r.line(P.pointerLuma, tc.lumaTrace);
+        r.text(2, P.pointerLuma, cs.luminanceName, tc.lumaTrace);
     }
-    if (L.ui.rgbBox.checked) {
-        if (plot::nearGrey(v.pointerRed, v.pointerGreen, v.pointerBlue)) {
-            r.line(v.pointerRed, tc.lumaTrace);
+    if (ui.rgbBox.checked) {
+        if (plot::nearGrey(P.pointerRed, P.pointerGreen, P.pointerBlue)) {
+            r.line(P.pointerRed, tc.lumaTrace);
         } else {
-            r.line(v.pointerRed, tc.redTrace);
-            r.line(v.pointerGreen, tc.greenTrace);
-            r.line(v.pointerBlue, tc.blueTrace);
+            r.line(P.pointerRed, tc.redTrace);
+            r.line(P.pointerGreen, tc.greenTrace);
+            r.line(P.pointerBlue, tc.blueTrace);
         }
     }
-    if (L.ui.hueBox.checked) {
-        const double sat = saturationLevel(pointerSaturation);
+    if (ui.hueBox.checked) {
+        const double sat = saturationLevel(P.pointerSaturation);
         r.line(sat, tc.saturationTrace);
-        r.text(s.line.plotPixelWidth - 37, sat, cs.saturationName, tc.saturationTrace);
+        r.text(plot.line.plotPixelWidth - 37, sat, cs.saturationName, tc.saturationTrace);
         if (static_cast<int>(sat) > 0) {
-            const double hue = hueLevel(pointerHue);
+            const double hue = hueLevel(P.pointerHue);
             r.line(hue, tc.hueTrace);
             r.text(12, hue, cs.hueName, tc.hueTrace);
         }
     }
 }
 
-void drawLineMapCursors(Loupe& L, int startX, int endX, int startY, int endY, int plotPixelWidth,
-                        int imageHeight, double firstCursorColumn, double secondCursorColumn) {
+void drawLineMapCursors(PlotView& plot, const PlotInputs& in, int startX, int endX, int startY,
+                        int endY, int plotPixelWidth, int imageHeight, double firstCursorColumn,
+                        double secondCursorColumn) {
     if (plotPixelWidth <= 0) {
         return;
     }
-    auto& s = L.st;
-    const int sw = s.capture.screenPicture.width;
-    const int sh = s.capture.screenPicture.height;
+    const int sw = in.screen.width;
+    const int sh = in.screen.height;
     // The screen point at the fraction cursor / plotPixelWidth of the segment, on the line map.
     auto mapped = [&](double cursor) {
         const double x = startX + (endX - startX) * cursor / plotPixelWidth;
@@ -233,17 +230,17 @@ void drawLineMapCursors(Loupe& L, int startX, int endX, int startY, int endY, in
         return plot::mapToPlot(x, y, plotPixelWidth, imageHeight, sw, sh);
     };
     // Drawn whether or not the cursors are set.
-    marker(s.bmp.plotPicture, mapped(firstCursorColumn), BGRA(127, 64, 0, 255), kOrangeOpaque);
-    marker(s.bmp.plotPicture, mapped(secondCursorColumn), BGRA(127, 127, 0, 255), kYellow);
-    const Points& pts = s.points;
-    L.ui.xCoordinatesLabel.caption = "x" + std::to_string(pts.lineStart) + ":" +
-                                     std::to_string(startX) + " x" + std::to_string(pts.lineEnd) +
-                                     ":" + std::to_string(endX) +
-                                     " x:" + std::to_string(s.sample.pointerX);
-    L.ui.yCoordinatesLabel.caption = "y" + std::to_string(pts.lineStart) + ":" +
-                                     std::to_string(startY) + " y" + std::to_string(pts.lineEnd) +
-                                     ":" + std::to_string(endY) +
-                                     " y:" + std::to_string(s.sample.pointerY);
+    marker(plot.picture, mapped(firstCursorColumn), BGRA(127, 64, 0, 255), kOrangeOpaque);
+    marker(plot.picture, mapped(secondCursorColumn), BGRA(127, 127, 0, 255), kYellow);
+    const Points& pts = in.points;
+    in.ui.xCoordinatesLabel.caption = "x" + std::to_string(pts.lineStart) + ":" +
+                                      std::to_string(startX) + " x" + std::to_string(pts.lineEnd) +
+                                      ":" + std::to_string(endX) +
+                                      " x:" + std::to_string(in.sample.pointerX);
+    in.ui.yCoordinatesLabel.caption = "y" + std::to_string(pts.lineStart) + ":" +
+                                      std::to_string(startY) + " y" + std::to_string(pts.lineEnd) +
+                                      ":" + std::to_string(endY) +
+                                      " y:" + std::to_string(in.sample.pointerY);
 }
 
 }  // namespace hueloupe

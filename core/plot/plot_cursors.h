@@ -5,14 +5,12 @@
 #include <cstdint>
 #include <string>
 
-namespace hueloupe {
+#include "core/plot/line_plot.h"
 
-struct Loupe;
-
-namespace plot {
+namespace hueloupe::plot {
 
 // Column-cursor step of the column pass at column n, with the current sample.
-void columnCursorStep(Loupe& L, int n);
+void columnCursorStep(PlotView& plot, const PlotInputs& in, int n);
 
 // "za:… zb:… diff:…": the distances of the two cursors from point 1 along a segment of
 // length c and their signed difference, in screen pixels, truncated toward zero.
@@ -21,5 +19,4 @@ std::string cursorDistanceText(double c, double cursor1, double cursor2);
 // "dx:… dy:… dz:…": the extent and the rounded length of the segment.
 std::string segmentSizeText(std::int32_t a, std::int32_t b, double c);
 
-}  // namespace plot
-}  // namespace hueloupe
+}  // namespace hueloupe::plot

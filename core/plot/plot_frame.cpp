@@ -2,18 +2,15 @@
 // cursor drawing in plot_cursors.cpp.)
 #include "core/plot/plot_frame.h"
 
-#include "core/model/loupe.h"
-#include "core/plot/plot_geometry.h"
+#include "core/raster/pixel_rounding.h"
 
 namespace hueloupe {
 
-void drawFineGrid(Loupe& L, int plotPixelWidth) {
-    const double f = L.ui.plotView.height / plot::kPlotDesignRows;
-    BgraBitmap& bmp = L.st.bmp.plotPicture;
+void drawFineGrid(BgraBitmap& picture, double levelScale, int plotPixelWidth) {
     // Levels 255, 223, ... in steps of 32; the mid level 127 stands out in opaque cyan.
     for (int k = 0; k <= 256; k += 32) {
         const BgraPixel c = k == 128 ? BGRA(0, 255, 255, 255) : BGRA(0, 255, 255, 96);
-        bmp.DrawHorizLine(0, truncPixel(k * f) + 3, plotPixelWidth, c);
+        picture.DrawHorizLine(0, truncPixel(k * levelScale) + 3, plotPixelWidth, c);
     }
 }
 

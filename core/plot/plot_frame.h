@@ -1,14 +1,16 @@
 // Main-window drawing helpers of the line plot.
 #pragma once
 
+#include "core/plot/line_plot.h"
+#include "core/raster/bgra_bitmap.h"
+
 namespace hueloupe {
 
-struct Loupe;
-
-// The fine grid of the plot across columns 0..plotPixelWidth.
-void drawFineGrid(Loupe& L, int plotPixelWidth);
+// The fine grid of a plot of levelScale rows per design row across columns 0..plotPixelWidth.
+void drawFineGrid(BgraBitmap& picture, double levelScale, int plotPixelWidth);
 // Cursor markers on the line map and the coordinate labels.
-void drawLineMapCursors(Loupe& L, int startX, int endX, int startY, int endY, int plotPixelWidth,
-                        int imageHeight, double firstCursorColumn, double secondCursorColumn);
+void drawLineMapCursors(PlotView& plot, const PlotInputs& in, int startX, int endX, int startY,
+                        int endY, int plotPixelWidth, int imageHeight, double firstCursorColumn,
+                        double secondCursorColumn);
 
 }  // namespace hueloupe

@@ -1,8 +1,5 @@
 // One frame of the line plot. Each call draws over what the calls before it drew.
-#include "core/model/line_plot.h"
-
-#include "core/model/loupe.h"
-#include "core/model/window_model.h"
+#include "core/plot/line_plot.h"
 #include "core/plot/line_statistics.h"
 #include "core/plot/plot_cursors.h"
 #include "core/plot/plot_frame.h"
@@ -15,40 +12,42 @@ namespace hueloupe {
 namespace {
 
 // The end marker of point 2 on the line map, a white frame around a grey centre.
-void drawEndMarker(Loupe& L, const LinePlot& P) {
-    const ScreenImage& pic = L.st.capture.screenPicture;
-    const plot::PlotPoint p = plot::mapToPlot(P.endX, P.endY, L.st.line.plotPixelWidth,
+void drawEndMarker(PlotView& plot, const ScreenImage& pic) {
+    const PlotFrame& P = plot.frame;
+    const plot::PlotPoint p = plot::mapToPlot(P.endX, P.endY, plot.line.plotPixelWidth,
                                               P.imageHeight, pic.width, pic.height);
-    BgraBitmap& bmp = L.st.bmp.plotPicture;
+    BgraBitmap& bmp = plot.picture;
     bmp.FillRect(p.x - 3, p.y - 3, p.x + 3, p.y + 3, BGRA(255, 255, 255, 255), dmLinearBlend);
     bmp.FillRect(p.x - 2, p.y - 2, p.x + 2, p.y + 2, BGRA(127, 127, 127, 255), dmLinearBlend);
 }
 
 }  // namespace
 
-void LinePlot::drawFrame(Loupe& L) {
-    auto& s = L.st;
-    LineSamples& line = s.line;
-    startFrame(L);
-    plot::runColumnPass(L);
-    const int nLast = plot::runPixelPass(L);
-    drawNoisePanel(L, nLast);
-    drawContrastCurve(L);
-    drawPointerReadout(L);
-    drawLineMapCursors(L, startX, endX, startY, endY, line.plotPixelWidth, imageHeight,
-                       line.firstCursorColumn, line.secondCursorColumn);
-    L.ui.segmentLabel.caption = plot::segmentSizeText(segmentDx, segmentDy, segmentLength);
-    drawEndMarker(L, *this);
+void drawPlotFrame(PlotView& plot, const PlotInputs& in) {
+    const PlotFrame& P = plot.frame;
+    const PlotCursors& cursors = plot.cursors;
+    WindowModel& ui = in.ui;
+    startPlotFrame(plot, in);
+    plot::runColumnPass(plot, in);
+    const int nLast = plot::runPixelPass(plot, in);
+    drawNoisePanel(plot, in, nLast);
+    drawContrastCurve(plot, in);
+    drawPointerReadout(plot, in);
+    drawLineMapCursors(plot, in, P.startX, P.endX, P.startY, P.endY, plot.line.plotPixelWidth,
+                       P.imageHeight, cursors.firstCursorColumn, cursors.secondCursorColumn);
+    ui.segmentLabel.caption = plot::segmentSizeText(P.segmentDx, P.segmentDy, P.segmentLength);
+    drawEndMarker(plot, in.screen);
     // The samples under the two column cursors, marked on the vectorscope.
-    drawTraceCursors(L.scope, scopeAxes(L), s.trace.lumaTrace,
-                     {line.firstCursorCb, line.firstCursorCr, line.firstCursorSaturation},
-                     {line.secondCursorCb, line.secondCursorCr, line.secondCursorSaturation});
-    drawOnImage(L.ui.plotView, s.bmp.plotPicture);
-    drawOnImage(L.ui.noiseView, s.bmp.noisePicture);
+    drawTraceCursors(
+        in.scope, in.axes, in.trace.lumaTrace,
+        {cursors.firstCursorCb, cursors.firstCursorCr, cursors.firstCursorSaturation},
+        {cursors.secondCursorCb, cursors.secondCursorCr, cursors.secondCursorSaturation});
+    drawOnImage(ui.plotView, plot.picture);
+    drawOnImage(ui.noiseView, plot.noisePicture);
     // The skin-tone lines go last so that no trace hides them.
-    drawTraceSkinLines(L.scope, scopeAxes(L), s.colours.sampleRecord);
-    if (scopeShown(L.ui)) {
-        drawOnImage(L.ui.scopeView, L.scope.picture);
+    drawTraceSkinLines(in.scope, in.axes, in.sampleRecord);
+    if (scopeShown(ui)) {
+        drawOnImage(ui.scopeView, in.scope.picture);
     }
 }
 

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "core/colour/colour_helpers.h"
-#include "core/model/loupe.h"
 #include "core/plot/line_sampling.h"
 #include "core/plot/moving_sums.h"
 #include "core/plot/noise_channels.h"
@@ -44,27 +43,27 @@ struct ColumnSettings {
     int avnum = 1;
 };
 
-ColumnSettings readSettings(const Loupe& L) {
+ColumnSettings readSettings(const PlotView& plot, const WindowModel& ui) {
     ColumnSettings cs;
-    cs.rgb = L.ui.rgbBox.checked;
-    cs.lum = L.ui.luminanceBox.checked;
-    cs.hue = L.ui.hueBox.checked;
-    cs.dots = L.st.line.plotDots;
+    cs.rgb = ui.rgbBox.checked;
+    cs.lum = ui.luminanceBox.checked;
+    cs.hue = ui.hueBox.checked;
+    cs.dots = plot.plotDots;
     for (std::size_t i = 0; i < kNoiseSlotCount; ++i) {
-        cs.noise[i] = (L.ui.*kNoiseChannels[i].box).checked;
+        cs.noise[i] = (ui.*kNoiseChannels[i].box).checked;
         cs.anyNoise = cs.anyNoise || cs.noise[i];
     }
     // The window length is a multiple of 10 from 10 to 100; anything below 1 would divide
     // by zero, so it counts as 1.
-    cs.avnum = std::max(L.st.noise.noiseWindow, 1);
+    cs.avnum = std::max(plot.noise.noiseWindow, 1);
     return cs;
 }
 
 // Each checked channel's deviation from the mean of its window, drawn half a window
 // to the left of column n around the middle row, from the sums before this column's update.
-void drawNoiseCurves(Loupe& L, const ColumnSettings& cs, int n) {
-    const LinePlot& P = L.linePlot;
-    const LineSamples& line = L.st.line;
+void drawNoiseCurves(PlotView& plot, const PlotInputs& in, const ColumnSettings& cs, int n) {
+    const PlotFrame& P = plot.frame;
+    const LineSamples& line = plot.line;
     const int x1 = n - cs.avnum / 2 - 1;
     const int x2 = n - cs.avnum / 2;
     const double middle = P.imageHeight / 2.0;
@@ -81,7 +80,7 @@ void drawNoiseCurves(Loupe& L, const ColumnSettings& cs, int n) {
                                          (P.*nc.samples.sum) / static_cast<double>(cs.avnum));
         const int y1 = truncClamped(middle - nc.curveGain * d1, 0, bottom);
         const int y2 = truncClamped(middle - nc.curveGain * d2, 0, bottom);
-        L.st.bmp.plotPicture.DrawLine(x1, y1, x2, y2, L.st.trace.*nc.colour, true);
+        plot.picture.DrawLine(x1, y1, x2, y2, in.trace.*nc.colour, true);
     }
 }
 
@@ -90,12 +89,11 @@ bool inSkinRange(const ColourReading& cs, double hue) {
 }
 
 // Dot mode: the sample's dots in column n - 1 and short level lines to column n.
-void drawDots(Loupe& L, const ColumnSettings& cs, int n) {
-    auto& s = L.st;
-    const SampleValues& v = s.sample;
-    const TraceColours& tc = s.trace;
-    const double rowsPerLevel = L.linePlot.levelScale;
-    BgraBitmap& bmp = s.bmp.plotPicture;
+void drawDots(PlotView& plot, const PlotInputs& in, const ColumnSettings& cs, int n) {
+    const SampleValues& v = in.sample;
+    const TraceColours& tc = in.trace;
+    const double rowsPerLevel = plot.frame.levelScale;
+    BgraBitmap& bmp = plot.picture;
     const int x = n - 1;
     auto dot = [&](double level, BgraPixel c) {
         const int row = levelRow(level, rowsPerLevel) - 1;
@@ -118,19 +116,18 @@ void drawDots(Loupe& L, const ColumnSettings& cs, int n) {
         stroke(v.luma, tc.lumaTrace);
     }
     if (cs.hue) {
-        const bool skin = inSkinRange(s.colours.sampleRecord, v.hue);
+        const bool skin = inSkinRange(in.sampleRecord, v.hue);
         stroke(hueLevel(v.hue), skin ? tc.skinTrace : tc.hueTrace);
         stroke(saturationLevel(v.saturation), tc.saturationTrace);
     }
 }
 
 // Line mode: segments from column n back to the previous plotted column.
-void drawSegments(Loupe& L, const ColumnSettings& cs, int n) {
-    auto& s = L.st;
-    const SampleValues& v = s.sample;
-    const TraceColours& tc = s.trace;
-    const LinePlot& P = L.linePlot;
-    BgraBitmap& bmp = s.bmp.plotPicture;
+void drawSegments(PlotView& plot, const PlotInputs& in, const ColumnSettings& cs, int n) {
+    const SampleValues& v = in.sample;
+    const TraceColours& tc = in.trace;
+    const PlotFrame& P = plot.frame;
+    BgraBitmap& bmp = plot.picture;
     auto segment = [&](double current, double previous, BgraPixel c) {
         bmp.DrawLine(n, levelRow(current, P.levelScale), P.previousColumn,
                      levelRow(previous, P.levelScale), c, true);
@@ -138,11 +135,11 @@ void drawSegments(Loupe& L, const ColumnSettings& cs, int n) {
     if (cs.rgb) {
         if (nearGrey(v.red, v.green, v.blue)) {
             segment((v.red + v.green + v.blue) / 3.0,
-                    (v.previousRed + v.previousGreen + v.previousBlue) / 3.0, tc.lumaTrace);
+                    (P.previousRed + P.previousGreen + P.previousBlue) / 3.0, tc.lumaTrace);
         } else {
-            segment(v.red, v.previousRed, tc.redTrace);
-            segment(v.green, v.previousGreen, tc.greenTrace);
-            segment(v.blue, v.previousBlue, tc.blueTrace);
+            segment(v.red, P.previousRed, tc.redTrace);
+            segment(v.green, P.previousGreen, tc.greenTrace);
+            segment(v.blue, P.previousBlue, tc.blueTrace);
         }
     }
     if (cs.lum) {
@@ -153,7 +150,7 @@ void drawSegments(Loupe& L, const ColumnSettings& cs, int n) {
                 tc.saturationTrace);
         // A jump of 340 degrees or more is the hue wrapping round: leave a gap.
         if (std::fabs(P.previousHue - v.hue) < 340) {
-            const ColourReading& rec = s.colours.sampleRecord;
+            const ColourReading& rec = in.sampleRecord;
             const bool skin = inSkinRange(rec, P.previousHue) && inSkinRange(rec, v.hue);
             segment(hueLevel(v.hue), hueLevel(P.previousHue), skin ? tc.skinTrace : tc.hueTrace);
         }
@@ -161,13 +158,11 @@ void drawSegments(Loupe& L, const ColumnSettings& cs, int n) {
 }
 
 // The segments of the next column start from this column's levels.
-void rememberColumn(Loupe& L, int n) {
-    LinePlot& P = L.linePlot;
-    SampleValues& v = L.st.sample;
+void rememberColumn(PlotFrame& P, const SampleValues& v, int n) {
     P.previousColumn = n;
-    v.previousRed = v.red;
-    v.previousGreen = v.green;
-    v.previousBlue = v.blue;
+    P.previousRed = v.red;
+    P.previousGreen = v.green;
+    P.previousBlue = v.blue;
     P.previousLuma = v.luma;
     P.previousHue = v.hue;
     P.previousSaturation = v.saturation;
@@ -207,12 +202,12 @@ bool trackPeaks(LineSamples& line, int lummid, int lumy, int n) {
 
 }  // namespace
 
-void runColumnPass(Loupe& L) {
-    LinePlot& P = L.linePlot;
-    auto& s = L.st;
-    LineSamples& line = s.line;
-    const ColumnSettings cs = readSettings(L);
-    const int last = std::min(P.columnCount - 1, kMaxLineIndex);
+void runColumnPass(PlotView& plot, const PlotInputs& in) {
+    PlotFrame& P = plot.frame;
+    LineSamples& line = plot.line;
+    PlotCursors& cursors = plot.cursors;
+    const ColumnSettings cs = readSettings(plot, in.ui);
+    const int last = std::min(line.plotPixelWidth - 1, kMaxLineIndex);
     const int areaTop = truncPixel(kColourAreaTop * P.levelScale);
     const WalkDirection direction = walkDirection(P);
     if (line.peakCount < 0 || line.peakCount > kMaxLineIndex || line.valleyCount < 0 ||
@@ -223,34 +218,34 @@ void runColumnPass(Loupe& L) {
     ConversionMemo memo;
     for (int n = 1; n <= last; ++n) {
         // The columns spread the segment over the plot width, whatever its length.
-        P.walkDistance = n * P.segmentLength / P.columnCount;
+        P.walkDistance = n * P.segmentLength / line.plotPixelWidth;
         if (!walkTo(P, P.walkDistance, direction)) {
             break;
         }
         // The cursor columns and the cursor distances (the same text for every column).
-        line.firstCursorColumn = roundPixel(line.plotPixelWidth * line.firstCursorFraction);
-        line.secondCursorColumn = roundPixel(line.plotPixelWidth * line.secondCursorFraction);
+        cursors.firstCursorColumn = roundPixel(line.plotPixelWidth * cursors.firstCursorFraction);
+        cursors.secondCursorColumn = roundPixel(line.plotPixelWidth * cursors.secondCursorFraction);
         if (n == 1) {
-            L.ui.selectionLabel.caption = cursorDistanceText(
-                P.segmentLength, line.firstCursorFraction, line.secondCursorFraction);
+            in.ui.selectionLabel.caption = cursorDistanceText(
+                P.segmentLength, cursors.firstCursorFraction, cursors.secondCursorFraction);
         }
-        sampleStep(L, n, memo);
-        columnCursorStep(L, n);
+        sampleStep(plot, in, n, memo);
+        columnCursorStep(plot, in, n);
         // The noise curves read the moving sums before this column enters them.
         if (cs.anyNoise && n > cs.avnum) {
-            drawNoiseCurves(L, cs, n);
+            drawNoiseCurves(plot, in, cs, n);
         }
         advanceMovingSums(P, line, kColumnChannels, n, cs.avnum);
         if (cs.dots) {
-            drawDots(L, cs, n);
+            drawDots(plot, in, cs, n);
         } else if (n > 1) {
-            drawSegments(L, cs, n);
+            drawSegments(plot, in, cs, n);
         }
         // The colour strip under the plot.
-        const SampleValues& v = s.sample;
-        s.bmp.plotPicture.FillRect(n - 1, areaTop, n, P.imageHeight,
-                                   BGRA(v.red, v.green, v.blue, 255), dmLinearBlend);
-        rememberColumn(L, n);
+        const SampleValues& v = in.sample;
+        plot.picture.FillRect(n - 1, areaTop, n, P.imageHeight, BGRA(v.red, v.green, v.blue, 255),
+                              dmLinearBlend);
+        rememberColumn(P, v, n);
         // A full peak list ends the frame rather than write past its end.
         if (!trackPeaks(line, P.midLevel, v.luma, n)) {
             break;

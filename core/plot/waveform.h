@@ -2,14 +2,12 @@
 // channels, the noise curves, the colour area, the column cursors and the peak/valley lists.
 #pragma once
 
-namespace hueloupe {
+#include "core/plot/line_plot.h"
 
-struct Loupe;
+namespace hueloupe::plot {
 
-namespace plot {
+// Runs the column pass for N = 1 .. plotPixelWidth - 1 (and never past kMaxLineIndex, where it
+// stops).
+void runColumnPass(PlotView& plot, const PlotInputs& in);
 
-// Runs the column pass for N = 1 .. columnCount - 1 (and never past kMaxLineIndex, where it stops).
-void runColumnPass(Loupe& L);
-
-}  // namespace plot
-}  // namespace hueloupe
+}  // namespace hueloupe::plot

@@ -263,7 +263,7 @@ void showSelectedPatch(Loupe& L, int i) {
     const Readouts readouts{s.colours.readoutRecord, s.colours.sampleRecord, L.ui.rgbReadoutLabel,
                             L.ui.colourReadoutLabel};
     const int model = s.views.colourModel;
-    if (s.line.firstCursorPlaced || s.line.secondCursorPlaced) {
+    if (L.plot.cursors.firstCursorPlaced || L.plot.cursors.secondCursorPlaced) {
         // A plot cursor stands in the colour strip of the line plot: show its colour.
         showReadouts(readouts, model, s.sample.cursorRed, s.sample.cursorGreen,
                      s.sample.cursorBlue);

@@ -117,7 +117,7 @@ void writePendingLogRow(Loupe& L) {
 void drawLinePlot(Loupe& L) {
     const auto& points = L.st.points;
     if (points.lineStart != points.lineEnd && points.count > 0 && lineMode(L.ui)) {
-        L.linePlot.drawFrame(L);
+        drawPlotFrame(L.plot, plotInputs(L));
     }
 }
 
@@ -131,6 +131,21 @@ void showSampleBarPicture(Loupe& L) {
 }
 
 }  // namespace
+
+PlotInputs plotInputs(Loupe& L) {
+    auto& s = L.st;
+    return {.ui = L.ui,
+            .screen = s.capture.screenPicture,
+            .points = s.points,
+            .sample = s.sample,
+            .sampleRecord = s.colours.sampleRecord,
+            .trace = s.trace,
+            .scope = L.scope,
+            .axes = scopeAxes(L),
+            .colourModel = s.views.colourModel,
+            .noisePanel = s.views.lowerPanel == 1,
+            .takingSnapshot = L.averaging.takingSnapshot};
+}
 
 bool runSamplingPass(Loupe& L, const ScreenImage& screen, int pointerX, int pointerY) {
     // A failed capture skips the pass; the views keep what they show and the next tick retries.

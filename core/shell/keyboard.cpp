@@ -78,7 +78,7 @@ void runKeyCommand(Loupe& L, const std::string& key) {
 
 void clearPicksOrToggleDots(Loupe& L) {
     if (lineMode(L.ui)) {
-        L.st.line.plotDots = !L.st.line.plotDots;
+        L.plot.plotDots = !L.plot.plotDots;
     } else {
         clearPickList(L.st.points, L.ui, L.log);
     }

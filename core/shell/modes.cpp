@@ -19,7 +19,7 @@ void showMagnifierPanel(Loupe& L) {
     auto& ui = L.ui;
     ui.noisePanel.visible = false;
     ui.magnifierPanel.visible = true;
-    L.st.noise.showHistogram = true;
+    L.plot.noise.showHistogram = true;
     ui.noiseAveragingBar.visible = false;
     ui.noiseScaleBar.visible = false;
 }
@@ -28,7 +28,7 @@ void showMagnifierPanel(Loupe& L) {
 void showNoisePanel(Loupe& L) {
     auto& ui = L.ui;
     const auto& t = L.st.trace;
-    L.st.noise.showHistogram = false;
+    L.plot.noise.showHistogram = false;
     ui.noisePanel.visible = true;
     ui.magnifierPanel.visible = false;
     ui.noisePanel.left = ui.magnifierPanel.left;

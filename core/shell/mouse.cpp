@@ -66,21 +66,21 @@ void setCursorFraction(double& fraction, int x, int plotWidth) {
     }
 }
 
-void clearCursors(LineSamples& line) {
-    line.firstCursorFraction = 0;
-    line.secondCursorFraction = 0;
-    line.firstCursorPlaced = false;
-    line.secondCursorPlaced = false;
+void clearCursors(PlotCursors& cursors) {
+    cursors.firstCursorFraction = 0;
+    cursors.secondCursorFraction = 0;
+    cursors.firstCursorPlaced = false;
+    cursors.secondCursorPlaced = false;
 }
 
 // The left (or right) button held over the plot: it is the button down, and in the colour
 // strip it places its cursor (cursor 1 for the left, 2 for the right) at x.
-void holdPlotButton(LineSamples& line, bool left, int x, bool inColourArea) {
-    line.plotLeftPressed = left;
+void holdPlotButton(PlotCursors& cursors, bool left, int x, bool inColourArea, int plotPixelWidth) {
+    cursors.plotLeftPressed = left;
     if (inColourArea) {
-        (left ? line.firstCursorPlaced : line.secondCursorPlaced) = true;
-        setCursorFraction(left ? line.firstCursorFraction : line.secondCursorFraction, x,
-                          line.plotPixelWidth);
+        (left ? cursors.firstCursorPlaced : cursors.secondCursorPlaced) = true;
+        setCursorFraction(left ? cursors.firstCursorFraction : cursors.secondCursorFraction, x,
+                          plotPixelWidth);
     }
 }
 
@@ -129,46 +129,48 @@ void onSampleViewPress(SampleBarView& bars, Points& p, WindowModel& ui, const Mo
     }
 }
 
-void onPlotPress(Loupe& L, const MouseInput& m) {
-    auto& line = L.st.line;
+void onPlotPress(PlotView& plot, TopLevelWindow& mainWindow, const MouseInput& m) {
+    PlotCursors& cursors = plot.cursors;
+    const int width = plot.line.plotPixelWidth;
     const bool inColourArea = inPlotColourArea(m.y);
     if (m.left) {
-        holdPlotButton(line, true, m.x, inColourArea);
-        line.followPointer = false;
+        holdPlotButton(cursors, true, m.x, inColourArea, width);
+        cursors.followPointer = false;
         if (!inColourArea) {
-            clearCursors(line);
+            clearCursors(cursors);
         }
     }
     if (m.right) {
-        holdPlotButton(line, false, m.x, inColourArea);
-        line.followPointer = false;
+        holdPlotButton(cursors, false, m.x, inColourArea, width);
+        cursors.followPointer = false;
         if (!inColourArea) {
-            clearCursors(line);
-            line.followPointer = true;
+            clearCursors(cursors);
+            cursors.followPointer = true;
         }
     }
     // Middle: as wide as the sampled line, so each plot column is one screen pixel.
-    if (m.middle && L.linePlot.segmentLength > 200) {
-        setFormWidth(L.ui.mainWindow, static_cast<int>(L.linePlot.segmentLength) + 1);
+    if (m.middle && plot.frame.segmentLength > 200) {
+        setFormWidth(mainWindow, static_cast<int>(plot.frame.segmentLength) + 1);
     }
     if (m.shift) {
-        const int h = L.ui.mainWindow.height;
-        setFormHeight(L.ui.mainWindow, h < 365 || h >= 645 ? 365 : 645);
+        const int h = mainWindow.height;
+        setFormHeight(mainWindow, h < 365 || h >= 645 ? 365 : 645);
     }
 }
 
-void onPlotMove(Loupe& L, const MouseInput& m) {
-    auto& line = L.st.line;
+void onPlotMove(PlotView& plot, TopLevelWindow& mainWindow, const MouseInput& m) {
+    PlotCursors& cursors = plot.cursors;
+    const int width = plot.line.plotPixelWidth;
     const bool inColourArea = inPlotColourArea(m.y);
     if (m.left) {
-        holdPlotButton(line, true, m.x, inColourArea);
-        line.followPointer = false;
+        holdPlotButton(cursors, true, m.x, inColourArea, width);
+        cursors.followPointer = false;
     }
     if (m.right) {
-        holdPlotButton(line, false, m.x, inColourArea);
+        holdPlotButton(cursors, false, m.x, inColourArea, width);
     }
     if (m.left && m.ctrl) {
-        fadeMainWindow(L.ui.mainWindow, m.y);
+        fadeMainWindow(mainWindow, m.y);
     }
 }
 
@@ -178,11 +180,11 @@ void onSampleViewMove(TopLevelWindow& mainWindow, const MouseInput& m) {
     }
 }
 
-void onNoiseViewClick(Loupe& L) {
-    bool& hist = L.st.noise.showHistogram;
+void onNoiseViewClick(PlotView& plot, WindowModel& ui) {
+    bool& hist = plot.noise.showHistogram;
     hist = !hist;
-    L.ui.noiseAveragingBar.visible = !hist;
-    L.ui.noiseScaleBar.visible = !hist;
+    ui.noiseAveragingBar.visible = !hist;
+    ui.noiseScaleBar.visible = !hist;
 }
 
 void onHueBoxChange(Loupe& L) {
@@ -215,18 +217,18 @@ void onRgbBoxChange(Loupe& L) {
     L.log.writeHeader = true;
 }
 
-void onFitCurveBoxPress(Loupe& L, const MouseInput& m) {
+void onFitCurveBoxPress(PlotView& plot, const MouseInput& m) {
     if (m.right) {
-        L.st.fit.referenceFrozen = !L.st.fit.referenceFrozen;
+        plot.fit.referenceFrozen = !plot.fit.referenceFrozen;
     }
 }
 
-void onNoiseAveragingChange(Loupe& L) {
-    L.st.noise.noiseWindow = L.ui.noiseAveragingBar.position * 10;
+void onNoiseAveragingChange(PlotView& plot, const Control& averagingBar) {
+    plot.noise.noiseWindow = averagingBar.position * 10;
 }
 
-void onNoiseScaleChange(Loupe& L) {
-    L.st.noise.noiseLimit = L.ui.noiseScaleBar.position * 2;
+void onNoiseScaleChange(PlotView& plot, const Control& scaleBar) {
+    plot.noise.noiseLimit = scaleBar.position * 2;
 }
 
 Control* noiseCheckBox(Loupe& L, int index) {

@@ -7,6 +7,8 @@
 #pragma once
 
 #include "core/model/input.h"
+#include "core/model/plot_view.h"
+#include "core/model/window_model.h"
 
 namespace hueloupe {
 
@@ -22,20 +24,23 @@ void onReadoutPress(Loupe& L, const MouseInput& m);
 // start width; shift: steps the window height.
 void onSampleViewPress(SampleBarView& bars, Points& points, WindowModel& ui, const MouseInput& m);
 // Also the handler of the strips hueStripView, scaledHueStripView, saturationStripView and
-// zoneStripView.
-void onPlotPress(Loupe& L, const MouseInput& m);
-void onPlotMove(Loupe& L, const MouseInput& m);
+// zoneStripView. The buttons place the cursors; middle and shift clicks size the main window.
+void onPlotPress(PlotView& plot, TopLevelWindow& mainWindow, const MouseInput& m);
+// Dragging moves the cursors; a ctrl-drag with the left button fades the main window.
+void onPlotMove(PlotView& plot, TopLevelWindow& mainWindow, const MouseInput& m);
 // Ctrl-drag fades the main window.
 void onSampleViewMove(TopLevelWindow& mainWindow, const MouseInput& m);
-void onNoiseViewClick(Loupe& L);
+// Switches the noise image between the bars and the histogram; the histogram hides the track
+// bars of the noise panel.
+void onNoiseViewClick(PlotView& plot, WindowModel& ui);
 void onHueBoxChange(Loupe& L);
 void onLuminanceBoxChange(Loupe& L);
 void onRgbBoxChange(Loupe& L);
-void onFitCurveBoxPress(Loupe& L, const MouseInput& m);
-// The track bars' positions are read from the model (noiseAveragingBar.position,
-// noiseScaleBar.position).
-void onNoiseAveragingChange(Loupe& L);
-void onNoiseScaleChange(Loupe& L);
+// A right click freezes or releases the reference contrast of the fitted curve.
+void onFitCurveBoxPress(PlotView& plot, const MouseInput& m);
+// The track bars' positions (noiseAveragingBar, noiseScaleBar) set the noise window and limit.
+void onNoiseAveragingChange(PlotView& plot, const Control& averagingBar);
+void onNoiseScaleChange(PlotView& plot, const Control& scaleBar);
 // A click on noise label `index` (0..7: Y, R, G, B, Cb, Cr, Sat, hue) flips its hidden check
 // box, which reports to onHueBoxChange. Other indexes do nothing.
 void noiseLabelClick(Loupe& L, int index);

@@ -247,17 +247,17 @@ void startUp(Loupe& L, int screenWidth, int screenHeight) {
     ui.luminanceBox.visible = true;
     ui.rgbBox.visible = true;
     ui.hueBox.visible = true;
-    s.line.firstCursorPlaced = false;
-    s.line.followPointer = true;
+    L.plot.cursors.firstCursorPlaced = false;
+    L.plot.cursors.followPointer = true;
     switchToLineMode(L);
     ui.logSaveButton.visible = false;
     L.averaging.takingSnapshot = false;
     L.averaging.showingSnapshot = false;
-    s.fit.referenceFrozen = false;
+    L.plot.fit.referenceFrozen = false;
     s.trace = TraceColours{};
-    resetNoiseFigures(s.noise);
-    s.noise.noiseLimit = 2 * ui.noiseScaleBar.position;
-    s.noise.noiseWindow = 10 * ui.noiseAveragingBar.position;
+    resetNoiseFigures(L.plot.noise);
+    L.plot.noise.noiseLimit = 2 * ui.noiseScaleBar.position;
+    L.plot.noise.noiseWindow = 10 * ui.noiseAveragingBar.position;
     L.magnifier.zoom = 10;
     ui.overlayOpen = false;
     // The toolkit lays a window out when it is first shown; the model does it here, so the

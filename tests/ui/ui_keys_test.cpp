@@ -56,13 +56,13 @@ TEST(PolledKeys, HeldQPicksOnceAndReleaseRearms) {
 TEST(PolledKeys, HeldWRepeatsEveryTick) {
     UiFixture f;  // line mode: W toggles dots and lines
     f.source.setKeyState(PolledKey::W, kDown);
-    const bool start = f.L.st.line.plotDots;
+    const bool start = f.L.plot.plotDots;
     f.tick();
-    EXPECT_NE(f.L.st.line.plotDots, start);
+    EXPECT_NE(f.L.plot.plotDots, start);
     f.tick();
-    EXPECT_EQ(f.L.st.line.plotDots, start);
+    EXPECT_EQ(f.L.plot.plotDots, start);
     f.tick();
-    EXPECT_NE(f.L.st.line.plotDots, start);
+    EXPECT_NE(f.L.plot.plotDots, start);
     EXPECT_EQ(f.child<QLabel>("keyStateLabel")->text(), QStringLiteral("-128"));
 }
 

@@ -276,13 +276,13 @@ TEST(MainWindowTimers, FailedCaptureSkipsThePassButNotTheKeys) {
     Loupe L;
     FailingSource source;
     MainWindow window(L, source, MainWindow::Options{.driveTimers = false});
-    const bool dots = L.st.line.plotDots;
+    const bool dots = L.plot.plotDots;
     window.onSamplingTimer();
     window.onSamplingTimer();
     window.onSamplingTimer();
     // No pass: the readouts stay empty; the held W still toggled on every tick.
     EXPECT_TRUE(L.ui.rgbReadoutLabel.caption.empty());
-    EXPECT_NE(L.st.line.plotDots, dots);
+    EXPECT_NE(L.plot.plotDots, dots);
 }
 
 // The synthetic screen, whose picture throws while armed: the pass fails half-way, as on an

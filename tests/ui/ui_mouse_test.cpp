@@ -232,7 +232,7 @@ TEST(MouseOnPanels, RightPressOnTheFitCheckBoxFreezesTheMaximum) {
     auto* box = f.child<QCheckBox>("fitCurveBox");
     test::press(box, Qt::RightButton, {5, 5});
     test::release(box, Qt::RightButton, {5, 5});
-    EXPECT_TRUE(f.L.st.fit.referenceFrozen);
+    EXPECT_TRUE(f.L.plot.fit.referenceFrozen);
     EXPECT_FALSE(box->isChecked());  // the right button does not toggle the box
 }
 
@@ -264,7 +264,7 @@ TEST(MouseOnPanels, NoiseImageClickSwitchesTheHistogramAndTrackBars) {
     test::doubleClick(f.child("xCoordinatesLabel"));
     ASSERT_FALSE(f.child("noiseScaleBar")->isHidden());
     test::click(f.child("noiseView"));
-    EXPECT_TRUE(f.L.st.noise.showHistogram);
+    EXPECT_TRUE(f.L.plot.noise.showHistogram);
     EXPECT_TRUE(f.child("noiseAveragingBar")->isHidden());
     EXPECT_TRUE(f.child("noiseScaleBar")->isHidden());
 }
@@ -277,9 +277,9 @@ TEST(MouseOnPanels, TrackBarStepsSetTheNoiseParameters) {
     t1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     t2->triggerAction(QAbstractSlider::SliderSingleStepSub);
     EXPECT_EQ(f.L.ui.noiseAveragingBar.position, 6);
-    EXPECT_EQ(f.L.st.noise.noiseWindow, 60);
+    EXPECT_EQ(f.L.plot.noise.noiseWindow, 60);
     EXPECT_EQ(f.L.ui.noiseScaleBar.position, 9);
-    EXPECT_EQ(f.L.st.noise.noiseLimit, 18);
+    EXPECT_EQ(f.L.plot.noise.noiseLimit, 18);
 }
 
 TEST(MouseOnPanels, MagnifierDoubleClickCyclesItsZoomInMultiPatchMode) {

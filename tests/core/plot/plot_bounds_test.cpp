@@ -32,17 +32,17 @@ struct WideFrame {
         L->st.views.lowerPanel = 1;
         attach(*L, screen);
         setSegment(*L, 0, 2, 12000, 2);
-        L->st.line.lumaSum = 125.0L * 11999;  // mid level 125 from the previous frame
+        L->plot.line.lumaSum = 125.0L * 11999;  // mid level 125 from the previous frame
     }
 };
 
 TEST(PlotBounds, ColumnPassStopsAtTheLastArrayIndex) {
     WideFrame f;
-    f.L->linePlot.startFrame(*f.L);
-    ASSERT_EQ(f.L->linePlot.midLevel, 125);
-    plot::runColumnPass(*f.L);
-    const auto& line = f.L->st.line;
-    const BgraBitmap& bmp = f.L->st.bmp.plotPicture;
+    startPlotFrame(f.L->plot, plotInputs(*f.L));
+    ASSERT_EQ(f.L->plot.frame.midLevel, 125);
+    plot::runColumnPass(f.L->plot, plotInputs(*f.L));
+    const auto& line = f.L->plot.line;
+    const BgraBitmap& bmp = f.L->plot.picture;
     // Sample 10000 is the last: it fills column 9999 of the colour area.
     EXPECT_FALSE(plot_test::isBlack(bmp.getPixel(9999, 270)));
     EXPECT_TRUE(plot_test::isBlack(bmp.getPixel(10000, 270)));
@@ -58,17 +58,17 @@ TEST(PlotBounds, ColumnPassStopsAtTheLastArrayIndex) {
 
 TEST(PlotBounds, PixelPassStopsAtTheLastArrayIndex) {
     WideFrame f;
-    f.L->linePlot.startFrame(*f.L);
-    EXPECT_EQ(plot::runPixelPass(*f.L), kMaxLineIndex);
+    startPlotFrame(f.L->plot, plotInputs(*f.L));
+    EXPECT_EQ(plot::runPixelPass(f.L->plot, plotInputs(*f.L)), kMaxLineIndex);
     const long double pairs = 5000.0L;
-    EXPECT_EQ(f.L->st.line.lumaSum, pairs * (200 + 50));
-    EXPECT_GT(f.L->st.noise.lumaPeakCount, 4000);
+    EXPECT_EQ(f.L->plot.line.lumaSum, pairs * (200 + 50));
+    EXPECT_GT(f.L->plot.noise.lumaPeakCount, 4000);
 }
 
 TEST(PlotBounds, WholeFrameCompletesAndTheStatisticsUseWhatWasSampled) {
     WideFrame f;
-    f.L->linePlot.drawFrame(*f.L);
-    const auto& n = f.L->st.noise;
+    drawPlotFrame(f.L->plot, plotInputs(*f.L));
+    const auto& n = f.L->plot.noise;
     // Every full-window deviation is +-75, an edge beyond noiseLimit: no noise counted, while
     // the peak rate runs over the line length less the window.
     EXPECT_EQ(n.sumSqLuma, 0);

@@ -83,9 +83,9 @@ TEST(PlotCursorTexts, FrameWritesTheCursorAndCoordinateLabels) {
         setSegment(*L, c.x1, c.y1, c.x2, c.y2);
         L->st.points.lineEnd = c.endPointIndex;
         setPointer(*L, c.px, c.py);
-        L->st.line.firstCursorFraction = c.cursor1;
-        L->st.line.secondCursorFraction = c.cursor2;
-        L->linePlot.drawFrame(*L);
+        L->plot.cursors.firstCursorFraction = c.cursor1;
+        L->plot.cursors.secondCursorFraction = c.cursor2;
+        drawPlotFrame(L->plot, plotInputs(*L));
         EXPECT_EQ(L->ui.selectionLabel.caption, c.selectionLabel);
         EXPECT_EQ(L->ui.xCoordinatesLabel.caption, c.xCoordinatesCaption);
         EXPECT_EQ(L->ui.yCoordinatesLabel.caption, c.yCoordinatesCaption);
@@ -102,8 +102,8 @@ std::unique_ptr<Loupe> uniformColumnPass(SyntheticScreen& screen, int width,
     setUp(*L);
     attach(*L, screen);
     setSegment(*L, 0, 19, width, 19);
-    L->linePlot.startFrame(*L);
-    plot::runColumnPass(*L);
+    startPlotFrame(L->plot, plotInputs(*L));
+    plot::runColumnPass(L->plot, plotInputs(*L));
     return L;
 }
 
@@ -117,11 +117,11 @@ TEST(PlotColumnCursors, CursorColumnIsTheRoundedFractionOfThePlotWidth) {
     for (const Case& c : cases) {
         SyntheticScreen screen(300, 20, 30, 30, 30);
         auto L = uniformColumnPass(screen, 256, [&](Loupe& l) {
-            l.st.line.firstCursorPlaced = true;
-            l.st.line.firstCursorFraction = c.fraction;
+            l.plot.cursors.firstCursorPlaced = true;
+            l.plot.cursors.firstCursorFraction = c.fraction;
         });
-        const BgraBitmap& bmp = L->st.bmp.plotPicture;
-        EXPECT_EQ(L->st.line.firstCursorColumn, c.column) << c.fraction;
+        const BgraBitmap& bmp = L->plot.picture;
+        EXPECT_EQ(L->plot.cursors.firstCursorColumn, c.column) << c.fraction;
         // Two orange columns from row 1 to the level-0 row 258.
         for (const int x : {c.column, c.column + 1}) {
             EXPECT_EQ(bmp.getPixel(x, 1), kOrange) << x;
@@ -142,14 +142,14 @@ TEST(PlotColumnCursors, CursorsStoreTheirSampleAndTheLastButtonChoosesTheReadout
         }
         auto L = uniformColumnPass(screen, 200, [&](Loupe& l) {
             l.ui.rgbBox.checked = true;
-            auto& line = l.st.line;
+            auto& line = l.plot.cursors;
             line.firstCursorPlaced = line.secondCursorPlaced = true;
             line.firstCursorFraction = 0.25;
             line.secondCursorFraction = 0.75;
             line.plotLeftPressed = leftLast;
         });
-        const auto& line = L->st.line;
-        const BgraBitmap& bmp = L->st.bmp.plotPicture;
+        const auto& line = L->plot.cursors;
+        const BgraBitmap& bmp = L->plot.picture;
         EXPECT_EQ(bmp.getPixel(151, 5), kYellow);
         ColourReading red;
         red.reset();
@@ -215,11 +215,11 @@ TEST(PlotColumnCursors, NearGreyReadoutIsOneWhiteLineLabelledWithTheLuminanceNam
     SyntheticScreen screen(300, 20, 108, 108, 108);
     auto L = uniformColumnPass(screen, 200, [](Loupe& l) {
         l.ui.rgbBox.checked = true;
-        l.st.line.firstCursorPlaced = true;
-        l.st.line.firstCursorFraction = 0.25;
-        l.st.line.plotLeftPressed = true;
+        l.plot.cursors.firstCursorPlaced = true;
+        l.plot.cursors.firstCursorFraction = 0.25;
+        l.plot.cursors.plotLeftPressed = true;
     });
-    const BgraBitmap& bmp = L->st.bmp.plotPicture;
+    const BgraBitmap& bmp = L->plot.picture;
     const int r = row(108);  // 150: the text box spans rows 138..149, clear of the grid
     EXPECT_EQ(bmp.getPixel(0, r), kWhite);
     EXPECT_TRUE(boxShowsText(bmp, 52, r - 12, 60, 12, "Y: RGB", kWhite));
@@ -229,10 +229,10 @@ TEST(PlotColumnCursors, ColouredReadoutLabelsEachChannelAboveItsOwnLine) {
     SyntheticScreen screen(300, 20, 230, 160, 90);
     auto L = uniformColumnPass(screen, 200, [](Loupe& l) {
         l.ui.rgbBox.checked = true;
-        l.st.line.secondCursorPlaced = true;
-        l.st.line.secondCursorFraction = 0.5;  // column 100
+        l.plot.cursors.secondCursorPlaced = true;
+        l.plot.cursors.secondCursorFraction = 0.5;  // column 100
     });
-    const BgraBitmap& bmp = L->st.bmp.plotPicture;
+    const BgraBitmap& bmp = L->plot.picture;
     const auto& tc = L->st.trace;
     // Rows 28, 98, 168; text boxes 16..27, 86..97, 156..167.
     EXPECT_TRUE(boxShowsText(bmp, 102, row(230) - 12, 8, 12, "R", tc.redTrace));
@@ -245,11 +245,11 @@ TEST(PlotColumnCursors, UnsaturatedReadoutShowsSaturationButNoHue) {
     SyntheticScreen screen(300, 20, 100, 100, 100);
     auto L = uniformColumnPass(screen, 216, [](Loupe& l) {
         l.ui.hueBox.checked = true;  // plotPixelWidth = 200
-        l.st.line.firstCursorPlaced = true;
-        l.st.line.firstCursorFraction = 0.5;
-        l.st.line.plotLeftPressed = true;
+        l.plot.cursors.firstCursorPlaced = true;
+        l.plot.cursors.firstCursorFraction = 0.5;
+        l.plot.cursors.plotLeftPressed = true;
     });
-    const BgraBitmap& bmp = L->st.bmp.plotPicture;
+    const BgraBitmap& bmp = L->plot.picture;
     // Saturation level 0 lies on row 258; its name at plotPixelWidth - 37 = 163, 12 rows above.
     EXPECT_TRUE(boxShowsText(bmp, 163, 246, 30, 12, "C: ", L->st.trace.saturationTrace));
     // The hue (forced to 0) would be labelled at x = 12 over the same row.
@@ -260,11 +260,11 @@ TEST(PlotColumnCursors, SkinHueReadoutMarksTheSkinRange) {
     SyntheticScreen screen(300, 20, 200, 150, 120);  // hue 128, inside 113..145
     auto L = uniformColumnPass(screen, 216, [](Loupe& l) {
         l.ui.hueBox.checked = true;
-        l.st.line.firstCursorPlaced = true;
-        l.st.line.firstCursorFraction = 0.5;
-        l.st.line.plotLeftPressed = true;
+        l.plot.cursors.firstCursorPlaced = true;
+        l.plot.cursors.firstCursorFraction = 0.5;
+        l.plot.cursors.plotLeftPressed = true;
     });
-    const BgraBitmap& bmp = L->st.bmp.plotPicture;
+    const BgraBitmap& bmp = L->plot.picture;
     const double hue = L->st.sample.hue;
     ASSERT_GT(hue, 113);
     ASSERT_LT(hue, 145);
@@ -283,8 +283,8 @@ std::unique_ptr<Loupe> pointerCursor(const SyntheticScreen& screen, int px, int 
     setSegment(*L, 300, 270, 350, 270);
     setPointer(*L, px, py);
     setUp(*L);
-    L->linePlot.startFrame(*L);
-    L->linePlot.drawPointerReadout(*L);
+    startPlotFrame(L->plot, plotInputs(*L));
+    drawPointerReadout(L->plot, plotInputs(*L));
     return L;
 }
 
@@ -296,11 +296,11 @@ TEST(PlotPointerCursor, SwatchShowsThePointerColourInAFrame) {
     for (const Case c : {Case{true, kWhite}, Case{false, kOrange}}) {
         SyntheticScreen screen(400, 280, 10, 10, 10);
         screen.set(100, 60, 30, 200, 90);
-        auto L =
-            pointerCursor(screen, 100, 60, [&](Loupe& l) { l.st.line.followPointer = c.boolcur; });
-        const BgraBitmap& bmp = L->st.bmp.plotPicture;
-        EXPECT_EQ(L->st.sample.pointerPlotX, 100);
-        EXPECT_EQ(L->st.sample.pointerPlotY, 60);
+        auto L = pointerCursor(screen, 100, 60,
+                               [&](Loupe& l) { l.plot.cursors.followPointer = c.boolcur; });
+        const BgraBitmap& bmp = L->plot.picture;
+        EXPECT_EQ(L->plot.frame.pointerPlotX, 100);
+        EXPECT_EQ(L->plot.frame.pointerPlotY, 60);
         // Frame: columns 91..108, rows 51..68; swatch 92..107, 52..67.
         EXPECT_EQ(bmp.getPixel(91, 51), c.frame);
         EXPECT_EQ(bmp.getPixel(108, 68), c.frame);
@@ -327,7 +327,7 @@ TEST(PlotPointerCursor, NoSwatchNearTheEdgesOffThePictureOrInASnapshot) {
         SyntheticScreen screen(400, 280, 10, 200, 10);
         auto L = pointerCursor(screen, c.px, c.py,
                                [&](Loupe& l) { l.averaging.takingSnapshot = c.snapshot; });
-        const BgraBitmap& bmp = L->st.bmp.plotPicture;
+        const BgraBitmap& bmp = L->plot.picture;
         int swatch = 0;
         for (int y = 0; y < 30 + 60; ++y) {
             for (int x = 0; x < 120; ++x) {
@@ -340,8 +340,8 @@ TEST(PlotPointerCursor, NoSwatchNearTheEdgesOffThePictureOrInASnapshot) {
     // Off the picture the pointer converts as black.
     SyntheticScreen screen(400, 280, 10, 200, 10);
     auto L = pointerCursor(screen, -100, -100, [](Loupe&) {});
-    EXPECT_EQ(L->st.sample.pointerGreen, 0);
-    EXPECT_EQ(L->linePlot.pointerLuma, 0);
+    EXPECT_EQ(L->plot.frame.pointerGreen, 0);
+    EXPECT_EQ(L->plot.frame.pointerLuma, 0);
 }
 
 TEST(PlotPointerCursor, ReadoutDrawsTheCheckedChannelsAcrossThePlot) {
@@ -352,9 +352,9 @@ TEST(PlotPointerCursor, ReadoutDrawsTheCheckedChannelsAcrossThePlot) {
         l.ui.rgbBox.checked = true;
         l.ui.hueBox.checked = true;  // plotPixelWidth = 384
     });
-    const auto& P = L->linePlot;
+    const auto& P = L->plot.frame;
     const auto& tc = L->st.trace;
-    const BgraBitmap& bmp = L->st.bmp.plotPicture;
+    const BgraBitmap& bmp = L->plot.picture;
     ColourReading cs;
     cs.reset();
     cs.red = 220, cs.green = 60, cs.blue = 150;
@@ -382,9 +382,10 @@ TEST(PlotCursorMarkers, MarkersSitAtTheCursorFractionsOfTheSegment) {
         auto L = makePlotLoupe(400);
         SyntheticScreen screen(400, 280);
         attach(*L, screen);
-        L->st.bmp.plotPicture.recreate(400, 280, BGRA(0, 0, 0, 255));
-        drawLineMapCursors(*L, 100, 300, 50, 50, 400, 280, c.firstCursor, c.secondCursor);
-        const BgraBitmap& bmp = L->st.bmp.plotPicture;
+        L->plot.picture.recreate(400, 280, BGRA(0, 0, 0, 255));
+        drawLineMapCursors(L->plot, plotInputs(*L), 100, 300, 50, 50, 400, 280, c.firstCursor,
+                           c.secondCursor);
+        const BgraBitmap& bmp = L->plot.picture;
         // Cursor 2 is drawn last: with both on point 1 its yellow covers cursor 1.
         EXPECT_EQ(bmp.getPixel(c.p2, 50), kYellow);
         EXPECT_EQ(bmp.getPixel(c.p2 - 3, 47), BGRA(127, 127, 0, 255));
@@ -400,11 +401,11 @@ TEST(PlotCursorMarkers, NothingForAPlotWithoutWidth) {
     auto L = makePlotLoupe(400);
     SyntheticScreen screen(400, 280);
     attach(*L, screen);
-    L->st.bmp.plotPicture.recreate(400, 280, BGRA(0, 0, 0, 255));
+    L->plot.picture.recreate(400, 280, BGRA(0, 0, 0, 255));
     L->ui.xCoordinatesLabel.caption = "before";
-    drawLineMapCursors(*L, 100, 300, 50, 50, 0, 280, 0, 0);
+    drawLineMapCursors(L->plot, plotInputs(*L), 100, 300, 50, 50, 0, 280, 0, 0);
     EXPECT_EQ(L->ui.xCoordinatesLabel.caption, "before");
-    EXPECT_TRUE(boxIsBlack(L->st.bmp.plotPicture, 90, 40, 20, 20));
+    EXPECT_TRUE(boxIsBlack(L->plot.picture, 90, 40, 20, 20));
 }
 
 }  // namespace

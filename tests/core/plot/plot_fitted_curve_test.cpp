@@ -34,8 +34,8 @@ struct FitFrame {
         L->ui.fitCurveBox.checked = true;
         attach(*L, screen);
         setSegment(*L, 1, 9, 1 + c, 9);
-        L->linePlot.startFrame(*L);
-        auto& line = L->st.line;
+        startPlotFrame(L->plot, plotInputs(*L));
+        auto& line = L->plot.line;
         for (std::size_t i = 0; i < pairs.size(); ++i) {
             const std::size_t k = i + 1;
             line.peakLevels[k] = pairs[i].max;
@@ -46,12 +46,12 @@ struct FitFrame {
         line.peakCount = static_cast<int>(pairs.size()) + 1;
     }
     void freeze(double reference) {
-        L->st.fit.referenceFrozen = true;
-        L->st.fit.lastReferenceContrast = reference;
+        L->plot.fit.referenceFrozen = true;
+        L->plot.fit.lastReferenceContrast = reference;
     }
-    void run() { L->linePlot.drawContrastCurve(*L); }
-    const PolynomialFitSeries& series() const { return L->linePlot.contrastFit; }
-    BgraPixel at(int x, int y) const { return L->st.bmp.plotPicture.getPixel(x, y); }
+    void run() { drawContrastCurve(L->plot, plotInputs(*L)); }
+    const PolynomialFitSeries& series() const { return L->plot.fit.contrastFit; }
+    BgraPixel at(int x, int y) const { return L->plot.picture.getPixel(x, y); }
     int count(BgraPixel c, int x0, int x1) const {
         int n = 0;
         for (int x = x0; x <= x1; ++x) {
@@ -69,8 +69,8 @@ TEST(PlotFittedCurve, FrozenReferenceNormalisesEachPair) {
     FitFrame f(100, {{200, 50, 100, 121}});
     f.freeze(0.8);
     f.run();
-    EXPECT_DOUBLE_EQ(f.L->linePlot.referenceContrast, 0.8);
-    EXPECT_DOUBLE_EQ(f.L->st.fit.lastReferenceContrast, 0.8);
+    EXPECT_DOUBLE_EQ(f.L->plot.frame.referenceContrast, 0.8);
+    EXPECT_DOUBLE_EQ(f.L->plot.fit.lastReferenceContrast, 0.8);
     ASSERT_EQ(f.series().Count(), 1u);
     EXPECT_EQ(f.series().X(0), 110) << "Trunc((100 + 121) / 2)";
     EXPECT_EQ(f.series().Y(0), 191);
@@ -85,8 +85,8 @@ TEST(PlotFittedCurve, FrozenReferenceNormalisesEachPair) {
 TEST(PlotFittedCurve, UnfrozenReferenceIsTheLargestContrastOfTheFrame) {
     FitFrame f(100, {{200, 50, 40, 60}, {180, 20, 80, 100}, {150, 100, 140, 160}});
     f.run();
-    EXPECT_DOUBLE_EQ(f.L->linePlot.referenceContrast, 0.8);
-    EXPECT_DOUBLE_EQ(f.L->st.fit.lastReferenceContrast, 0.8) << "kept for a later freeze";
+    EXPECT_DOUBLE_EQ(f.L->plot.frame.referenceContrast, 0.8);
+    EXPECT_DOUBLE_EQ(f.L->plot.fit.lastReferenceContrast, 0.8) << "kept for a later freeze";
     ASSERT_EQ(f.series().Count(), 3u);
     EXPECT_EQ(f.series().Y(0), 191);
     EXPECT_EQ(f.series().Y(1), 255);
@@ -102,7 +102,7 @@ TEST(PlotFittedCurve, LongLineKeepsTheLastPointListAndDrawsOnlyMarkers) {
         pairs.push_back({230 - 10 * k, 20, 30 * k - 5, 30 * k + 5});
     }
     FitFrame f(400, pairs);  // as long as the plot is wide
-    auto& series = f.L->linePlot.contrastFit;
+    auto& series = f.L->plot.fit.contrastFit;
     series.Clear();
     series.Add(1, 2);
     series.Add(3, 4);
@@ -125,11 +125,11 @@ TEST(PlotFittedCurve, FrozenReferenceBelowTheFrameLiftsPointsAbove255) {
 TEST(PlotFittedCurve, NothingAtAllWithTheBoxUnchecked) {
     FitFrame f(100, {{200, 50, 100, 120}});
     f.L->ui.fitCurveBox.checked = false;
-    f.L->st.fit.lastReferenceContrast = 0.5;
-    f.L->linePlot.contrastFit.Add(7, 8);
-    const BgraBitmap before = f.L->st.bmp.plotPicture;
+    f.L->plot.fit.lastReferenceContrast = 0.5;
+    f.L->plot.fit.contrastFit.Add(7, 8);
+    const BgraBitmap before = f.L->plot.picture;
     f.run();
-    EXPECT_EQ(f.L->st.fit.lastReferenceContrast, 0.5);
+    EXPECT_EQ(f.L->plot.fit.lastReferenceContrast, 0.5);
     EXPECT_EQ(f.series().Count(), 1u);
     for (int y = 0; y < 280; ++y) {
         for (int x = 0; x < 400; ++x) {
@@ -140,9 +140,9 @@ TEST(PlotFittedCurve, NothingAtAllWithTheBoxUnchecked) {
 
 TEST(PlotFittedCurve, WithoutAPositiveReferenceOnlyTheFineGridIsDrawn) {
     FitFrame f(100, {});  // peakCount = 1: no complete pair
-    f.L->linePlot.contrastFit.Add(7, 8);
+    f.L->plot.fit.contrastFit.Add(7, 8);
     f.run();
-    EXPECT_EQ(f.L->linePlot.referenceContrast, 0);
+    EXPECT_EQ(f.L->plot.frame.referenceContrast, 0);
     EXPECT_EQ(f.series().Count(), 0u) << "a short line empties the list";
     EXPECT_EQ(f.count(kMarker, 0, 399), 0);
     EXPECT_EQ(f.at(200, 131), kCurve) << "the fine grid's mid line";
@@ -162,7 +162,7 @@ TEST(PlotFittedCurve, CurveFollowsTheFitFromTheSecondToTheLastButOnePair) {
     f.run();
     ASSERT_EQ(f.series().Count(), 11u);
     // From Trunc(60 / 10) = 6 to Trunc(300 / 10) = 30: columns 60 .. 300.
-    const FitParams a = f.L->linePlot.contrastFit.params();
+    const FitParams a = f.L->plot.fit.contrastFit.params();
     for (int j = 6; j <= 30; ++j) {
         const int y = levelRow(evaluatePolynomial(a, 10.0 * j), 1.0);
         EXPECT_EQ(f.at(10 * j, y), kCurve) << "step " << j;
@@ -170,15 +170,15 @@ TEST(PlotFittedCurve, CurveFollowsTheFitFromTheSecondToTheLastButOnePair) {
     // Outside that span only the opaque grid row carries the curve's colour.
     EXPECT_EQ(f.count(kCurve, 0, 59), 60);
     EXPECT_EQ(f.count(kCurve, 301, 399), 99);
-    EXPECT_DOUBLE_EQ(f.L->st.fit.curveX, 300);
-    EXPECT_DOUBLE_EQ(f.L->st.fit.prevCurveX, 300);
+    EXPECT_DOUBLE_EQ(f.L->plot.fit.curveX, 300);
+    EXPECT_DOUBLE_EQ(f.L->plot.fit.prevCurveX, 300);
 }
 
 TEST(PlotFittedCurve, FrozenCurveIsHorizontalStepsWithoutJoins) {
     FitFrame f(100, elevenPairs());
     f.freeze(0.9);
     f.run();
-    const FitParams a = f.L->linePlot.contrastFit.params();
+    const FitParams a = f.L->plot.fit.contrastFit.params();
     for (int j = 7; j <= 30; ++j) {
         // The step into column 10 j stays on the level of the previous point.
         const int y = levelRow(evaluatePolynomial(a, 10.0 * (j - 1)), 1.0);

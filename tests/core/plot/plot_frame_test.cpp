@@ -18,9 +18,9 @@ TEST(PlotFrame, EndMarkerOfPointTwoLiesOverTheCursorMarker) {
     attach(*L, screen);
     setSegment(*L, 50, 200, 350, 200);
     // Cursor 2 at the far end puts its marker on point 2; cursor 1 on point 1.
-    L->st.line.secondCursorFraction = 1.0;
-    L->linePlot.drawFrame(*L);
-    const BgraBitmap& bmp = L->st.bmp.plotPicture;
+    L->plot.cursors.secondCursorFraction = 1.0;
+    drawPlotFrame(L->plot, plotInputs(*L));
+    const BgraBitmap& bmp = L->plot.picture;
     // Point 2 maps to itself: a white frame (columns 347..352) round a grey centre.
     EXPECT_EQ(bmp.getPixel(350, 200), BGRA(127, 127, 127, 255));
     EXPECT_EQ(bmp.getPixel(347, 197), BGRA(255, 255, 255, 255));
@@ -42,7 +42,7 @@ TEST(PlotFrame, BitmapsAreShownOnTheirImages) {
     const auto g3 = L->ui.plotView.generation;
     const auto g4 = L->ui.noiseView.generation;
     const auto g8 = L->ui.scopeView.generation;
-    L->linePlot.drawFrame(*L);
+    drawPlotFrame(L->plot, plotInputs(*L));
     EXPECT_GT(L->ui.plotView.generation, g3);
     EXPECT_GT(L->ui.noiseView.generation, g4);
     EXPECT_EQ(L->ui.scopeView.generation, g8);
@@ -52,13 +52,13 @@ TEST(PlotFrame, BitmapsAreShownOnTheirImages) {
     L->ui.overlayWindow.visible = true;
     const auto plotGeneration = L->ui.plotView.generation;
     const auto noiseGeneration = L->ui.noiseView.generation;
-    L->linePlot.drawFrame(*L);
+    drawPlotFrame(L->plot, plotInputs(*L));
     EXPECT_EQ(L->ui.plotView.generation, plotGeneration);
     EXPECT_EQ(L->ui.noiseView.generation, noiseGeneration);
     EXPECT_GT(L->ui.scopeView.generation, g8);
     EXPECT_EQ(L->ui.scopeView.canvas.width(), L->scope.picture.width());
     // The plot is opaque, so the image shows it exactly.
-    const BgraBitmap& plot = L->st.bmp.plotPicture;
+    const BgraBitmap& plot = L->plot.picture;
     const BgraBitmap& shown = L->ui.plotView.canvas;
     ASSERT_EQ(shown.width(), 400);
     for (const auto& [x, y] : {std::pair{0, 0}, {100, 67}, {200, 150}, {300, 270}, {399, 279}}) {

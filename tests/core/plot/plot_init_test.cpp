@@ -34,8 +34,8 @@ TEST(PlotInit, CoarseGridLiesOnTheQuarterLevelsAcrossThePlotWidth) {
         SyntheticScreen screen(400, 10);
         attach(*L, screen);
         setSegment(*L, 1, 1, 2, 1);
-        L->linePlot.startFrame(*L);
-        const BgraBitmap& bmp = L->st.bmp.plotPicture;
+        startPlotFrame(L->plot, plotInputs(*L));
+        const BgraBitmap& bmp = L->plot.picture;
         ASSERT_EQ(bmp.height(), c.height);
         for (const int r : c.rows) {
             EXPECT_EQ(bmp.getPixel(0, r), kCoarse) << c.height << " row " << r;
@@ -56,10 +56,9 @@ TEST(PlotInit, FineGridMarksEvery32LevelsWithTheMidLevelOpaque) {
                           {560, {3, 67, 131, 195, 259, 323, 387, 451, 515}}};
     for (const Case& c : cases) {
         auto L = makePlotLoupe(300);
-        L->ui.plotView.height = c.height;
-        L->st.bmp.plotPicture.recreate(300, c.height, BGRA(0, 0, 0, 255));
-        drawFineGrid(*L, 250);
-        const BgraBitmap& bmp = L->st.bmp.plotPicture;
+        L->plot.picture.recreate(300, c.height, BGRA(0, 0, 0, 255));
+        drawFineGrid(L->plot.picture, c.height / 280.0, 250);
+        const BgraBitmap& bmp = L->plot.picture;
         for (int i = 0; i < 9; ++i) {
             const BgraPixel expected =
                 i == 4 ? BGRA(0, 255, 255, 255) : overBlack(BGRA(0, 255, 255, 96));
@@ -91,11 +90,11 @@ TEST(PlotInit, DirectionAndLengthFollowTheSegment) {
         SyntheticScreen screen(500, 500);
         attach(*L, screen);
         setSegment(*L, c.x1, c.y1, c.x2, c.y2);
-        L->linePlot.startFrame(*L);
-        EXPECT_DOUBLE_EQ(L->linePlot.segmentAngle, c.alpha) << c.x1 << "," << c.y1 << " " << c.x2;
-        EXPECT_DOUBLE_EQ(L->linePlot.segmentLength, c.length);
-        EXPECT_EQ(L->linePlot.segmentDx, c.x2 - c.x1);
-        EXPECT_EQ(L->linePlot.segmentDy, c.y2 - c.y1);
+        startPlotFrame(L->plot, plotInputs(*L));
+        EXPECT_DOUBLE_EQ(L->plot.frame.segmentAngle, c.alpha) << c.x1 << "," << c.y1 << " " << c.x2;
+        EXPECT_DOUBLE_EQ(L->plot.frame.segmentLength, c.length);
+        EXPECT_EQ(L->plot.frame.segmentDx, c.x2 - c.x1);
+        EXPECT_EQ(L->plot.frame.segmentDy, c.y2 - c.y1);
     }
 }
 
@@ -109,11 +108,11 @@ TEST(PlotInit, HorizontalSegmentIsSampledAlongTheRowOfPointOne) {
     }
     attach(*L, screen);
     setSegment(*L, 20, 17, 220, 17);
-    L->linePlot.drawFrame(*L);
+    drawPlotFrame(L->plot, plotInputs(*L));
     // The arrays hold the pixel pass: sample N at distance N, one pixel per step.
     for (int n = 1; n <= 199; ++n) {
-        ASSERT_EQ(L->st.line.redSamples[static_cast<std::size_t>(n)], 20 + n) << n;
-        ASSERT_EQ(L->st.line.greenSamples[static_cast<std::size_t>(n)], 17) << n;
+        ASSERT_EQ(L->plot.line.redSamples[static_cast<std::size_t>(n)], 20 + n) << n;
+        ASSERT_EQ(L->plot.line.greenSamples[static_cast<std::size_t>(n)], 17) << n;
     }
 }
 
@@ -135,12 +134,12 @@ TEST(PlotInit, MidLevelIsThePreviousSumOverTheColumnsLessOne) {
         SyntheticScreen screen(300, 10);
         attach(*L, screen);
         setSegment(*L, 1, 1, 50, 1);
-        L->st.line.lumaSum = c.lumsum;
-        L->linePlot.referenceContrast = 0.7;
-        L->linePlot.startFrame(*L);
-        EXPECT_EQ(L->linePlot.midLevel, c.lummid) << c.plotWidth << " " << double(c.lumsum);
-        EXPECT_EQ(L->st.line.lumaSum, 0);
-        EXPECT_EQ(L->linePlot.referenceContrast, 0);
+        L->plot.line.lumaSum = c.lumsum;
+        L->plot.frame.referenceContrast = 0.7;
+        startPlotFrame(L->plot, plotInputs(*L));
+        EXPECT_EQ(L->plot.frame.midLevel, c.lummid) << c.plotWidth << " " << double(c.lumsum);
+        EXPECT_EQ(L->plot.line.lumaSum, 0);
+        EXPECT_EQ(L->plot.frame.referenceContrast, 0);
     }
 }
 
@@ -151,11 +150,11 @@ TEST(PlotInit, MidLevelOfTheNextFrameIsTheMeanLevelOfAPlotWideSegment) {
     SyntheticScreen screen(300, 10, grey, grey, grey);
     attach(*L, screen);
     setSegment(*L, 10, 5, 210, 5);  // as long as the plot is wide
-    L->linePlot.drawFrame(*L);
-    EXPECT_EQ(L->linePlot.midLevel, 0) << "first frame";
-    EXPECT_EQ(L->st.line.lumaSum, 199.0L * level);
-    L->linePlot.drawFrame(*L);
-    EXPECT_EQ(L->linePlot.midLevel, level);
+    drawPlotFrame(L->plot, plotInputs(*L));
+    EXPECT_EQ(L->plot.frame.midLevel, 0) << "first frame";
+    EXPECT_EQ(L->plot.line.lumaSum, 199.0L * level);
+    drawPlotFrame(L->plot, plotInputs(*L));
+    EXPECT_EQ(L->plot.frame.midLevel, level);
 }
 
 TEST(PlotInit, ClearsTheFrameStatisticsButKeepsListsAndHigherBins) {
@@ -163,39 +162,35 @@ TEST(PlotInit, ClearsTheFrameStatisticsButKeepsListsAndHigherBins) {
     SyntheticScreen screen(300, 10);
     attach(*L, screen);
     setSegment(*L, 1, 1, 100, 1);
-    auto& n = L->st.noise;
+    auto& n = L->plot.noise;
     n.sumSqLuma = n.sumSqRed = n.sumSqGreen = n.sumSqBlue = 4;
     n.sumSqCb = n.sumSqCr = n.sumSqSaturation = 4;
     n.lumaPeakCount = n.saturationPeakCount = 3;
     n.lumaMovingSum = n.lumaMovingSumPrev = n.lumaMovingSumPrev2 = n.saturationMovingSum =
         n.saturationMovingSumPrev = n.saturationMovingSumPrev2 = 7;
-    n.lumaDeviation = n.lumaDeviationPrev = n.lumaDeviationPrev2 = 2;
-    n.saturationDeviation = n.saturationDeviationPrev = n.saturationDeviationPrev2 = 2;
     n.lumaPeakRate = n.saturationPeakRate = 1.5;
     n.noiseLuma = 2.5;  // a result, kept between frames
     n.noiseLimit = 20;
-    auto& P = L->linePlot;
+    auto& P = L->plot.frame;
     for (std::size_t k = 0; k <= 100; ++k) {
         P.lumaNoiseHistogram[k] = P.redNoiseHistogram[k] = P.greenNoiseHistogram[k] =
             P.blueNoiseHistogram[k] = 7;
     }
-    auto& line = L->st.line;
+    auto& line = L->plot.line;
     line.peakCount = 5;
     line.valleyCount = 4;
     line.peakLevels[3] = 200;
     line.valleyPositions[2] = 40;
 
-    P.startFrame(*L);
+    startPlotFrame(L->plot, plotInputs(*L));
 
     for (const double v : {n.sumSqLuma, n.sumSqRed, n.sumSqGreen, n.sumSqBlue, n.sumSqCb, n.sumSqCr,
                            n.sumSqSaturation, n.lumaPeakRate, n.saturationPeakRate}) {
         EXPECT_EQ(v, 0);
     }
-    for (const int v :
-         {n.lumaPeakCount, n.saturationPeakCount, n.lumaMovingSum, n.lumaMovingSumPrev,
-          n.lumaMovingSumPrev2, n.saturationMovingSum, n.saturationMovingSumPrev,
-          n.saturationMovingSumPrev2, n.lumaDeviation, n.lumaDeviationPrev, n.lumaDeviationPrev2,
-          n.saturationDeviation, n.saturationDeviationPrev, n.saturationDeviationPrev2}) {
+    for (const int v : {n.lumaPeakCount, n.saturationPeakCount, n.lumaMovingSum,
+                        n.lumaMovingSumPrev, n.lumaMovingSumPrev2, n.saturationMovingSum,
+                        n.saturationMovingSumPrev, n.saturationMovingSumPrev2}) {
         EXPECT_EQ(v, 0);
     }
     EXPECT_EQ(n.noiseLuma, 2.5);
@@ -222,15 +217,14 @@ TEST(PlotInit, HueBoxShowsTheStripsAndNarrowsThePlotInTheSameFrame) {
         SyntheticScreen screen(400, 10);
         attach(*L, screen);
         setSegment(*L, 1, 1, 100, 1);
-        L->linePlot.startFrame(*L);
+        startPlotFrame(L->plot, plotInputs(*L));
         EXPECT_EQ(L->ui.hueStripView.visible, hue);
         EXPECT_EQ(L->ui.saturationStripView.visible, hue);
-        EXPECT_EQ(L->st.line.plotPixelWidth, hue ? 1036 : 1052);
-        EXPECT_EQ(L->linePlot.columnCount, L->st.line.plotPixelWidth);
-        EXPECT_EQ(L->linePlot.imageHeight, 280);
-        EXPECT_DOUBLE_EQ(L->linePlot.levelScale, 1.0);
+        EXPECT_EQ(L->plot.line.plotPixelWidth, hue ? 1036 : 1052);
+        EXPECT_EQ(L->plot.frame.imageHeight, 280);
+        EXPECT_DOUBLE_EQ(L->plot.frame.levelScale, 1.0);
         EXPECT_TRUE(L->ui.repaintMainRequested);
-        EXPECT_EQ(L->st.bmp.plotPicture.width(), 1052) << "the plot bitmap keeps the window width";
+        EXPECT_EQ(L->plot.picture.width(), 1052) << "the plot bitmap keeps the window width";
     }
 }
 
@@ -242,17 +236,17 @@ TEST(PlotInit, BitmapsAreRecreatedAndTheScopeStartsFromTheGraticule) {
     L->scope.graticulePicture.recreate(120, 90, BGRA(0, 0, 0, 255));
     L->scope.graticulePicture.setPixel(60, 45, BGRA(10, 20, 30, 255));
     L->scope.picture.recreate(120, 90, BGRA(255, 0, 0, 255));  // earlier traces of the pass
-    L->st.bmp.noisePicture.recreate(400, 69, BGRA(9, 9, 9, 255));
+    L->plot.noisePicture.recreate(400, 69, BGRA(9, 9, 9, 255));
     SyntheticScreen screen(400, 10);
     attach(*L, screen);
     setSegment(*L, 1, 1, 100, 1);
-    L->linePlot.startFrame(*L);
-    const auto& bmp = L->st.bmp;
-    EXPECT_EQ(bmp.plotPicture.width(), 500);
-    EXPECT_EQ(bmp.plotPicture.height(), 300);
-    EXPECT_EQ(bmp.noisePicture.width(), 400);
-    EXPECT_EQ(bmp.noisePicture.height(), 69);
-    EXPECT_EQ(bmp.noisePicture.getPixel(200, 30), BGRA(0, 0, 0, 255));
+    startPlotFrame(L->plot, plotInputs(*L));
+    const PlotView& plot = L->plot;
+    EXPECT_EQ(plot.picture.width(), 500);
+    EXPECT_EQ(plot.picture.height(), 300);
+    EXPECT_EQ(plot.noisePicture.width(), 400);
+    EXPECT_EQ(plot.noisePicture.height(), 69);
+    EXPECT_EQ(plot.noisePicture.getPixel(200, 30), BGRA(0, 0, 0, 255));
     EXPECT_EQ(L->scope.picture.width(), 120);
     EXPECT_EQ(L->scope.picture.height(), 90);
     EXPECT_EQ(L->scope.picture.getPixel(60, 45), BGRA(10, 20, 30, 255));
@@ -266,8 +260,8 @@ TEST(PlotInit, LineMapDrawsTheSegmentAtScreenScaleWithASquareOnPointTwo) {
     SyntheticScreen screen(1920, 1080);
     attach(*L, screen);
     setSegment(*L, 100, 100, 400, 500);
-    L->linePlot.startFrame(*L);
-    const BgraBitmap& bmp = L->st.bmp.plotPicture;
+    startPlotFrame(L->plot, plotInputs(*L));
+    const BgraBitmap& bmp = L->plot.picture;
     const BgraPixel grey = BGRA(200, 200, 200, 255);
     // Point 1 maps to (100, Trunc(100 * 280 / 1080)) = (100, 25), point 2 to (400, 129).
     EXPECT_EQ(bmp.getPixel(100, 25), grey);

@@ -29,8 +29,8 @@ struct PixelFrame {
 
     explicit PixelFrame(int len) : L(makePlotLoupe(400)), screen(len + 5, 10), length(len) {
         L->st.views.lowerPanel = 1;
-        L->st.noise.noiseWindow = 10;
-        L->st.noise.noiseLimit = 20;
+        L->plot.noise.noiseWindow = 10;
+        L->plot.noise.noiseLimit = 20;
     }
     // Colours screen column x by f(x).
     void paint(const std::function<void(int, int&, int&, int&)>& f) {
@@ -45,10 +45,10 @@ struct PixelFrame {
     void run() {
         attach(*L, screen);
         setSegment(*L, 0, 5, length, 5);
-        L->linePlot.startFrame(*L);
-        nLast = plot::runPixelPass(*L);
+        startPlotFrame(L->plot, plotInputs(*L));
+        nLast = plot::runPixelPass(L->plot, plotInputs(*L));
     }
-    const NoiseStats& noise() const { return L->st.noise; }
+    const NoiseStats& noise() const { return L->plot.noise; }
 };
 
 // The deviation rule computed the slow way: sample c = n - avnum / 2 against the plain sum of
@@ -75,7 +75,7 @@ TEST(PlotLineStatistics, EverySampleIsSummedAndTracedOnTheVectorscope) {
     for (int n = 1; n <= 119; ++n) {
         sum += lumLevel(n, n, n);
     }
-    EXPECT_EQ(f.L->st.line.lumaSum, sum);
+    EXPECT_EQ(f.L->plot.line.lumaSum, sum);
     // Grey samples all land on the scope centre (176, 150) as 4 x 4 squares.
     const BgraBitmap& scope = f.L->scope.picture;
     EXPECT_FALSE(plot_test::isBlack(scope.getPixel(176, 150)));
@@ -93,7 +93,7 @@ TEST(PlotLineStatistics, UniformSegmentHasNoNoise) {
                                n.sumSqCr, n.sumSqSaturation}) {
             EXPECT_EQ(v, 0) << colour[0];
         }
-        const auto& P = f.L->linePlot;
+        const auto& P = f.L->plot.frame;
         for (std::size_t k = 1; k <= 20; ++k) {
             EXPECT_EQ(P.lumaNoiseHistogram[k] + P.redNoiseHistogram[k] + P.greenNoiseHistogram[k] +
                           P.blueNoiseHistogram[k],
@@ -117,7 +117,7 @@ TEST(PlotLineStatistics, AlternatingLevelsDeviateByHalfTheStepAndPeakEveryTwoPix
         f.run();
         const int full = f.nLast - 10;  // samples with a full window
         EXPECT_EQ(f.noise().sumSqLuma, 25.0 * full) << "every deviation is -5 or +5";
-        const auto& P = f.L->linePlot;
+        const auto& P = f.L->plot.frame;
         EXPECT_EQ(P.lumaNoiseHistogram[5], 5.0 * full);
         for (const std::size_t k : {std::size_t{1}, std::size_t{4}, std::size_t{6}}) {
             EXPECT_EQ(P.lumaNoiseHistogram[k], 0) << k;
@@ -135,7 +135,7 @@ TEST(PlotLineStatistics, EdgeDeviationsAboveMaxNoiseAreLeftOut) {
         r = red(x);
         g = b = 0;
     });
-    f.L->linePlot.redNoiseHistogram[30] = 7;  // above noiseLimit: neither cleared nor used
+    f.L->plot.frame.redNoiseHistogram[30] = 7;  // above noiseLimit: neither cleared nor used
     f.run();
     std::vector<int> v(static_cast<std::size_t>(f.nLast) + 1);
     for (int n = 1; n <= f.nLast; ++n) {
@@ -161,9 +161,9 @@ TEST(PlotLineStatistics, EdgeDeviationsAboveMaxNoiseAreLeftOut) {
     EXPECT_EQ(f.noise().sumSqRed, kept);
     EXPECT_LT(f.noise().sumSqRed, all);
     for (std::size_t k = 1; k <= 20; ++k) {
-        EXPECT_EQ(f.L->linePlot.redNoiseHistogram[k], bins[k]) << k;
+        EXPECT_EQ(f.L->plot.frame.redNoiseHistogram[k], bins[k]) << k;
     }
-    EXPECT_EQ(f.L->linePlot.redNoiseHistogram[30], 7);
+    EXPECT_EQ(f.L->plot.frame.redNoiseHistogram[30], 7);
 }
 
 // A colour (r, g, g) whose saturation level is `level`, searching r downwards from 255.
@@ -243,7 +243,7 @@ TEST(PlotLineStatistics, MagnifierPanelKeepsSumsAtZeroButStillCountsPeaks) {
         });
         f.run();
         const NoiseStats& n = f.noise();
-        const auto& P = f.L->linePlot;
+        const auto& P = f.L->plot.frame;
         const double sums = n.sumSqLuma + n.sumSqRed + n.sumSqGreen + n.sumSqBlue + n.sumSqCb +
                             n.sumSqCr + n.sumSqSaturation + P.lumaNoiseHistogram[5] +
                             P.redNoiseHistogram[5];
@@ -262,7 +262,7 @@ TEST(PlotLineStatistics, LuminanceNoiseFigureMatchesAnIndependentEstimate) {
     // Gaussian noise of sigma 3 levels around mid grey, far from clipping.
     const int length = 2000;
     PixelFrame f(length);
-    f.L->st.noise.noiseWindow = 50;
+    f.L->plot.noise.noiseWindow = 50;
     std::mt19937 rng(20240601);
     std::normal_distribution<double> noise(0.0, 3.0);
     std::vector<int> grey(static_cast<std::size_t>(f.screen.width));
@@ -271,7 +271,7 @@ TEST(PlotLineStatistics, LuminanceNoiseFigureMatchesAnIndependentEstimate) {
     }
     f.paint([&](int x, int& r, int& g, int& b) { r = g = b = grey[static_cast<std::size_t>(x)]; });
     f.run();
-    f.L->linePlot.drawNoisePanel(*f.L, f.nLast);
+    drawNoisePanel(f.L->plot, plotInputs(*f.L), f.nLast);
     ASSERT_EQ(f.nLast, length - 1);
     // The same figure computed in the test: luminance levels, plain window sums, rounding.
     std::vector<int> lum(static_cast<std::size_t>(f.nLast) + 1);

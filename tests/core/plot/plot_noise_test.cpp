@@ -25,15 +25,15 @@ struct NoiseFrame {
 
     explicit NoiseFrame(int c) : L(makePlotLoupe(400)) {
         L->st.views.lowerPanel = 1;
-        L->st.noise.noiseWindow = 10;
-        L->st.noise.noiseLimit = 20;
+        L->plot.noise.noiseWindow = 10;
+        L->plot.noise.noiseLimit = 20;
         attach(*L, screen);
         setSegment(*L, 1, 5, 1 + c, 5);
-        L->linePlot.startFrame(*L);
+        startPlotFrame(L->plot, plotInputs(*L));
     }
-    NoiseStats& noise() { return L->st.noise; }
-    void plot(int n) { L->linePlot.drawNoisePanel(*L, n); }
-    BgraPixel at(int x, int y) const { return L->st.bmp.noisePicture.getPixel(x, y); }
+    NoiseStats& noise() { return L->plot.noise; }
+    void plot(int n) { drawNoisePanel(L->plot, plotInputs(*L), n); }
+    BgraPixel at(int x, int y) const { return L->plot.noisePicture.getPixel(x, y); }
 };
 
 TEST(PlotNoise, DoesNothingWithoutAFullWindowALineOrTheNoisePanel) {
@@ -200,7 +200,7 @@ TEST(PlotNoise, PeakRatesArePer100SamplesBeyondTheWindow) {
         f.plot(50);
         EXPECT_DOUBLE_EQ(f.noise().lumaPeakRate, c.dnlum);
         EXPECT_DOUBLE_EQ(f.noise().saturationPeakRate, c.dnsat);
-        EXPECT_TRUE(showsPeakText(f.L->st.bmp.noisePicture, c.text, f.L->st.trace.lumaTrace));
+        EXPECT_TRUE(showsPeakText(f.L->plot.noisePicture, c.text, f.L->st.trace.lumaTrace));
     }
 }
 
@@ -209,7 +209,7 @@ TEST(PlotNoise, FlatAreaShowsZeroBarsAndNoPeaks) {
     f.plot(299);
     EXPECT_EQ(f.L->ui.noiseLuminanceLabel.caption, "Y: 0.0");
     EXPECT_EQ(f.L->ui.noiseHueLabel.caption, "D:0.0");
-    EXPECT_TRUE(showsPeakText(f.L->st.bmp.noisePicture, "none/none", f.L->st.trace.lumaTrace));
+    EXPECT_TRUE(showsPeakText(f.L->plot.noisePicture, "none/none", f.L->st.trace.lumaTrace));
     for (const int y : {5, 10, 15, 20, 50, 55, 60, 65}) {
         EXPECT_TRUE(isBlack(f.at(1, y))) << y;
     }
@@ -219,7 +219,7 @@ TEST(PlotNoise, HistogramViewDrawsBarsPerMagnitudeUpToMaxNoise) {
     NoiseFrame f(100);
     f.noise().showHistogram = true;
     f.noise().noiseLimit = 4;
-    auto& P = f.L->linePlot;
+    auto& P = f.L->plot.frame;
     P.lumaNoiseHistogram[2] = 30;  // r = 0.3: 30 pixels
     P.blueNoiseHistogram[1] = 50;  // 50 pixels
     P.redNoiseHistogram[3] = 500;  // r = 5: the whole height

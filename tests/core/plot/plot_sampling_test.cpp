@@ -32,7 +32,7 @@ SyntheticScreen coordinateScreen(int w, int h) {
 // One sampling step on its own (a fresh memo: the conversion always runs).
 void sampleOnce(Loupe& L, int n) {
     plot::ConversionMemo memo;
-    plot::sampleStep(L, n, memo);
+    plot::sampleStep(L.plot, plotInputs(L), n, memo);
 }
 
 TEST(PlotSampling, WalkEndsAtTheLeftOrTopEdgeAndReadsBlackBeyondRightOrBottom) {
@@ -55,11 +55,11 @@ TEST(PlotSampling, WalkEndsAtTheLeftOrTopEdgeAndReadsBlackBeyondRightOrBottom) {
         const SyntheticScreen screen = coordinateScreen(100, 50);
         attach(*L, screen);
         setSegment(*L, c.x1, c.y1, c.x2, c.y2);
-        L->st.line.redSamples.fill(-1);
-        L->linePlot.startFrame(*L);
-        const int nLast = plot::runPixelPass(*L);
+        L->plot.line.redSamples.fill(-1);
+        startPlotFrame(L->plot, plotInputs(*L));
+        const int nLast = plot::runPixelPass(L->plot, plotInputs(*L));
         EXPECT_EQ(nLast, c.nLast) << c.what;
-        const auto& red = L->st.line.redSamples;
+        const auto& red = L->plot.line.redSamples;
         // Samples 1 .. nLast - 1 were taken in every case that ended early or ran fully; the
         // sample at which the walk left was not.
         const bool ranFully = c.firstBlack != 0;
@@ -88,7 +88,7 @@ TEST(PlotSampling, PixelPositionRoundsHalvesToEven) {
         auto L = makePlotLoupe(200);
         const SyntheticScreen screen = coordinateScreen(20, 20);
         attach(*L, screen);
-        auto& P = L->linePlot;
+        auto& P = L->plot.frame;
         P.startX = 0;
         P.startY = 6;
         P.segmentAngle = std::numbers::pi / 2;
@@ -104,7 +104,7 @@ TEST(PlotSampling, PixelPositionRoundsHalvesToEven) {
 void sampleColour(Loupe& L, int n, int r, int g, int b) {
     SyntheticScreen screen(4, 4, r, g, b);
     attach(L, screen);
-    auto& P = L.linePlot;
+    auto& P = L.plot.frame;
     P.startX = 2;
     P.startY = 2;
     P.segmentAngle = 0;
@@ -117,7 +117,7 @@ TEST(PlotSampling, SampleStepFillsTheCurrentValuesAndTheArrays) {
     auto L = makePlotLoupe(200);
     sampleColour(*L, 3, 255, 0, 0);
     const auto& v = L->st.sample;
-    const auto& line = L->st.line;
+    const auto& line = L->plot.line;
     const ColourReading& cs = L->st.colours.sampleRecord;
     EXPECT_EQ(v.red, 255);
     EXPECT_EQ(v.green, 0);
@@ -155,7 +155,7 @@ TEST(PlotSampling, WeakSaturationForcesHueToZeroAndHueEntriesFollowTheirRule) {
     };
     for (const Case& c : cases) {
         auto L = makePlotLoupe(200);
-        L->st.line.hueSamples[4] = 33;  // the previous entry
+        L->plot.line.hueSamples[4] = 33;  // the previous entry
         sampleColour(*L, 5, c.r, c.g, c.b);
         const auto& v = L->st.sample;
         const ColourReading& cs = L->st.colours.sampleRecord;
@@ -166,7 +166,7 @@ TEST(PlotSampling, WeakSaturationForcesHueToZeroAndHueEntriesFollowTheirRule) {
         EXPECT_EQ(v.hue, c.hueForced ? 0.0 : cs.channelHue) << c.what;
         const int angle =
             static_cast<int>(std::atan(v.chromaCb / v.chromaCr) * 180.0 / std::numbers::pi);
-        EXPECT_EQ(L->st.line.hueSamples[5], c.anglePresent ? angle : 33) << c.what;
+        EXPECT_EQ(L->plot.line.hueSamples[5], c.anglePresent ? angle : 33) << c.what;
     }
 }
 
@@ -174,7 +174,7 @@ TEST(PlotSampling, OffThePictureSamplesBlackAndNeverWritesPastTheArrays) {
     auto L = makePlotLoupe(200);
     SyntheticScreen screen(10, 10, 200, 100, 50);
     attach(*L, screen);
-    auto& P = L->linePlot;
+    auto& P = L->plot.frame;
     P.startX = 5;
     P.startY = 5;
     P.segmentAngle = std::numbers::pi / 2;
@@ -182,11 +182,11 @@ TEST(PlotSampling, OffThePictureSamplesBlackAndNeverWritesPastTheArrays) {
     sampleOnce(*L, 7);
     EXPECT_EQ(L->st.sample.red, 0);
     EXPECT_EQ(L->st.sample.luma, 0);
-    EXPECT_EQ(L->st.line.redSamples[7], 0);
+    EXPECT_EQ(L->plot.line.redSamples[7], 0);
     // The same pixel inside the picture reads its colour.
     ASSERT_TRUE(plot::walkTo(P, 2));
     sampleOnce(*L, 7);
-    EXPECT_EQ(L->st.line.redSamples[7], 200);
+    EXPECT_EQ(L->plot.line.redSamples[7], 200);
     // Sample numbers past the arrays are refused, not written.
     L->st.sample.red = -5;
     sampleOnce(*L, kMaxLineIndex + 1);
@@ -280,23 +280,24 @@ TEST(PlotSampling, RunsOfEqualPixelsGiveWhatConvertingEveryPixelGives) {
         for (Loupe* L : {memoised.get(), fresh.get()}) {
             L->st.views.colourModel = model;
             attach(*L, screen);
-            L->linePlot.startX = 0;
-            L->linePlot.startY = 1;
-            L->linePlot.segmentAngle = std::numbers::pi / 2;
+            L->plot.frame.startX = 0;
+            L->plot.frame.startY = 1;
+            L->plot.frame.segmentAngle = std::numbers::pi / 2;
         }
         for (int n = 1; n < width + 5; ++n) {  // the last steps run off the picture (black)
-            ASSERT_TRUE(plot::walkTo(memoised->linePlot, n));
-            ASSERT_TRUE(plot::walkTo(fresh->linePlot, n));
-            plot::sampleStep(*memoised, n, memo);
+            ASSERT_TRUE(plot::walkTo(memoised->plot.frame, n));
+            ASSERT_TRUE(plot::walkTo(fresh->plot.frame, n));
+            plot::sampleStep(memoised->plot, plotInputs(*memoised), n, memo);
             sampleOnce(*fresh, n);
             const ColourReading& a = memoised->st.colours.sampleRecord;
             const ColourReading& b = fresh->st.colours.sampleRecord;
             ASSERT_TRUE(sameRecord(a, b)) << "model " << model << " step " << n;
             const auto i = static_cast<std::size_t>(n);
-            ASSERT_EQ(memoised->st.line.hueSamples[i], fresh->st.line.hueSamples[i]) << n;
-            ASSERT_EQ(memoised->st.line.saturationSamples[i], fresh->st.line.saturationSamples[i])
+            ASSERT_EQ(memoised->plot.line.hueSamples[i], fresh->plot.line.hueSamples[i]) << n;
+            ASSERT_EQ(memoised->plot.line.saturationSamples[i],
+                      fresh->plot.line.saturationSamples[i])
                 << n;
-            ASSERT_EQ(memoised->st.line.lumaSamples[i], fresh->st.line.lumaSamples[i]) << n;
+            ASSERT_EQ(memoised->plot.line.lumaSamples[i], fresh->plot.line.lumaSamples[i]) << n;
             ASSERT_EQ(memoised->st.sample.hue, fresh->st.sample.hue) << n;
         }
     }

@@ -9,6 +9,7 @@
 #include "core/colour/colour_helpers.h"
 #include "core/model/loupe.h"
 #include "core/plot/plot_geometry.h"
+#include "core/sampling/sampling_pass.h"
 #include "support/synthetic_screen.h"
 
 namespace hueloupe::plot_test {
@@ -39,7 +40,7 @@ inline std::unique_ptr<Loupe> makePlotLoupe(int plotWidth = 1920) {
     ui.overlayWindow.visible = true;  // the scope window open, so frames draw the scope
     ui.scopeView.visible = true;
     s.colours.sampleRecord.reset();
-    s.colours.cursorRecord.reset();
+    L->plot.cursorRecord.reset();
     s.points.count = 2;
     s.points.lineStart = 1;
     s.points.lineEnd = 2;

@@ -50,17 +50,17 @@ struct ColumnFrame {
         const int iw =
             L->ui.mainWindow.width - (L->ui.hueBox.checked ? L->ui.saturationStripView.width : 0);
         setSegment(*L, 0, 19, iw, 19);
-        L->st.line.lumaSum = static_cast<long double>(lummid) * (iw - 1);
-        L->linePlot.startFrame(*L);
-        plot::runColumnPass(*L);
+        L->plot.line.lumaSum = static_cast<long double>(lummid) * (iw - 1);
+        startPlotFrame(L->plot, plotInputs(*L));
+        plot::runColumnPass(L->plot, plotInputs(*L));
     }
-    BgraPixel at(int x, int y) const { return L->st.bmp.plotPicture.getPixel(x, y); }
+    BgraPixel at(int x, int y) const { return L->plot.picture.getPixel(x, y); }
 };
 
 TEST(PlotWaveform, NoiseCurveStartsAfterAFullWindowHalfAWindowBehind) {
     ColumnFrame f(100);
     f.L->ui.noiseRedBox.checked = true;
-    f.L->st.noise.noiseWindow = 50;
+    f.L->plot.noise.noiseWindow = 50;
     f.paint([](int, int& r, int& g, int& b) { r = g = b = 90; });
     f.run();
     auto redInColumn = [&](int x) {
@@ -82,7 +82,7 @@ TEST(PlotWaveform, NoiseCurveStartsAfterAFullWindowHalfAWindowBehind) {
 TEST(PlotWaveform, NoiseCurvePointsAreDeviationsFromTheirOwnWindowMean) {
     ColumnFrame f(100);
     f.L->ui.noiseRedBox.checked = true;
-    f.L->st.noise.noiseWindow = 50;
+    f.L->plot.noise.noiseWindow = 50;
     // Flat red 100 with one spike of 200 at column 60.
     auto red = [](int x) { return x == 60 ? 200 : 100; };
     f.paint([&](int x, int& r, int& g, int& b) {
@@ -201,7 +201,7 @@ TEST(PlotWaveform, DotModeDrawsColumnOneWhileLineModeStartsAtColumnTwo) {
     for (const bool dots : {true, false}) {
         ColumnFrame f(10);
         f.L->ui.rgbBox.checked = true;
-        f.L->st.line.plotDots = dots;
+        f.L->plot.plotDots = dots;
         f.paint([](int, int& r, int& g, int& b) { r = 200, g = 50, b = 120; });
         f.run();
         const auto& tc = f.L->st.trace;
@@ -228,7 +228,7 @@ TEST(PlotWaveform, DotModeLuminanceAndHueAreShortLevelLines) {
     ColumnFrame f(10);
     f.L->ui.luminanceBox.checked = true;
     f.L->ui.rgbBox.checked = true;
-    f.L->st.line.plotDots = true;
+    f.L->plot.plotDots = true;
     f.paint([](int, int& r, int& g, int& b) { r = g = b = 150; });
     f.run();
     const int level = plot_test::lumLevel(150, 150, 150);
@@ -257,7 +257,7 @@ TEST(PlotWaveform, ColourAreaShowsEachSampleInTheColumnBeforeIt) {
 
 TEST(PlotWaveform, MovingSumsHoldTheLastWindowOfEveryChannel) {
     ColumnFrame f(300);
-    f.L->st.noise.noiseWindow = 30;
+    f.L->plot.noise.noiseWindow = 30;
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> level(0, 255);
     std::vector<std::array<int, 3>> colours(static_cast<std::size_t>(f.screen.width));
@@ -269,8 +269,8 @@ TEST(PlotWaveform, MovingSumsHoldTheLastWindowOfEveryChannel) {
         r = c[0], g = c[1], b = c[2];
     });
     f.run();
-    const auto& line = f.L->st.line;
-    const auto& P = f.L->linePlot;
+    const auto& line = f.L->plot.line;
+    const auto& P = f.L->plot.frame;
     auto window = [](const LineArray& a, int end) {
         int sum = 0;
         for (int i = end - 29; i <= end; ++i) {
@@ -304,8 +304,8 @@ TEST(PlotWaveform, CurveAboveTheMidLevelOpensNoCompleteSlot) {
     ColumnFrame f(100);
     f.paint([](int, int& r, int& g, int& b) { r = g = b = 200; });
     f.run(50);
-    const auto& line = f.L->st.line;
-    ASSERT_EQ(f.L->linePlot.midLevel, 50);
+    const auto& line = f.L->plot.line;
+    ASSERT_EQ(f.L->plot.frame.midLevel, 50);
     EXPECT_EQ(line.peakCount, 0);
     EXPECT_EQ(line.valleyCount, 1);
     EXPECT_EQ(line.peakLevels[0], plot_test::lumLevel(200, 200, 200));
@@ -323,7 +323,7 @@ TEST(PlotWaveform, AlternatingCurveFillsOneSlotPerExcursionAtItsFirstExtreme) {
     f.paint(
         [&](int x, int& r, int& g, int& b) { r = g = b = ((x - 1) / 5) % 2 == 0 ? high : low; });
     f.run(125);
-    const auto& line = f.L->st.line;
+    const auto& line = f.L->plot.line;
     // Ten high excursions (columns 1, 11, ..., 91), each closed by the low block after it.
     EXPECT_EQ(line.peakCount, 10);
     for (int k = 0; k < 10; ++k) {
@@ -346,7 +346,7 @@ TEST(PlotWaveform, NoiseCurvesCoverEachOtherInTheirDrawingOrder) {
     for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
         (f.L->ui.*ch.box).checked = true;
     }
-    f.L->st.noise.noiseWindow = 50;
+    f.L->plot.noise.noiseWindow = 50;
     f.paint([](int, int& r, int& g, int& b) { r = g = b = 90; });
     f.run();
     const TraceColours& t = f.L->st.trace;

@@ -350,13 +350,13 @@ TEST(PatchSelection, LabelsNameTheSelectedPointAndThePointer) {
 TEST(PatchSelection, PlotCursorInColourStripOverridesReadout) {
     Loupe L;
     setUpWindows(L);
-    L.st.line.secondCursorPlaced = true;
+    L.plot.cursors.secondCursorPlaced = true;
     L.st.sample.cursorRed = 1;
     L.st.sample.cursorGreen = 2;
     L.st.sample.cursorBlue = 3;
     pass(L, SyntheticScreen(16, 16, 100, 100, 100), 8, 8);
     EXPECT_EQ(L.ui.rgbReadoutLabel.caption, "R 1\nG 2\nB 3");
-    L.st.line.secondCursorPlaced = false;
+    L.plot.cursors.secondCursorPlaced = false;
     pass(L, SyntheticScreen(16, 16, 100, 100, 100), 8, 8);
     EXPECT_EQ(L.ui.rgbReadoutLabel.caption, "R 100\nG 100\nB 100");
 }

@@ -197,16 +197,16 @@ TEST_F(MultiPatch, ClearCommandEmptiesThePickList) {
     EXPECT_TRUE(L.log.writeHeader);
     EXPECT_EQ(L.ui.sampleView.left, 0);
     EXPECT_FALSE(L.ui.logAppendButton.enabled);
-    EXPECT_FALSE(L.st.line.plotDots);
+    EXPECT_FALSE(L.plot.plotDots);
 }
 
 TEST_F(LineMode, ClearCommandTogglesDotsAndKeepsThePoints) {
     typePick(1, 1);
     clearPicksOrToggleDots(L);
-    EXPECT_TRUE(L.st.line.plotDots);
+    EXPECT_TRUE(L.plot.plotDots);
     EXPECT_EQ(L.st.points.count, 1);
     clearPicksOrToggleDots(L);
-    EXPECT_FALSE(L.st.line.plotDots);
+    EXPECT_FALSE(L.plot.plotDots);
 }
 
 TEST_F(LineMode, LineRunsToThePointerThenBetweenTwoPointsThenRestarts) {

@@ -141,7 +141,7 @@ TEST_F(Modes, NoisePanelCannotBeShownInMultiPatchMode) {
         EXPECT_EQ(L.st.views.lowerPanel, 0);
         EXPECT_TRUE(L.ui.magnifierPanel.visible);
         EXPECT_FALSE(L.ui.noisePanel.visible);
-        EXPECT_TRUE(L.st.noise.showHistogram);
+        EXPECT_TRUE(L.plot.noise.showHistogram);
         EXPECT_FALSE(L.ui.noiseAveragingBar.visible);
     }
 }
@@ -160,7 +160,7 @@ TEST_F(Modes, PanelSwitchAlternatesInLineModeAndClearsAllNoiseBoxesButHue) {
     EXPECT_EQ(ui.noisePanel.left, 201);
     EXPECT_TRUE(ui.noiseAveragingBar.visible);
     EXPECT_TRUE(ui.noiseScaleBar.visible);
-    EXPECT_FALSE(L.st.noise.showHistogram);
+    EXPECT_FALSE(L.plot.noise.showHistogram);
     for (Control* box : noiseBoxes()) {
         EXPECT_EQ(box->checked, box == &L.ui.noiseHueBox);
     }
@@ -170,7 +170,7 @@ TEST_F(Modes, PanelSwitchAlternatesInLineModeAndClearsAllNoiseBoxesButHue) {
     EXPECT_EQ(L.st.views.lowerPanel, 0);
     EXPECT_TRUE(ui.magnifierPanel.visible);
     EXPECT_FALSE(ui.noisePanel.visible);
-    EXPECT_TRUE(L.st.noise.showHistogram);
+    EXPECT_TRUE(L.plot.noise.showHistogram);
     EXPECT_FALSE(ui.noiseAveragingBar.visible);
     EXPECT_FALSE(ui.noiseRedBox.checked);
     EXPECT_TRUE(ui.noiseHueBox.checked);

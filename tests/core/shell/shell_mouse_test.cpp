@@ -1,6 +1,7 @@
 // Mouse handlers of the main window and the check-box change path.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -139,15 +140,15 @@ TEST_F(Mouse, FlagsOfOnePressActIndependently) {
 struct Plot : Mouse {
     void SetUp() override {
         Mouse::SetUp();
-        L.st.line.plotPixelWidth = 400;
+        L.plot.line.plotPixelWidth = 400;
     }
 };
 
 TEST_F(Plot, LeftClickInTheColourAreaPlacesTheFirstCursor) {
-    auto& line = L.st.line;
+    auto& line = L.plot.cursors;
     line.secondCursorFraction = 0.75;
     line.secondCursorPlaced = true;
-    onPlotPress(L, left(100, 263));
+    onPlotPress(L.plot, L.ui.mainWindow, left(100, 263));
     EXPECT_TRUE(line.plotLeftPressed);
     EXPECT_FALSE(line.followPointer);
     EXPECT_TRUE(line.firstCursorPlaced);
@@ -159,13 +160,13 @@ TEST_F(Plot, LeftClickInTheColourAreaPlacesTheFirstCursor) {
 
 TEST_F(Plot, ClickAboveTheColourAreaRemovesBothCursors) {
     for (const MouseInput m : {left(100, 262), right(100, 262), left(100, 0)}) {
-        auto& line = L.st.line;
+        auto& line = L.plot.cursors;
         line.firstCursorFraction = 0.5;
         line.secondCursorFraction = 0.75;
         line.firstCursorPlaced = true;
         line.secondCursorPlaced = true;
         line.followPointer = false;
-        onPlotPress(L, m);
+        onPlotPress(L.plot, L.ui.mainWindow, m);
         EXPECT_DOUBLE_EQ(line.firstCursorFraction, 0);
         EXPECT_DOUBLE_EQ(line.secondCursorFraction, 0);
         EXPECT_FALSE(line.firstCursorPlaced);
@@ -176,9 +177,9 @@ TEST_F(Plot, ClickAboveTheColourAreaRemovesBothCursors) {
 }
 
 TEST_F(Plot, RightClickInTheColourAreaPlacesTheSecondCursor) {
-    auto& line = L.st.line;
+    auto& line = L.plot.cursors;
     line.plotLeftPressed = true;
-    onPlotPress(L, right(300, 400));
+    onPlotPress(L.plot, L.ui.mainWindow, right(300, 400));
     EXPECT_FALSE(line.plotLeftPressed);
     EXPECT_FALSE(line.followPointer);
     EXPECT_TRUE(line.secondCursorPlaced);
@@ -187,12 +188,12 @@ TEST_F(Plot, RightClickInTheColourAreaPlacesTheSecondCursor) {
 }
 
 TEST_F(Plot, WithoutAPlotWidthAClickMarksTheAreaButKeepsTheFraction) {
-    auto& line = L.st.line;
-    line.plotPixelWidth = 0;
+    auto& line = L.plot.cursors;
+    L.plot.line.plotPixelWidth = 0;
     line.firstCursorFraction = 0.6;
     line.secondCursorFraction = 0.3;
-    onPlotPress(L, left(100, 300));
-    onPlotPress(L, right(100, 300));
+    onPlotPress(L.plot, L.ui.mainWindow, left(100, 300));
+    onPlotPress(L.plot, L.ui.mainWindow, right(100, 300));
     EXPECT_TRUE(line.firstCursorPlaced);
     EXPECT_TRUE(line.secondCursorPlaced);
     EXPECT_DOUBLE_EQ(line.firstCursorFraction, 0.6);
@@ -207,8 +208,8 @@ TEST_F(Plot, MiddleClickFitsTheWindowToALongLine) {
     for (const Case c :
          {Case{150, 700}, Case{200, 700}, Case{200.5, 201}, Case{640.7, 641}, Case{5000, 1920}}) {
         L.ui.mainWindow.width = 700;
-        L.linePlot.segmentLength = c.length;
-        onPlotPress(L, middle());
+        L.plot.frame.segmentLength = c.length;
+        onPlotPress(L.plot, L.ui.mainWindow, middle());
         EXPECT_EQ(L.ui.mainWindow.width, c.width) << "line " << c.length;
     }
 }
@@ -220,37 +221,37 @@ TEST_F(Plot, ShiftClickTogglesBetweenTheTwoPlotHeights) {
     for (const Case c : {Case{23, 365}, Case{106, 365}, Case{364, 365}, Case{365, 645},
                          Case{644, 645}, Case{645, 365}, Case{800, 365}}) {
         L.ui.mainWindow.height = c.from;
-        onPlotPress(L, shiftOnly());
+        onPlotPress(L.plot, L.ui.mainWindow, shiftOnly());
         EXPECT_EQ(L.ui.mainWindow.height, c.to) << "from " << c.from;
     }
 }
 
 TEST_F(Plot, RightClickWithShiftPlacesTheCursorAndChangesTheHeight) {
     L.ui.mainWindow.height = 365;
-    onPlotPress(L, {.right = true, .shift = true, .x = 100, .y = 300});
-    EXPECT_DOUBLE_EQ(L.st.line.secondCursorFraction, 0.25);
+    onPlotPress(L.plot, L.ui.mainWindow, {.right = true, .shift = true, .x = 100, .y = 300});
+    EXPECT_DOUBLE_EQ(L.plot.cursors.secondCursorFraction, 0.25);
     EXPECT_EQ(L.ui.mainWindow.height, 645);
 }
 
 TEST_F(Plot, DraggingMovesTheCursorOnlyInTheColourArea) {
-    auto& line = L.st.line;
+    auto& line = L.plot.cursors;
     line.firstCursorFraction = 0.5;
     line.followPointer = true;
-    onPlotMove(L, left(100, 262));
+    onPlotMove(L.plot, L.ui.mainWindow, left(100, 262));
     EXPECT_DOUBLE_EQ(line.firstCursorFraction, 0.5);
     EXPECT_FALSE(line.firstCursorPlaced);
     EXPECT_TRUE(line.plotLeftPressed);
     EXPECT_FALSE(line.followPointer);
-    onPlotMove(L, left(300, 263));
+    onPlotMove(L.plot, L.ui.mainWindow, left(300, 263));
     EXPECT_DOUBLE_EQ(line.firstCursorFraction, 0.75);
     EXPECT_TRUE(line.firstCursorPlaced);
 }
 
 TEST_F(Plot, RightDragMovesTheSecondCursorAndKeepsThePointerMark) {
-    auto& line = L.st.line;
+    auto& line = L.plot.cursors;
     for (const bool cur : {true, false}) {
         line.followPointer = cur;
-        onPlotMove(L, right(40, 300));
+        onPlotMove(L.plot, L.ui.mainWindow, right(40, 300));
         EXPECT_EQ(line.followPointer, cur);
         EXPECT_TRUE(line.secondCursorPlaced);
         EXPECT_DOUBLE_EQ(line.secondCursorFraction, 0.1);
@@ -258,9 +259,9 @@ TEST_F(Plot, RightDragMovesTheSecondCursorAndKeepsThePointerMark) {
 }
 
 TEST_F(Plot, MoveWithoutButtonsChangesNothing) {
-    auto& line = L.st.line;
+    auto& line = L.plot.cursors;
     line.followPointer = true;
-    onPlotMove(L, {.ctrl = true, .x = 100, .y = 300});
+    onPlotMove(L.plot, L.ui.mainWindow, {.ctrl = true, .x = 100, .y = 300});
     EXPECT_TRUE(line.followPointer);
     EXPECT_FALSE(line.firstCursorPlaced);
     EXPECT_FALSE(line.plotLeftPressed);
@@ -277,16 +278,15 @@ TEST_F(Mouse, CtrlDragFadesTheWindowByThePointersHeight) {
     // Height 360: v = y.
     const std::vector<Case> cases = {{0, -1},    {50, -1},  {51, 51},  {200, 200},
                                      {255, 255}, {256, -1}, {360, -1}, {-10, -1}};
-    for (const bool onPlot : {false, true}) {
+    const std::function<void(const MouseInput&)> handlers[] = {
+        [&](const MouseInput& m) { onSampleViewMove(L.ui.mainWindow, m); },
+        [&](const MouseInput& m) { onPlotMove(L.plot, L.ui.mainWindow, m); }};
+    for (const auto& handler : handlers) {
         for (const auto& c : cases) {
             L.ui.mainWindow.height = 360;
             L.ui.mainWindow.alphaBlend = false;
             L.ui.mainWindow.alphaBlendValue = 99;
-            if (onPlot) {
-                onPlotMove(L, ctrlDrag(c.y));
-            } else {
-                onSampleViewMove(L.ui.mainWindow, ctrlDrag(c.y));
-            }
+            handler(ctrlDrag(c.y));
             const int expected = c.opacity < 0 ? 99 : c.opacity;
             EXPECT_TRUE(L.ui.mainWindow.alphaBlend);
             EXPECT_EQ(L.ui.mainWindow.alphaBlendValue, expected) << "y = " << c.y;
@@ -316,33 +316,33 @@ TEST_F(Mouse, FadeOnAWindowWithoutHeightIsHarmless) {
 // ---- Noise view, track bars, check boxes ----
 
 TEST_F(Mouse, NoiseViewClickTogglesTheHistogramAndTheTrackBars) {
-    L.st.noise.showHistogram = false;
-    onNoiseViewClick(L);
-    EXPECT_TRUE(L.st.noise.showHistogram);
+    L.plot.noise.showHistogram = false;
+    onNoiseViewClick(L.plot, L.ui);
+    EXPECT_TRUE(L.plot.noise.showHistogram);
     EXPECT_FALSE(L.ui.noiseAveragingBar.visible);
     EXPECT_FALSE(L.ui.noiseScaleBar.visible);
-    onNoiseViewClick(L);
-    EXPECT_FALSE(L.st.noise.showHistogram);
+    onNoiseViewClick(L.plot, L.ui);
+    EXPECT_FALSE(L.plot.noise.showHistogram);
     EXPECT_TRUE(L.ui.noiseAveragingBar.visible);
     EXPECT_TRUE(L.ui.noiseScaleBar.visible);
 }
 
 TEST_F(Mouse, TrackBarsSetAveragingLengthAndNoiseScale) {
     L.ui.noiseAveragingBar.position = 7;
-    onNoiseAveragingChange(L);
+    onNoiseAveragingChange(L.plot, L.ui.noiseAveragingBar);
     L.ui.noiseScaleBar.position = 25;
-    onNoiseScaleChange(L);
-    EXPECT_EQ(L.st.noise.noiseWindow, 70);
-    EXPECT_EQ(L.st.noise.noiseLimit, 50);
+    onNoiseScaleChange(L.plot, L.ui.noiseScaleBar);
+    EXPECT_EQ(L.plot.noise.noiseWindow, 70);
+    EXPECT_EQ(L.plot.noise.noiseLimit, 50);
 }
 
 TEST_F(Mouse, RightButtonOnTheFitBoxFreezesTheMaximum) {
-    onFitCurveBoxPress(L, left());
-    EXPECT_FALSE(L.st.fit.referenceFrozen);
-    onFitCurveBoxPress(L, right());
-    EXPECT_TRUE(L.st.fit.referenceFrozen);
-    onFitCurveBoxPress(L, right());
-    EXPECT_FALSE(L.st.fit.referenceFrozen);
+    onFitCurveBoxPress(L.plot, left());
+    EXPECT_FALSE(L.plot.fit.referenceFrozen);
+    onFitCurveBoxPress(L.plot, right());
+    EXPECT_TRUE(L.plot.fit.referenceFrozen);
+    onFitCurveBoxPress(L.plot, right());
+    EXPECT_FALSE(L.plot.fit.referenceFrozen);
     EXPECT_FALSE(L.ui.fitCurveBox.checked);
 }
 

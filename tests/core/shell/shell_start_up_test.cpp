@@ -163,19 +163,18 @@ TEST_F(Started, ViewsStartAsTheUserFirstSeesThem) {
     EXPECT_EQ(s.points.lineStart, 1);
     EXPECT_EQ(s.points.lineEnd, 2);
     EXPECT_EQ(s.points.count, 0);
-    EXPECT_TRUE(s.line.followPointer);
-    EXPECT_FALSE(s.line.firstCursorPlaced);
-    EXPECT_FALSE(s.fit.referenceFrozen);
+    EXPECT_TRUE(L.plot.cursors.followPointer);
+    EXPECT_FALSE(L.plot.cursors.firstCursorPlaced);
+    EXPECT_FALSE(L.plot.fit.referenceFrozen);
     EXPECT_FALSE(L.ui.overlayOpen);
 }
 
 // Settings that have a control start as their control shows them, so the first move of the
 // control changes nothing it does not show.
 TEST_F(Started, SettingsMatchTheControlsThatShowThem) {
-    const auto& s = L.st;
     const auto& ui = L.ui;
-    EXPECT_EQ(s.noise.noiseLimit, 2 * ui.noiseScaleBar.position);
-    EXPECT_EQ(s.noise.noiseWindow, 10 * ui.noiseAveragingBar.position);
+    EXPECT_EQ(L.plot.noise.noiseLimit, 2 * ui.noiseScaleBar.position);
+    EXPECT_EQ(L.plot.noise.noiseWindow, 10 * ui.noiseAveragingBar.position);
     EXPECT_EQ(ui.overlayWindow.alphaBlendValue, L.scope.overlayOpacity);
     // The scope is laid out for its own size, and its graticule drawn at that size.
     EXPECT_DOUBLE_EQ(L.scope.scale, L.scope.width / 300.0);
@@ -353,7 +352,7 @@ TEST_F(Started, HeldWRepeatsItsCommandOnEveryPoll) {
                                                           {kUpToggled, true},   {kDown, false}};
     for (const auto& [w, dots] : polls) {
         pollKeys(L, kUp, w);
-        EXPECT_EQ(L.st.line.plotDots, dots);
+        EXPECT_EQ(L.plot.plotDots, dots);
         EXPECT_EQ(L.ui.keyStateLabel.caption, std::to_string(w));
     }
 }

@@ -258,8 +258,8 @@ inline void SoakRun::plotClick() {
     if (m.y >= L.ui.plotView.height) {
         m.y = insideOf(L.ui.plotView.height);
     }
-    reached_.cursorBeyondPlot = reached_.cursorBeyondPlot || m.x >= L.st.line.plotPixelWidth;
-    act("plot click", [&] { onPlotPress(L, m); });
+    reached_.cursorBeyondPlot = reached_.cursorBeyondPlot || m.x >= L.plot.line.plotPixelWidth;
+    act("plot click", [&] { onPlotPress(L.plot, L.ui.mainWindow, m); });
 }
 
 inline void SoakRun::plotDrag() {
@@ -270,13 +270,13 @@ inline void SoakRun::plotDrag() {
     MouseInput m = buttons(b != 1, b != 0, false);
     m.x = anywhereAround(L.ui.plotView.width);
     m.y = anywhereAround(L.ui.plotView.height);
-    reached_.cursorBeyondPlot = reached_.cursorBeyondPlot || m.x >= L.st.line.plotPixelWidth;
-    act("plot drag", [&] { onPlotMove(L, m); });
+    reached_.cursorBeyondPlot = reached_.cursorBeyondPlot || m.x >= L.plot.line.plotPixelWidth;
+    act("plot drag", [&] { onPlotMove(L.plot, L.ui.mainWindow, m); });
 }
 
 inline void SoakRun::noiseViewClick() {
     if (L.ui.noisePanel.visible) {
-        act("noise view click", [this] { onNoiseViewClick(L); });
+        act("noise view click", [this] { onNoiseViewClick(L.plot, L.ui); });
     }
 }
 
@@ -301,7 +301,7 @@ inline void SoakRun::noiseLabel() {
 
 inline void SoakRun::freezeClick() {
     const MouseInput m = press();
-    act("freeze click", [&] { onFitCurveBoxPress(L, m); });
+    act("freeze click", [&] { onFitCurveBoxPress(L.plot, m); });
 }
 
 // Any position of either track bar's full range.
@@ -314,9 +314,9 @@ inline void SoakRun::trackBar() {
         [&] {
             bar.position = position;
             if (first) {
-                onNoiseAveragingChange(L);
+                onNoiseAveragingChange(L.plot, bar);
             } else {
-                onNoiseScaleChange(L);
+                onNoiseScaleChange(L.plot, bar);
             }
         },
         std::to_string(position));

@@ -69,10 +69,10 @@ inline std::string brokenViewModes(const Loupe& L) {
     SOAK_REQUIRE(ui.magnifierPanel.visible == (v.lowerPanel == 0) &&
                  ui.noisePanel.visible == (v.lowerPanel == 1));
     SOAK_REQUIRE(L.scope.zoom >= 1 && L.scope.zoom <= 4);
-    SOAK_REQUIRE(s.noise.noiseWindow == 10 * ui.noiseAveragingBar.position &&
-                 s.noise.noiseWindow >= 10 && s.noise.noiseWindow <= 100);
-    SOAK_REQUIRE(s.noise.noiseLimit == 2 * ui.noiseScaleBar.position && s.noise.noiseLimit >= 2 &&
-                 s.noise.noiseLimit <= 50);
+    SOAK_REQUIRE(L.plot.noise.noiseWindow == 10 * ui.noiseAveragingBar.position &&
+                 L.plot.noise.noiseWindow >= 10 && L.plot.noise.noiseWindow <= 100);
+    SOAK_REQUIRE(L.plot.noise.noiseLimit == 2 * ui.noiseScaleBar.position &&
+                 L.plot.noise.noiseLimit >= 2 && L.plot.noise.noiseLimit <= 50);
     SOAK_REQUIRE(ui.mainWindow.alphaBlendValue > 50 && ui.mainWindow.alphaBlendValue <= 255);
     SOAK_REQUIRE(L.scope.overlayOpacity > 50 && L.scope.overlayOpacity <= 255);
     SOAK_REQUIRE(ui.overlayWindow.alphaBlendValue >= 0 && ui.overlayWindow.alphaBlendValue <= 255);
@@ -120,14 +120,13 @@ inline std::string brokenState(const Loupe& L, int largestWidth, int largestHeig
 
 // The line plot of a pass that drew one.
 inline std::string brokenPlot(const Loupe& L) {
-    const auto& s = L.st;
     const auto& ui = L.ui;
-    const auto& P = L.linePlot;
-    const auto& line = s.line;
-    SOAK_REQUIRE(s.bmp.plotPicture.width() == ui.mainWindow.width &&
-                 s.bmp.plotPicture.height() == ui.plotView.height);
+    const auto& P = L.plot.frame;
+    const auto& line = L.plot.line;
+    SOAK_REQUIRE(L.plot.picture.width() == ui.mainWindow.width &&
+                 L.plot.picture.height() == ui.plotView.height);
     SOAK_REQUIRE(sameSize(ui.plotView.canvas, ui.plotView));
-    SOAK_REQUIRE(sameSize(s.bmp.noisePicture, ui.noiseView) &&
+    SOAK_REQUIRE(sameSize(L.plot.noisePicture, ui.noiseView) &&
                  sameSize(ui.noiseView.canvas, ui.noiseView));
     if (scopeShown(ui)) {
         SOAK_REQUIRE(sameSize(ui.scopeView.canvas, ui.scopeView));
@@ -145,7 +144,7 @@ inline std::string brokenPlot(const Loupe& L) {
                      line.greenSamples[i] >= 0 && line.greenSamples[i] <= 255 &&
                      line.blueSamples[i] >= 0 && line.blueSamples[i] <= 255);
     }
-    const auto& n = s.noise;
+    const auto& n = L.plot.noise;
     SOAK_REQUIRE(std::isfinite(n.noiseRed) && std::isfinite(n.noiseGreen) &&
                  std::isfinite(n.noiseBlue) && std::isfinite(n.noiseLuma) &&
                  std::isfinite(n.noiseSaturation) && std::isfinite(n.noiseCb) &&

@@ -485,7 +485,7 @@ private:
         if (!drewPlot(L)) {
             return;
         }
-        const double c = L.linePlot.segmentLength;
+        const double c = L.plot.frame.segmentLength;
         auto& r = reached_;
         r.lineLength0 = r.lineLength0 || c == 0;
         r.lineLength1 = r.lineLength1 || c == 1;

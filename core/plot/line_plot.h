@@ -1,0 +1,56 @@
+// The line plot's frame: what one frame reads from the rest of the tool, and its steps. The
+// sampling pass builds the inputs once per pass and calls drawPlotFrame.
+#pragma once
+
+#include <cstdint>
+
+#include "core/model/measuring_state.h"
+#include "core/model/plot_view.h"
+#include "core/model/scope_view.h"
+#include "core/model/screen_image.h"
+#include "core/model/window_model.h"
+
+namespace hueloupe {
+
+// Everything a plot frame reads or writes outside its own view.
+struct PlotInputs {
+    // Sizes and check boxes read; the plot, noise and scope images and the captions of the
+    // segment, selection, coordinate and noise labels written.
+    WindowModel& ui;
+    // The picture of the pass.
+    const ScreenImage& screen;
+    // The line's end points (lineStart, lineEnd) and the pointer (entry 0).
+    const Points& points;
+    // The current sample, shared with the readouts (the cursor colour is read there).
+    SampleValues& sample;
+    // The working record of every sample; the line samples are converted into it.
+    ColourReading& sampleRecord;
+    const TraceColours& trace;
+    // The vectorscope the pixel pass traces the line onto, and its axes.
+    ScopeView& scope;
+    ScopeAxes axes;
+    int colourModel = 0;
+    // The noise panel is shown (lower panel 1).
+    bool noisePanel = false;
+    // A window snapshot is being taken: the pointer swatch is left out.
+    bool takingSnapshot = false;
+};
+
+// Draws one frame; the entry point called by the sampling pass. Both passes stop at
+// sample kMaxLineIndex, the last index of the line arrays and of the peak/valley lists:
+// wider plots and longer segments are drawn and measured up to that sample only.
+void drawPlotFrame(PlotView& plot, const PlotInputs& in);
+// Prepares one frame: geometry, bitmaps, coarse grid, line map, cleared statistics.
+// midLevel becomes the previous frame's lumaSum over plotPixelWidth - 1; with fewer than two
+// plot columns there is nothing to divide among and midLevel is 0.
+void startPlotFrame(PlotView& plot, const PlotInputs& in);
+// Noise panel; n is the last sample number of the pixel pass.
+void drawNoisePanel(PlotView& plot, const PlotInputs& in, std::int32_t n);
+// Contrast markers and fitted curve; ends with the fine grid. Without a positive
+// reference contrast (referenceContrast 0) a frame draws no markers and no curve; the curve
+// needs at least eight listed points (a determined degree-7 fit) and peakCount >= 4.
+void drawContrastCurve(PlotView& plot, const PlotInputs& in);
+// Pointer swatch and pointer level readout.
+void drawPointerReadout(PlotView& plot, const PlotInputs& in);
+
+}  // namespace hueloupe
