@@ -71,6 +71,9 @@ struct ScreenSourceOptions {
     int pointerY = 0;
     std::string display;      // X display name; empty means $DISPLAY
     bool forceNoShm = false;  // X11 without MIT-SHM (also HUELOUPE_NO_SHM=1)
+    // X11 with input events: the pointer is asked for at least every this many calls even when
+    // nothing was reported (a pointer warped over another client's window reports nothing).
+    int pointerRecheckCalls = 5;
     ScreenSourceKind kind = ScreenSourceKind::Auto;
     std::string tokenDirectory;  // where the portal's restore token lives; empty: the default
 };

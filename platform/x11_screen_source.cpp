@@ -30,8 +30,9 @@
 // raw motion and raw key events (sent to the root window whatever window has the pointer or the
 // focus) and core-style motion events of the root window (a pointer warped over the bare
 // desktop, which sends no raw event). The pointer and keymap are then asked for only on a tick
-// that follows such an event, and once every kInputRecheckTicks ticks all the same: a pointer
-// warped over another client's window sends nothing we can select, and is seen by that recheck.
+// that follows such an event, and once every few ticks all the same (pointerRecheckCalls): a
+// pointer warped over another client's window sends nothing we can select, and is seen by that
+// recheck.
 //
 // This is the only file that includes X11 headers.
 #include "platform/x11_screen_source.h"
@@ -298,7 +299,8 @@ public:
           allowShm_(!options.forceNoShm && !environmentFlag("HUELOUPE_NO_SHM")),
           fixedPointer_(options.fixedPointer),
           fixedX_(options.pointerX),
-          fixedY_(options.pointerY) {}
+          fixedY_(options.pointerY),
+          recheckCalls_(std::max(1, options.pointerRecheckCalls)) {}
 
     X11ScreenSource(const X11ScreenSource&) = delete;
     X11ScreenSource& operator=(const X11ScreenSource&) = delete;
@@ -394,7 +396,7 @@ public:
                 keymapFresh_ = false;
                 return false;
             }
-            if (inputKnown_ && !inputReported_ && ++ticksSinceAsked_ < kInputRecheckTicks) {
+            if (inputKnown_ && !inputReported_ && ++callsSinceAsked_ < recheckCalls_) {
                 keymapTime_ = std::chrono::steady_clock::now();
                 x = pointerX_;
                 y = pointerY_;
@@ -405,7 +407,7 @@ public:
         const TalkMark talk(talked_);
         // Whatever is reported from here on is newer than the answer asked for now.
         inputReported_ = false;
-        ticksSinceAsked_ = 0;
+        callsSinceAsked_ = 0;
         inputKnown_ = false;
         xcb_connection_t* xcb = XGetXCBConnection(c.display.get());
         const xcb_query_pointer_cookie_t pointerAsked =
@@ -1016,10 +1018,10 @@ private:
     ScreenRegion damaged_;           // changed since the last capture (DAMAGE)
     bool everythingChanged_ = true;  // new connection, new size: nothing is known
     // The pointer and keymap as last asked for, and whether input was reported since.
-    static constexpr int kInputRecheckTicks = 5;
+    int recheckCalls_ = 5;
     bool inputKnown_ = false;
     bool inputReported_ = false;
-    int ticksSinceAsked_ = 0;
+    int callsSinceAsked_ = 0;
     int pointerX_ = 0;
     int pointerY_ = 0;
     bool pointerOnScreen_ = false;
