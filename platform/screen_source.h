@@ -45,6 +45,9 @@ public:
     virtual int screenHeight() const = 0;
     // Pointer position in screen pixels. Returns false when it cannot be read.
     virtual bool pointer(int& x, int& y) = 0;
+    // A hint from the tool's own windows: the pointer moved over them, which a source that is
+    // told of moves rather than asking for them may not hear of; the next pointer() asks.
+    virtual void pointerMayHaveMoved() {}
     // Down/up state of a physical key: -128 down, 0 up (the poll's contract).
     virtual KeyState keyState(PolledKey key) = 0;
     // A short name for diagnostics ("x11-shm", "x11", "portal", "image").

@@ -448,6 +448,8 @@ public:
         return true;
     }
 
+    void pointerMayHaveMoved() override { inputReported_ = true; }
+
     KeyState keyState(PolledKey key) override {
         constexpr KeyState kUp = 0;
         const auto now = std::chrono::steady_clock::now();
