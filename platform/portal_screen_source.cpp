@@ -94,6 +94,8 @@ public:
         return true;
     }
 
+    void pointerMayHaveMoved() override { x11_->pointerMayHaveMoved(); }
+
     // The X11 poll sees the keys while a window of the tool has focus; global shortcuts, where
     // the desktop offers them, from anywhere.
     KeyState keyState(PolledKey key) override {

@@ -45,6 +45,9 @@ public:
     virtual int screenHeight() const = 0;
     // Pointer position in screen pixels. Returns false when it cannot be read.
     virtual bool pointer(int& x, int& y) = 0;
+    // A hint from the tool's own windows: the pointer moved over them, which a source that is
+    // told of moves rather than asking for them may not hear of; the next pointer() asks.
+    virtual void pointerMayHaveMoved() {}
     // Down/up state of a physical key: -128 down, 0 up (the poll's contract).
     virtual KeyState keyState(PolledKey key) = 0;
     // A short name for diagnostics ("x11-shm", "x11", "portal", "image").
@@ -71,6 +74,9 @@ struct ScreenSourceOptions {
     int pointerY = 0;
     std::string display;      // X display name; empty means $DISPLAY
     bool forceNoShm = false;  // X11 without MIT-SHM (also HUELOUPE_NO_SHM=1)
+    // X11 with input events: the pointer is asked for at least every this many calls even when
+    // nothing was reported (a pointer warped over another client's window reports nothing).
+    int pointerRecheckCalls = 5;
     ScreenSourceKind kind = ScreenSourceKind::Auto;
     std::string tokenDirectory;  // where the portal's restore token lives; empty: the default
 };

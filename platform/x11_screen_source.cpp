@@ -25,12 +25,28 @@
 // region copies only its rectangles: each into the start of the shared segment, then into a
 // screen-sized buffer at its place, so the pass reads the picture as it would a full capture.
 //
+// Pointer and keys: asking the server for them costs a round trip, which wakes the server and
+// this thread on every tick even when nothing moves. With XInput 2, the server tells instead:
+// raw motion and raw key events (sent to the root window whatever window has the pointer or the
+// focus) and core-style motion events of the root window (a pointer warped over the bare
+// desktop, which sends no raw event). The pointer and keymap are then asked for only on a tick
+// that follows such an event, and once every few ticks all the same (pointerRecheckCalls): a
+// pointer warped over another client's window sends nothing we can select, and is seen by that
+// recheck.
+//
 // This is the only file that includes X11 headers.
 #include "platform/x11_screen_source.h"
+
+// Qt first: the X11 headers define macros (None, Bool, Status) that Qt's headers would meet.
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QThread>
 
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XI2.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
@@ -232,6 +248,11 @@ using OwnedImage = std::unique_ptr<XImage, ImageDeleter>;
 struct Connection {
     ErrorTrap trap;
     DisplayHandle display;
+    // Watches the connection's socket in the event loop (when the source lives in the thread of
+    // the running application): an idle tick then knows without a call into Xlib that nothing
+    // arrived. Fired stays true, and the watcher off, until the waiting events are read.
+    std::unique_ptr<QSocketNotifier> watcher;
+    bool watcherFired = false;
     Window root = 0;
     Visual* visual = nullptr;
     int depth = 0;
@@ -245,6 +266,10 @@ struct Connection {
     // as a change). Freed with the connection by the server.
     Damage damage = 0;
     int damageEventBase = 0;
+    // XInput 2 input events on the root window (false when the server lacks XInput 2.2: then
+    // the pointer and the keys are asked for on every tick).
+    bool inputEvents = false;
+    int inputOpcode = 0;
     // The polled keys' codes in the current keyboard mapping (read again after it changes).
     bool keyCodesKnown = false;
     KeyCode qCode = 0;
@@ -274,7 +299,8 @@ public:
           allowShm_(!options.forceNoShm && !environmentFlag("HUELOUPE_NO_SHM")),
           fixedPointer_(options.fixedPointer),
           fixedX_(options.pointerX),
-          fixedY_(options.pointerY) {}
+          fixedY_(options.pointerY),
+          recheckCalls_(std::max(1, options.pointerRecheckCalls)) {}
 
     X11ScreenSource(const X11ScreenSource&) = delete;
     X11ScreenSource& operator=(const X11ScreenSource&) = delete;
@@ -296,15 +322,18 @@ public:
 
     bool capture() override {
         XCallScope scope;
+        const TalkMark talk(talked_);
         return prepareCapture() && captureWhole(*connection_);
     }
 
     bool contentChanged(const ScreenRegion& region) override {
-        XCallScope scope;
         if (!usable() || connection_->damage == 0) {
             return true;
         }
-        readEvents(*connection_);
+        if (eventsMayWait(*connection_)) {
+            XCallScope scope;
+            readEvents(*connection_);
+        }
         if (connection_->trap.connectionLost() || everythingChanged_ || pendingWidth_ != width_ ||
             pendingHeight_ != height_) {
             return true;
@@ -319,6 +348,7 @@ public:
 
     bool captureRegion(const ScreenRegion& region) override {
         XCallScope scope;
+        const TalkMark talk(talked_);
         if (!prepareCapture()) {
             return false;
         }
@@ -345,19 +375,40 @@ public:
     int screenHeight() const override { return height_; }
 
     // The pointer and the keyboard in one round trip: both requests go out together and the
-    // tick's key polls that follow take the keyboard from the same reply. An idle tick then
-    // wakes the server once.
+    // tick's key polls that follow take the keyboard from the same reply. With input events the
+    // round trip is left out while nothing was reported since the last one (see the top).
     bool pointer(int& x, int& y) override {
         if (fixedPointer_) {
             x = fixedX_;
             y = fixedY_;
             return true;
         }
-        XCallScope scope;
         if (!usable()) {
             return false;
         }
         Connection& c = *connection_;
+        if (c.inputEvents) {
+            if (eventsMayWait(c)) {
+                XCallScope scope;
+                readEvents(c);
+            }
+            if (c.trap.connectionLost()) {
+                keymapFresh_ = false;
+                return false;
+            }
+            if (inputKnown_ && !inputReported_ && ++callsSinceAsked_ < recheckCalls_) {
+                keymapTime_ = std::chrono::steady_clock::now();
+                x = pointerX_;
+                y = pointerY_;
+                return pointerOnScreen_;
+            }
+        }
+        XCallScope scope;
+        const TalkMark talk(talked_);
+        // Whatever is reported from here on is newer than the answer asked for now.
+        inputReported_ = false;
+        callsSinceAsked_ = 0;
+        inputKnown_ = false;
         xcb_connection_t* xcb = XGetXCBConnection(c.display.get());
         const xcb_query_pointer_cookie_t pointerAsked =
             xcb_query_pointer(xcb, static_cast<xcb_window_t>(c.root));
@@ -382,13 +433,22 @@ public:
             keymapFresh_ = true;
             keymapTime_ = std::chrono::steady_clock::now();
         }
-        if (!pointerReply || pointerReply->same_screen == 0) {
+        if (!pointerReply) {
             return false;
         }
-        x = pointerReply->root_x;
-        y = pointerReply->root_y;
+        pointerOnScreen_ = pointerReply->same_screen != 0;
+        pointerX_ = pointerReply->root_x;
+        pointerY_ = pointerReply->root_y;
+        inputKnown_ = keymapReply != nullptr;
+        if (!pointerOnScreen_) {
+            return false;
+        }
+        x = pointerX_;
+        y = pointerY_;
         return true;
     }
+
+    void pointerMayHaveMoved() override { inputReported_ = true; }
 
     KeyState keyState(PolledKey key) override {
         constexpr KeyState kUp = 0;
@@ -409,6 +469,7 @@ public:
             c.keyCodesKnown = true;
         }
         if (!keymapRecent()) {
+            const TalkMark talk(talked_);
             const unsigned long errorsBefore = c.trap.errors();
             XQueryKeymap(c.display.get(), keymap_);
             if (c.trap.errors() != errorsBefore || c.trap.connectionLost()) {
@@ -427,6 +488,27 @@ public:
 
 private:
     bool usable() const { return connection_ && !connection_->trap.connectionLost(); }
+
+    // Marks, when a stretch of requests ends, that replies to them may have brought events
+    // along (Xlib and XCB queue those while they wait), so the next tick reads the queue.
+    struct TalkMark {
+        explicit TalkMark(bool& talked) : talked_(talked) {}
+        TalkMark(const TalkMark&) = delete;
+        TalkMark& operator=(const TalkMark&) = delete;
+        ~TalkMark() { talked_ = true; }
+        bool& talked_;
+    };
+
+    // Whether events may be waiting: always without a watcher (the source is opened before the
+    // application, so the watcher starts with the first tick's read); with one, when it fired,
+    // when we talked to the server since the last read or when Xlib already holds some.
+    bool eventsMayWait(Connection& c) {
+        if (!c.watcher) {
+            watchSocket(c);
+            return true;
+        }
+        return c.watcherFired || talked_ || XEventsQueued(c.display.get(), QueuedAlready) > 0;
+    }
 
     KeyState keyIn(KeyCode code) const {
         constexpr KeyState kUp = 0;
@@ -565,12 +647,57 @@ private:
         if (XDamageQueryExtension(display, &c->damageEventBase, &errorBase)) {
             c->damage = XDamageCreate(display, c->root, XDamageReportRawRectangles);
         }
+        c->inputEvents = selectInputEvents(*c);
         connection_ = std::move(c);
+        inputKnown_ = false;
+        talked_ = true;
         pendingWidth_ = width;
         pendingHeight_ = height;
         everythingChanged_ = true;
         allocate(*connection_, width, height);
         return true;
+    }
+
+    static void watchSocket(Connection& c) {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (app == nullptr || QThread::currentThread() != app->thread()) {
+            return;
+        }
+        c.watcher = std::make_unique<QSocketNotifier>(ConnectionNumber(c.display.get()),
+                                                      QSocketNotifier::Read);
+        Connection* watched = &c;
+        QObject::connect(c.watcher.get(), &QSocketNotifier::activated, [watched] {
+            watched->watcherFired = true;
+            watched->watcher->setEnabled(false);
+        });
+    }
+
+    // Raw motion and keys of every master device (raw events reach the root window whatever
+    // window has the pointer, the focus or a grab, from XInput 2.1 on), and the root's own
+    // motion events (a warp over the bare desktop sends no raw event).
+    static bool selectInputEvents(Connection& c) {
+        Display* display = c.display.get();
+        int event = 0;
+        int error = 0;
+        if (!XQueryExtension(display, "XInputExtension", &c.inputOpcode, &event, &error)) {
+            return false;
+        }
+        int major = 2;
+        int minor = 2;
+        const unsigned long errorsBefore = c.trap.errors();
+        if (XIQueryVersion(display, &major, &minor) != Success || major < 2 ||
+            (major == 2 && minor < 1)) {
+            return false;
+        }
+        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+        XISetMask(bits, XI_Motion);
+        XISetMask(bits, XI_RawMotion);
+        XISetMask(bits, XI_RawKeyPress);
+        XISetMask(bits, XI_RawKeyRelease);
+        XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+        XISelectEvents(display, c.root, &mask, 1);
+        XSync(display, False);
+        return c.trap.errors() == errorsBefore && !c.trap.connectionLost();
     }
 
     // The last known size stays until a new connection reads the screen again.
@@ -602,8 +729,34 @@ private:
             } else if (event.type == MappingNotify) {
                 XRefreshKeyboardMapping(&event.xmapping);
                 c.keyCodesKnown = false;
+                inputReported_ = true;
+            } else if (c.inputEvents && event.type == GenericEvent &&
+                       event.xcookie.extension == c.inputOpcode) {
+                noteInput(c, event.xcookie);
             }
         }
+        talked_ = false;
+        if (c.watcher) {
+            c.watcherFired = false;
+            c.watcher->setEnabled(true);
+        }
+    }
+
+    // Motion of any kind, or one of the polled keys going up or down: the next tick asks.
+    void noteInput(Connection& c, XGenericEventCookie& cookie) {
+        if (cookie.evtype == XI_Motion || cookie.evtype == XI_RawMotion) {
+            inputReported_ = true;
+            return;
+        }
+        if (!XGetEventData(c.display.get(), &cookie)) {
+            inputReported_ = true;
+            return;
+        }
+        const auto* raw = static_cast<const XIRawEvent*>(cookie.data);
+        if (!c.keyCodesKnown || raw->detail == c.qCode || raw->detail == c.wCode) {
+            inputReported_ = true;
+        }
+        XFreeEventData(c.display.get(), &cookie);
     }
 
     // A busy screen sends many rectangles between two ticks; past a few dozen they are kept as
@@ -866,6 +1019,15 @@ private:
     std::chrono::steady_clock::time_point keymapTime_;
     ScreenRegion damaged_;           // changed since the last capture (DAMAGE)
     bool everythingChanged_ = true;  // new connection, new size: nothing is known
+    // The pointer and keymap as last asked for, and whether input was reported since.
+    int recheckCalls_ = 5;
+    bool inputKnown_ = false;
+    bool inputReported_ = false;
+    int callsSinceAsked_ = 0;
+    int pointerX_ = 0;
+    int pointerY_ = 0;
+    bool pointerOnScreen_ = false;
+    bool talked_ = true;  // requests were sent since the events were last read
 };
 
 }  // namespace

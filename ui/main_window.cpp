@@ -523,9 +523,24 @@ void MainWindow::installKeyFilter() {
         window->installEventFilter(this);
         keyFilterInstalled_ = true;
     }
+    // The pointer over the tool's own windows: the toolkit hears of every move there, the screen
+    // source may not (see ScreenSource::pointerMayHaveMoved).
+    qApp->installEventFilter(this);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Enter:
+        case QEvent::Leave:
+            // Seen by the application's filter for every window of the tool.
+            source_.pointerMayHaveMoved();
+            break;
+        default:
+            break;
+    }
     if (keyFilterInstalled_ && watched == windowHandle()) {
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<const QKeyEvent*>(event);

@@ -221,6 +221,7 @@ void MainWindow::wireHandlers() {
         };
     };
     const MouseRouter::NativePointer nativePointer = [this](QPoint& at) {
+        source_.pointerMayHaveMoved();
         return source_.pointer(at.rx(), at.ry());
     };
     auto route = [this, nativePointer](const char* name,

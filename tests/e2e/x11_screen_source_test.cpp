@@ -3,6 +3,7 @@
 // and the changes the server reports.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <cstdlib>
 #include <memory>
@@ -11,6 +12,9 @@
 
 #include "platform/screen_source.h"
 #include "xvfb_fixture.h"
+
+// Last: the X11 headers define macros (None, Bool, Status) that other headers would meet.
+#include <X11/Xlib.h>
 
 namespace hueloupe {
 namespace {
@@ -83,10 +87,13 @@ protected:
         return paintRoot(path);
     }
 
-    std::unique_ptr<ScreenSource> open(bool forceNoShm = false) {
+    std::unique_ptr<ScreenSource> open(
+        bool forceNoShm = false,
+        int pointerRecheckCalls = ScreenSourceOptions{}.pointerRecheckCalls) {
         ScreenSourceOptions options;
         options.display = display();
         options.forceNoShm = forceNoShm;
+        options.pointerRecheckCalls = pointerRecheckCalls;
         std::string error;
         auto source = createScreenSource(options, error);
         EXPECT_NE(source, nullptr) << error;
@@ -155,6 +162,96 @@ TEST_F(X11Capture, PointerFollowsTheRealPointerAndReadsThePixelUnderIt) {
             << "pointer read as " << x << "," << y;
         ASSERT_TRUE(source->capture());
         EXPECT_EQ(source->image().colorAt(x, y), toScreenColour(pictureColour(px, py)));
+    }
+}
+
+// Another client's window that takes the pointer's motion events for itself: a pointer warped
+// over it (as xdotool does) sends no event the source can select, so only the source's own
+// periodic look at the pointer can see it.
+class ForeignWindow {
+public:
+    explicit ForeignWindow(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
+        if (display_ == nullptr) {
+            return;
+        }
+        window_ =
+            XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 200, 100, 0, 0, 0);
+        XSelectInput(display_, window_, PointerMotionMask | KeyPressMask);
+        XMapWindow(display_, window_);
+        XSync(display_, False);
+    }
+    ForeignWindow(const ForeignWindow&) = delete;
+    ForeignWindow& operator=(const ForeignWindow&) = delete;
+    ~ForeignWindow() {
+        if (display_ != nullptr) {
+            XCloseDisplay(display_);
+        }
+    }
+    bool open() const { return display_ != nullptr; }
+
+private:
+    Display* display_ = nullptr;
+    Window window_ = 0;
+};
+
+TEST_F(X11Capture, PointerWarpedOverAnotherClientsWindowIsSeen) {
+    ASSERT_TRUE(startXvfb(320, 240));
+    const ForeignWindow window(display());
+    ASSERT_TRUE(window.open());
+    auto source = open();
+    ASSERT_NE(source, nullptr);
+    int x = -1;
+    int y = -1;
+    ASSERT_TRUE(movePointer(300, 200));
+    ASSERT_TRUE(waitUntil([&] { return source->pointer(x, y) && x == 300 && y == 200; }, 5s));
+    for (const auto& [px, py] : {std::pair{50, 40}, std::pair{150, 90}, std::pair{10, 10}}) {
+        SCOPED_TRACE(testing::Message() << "pointer at " << px << "," << py);
+        ASSERT_TRUE(movePointer(px, py));
+        EXPECT_TRUE(waitUntil([&] { return source->pointer(x, y) && x == px && y == py; }, 5s))
+            << "pointer read as " << x << "," << y;
+    }
+}
+
+// In the program the source lives beside an event loop, which watches its connection: the
+// pointer and the keys are then taken from what the server reports between the ticks. The
+// periodic look at the pointer is put off here, so only the reported events can carry the moves.
+TEST_F(X11Capture, PointerAndKeysFollowWhileAnEventLoopWatchesTheConnection) {
+    ASSERT_TRUE(startXvfb(320, 240));
+    int argc = 1;
+    char name[] = "x11_screen_source_test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    auto source = open(false, 1'000'000);
+    ASSERT_NE(source, nullptr);
+    int x = -1;
+    int y = -1;
+    const auto tick = [&] {
+        QCoreApplication::processEvents();
+        return source->pointer(x, y);
+    };
+    // Idle ticks first, so nothing read earlier is still on its way.
+    const auto settle = [&] {
+        for (int i = 0; i < 3; ++i) {
+            tick();
+            std::this_thread::sleep_for(20ms);
+        }
+    };
+    for (const auto& [px, py] : {std::pair{123, 45}, std::pair{0, 0}, std::pair{319, 239}}) {
+        SCOPED_TRACE(testing::Message() << "pointer at " << px << "," << py);
+        settle();
+        ASSERT_TRUE(movePointer(px, py));
+        EXPECT_TRUE(waitUntil([&] { return tick() && x == px && y == py; }, 5s))
+            << "pointer read as " << x << "," << y;
+    }
+    for (const auto& [keyName, key] :
+         {std::pair{"q", PolledKey::Q}, std::pair{"w", PolledKey::W}}) {
+        SCOPED_TRACE(keyName);
+        settle();
+        ASSERT_TRUE(keyDown(keyName));
+        EXPECT_TRUE(waitUntil([&] { return tick() && source->keyState(key) == -128; }, 5s));
+        settle();
+        ASSERT_TRUE(keyUp(keyName));
+        EXPECT_TRUE(waitUntil([&] { return tick() && source->keyState(key) == 0; }, 5s));
     }
 }
 
