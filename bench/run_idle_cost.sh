@@ -35,7 +35,8 @@
 #   d  as c, on a changing screen: xsetroot paints the root window another solid grey five
 #      times a second (the X server's share then includes that painting).
 # Each set-up is checked through the state file and a screenshot, then left alone for 2 s and
-# measured for N seconds:
+# measured for N seconds, with the state file held (STATE.hold exists, so the program neither
+# makes nor writes it: the figures are those of the program as used, without the file):
 #   program CPU % = delta(utime + stime of /proc/PID/stat, all threads) / (CLK_TCK * wall s)
 #   Xvfb CPU %    = the same for the X server (the captures are copied there)
 #   sum           = program + Xvfb, the figure the targets are about
@@ -188,7 +189,7 @@ wait_state() {
 
 # Starts the program; sets app_pid, startup_mapped and startup_tick (seconds after launch).
 start_app() {
-  rm -f "$state"
+  rm -f "$state" "$state.hold"
   local t0 t
   t0=$(now)
   HUELOUPE_SCREEN_SOURCE=x11 "$app" --dump-state "$state" >"$workdir/app.log" 2>&1 &
@@ -489,7 +490,11 @@ for size in "${size_list[@]}"; do
     fi
     case $scenario in m*) start_mover "$w" "$h" ;; d) start_painter ;; esac
     echo "  measuring $scenario for ${seconds} s" >&2
+    # The state file is the script's window into the program, not part of its use: held while
+    # measuring, so the figures are what the program costs without it.
+    [ -z "$peer" ] && touch "$state.hold"
     measure
+    rm -f "$state.hold"
     stop_helper "$mover_pid"; mover_pid=""
     stop_helper "$painter_pid"; painter_pid=""
     # The set-up must still hold after the window.

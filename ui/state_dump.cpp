@@ -1,6 +1,7 @@
 #include "ui/state_dump.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -113,6 +114,9 @@ bool writeStateFile(const QString& path, const Loupe& L, const QString& extra, Q
 bool StateFileWriter::update(const Loupe& L, const QString& extra, std::uint64_t shownChanges,
                              QString* error) {
     if (current_ && shownChanges == seenChanges_) {
+        return true;
+    }
+    if (QFileInfo::exists(holdPath_)) {
         return true;
     }
     QByteArray json = stateJson(L, extra);

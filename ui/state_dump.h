@@ -21,9 +21,12 @@ bool writeStateFile(const QString& path, const Loupe& L, const QString& extra, Q
 // Keeps the state file of a running window current at the cost of nothing while nothing
 // changes: the JSON is made only when the window's count of shown changes moved, and the file
 // is written only when the JSON differs from what was last written.
+// While a file named like it with ".hold" added exists, nothing is made or written (a script
+// measuring what the program costs sets its scene up through the file, then holds it); the
+// first update after the hold is gone writes the state of then.
 class StateFileWriter {
 public:
-    explicit StateFileWriter(QString path) : path_(std::move(path)) {}
+    explicit StateFileWriter(QString path) : path_(std::move(path)), holdPath_(path_ + ".hold") {}
 
     // shownChanges: the window's count of changes to what it shows. Returns false and fills
     // error when the file cannot be written; the next call tries again.
@@ -33,6 +36,7 @@ public:
 
 private:
     QString path_;
+    QString holdPath_;
     QByteArray written_;
     std::uint64_t seenChanges_ = 0;
     bool current_ = false;  // written_ is on disk and seenChanges_ is what it shows

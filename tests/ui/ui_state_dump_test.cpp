@@ -97,6 +97,37 @@ TEST(StateDump, WriterRewritesTheFileOnlyWhenItsContentChanged) {
     EXPECT_EQ(parsed(onDisk())["labels"].toObject()["lbNum"].toString(), QStringLiteral("1 of 1"));
 }
 
+// A script measuring the program's cost holds the file after setting its scene up: no change
+// reaches the file while FILE.hold exists, and the first update after it is gone writes the
+// state of then.
+TEST(StateDump, HeldFileIsLeftAloneUntilTheHoldIsGone) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("state.json"));
+    const QString hold = path + QStringLiteral(".hold");
+    const auto onDisk = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    Loupe L;
+    StateFileWriter writer(path);
+    QString error;
+    ASSERT_TRUE(writer.update(L, {}, 1, &error)) << error.toStdString();
+    const QByteArray before = onDisk();
+    QFile holdFile(hold);
+    ASSERT_TRUE(holdFile.open(QIODevice::WriteOnly));
+    holdFile.close();
+    L.ui.selectionLabel.caption = "1 of 1";
+    ASSERT_TRUE(writer.update(L, {}, 2, &error));
+    L.ui.selectionLabel.caption = "1 of 2";
+    ASSERT_TRUE(writer.update(L, {}, 3, &error));
+    EXPECT_EQ(writer.writes(), 1u);
+    EXPECT_EQ(onDisk(), before);
+    ASSERT_TRUE(QFile::remove(hold));
+    ASSERT_TRUE(writer.update(L, {}, 3, &error)) << "the same count as the last held update";
+    EXPECT_EQ(writer.writes(), 2u);
+    EXPECT_EQ(parsed(onDisk())["labels"].toObject()["lbNum"].toString(), QStringLiteral("1 of 2"));
+}
+
 TEST(StateDump, WriterTriesAgainAfterAFailedWrite) {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("later"));
