@@ -42,7 +42,7 @@ constexpr BgraPixel BGRA(int r, int g, int b, int a = 255) {
 }
 
 // The toolkit colour 0x00BBGGRR of a pixel, alpha dropped.
-constexpr std::uint32_t BGRAToColor(BgraPixel p) {
+constexpr std::uint32_t packedColour(BgraPixel p) {
     return static_cast<std::uint32_t>(p.red) | (static_cast<std::uint32_t>(p.green) << 8) |
            (static_cast<std::uint32_t>(p.blue) << 16);
 }

@@ -35,7 +35,7 @@ void showNoisePanel(Loupe& L) {
     ui.noiseAveragingBar.visible = true;
     ui.noiseScaleBar.visible = true;
     for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
-        (ui.*ch.label).fontColor = BGRAToColor(t.*ch.colour);
+        (ui.*ch.label).fontColor = packedColour(t.*ch.colour);
     }
 }
 

@@ -13,6 +13,12 @@
 namespace hueloupe {
 namespace {
 
+// The file's bytes; empty when it cannot be read.
+QByteArray fileContent(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QJsonObject parsed(const QByteArray& json) {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
@@ -78,10 +84,7 @@ TEST(StateDump, UnwritablePlaceIsReported) {
 TEST(StateDump, WriterRewritesTheFileOnlyWhenItsContentChanged) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("state.json"));
-    const auto onDisk = [&] {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
+    const auto onDisk = [&] { return fileContent(path); };
     Loupe L;
     StateFileWriter writer(path);
     QString error;
@@ -104,10 +107,7 @@ TEST(StateDump, HeldFileIsLeftAloneUntilTheHoldIsGone) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("state.json"));
     const QString hold = path + QStringLiteral(".hold");
-    const auto onDisk = [&] {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
+    const auto onDisk = [&] { return fileContent(path); };
     Loupe L;
     StateFileWriter writer(path);
     QString error;

@@ -82,9 +82,9 @@ TEST(BgraBitmap, PixelAccessOutsideIsSafe) {
 }
 
 TEST(BgraBitmap, BGRAToColorIsBbggrrWithoutAlpha) {
-    EXPECT_EQ(BGRAToColor(BGRA(0x12, 0x34, 0x56, 0x78)), 0x00563412u);
-    EXPECT_EQ(BGRAToColor(BGRA(255, 0, 0, 0)), 0x000000FFu);
-    EXPECT_EQ(BGRAToColor(BGRA(0, 0, 255, 255)), 0x00FF0000u);
+    EXPECT_EQ(packedColour(BGRA(0x12, 0x34, 0x56, 0x78)), 0x00563412u);
+    EXPECT_EQ(packedColour(BGRA(255, 0, 0, 0)), 0x000000FFu);
+    EXPECT_EQ(packedColour(BGRA(0, 0, 255, 255)), 0x00FF0000u);
 }
 
 struct RectCase {
