@@ -76,6 +76,17 @@ std::unique_ptr<Loupe> makeLoupe(bool overlayOpened) {
     return L;
 }
 
+// 51 points in three rows across the screen, the first selected.
+void placeFiftyOnePoints(Loupe& L) {
+    auto& p = L.st.points;
+    for (int i = 1; i <= 51; ++i) {
+        p.x[i] = 40 + (i % 17) * 110;
+        p.y[i] = 60 + (i / 17) * 300;
+    }
+    p.count = 51;
+    p.selected = 1;
+}
+
 void BM_PassNoPoints(benchmark::State& state) {
     auto L = makeLoupe(state.range(0) == 1);
     const hueloupe::ScreenImage s = screen();
@@ -88,13 +99,7 @@ BENCHMARK(BM_PassNoPoints)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void BM_Pass51PointsZoom1(benchmark::State& state) {
     auto L = makeLoupe(state.range(0) == 1);
     L->magnifier.zoom = 1;
-    auto& p = L->st.points;
-    for (int i = 1; i <= 51; ++i) {
-        p.x[i] = 40 + (i % 17) * 110;
-        p.y[i] = 60 + (i / 17) * 300;
-    }
-    p.count = 51;
-    p.selected = 1;
+    placeFiftyOnePoints(*L);
     const hueloupe::ScreenImage s = screen();
     for (auto _ : state) {
         benchmark::DoNotOptimize(hueloupe::runSamplingPass(*L, s, 960, 540));
@@ -107,13 +112,7 @@ BENCHMARK(BM_Pass51PointsZoom1)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // of the 53 patch rectangles dominates).
 void BM_Footprint51Points(benchmark::State& state) {
     auto L = makeLoupe(false);
-    auto& p = L->st.points;
-    for (int i = 1; i <= 51; ++i) {
-        p.x[i] = 40 + (i % 17) * 110;
-        p.y[i] = 60 + (i / 17) * 300;
-    }
-    p.count = 51;
-    p.selected = 1;
+    placeFiftyOnePoints(*L);
     for (auto _ : state) {
         benchmark::DoNotOptimize(hueloupe::passFootprint(*L, 960, 540, kScreenW, kScreenH));
     }
