@@ -14,6 +14,14 @@ QImage wrapBitmap(const BgraBitmap& bitmap) {
                   QImage::Format_ARGB32);
 }
 
+QImage wrapOpaqueBitmap(const BgraBitmap& bitmap) {
+    if (bitmap.empty()) {
+        return {};
+    }
+    return QImage(bitmap.data(), bitmap.width(), bitmap.height(), bitmap.bytesPerLine(),
+                  QImage::Format_RGB32);
+}
+
 QImage toQImage(const BgraBitmap& bitmap) {
     return wrapBitmap(bitmap).copy();
 }

@@ -12,6 +12,8 @@ namespace hueloupe {
 
 // A QImage that reads the bitmap's pixels in place; valid while the bitmap is unchanged.
 QImage wrapBitmap(const BgraBitmap& bitmap);
+// The same for a bitmap whose pixels are all opaque: painted without a conversion.
+QImage wrapOpaqueBitmap(const BgraBitmap& bitmap);
 // An independent copy (for the clipboard and for files).
 QImage toQImage(const BgraBitmap& bitmap);
 // Replaces the bitmap by a copy of the image (any format), every pixel opaque-or-not as given.

@@ -23,7 +23,9 @@ void ImageView::refresh() {
 }
 
 void ImageView::paintEvent(QPaintEvent* event) {
-    const QImage image = wrapBitmap(picture_);
+    // A shown picture is opaque (the model blends every view onto it), so it is painted as it
+    // is, without a conversion to the window's format.
+    const QImage image = wrapOpaqueBitmap(picture_);
     if (image.isNull()) {
         return;
     }

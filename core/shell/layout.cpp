@@ -137,6 +137,8 @@ void onMainWindowResize(Loupe& L) {
     ui.magnifierPanel.top = h - ui.magnifierPanel.height;
     ui.readoutPanel.top = h - ui.readoutPanel.height;
     ui.noisePanel.top = h - ui.noisePanel.height;
+    // The sample bars are drawn as wide as the window shows them, not wider.
+    ui.sampleView.width = ui.mainWindow.width;
     ui.sampleView.height = h - ui.readoutPanel.height;
     ui.plotView.height = h - ui.readoutPanel.height;
     fitCanvas(ui.sampleView);

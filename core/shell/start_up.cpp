@@ -190,7 +190,6 @@ void setStartGeometry(Loupe& L, int screenWidth, int screenHeight) {
     setFormWidth(f, kMainStartWidth);
     setFormHeight(f, kMainStartHeight);
     f.minHeight = 0;
-    L.ui.sampleView.width = kMainMaxWidth;
     L.ui.plotView.width = kMainMaxWidth;
     f.left = std::max(0, std::min(kMainStartLeft, screenWidth - f.width));
     f.top = std::max(0, std::min(kMainStartTop, screenHeight - f.height));

@@ -6,6 +6,7 @@
 //
 // Writes <out-dir>/ticks.txt (per tick: a digest of every picture and control of both windows)
 // and the measurement log files the run wrote, under <out-dir>/log/.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +56,22 @@ void addPicture(Digest& d, const ImageControl& image) {
     }
 }
 
+// A picture laid directly on a window, as far as the window shows it: what lies right of the
+// window's edge is not on screen, so neither the control's width nor its canvas count past it.
+void addShownPicture(Digest& d, const ImageControl& image, const TopLevelWindow& window) {
+    const int shown = std::clamp(window.width - image.left, 0, image.width);
+    Control visible = image;
+    visible.width = shown;
+    addControl(d, visible);
+    const auto& canvas = image.canvas;
+    const int columns = std::min(shown, canvas.width());
+    d.number(columns);
+    d.number(canvas.height());
+    for (int row = 0; row < canvas.height(); ++row) {
+        d.bytes(canvas.scanline(row), static_cast<std::size_t>(columns) * 4);
+    }
+}
+
 void addWindow(Digest& d, const TopLevelWindow& f) {
     for (long long v :
          {static_cast<long long>(f.left), static_cast<long long>(f.top),
@@ -89,10 +106,12 @@ int main(int argc, char** argv) {
         Digest d;
         addWindow(d, w.mainWindow);
         addWindow(d, w.overlayWindow);
+        addPicture(d, w.splashView);
+        addShownPicture(d, w.sampleView, w.mainWindow);
+        addShownPicture(d, w.plotView, w.mainWindow);
         for (const ImageControl* image :
-             {&w.splashView, &w.sampleView, &w.plotView, &w.noiseView, &w.hueStripView,
-              &w.scaledHueStripView, &w.saturationStripView, &w.zoneStripView, &w.scopeView,
-              &w.magnifierView}) {
+             {&w.noiseView, &w.hueStripView, &w.scaledHueStripView, &w.saturationStripView,
+              &w.zoneStripView, &w.scopeView, &w.magnifierView}) {
             addPicture(d, *image);
         }
         for (const Control* c : {&w.fitChart,           &w.noiseLuminanceBox,

@@ -157,7 +157,9 @@ TEST(MainWindowStart, ReadoutsSitBottomLeftUnderTheSampleViewAndTheSplash) {
     UiFixture f;
     EXPECT_EQ(f.child("readoutPanel")->geometry(), QRect(0, 281, 200, 84));
     EXPECT_EQ(f.child("magnifierPanel")->geometry(), QRect(201, 281, 265, 84));
-    EXPECT_EQ(f.child("sampleView")->geometry(), QRect(0, 0, 1920, 281));
+    // The sample bars are as wide as the window.
+    EXPECT_EQ(f.child("sampleView")->geometry(), QRect(0, 0, f.w().width(), 281));
+    EXPECT_EQ(f.w().width(), 285);
     EXPECT_EQ(f.child("splashView")->geometry(), QRect(0, -12, 300, 300));
 }
 

@@ -41,6 +41,19 @@ TEST_F(Layout, PlotAndStripsFollowTheHeightInLineMode) {
     EXPECT_EQ(ui.fitChart.height, 1);
 }
 
+// The sample bars are drawn only as wide as the window shows them: widening the window widens
+// the picture, narrowing it narrows the picture.
+TEST_F(Layout, SampleBarPictureFollowsTheWindowsWidth) {
+    for (const int width : {700, 1920, 285}) {
+        SCOPED_TRACE(width);
+        L.ui.mainWindow.width = width;
+        onMainWindowResize(L);
+        EXPECT_EQ(L.ui.sampleView.width, width);
+        EXPECT_EQ(L.ui.sampleView.canvas.width(), width);
+        EXPECT_EQ(L.ui.sampleView.canvas.height(), L.ui.sampleView.height);
+    }
+}
+
 TEST_F(Layout, StripsMatchTheSampleViewInMultiPatchMode) {
     endSplash(L);
     resizeTo(645);

@@ -238,7 +238,7 @@ TEST(StartUp, WindowStaysOnAScreenSmallerThanItsStartPosition) {
 
 TEST_F(Started, LayoutFitsTheStartHeight) {
     const auto& ui = L.ui;
-    EXPECT_EQ(ui.sampleView.width, 1920);
+    EXPECT_EQ(ui.sampleView.width, ui.mainWindow.width);
     EXPECT_EQ(ui.sampleView.height, 281);
     EXPECT_EQ(ui.plotView.width, 1920);
     EXPECT_EQ(ui.plotView.height, 281);
