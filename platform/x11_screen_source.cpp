@@ -713,10 +713,12 @@ private:
 
     // Reads the events waiting on the connection without a round trip: the root's
     // ConfigureNotify gives its new size, DAMAGE the changed rectangles, keyboard mapping
-    // changes keep the keycode lookup current, and nothing piles up in the queue.
+    // changes keep the keycode lookup current, and nothing piles up in the queue. One read from
+    // the socket takes what has arrived; what arrives meanwhile wakes the watcher and is read on
+    // the next call.
     void readEvents(Connection& c) {
         Display* display = c.display.get();
-        while (XPending(display) > 0) {
+        for (int waiting = XEventsQueued(display, QueuedAfterFlush); waiting > 0; --waiting) {
             XEvent event;
             XNextEvent(display, &event);
             if (c.damage != 0 && event.type == c.damageEventBase + XDamageNotify) {
