@@ -37,7 +37,9 @@
 # Each set-up is checked through the state file and a screenshot, then left alone for 2 s and
 # measured for N seconds, with the state file held (STATE.hold exists, so the program neither
 # makes nor writes it: the figures are those of the program as used, without the file):
-#   program CPU % = delta(utime + stime of /proc/PID/stat, all threads) / (CLK_TCK * wall s)
+#   program CPU % = delta(time on a CPU, in ns, summed over /proc/PID/task/*/schedstat) /
+#                   (1e9 * wall s): counted to the nanosecond, where utime + stime of
+#                   /proc/PID/stat counts in 10 ms steps (0.05 % of a core over 20 s)
 #   Xvfb CPU %    = the same for the X server (the captures are copied there)
 #   sum           = program + Xvfb, the figure the targets are about
 #   peak RSS      = VmHWM of /proc/PID/status at the end of the window (VmRSS also shown)
@@ -84,7 +86,7 @@ done
 
 app=$build/app/hueloupe
 paint=$build/tests/hueloupe_paint_root
-for tool in Xvfb xdotool xsetroot import convert jq bc getconf; do
+for tool in Xvfb xdotool xsetroot import convert jq bc; do
   command -v "$tool" >/dev/null || { echo "run_idle_cost: $tool is not installed (see scripts/setup.sh)" >&2; exit 1; }
 done
 [ -x "$app" ] || { echo "run_idle_cost: $app not found; build the hueloupe target first" >&2; exit 1; }
@@ -92,7 +94,6 @@ done
 app=$(realpath "$app")
 paint=$(realpath "$paint")
 
-clk_tck=$(getconf CLK_TCK)
 workdir=$(mktemp -d /tmp/hueloupe-idle-cost-XXXXXX)
 [ -n "$shots" ] && mkdir -p "$shots"
 state=$workdir/state.json
@@ -416,9 +417,10 @@ start_painter() {
 
 # --- measuring -----------------------------------------------------------------------------
 
-cpu_ticks() {
-  # Fields after the command name (which may hold spaces): utime is the 12th, stime the 13th.
-  sed 's/^.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'
+# Nanoseconds the process's threads have run, from the scheduler's own account.
+cpu_ns() {
+  [ -d "/proc/$1" ] || return 1
+  cat "/proc/$1"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%.0f", ns}'
 }
 
 # Busy and total jiffies of all CPUs together.
@@ -435,14 +437,14 @@ status_kib() {
 measure() {
   sleep "$settle"
   local a0 x0 t0 a1 x1 t1 wall m0 m1
-  a0=$(cpu_ticks "$app_pid"); x0=$(cpu_ticks "$xvfb_pid"); m0=$(machine_ticks); t0=$(now)
+  a0=$(cpu_ns "$app_pid"); x0=$(cpu_ns "$xvfb_pid"); m0=$(machine_ticks); t0=$(now)
   sleep "$seconds"
-  a1=$(cpu_ticks "$app_pid") || fail "the program ended while being measured"
-  x1=$(cpu_ticks "$xvfb_pid"); m1=$(machine_ticks); t1=$(now)
+  a1=$(cpu_ns "$app_pid") || fail "the program ended while being measured"
+  x1=$(cpu_ns "$xvfb_pid"); m1=$(machine_ticks); t1=$(now)
   busy_cores=$(echo "$m0 $m1 $(nproc)" | awk '{printf "%.2f", $5 * ($3 - $1) / ($4 - $2)}')
   wall=$(echo "$t1 - $t0" | bc)
-  app_cpu=$(echo "scale=4; 100 * ($a1 - $a0) / ($clk_tck * $wall)" | bc)
-  xvfb_cpu=$(echo "scale=4; 100 * ($x1 - $x0) / ($clk_tck * $wall)" | bc)
+  app_cpu=$(echo "scale=4; 100 * ($a1 - $a0) / (1000000000 * $wall)" | bc)
+  xvfb_cpu=$(echo "scale=4; 100 * ($x1 - $x0) / (1000000000 * $wall)" | bc)
   hwm_mib=$(echo "scale=2; $(status_kib "$app_pid" VmHWM) / 1024" | bc)
   rss_mib=$(echo "scale=2; $(status_kib "$app_pid" VmRSS) / 1024" | bc)
 }
