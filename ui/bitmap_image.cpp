@@ -6,20 +6,23 @@
 
 namespace hueloupe {
 
-QImage wrapBitmap(const BgraBitmap& bitmap) {
+namespace {
+
+QImage wrapAs(const BgraBitmap& bitmap, QImage::Format format) {
     if (bitmap.empty()) {
         return {};
     }
-    return QImage(bitmap.data(), bitmap.width(), bitmap.height(), bitmap.bytesPerLine(),
-                  QImage::Format_ARGB32);
+    return QImage(bitmap.data(), bitmap.width(), bitmap.height(), bitmap.bytesPerLine(), format);
+}
+
+}  // namespace
+
+QImage wrapBitmap(const BgraBitmap& bitmap) {
+    return wrapAs(bitmap, QImage::Format_ARGB32);
 }
 
 QImage wrapOpaqueBitmap(const BgraBitmap& bitmap) {
-    if (bitmap.empty()) {
-        return {};
-    }
-    return QImage(bitmap.data(), bitmap.width(), bitmap.height(), bitmap.bytesPerLine(),
-                  QImage::Format_RGB32);
+    return wrapAs(bitmap, QImage::Format_RGB32);
 }
 
 QImage toQImage(const BgraBitmap& bitmap) {

@@ -21,6 +21,17 @@ TEST(BitmapImage, WrapReadsEachChannelInPlace) {
     EXPECT_TRUE(wrapBitmap(BgraBitmap()).isNull());
 }
 
+// The views' pictures are opaque: Qt takes them as RGB32, still in place, and paints them by copy.
+TEST(BitmapImage, OpaqueWrapReadsInPlaceAsRgb32) {
+    BgraBitmap bmp(3, 2, BGRA(0, 0, 0));
+    bmp.setPixel(1, 1, BGRA(10, 20, 30));
+    const QImage image = wrapOpaqueBitmap(bmp);
+    EXPECT_EQ(image.constBits(), bmp.data());
+    EXPECT_EQ(image.format(), QImage::Format_RGB32);
+    EXPECT_EQ(image.pixel(1, 1), qRgb(10, 20, 30));
+    EXPECT_TRUE(wrapOpaqueBitmap(BgraBitmap()).isNull());
+}
+
 TEST(BitmapImage, QImageComesBackPixelForPixel) {
     QImage source(4, 3, QImage::Format_RGB888);
     for (int y = 0; y < 3; ++y) {
