@@ -7,7 +7,6 @@
 #include <QFont>
 #include <QSize>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "core/model/window_model.h"
@@ -15,8 +14,6 @@
 class QWidget;
 
 namespace hueloupe {
-
-class LabelSizer;
 
 enum class ControlKind { Plain, Label, Button, CheckBox, TrackBar, UpDown, Image };
 
@@ -31,19 +28,10 @@ struct ControlMirror {
     std::string shownCaption;
     bool captionShown = false;
     std::uint32_t shownFontColor = 0xFFFFFFFFu;
-    // An auto-sized label's sizes of the caption lines met so far (see autoSizeOf).
-    std::shared_ptr<LabelSizer> sizer;
 };
 
 // Applies geometry, visibility, enabled state and the kind's own properties.
 void applyControl(ControlMirror& mirror);
-
-// The size an auto-sized label takes for its caption: the label's own size hint. For a caption
-// of printable ASCII that is as wide as its widest line and as high as its number of lines ask,
-// so the sizes are taken line by line from a hidden label set up alike, and kept: the readouts
-// change their text every pass while the pointer moves, and laying the whole text out for the
-// size and again for the paint was a tenth of the program's work.
-QSize autoSizeOf(ControlMirror& mirror);
 
 // A toolkit colour 0x00BBGGRR as a QColor.
 QColor toQColor(std::uint32_t bgr);

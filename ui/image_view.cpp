@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 
 #include "core/raster/bgra_bitmap.h"
 #include "ui/bitmap_image.h"
@@ -16,10 +17,34 @@ void ImageView::refresh(std::uint64_t generation) {
         shownGeneration_ = generation;
         update();
     }
+    markOpacity();
 }
 
 void ImageView::refresh() {
     update();
+    markOpacity();
+}
+
+void ImageView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    markOpacity();
+}
+
+void ImageView::markOpacity() {
+    bool covers = false;
+    switch (fit_) {
+        case Fit::Actual:
+            covers = picture_.width() >= width() && picture_.height() >= height();
+            break;
+        case Fit::Stretch:
+            covers = !picture_.empty();
+            break;
+        case Fit::Proportional:
+            break;
+    }
+    if (testAttribute(Qt::WA_OpaquePaintEvent) != covers) {
+        setAttribute(Qt::WA_OpaquePaintEvent, covers);
+    }
 }
 
 void ImageView::paintEvent(QPaintEvent* event) {

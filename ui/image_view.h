@@ -27,8 +27,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // A view its picture covers is opaque to Qt, which then paints nothing beneath it.
+    void markOpacity();
+
     const BgraBitmap& picture_;
     Fit fit_;
     std::uint64_t shownGeneration_ = ~std::uint64_t{0};

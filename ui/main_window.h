@@ -22,13 +22,13 @@
 #include "ui/image_view.h"
 
 class QCheckBox;
-class QLabel;
 class QPushButton;
 class QTimer;
 
 namespace hueloupe {
 
 struct Loupe;
+class CaptionLabel;
 class ScreenSource;
 class ScopeWindow;
 class UpDown;
@@ -112,7 +112,8 @@ private:
     QWidget* makePanel(const char* name, const Control& model);
     ImageView* makeImage(const char* name, ImageControl& model, ImageView::Fit fit,
                          QWidget* parent);
-    QLabel* makeLabel(const char* name, const Control& model, const QFont& font, QWidget* parent);
+    CaptionLabel* makeLabel(const char* name, const Control& model, const QFont& font,
+                            QWidget* parent);
     QCheckBox* makeCheckBox(const char* name, Control& model, QWidget* parent);
     QPushButton* makeButton(const char* name, const Control& model, QWidget* parent);
     void mirror(QWidget* widget, const Control& model, ControlKind kind, bool autoSize = false);

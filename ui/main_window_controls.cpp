@@ -16,6 +16,7 @@
 #include "core/shell/modes.h"
 #include "core/shell/mouse.h"
 #include "platform/screen_source.h"
+#include "ui/caption_label.h"
 #include "ui/image_view.h"
 #include "ui/main_window.h"
 #include "ui/mouse_router.h"
@@ -63,14 +64,11 @@ ImageView* MainWindow::makeImage(const char* name, ImageControl& model, ImageVie
     return view;
 }
 
-QLabel* MainWindow::makeLabel(const char* name, const Control& model, const QFont& font,
-                              QWidget* parent) {
-    auto* label = new QLabel(parent);
+CaptionLabel* MainWindow::makeLabel(const char* name, const Control& model, const QFont& font,
+                                    QWidget* parent) {
+    auto* label = new CaptionLabel(parent);
     label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
     label->setFont(font);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setContentsMargins(0, 0, 0, 0);
     mirror(label, model, ControlKind::Label, /*autoSize=*/true);
     return label;
 }
@@ -166,7 +164,7 @@ void MainWindow::buildReadoutPanel() {
     // "Help" lies under the "Add" button, which covers it in multi-patch mode.
     QFont help = arialNarrowFont(15);
     help.setUnderline(true);
-    QLabel* helpLink = makeLabel("helpLabel", ui.helpLabel, help, panel);
+    CaptionLabel* helpLink = makeLabel("helpLabel", ui.helpLabel, help, panel);
     helpLink->setCursor(Qt::PointingHandCursor);
     helpLink->setToolTip(tr("Open the help page"));
     makeButton("averageAddButton", ui.averageAddButton, panel)

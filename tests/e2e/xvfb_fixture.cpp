@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,9 +22,21 @@ constexpr int kFirstDisplay = 90;
 constexpr int kDisplaysTried = 100;
 constexpr auto kServerStartTimeout = std::chrono::seconds(15);
 
+std::string heldPath(int number) {
+    return "/tmp/hueloupe-xvfb-" + std::to_string(number) + ".held";
+}
+
+// Whether a live test process holds the number while its server is down for a restart.
+bool displayHeld(int number) {
+    std::ifstream in(heldPath(number));
+    pid_t pid = 0;
+    return in >> pid && pid > 0 && (kill(pid, 0) == 0 || errno == EPERM);
+}
+
 bool displayLocked(int number) {
     std::error_code ignored;
-    return std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock", ignored);
+    return std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock", ignored) ||
+           displayHeld(number);
 }
 
 std::string fileTail(const std::string& path, std::size_t characters = 600) {
@@ -92,8 +105,16 @@ std::string XvfbServer::restart() {
     if (number_ < 0) {
         return "the server was never started";
     }
+    // Held while the server is down, so that a test starting meanwhile takes another number.
+    const std::string held = heldPath(number_);
+    {
+        std::ofstream out(held, std::ios::trunc);
+        out << getpid() << '\n';
+    }
     stop();
-    return launch(number_);
+    std::string error = launch(number_);
+    std::remove(held.c_str());
+    return error;
 }
 
 std::string XvfbServer::launch(int number) {

@@ -1,11 +1,13 @@
-// Mirroring the model onto widgets: an auto-sized label always takes the size its caption asks
-// for, whether that size is laid out again or remembered from an earlier caption of its shape.
+// Mirroring the model onto widgets: an auto-sized label always takes the size a QLabel of its
+// font asks for, whether that size is laid out again or remembered from an earlier caption of
+// its shape.
 #include <QLabel>
 #include <memory>
 #include <random>
 #include <string>
 #include <utility>
 
+#include "ui/caption_label.h"
 #include "ui/control_mirror.h"
 
 #include "ui/ui_test_support.h"
@@ -13,7 +15,7 @@
 namespace hueloupe {
 namespace {
 
-// A label set up like the window's labels.
+// A QLabel set up like the window's labels.
 void setUpLabel(QLabel& label, const QFont& font) {
     label.setTextFormat(Qt::PlainText);
     label.setFont(font);
@@ -21,11 +23,11 @@ void setUpLabel(QLabel& label, const QFont& font) {
     label.setContentsMargins(0, 0, 0, 0);
 }
 
-// A mirrored auto-sized label, and a twin label given the same captions in the same order that
+// A mirrored auto-sized label, and a twin QLabel given the same captions in the same order that
 // answers the size hint itself: the size it asks for, with the same history.
 struct MirroredLabel {
     explicit MirroredLabel(const QFont& font) {
-        setUpLabel(*label, font);
+        label->setFont(font);
         setUpLabel(twin, font);
         mirror.widget = label.get();
         mirror.model = &model;
@@ -40,7 +42,7 @@ struct MirroredLabel {
         return {label->size(), twin.sizeHint()};
     }
     Control model;
-    std::unique_ptr<QLabel> label = std::make_unique<QLabel>();
+    std::unique_ptr<CaptionLabel> label = std::make_unique<CaptionLabel>();
     QLabel twin;
     ControlMirror mirror;
 };

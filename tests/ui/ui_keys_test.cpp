@@ -1,8 +1,8 @@
 // Keys through the window: the polled Q and W keys on every tick, and characters
 // typed in either window, whichever control has the focus.
 #include <QKeyEvent>
-#include <QLabel>
 
+#include "ui/caption_label.h"
 #include "ui/ui_test_support.h"
 
 namespace hueloupe {
@@ -18,7 +18,7 @@ QPoint point(const Loupe& L, int i) {
 }
 
 QString selectionLabel(UiFixture& f) {
-    return f.child<QLabel>("selectionLabel")->text();
+    return f.child<CaptionLabel>("selectionLabel")->text();
 }
 
 void sendKey(QWidget* window, QEvent::Type type, int key, const QString& text,
@@ -63,7 +63,7 @@ TEST(PolledKeys, HeldWRepeatsEveryTick) {
     EXPECT_EQ(f.L.plot.plotDots, start);
     f.tick();
     EXPECT_NE(f.L.plot.plotDots, start);
-    EXPECT_EQ(f.child<QLabel>("keyStateLabel")->text(), QStringLiteral("-128"));
+    EXPECT_EQ(f.child<CaptionLabel>("keyStateLabel")->text(), QStringLiteral("-128"));
 }
 
 TEST(PolledKeys, HeldWClearsThePointsInMultiPatchMode) {

@@ -1,7 +1,6 @@
 // The main window at start-up, after the splash timer, and through the close requests:
 // the model's defaults must reach the real widgets, and the window must fold before it closes.
 #include <QCheckBox>
-#include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/caption_label.h"
 #include "ui/image_view.h"
 #include "ui/ui_test_support.h"
 
@@ -127,7 +127,8 @@ bool intendedOverlap(const QWidget* a, const QWidget* b, const QRect& overlap) {
         qobject_cast<const QPushButton*>(b) != nullptr) {
         return overlap.width() <= 2;
     }
-    if (qobject_cast<const QLabel*>(a) != nullptr && qobject_cast<const QLabel*>(b) != nullptr) {
+    if (qobject_cast<const CaptionLabel*>(a) != nullptr &&
+        qobject_cast<const CaptionLabel*>(b) != nullptr) {
         return overlap.height() <= 4;
     }
     return false;
@@ -165,7 +166,7 @@ TEST(MainWindowStart, ReadoutsSitBottomLeftUnderTheSampleViewAndTheSplash) {
 
 TEST(MainWindowStart, FontsAndColoursOfTheLabels) {
     UiFixture f;
-    auto* help = f.child<QLabel>("helpLabel");
+    auto* help = f.child<CaptionLabel>("helpLabel");
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->text(), QStringLiteral("Help"));
     EXPECT_EQ(help->font().pixelSize(), 15);
@@ -173,14 +174,14 @@ TEST(MainWindowStart, FontsAndColoursOfTheLabels) {
     EXPECT_EQ(help->palette().color(QPalette::WindowText), QColor(64, 150, 255));
 
     for (const char* name : {"rgbReadoutLabel", "colourReadoutLabel", "xCoordinatesLabel"}) {
-        auto* label = f.child<QLabel>(name);
+        auto* label = f.child<CaptionLabel>(name);
         ASSERT_NE(label, nullptr) << name;
         EXPECT_EQ(label->font().pixelSize(), 14) << name;
         EXPECT_TRUE(label->font().fixedPitch()) << name;
         EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 128, 0)) << name;
     }
-    EXPECT_EQ(f.child<QLabel>("selectionLabel")->font().pixelSize(), 15);
-    EXPECT_EQ(f.child<QLabel>("noiseLuminanceLabel")->font().pixelSize(), 12);
+    EXPECT_EQ(f.child<CaptionLabel>("selectionLabel")->font().pixelSize(), 15);
+    EXPECT_EQ(f.child<CaptionLabel>("noiseLuminanceLabel")->font().pixelSize(), 12);
 }
 
 TEST(MainWindowStart, ButtonsCheckBoxesAndTrackBarsShowTheirStartState) {

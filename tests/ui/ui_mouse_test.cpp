@@ -2,13 +2,13 @@
 // clicks, and that each control of both windows reaches its handler.
 #include <QCheckBox>
 #include <QDesktopServices>
-#include <QLabel>
 #include <QSlider>
 #include <QTextBrowser>
 #include <QUrl>
 #include <cstring>
 
 #include "core/shell/mouse.h"
+#include "ui/caption_label.h"
 #include "ui/image_view.h"
 #include "ui/mouse_router.h"
 #include "ui/ui_test_support.h"
@@ -210,7 +210,7 @@ TEST(MouseOnViews, LeftClickOnTheSampleViewSelectsAPatch) {
     test::click(sampleBars, Qt::LeftButton, {200, 10});
     EXPECT_EQ(f.L.st.points.selected, 2);
     f.tick();
-    EXPECT_EQ(f.child<QLabel>("selectionLabel")->text(), QStringLiteral("2 of 2"));
+    EXPECT_EQ(f.child<CaptionLabel>("selectionLabel")->text(), QStringLiteral("2 of 2"));
 }
 
 TEST(MouseOnPanels, CheckBoxClickGoesThroughTheChangeHandler) {
@@ -244,7 +244,7 @@ TEST(MouseOnPanels, NoisePanelLabelsToggleTheirCurvesAndSwitchBack) {
     EXPECT_EQ(f.child("noisePanel")->x(), f.child("magnifierPanel")->x());
     EXPECT_FALSE(f.child("noiseAveragingBar")->isHidden());
     // The labels take their curves' colours: red for R.
-    EXPECT_EQ(f.child<QLabel>("noiseRedLabel")->palette().color(QPalette::WindowText),
+    EXPECT_EQ(f.child<CaptionLabel>("noiseRedLabel")->palette().color(QPalette::WindowText),
               QColor(255, 0, 0));
 
     QWidget* red = f.child("noiseRedLabel");
