@@ -25,9 +25,6 @@
 #   m  moving: like a, with the pointer moving all the time (one xdotool process moves it
 #      40 pixels every 50 ms around a circle on the root window);
 #   m-magnus, m-kmag  the peers with the same pointer movement;
-#   m-magnus10  magnus refreshing every 100 ms (--refresh-interval=100), the program's own
-#      tick, with the same movement: a like-for-like figure shown beside the others (magnus's
-#      default is 250 ms); the targets compare against the peers at their defaults;
 #   b  multi-patch mode with 51 points placed with the real pointer and the physical Q key
 #      (held until the state file shows the point: the program polls the key ten times a
 #      second), the main window moved fully onto the screen; nothing changing;
@@ -65,7 +62,7 @@ sizes=1920x1080,3840x2160
 build=build
 shots=""
 settle=2
-scenarios=a,a-magnus,a-kmag,m,m-magnus,m-kmag,m-magnus10,b,c,d
+scenarios=a,a-magnus,a-kmag,m,m-magnus,m-kmag,b,c,d
 peers=1
 
 usage() {
@@ -381,14 +378,13 @@ install_peers() {
     { echo "run_idle_cost: cannot install ${missing[*]}" >&2; exit 1; }
 }
 
-# Starts a peer magnifier (with its defaults, or the options given after its name) and waits up to 10 s until it shows a window; sets
+# Starts a peer magnifier with its defaults and waits up to 10 s until it shows a window; sets
 # peer_note to "(no window)" when it runs without one (magnus does so on a bare Xvfb without a
 # window manager: its figures then are those of its polling only).
 start_peer() {
   local name=$1
-  shift
   peer_note=""
-  "$name" "$@" >"$workdir/app.log" 2>&1 &
+  "$name" >"$workdir/app.log" 2>&1 &
   app_pid=$!
   for _ in $(seq 200); do
     kill -0 "$app_pid" 2>/dev/null || fail "$name exited at start"
@@ -459,7 +455,6 @@ declare -A names
 names=([a]="a: hueLOUPE, pointer still" [a-magnus]="a: magnus, pointer still"
   [a-kmag]="a: kmag, pointer still" [m]="m: hueLOUPE, pointer moving"
   [m-magnus]="m: magnus, pointer moving" [m-kmag]="m: kmag, pointer moving"
-  [m-magnus10]="m: magnus at 100 ms, pointer moving"
   [b]="b: hueLOUPE, 51 points, still" [c]="c: hueLOUPE, line, still"
   [d]="d: hueLOUPE, line, changing screen")
 declare -A sums
@@ -477,18 +472,13 @@ for size in "${size_list[@]}"; do
   for scenario in "${scenario_list[@]}"; do
     [ -n "${names[$scenario]:-}" ] || fail "unknown scenario '$scenario'"
     peer=""
-    peer_args=()
-    case $scenario in
-      *-magnus) peer=magnus ;;
-      *-magnus10) peer=magnus; peer_args=(--refresh-interval=100) ;;
-      *-kmag) peer=kmag ;;
-    esac
+    case $scenario in *-magnus) peer=magnus ;; *-kmag) peer=kmag ;; esac
     [ -n "$peer" ] && [ -z "$peers" ] && continue
     # Every run starts from the same picture (d leaves a grey root behind).
     paint_screen "$w" "$h"
     echo "  set-up $scenario on $DISPLAY" >&2
     if [ -n "$peer" ]; then
-      start_peer "$peer" "${peer_args[@]}"
+      start_peer "$peer"
       pointer_to $((w / 4)) $((h / 4))
     else
       start_app
@@ -539,8 +529,6 @@ for size in "${size_list[@]}"; do
     [ -n "${sums[$size,$s]:-}" ] && [ -n "$peer" ] &&
       echo "ratio $size $s: hueLOUPE ${sums[$size,$s]} % / cheaper peer $peer % = $(ratio "${sums[$size,$s]}" "$peer")"
   done
-  [ -n "${sums[$size,m]:-}" ] && [ -n "${sums[$size,m-magnus10]:-}" ] &&
-    echo "ratio $size m at the same refresh: hueLOUPE ${sums[$size,m]} % / magnus at 100 ms ${sums[$size,m-magnus10]} % = $(ratio "${sums[$size,m]}" "${sums[$size,m-magnus10]}")"
 done
 for s in "${scenario_list[@]}"; do
   small=${sums[1920x1080,$s]:-}; large=${sums[3840x2160,$s]:-}

@@ -59,7 +59,8 @@ void CaptionLabel::setText(const QString& text) {
     }
     shadow_.setText(text);
     lines_ = drawnByLines(text) ? text.split(u'\n') : QStringList();
-    updateGeometry();
+    // No updateGeometry(): no layout places the labels (the window sets their geometry from the
+    // model), and it would post a layout request to the parent on every new text.
     update(changedArea(before, text));
 }
 
@@ -111,7 +112,7 @@ QRegion CaptionLabel::changedArea(const QString& from, const QString& to) const 
         area += inkOf(was).translated(0, top);
         area += inkOf(now).translated(0, top);
     }
-    return area & rect();
+    return QRegion(area.boundingRect() & rect());
 }
 
 void CaptionLabel::paintEvent(QPaintEvent* event) {

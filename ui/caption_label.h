@@ -28,9 +28,10 @@ public:
     QSize sizeHint() const override;
 
     // What changing the shown text from `from` to `to` repaints: for texts drawn line by line
-    // (printable ASCII, a single line when underlined), the pixels the lines that differ touch,
-    // before and after, with a pixel more on either side; otherwise (and while disabled) the whole
-    // label.
+    // (printable ASCII, a single line when underlined), the rectangle around the pixels the
+    // lines that differ touch, before and after, with a pixel more on either side (one rectangle:
+    // every rectangle of a repaint is a request of its own to the X server); otherwise (and
+    // while disabled) the whole label.
     QRegion changedArea(const QString& from, const QString& to) const;
 
 protected:
