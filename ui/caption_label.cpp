@@ -1,6 +1,7 @@
 #include "ui/caption_label.h"
 
 #include <QEvent>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QImage>
@@ -19,6 +20,8 @@ namespace {
 constexpr Qt::Alignment kAlignment = Qt::AlignLeft | Qt::AlignTop;
 // Lines and laid-out lines kept per label: the readouts meet a few hundred at most.
 constexpr qsizetype kMaxKept = 4096;
+// Taller than any line: the columns a change covers reach over the whole height.
+constexpr int kTall = 1 << 20;
 
 void setUpLike(QLabel& label, const QFont& font) {
     label.setTextFormat(Qt::PlainText);
@@ -101,18 +104,49 @@ QRegion CaptionLabel::changedArea(const QString& from, const QString& to) const 
     const QStringList after = to.split(u'\n');
     const qsizetype count = std::max(before.size(), after.size());
     const std::vector<int>& tops = lineTops(count);
-    QRegion area;
+    QRect area;
     for (qsizetype i = 0; i < count; ++i) {
         const QString was = i < before.size() ? before[i] : QString();
         const QString now = i < after.size() ? after[i] : QString();
         if (was == now) {
             continue;
         }
-        const int top = tops[static_cast<std::size_t>(i)];
-        area += inkOf(was).translated(0, top);
-        area += inkOf(now).translated(0, top);
+        QRect line = inkOf(was) | inkOf(now);
+        if (const std::optional<QRect> columns = changedColumns(was, now)) {
+            line &= *columns;
+        }
+        area |= line.translated(0, tops[static_cast<std::size_t>(i)]);
     }
-    return QRegion(area.boundingRect() & rect());
+    return QRegion(area & rect());
+}
+
+std::optional<QRect> CaptionLabel::changedColumns(const QString& was, const QString& now) const {
+    if (columnWidth_ < 0) {
+        // Every character of a fixed-pitch font takes the same advance (checked on the widest
+        // and the narrowest letters): the characters of a column stand at the same place.
+        const QFontMetricsF metrics(font());
+        const qreal wide = metrics.horizontalAdvance(u'W');
+        columnWidth_ =
+            QFontInfo(font()).fixedPitch() && wide == metrics.horizontalAdvance(u'i') ? wide : 0;
+    }
+    if (columnWidth_ <= 0) {
+        return std::nullopt;
+    }
+    qsizetype first = 0;
+    while (first < was.size() && first < now.size() && was[first] == now[first]) {
+        ++first;
+    }
+    qsizetype last = std::max(was.size(), now.size()) - 1;
+    if (was.size() == now.size()) {
+        while (last > first && was[last] == now[last]) {
+            --last;
+        }
+    }
+    // Two pixels more on either side for glyphs reaching past their cell and for positions
+    // rounded to whole pixels.
+    const int left = static_cast<int>(std::floor(static_cast<qreal>(first) * columnWidth_)) - 2;
+    const int right = static_cast<int>(std::ceil(static_cast<qreal>(last + 1) * columnWidth_)) + 2;
+    return QRect(left, -kTall, right - left, 2 * kTall);
 }
 
 void CaptionLabel::paintEvent(QPaintEvent* event) {
@@ -251,6 +285,7 @@ QRect CaptionLabel::inkOf(const QString& line) const {
 }
 
 void CaptionLabel::forgetMeasures() {
+    columnWidth_ = -1;
     inks_.clear();
     widths_.clear();
     heights_.clear();

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 namespace hueloupe {
@@ -29,7 +30,8 @@ public:
 
     // What changing the shown text from `from` to `to` repaints: for texts drawn line by line
     // (printable ASCII, a single line when underlined), the rectangle around the pixels the
-    // lines that differ touch, before and after, with a pixel more on either side (one rectangle:
+    // lines that differ touch, before and after, with a pixel more on either side, and in a
+    // fixed-pitch font only in the columns that differ (one rectangle:
     // every rectangle of a repaint is a request of its own to the X server); otherwise (and
     // while disabled) the whole label.
     QRegion changedArea(const QString& from, const QString& to) const;
@@ -49,6 +51,9 @@ private:
     const QStaticText& laidOut(const QString& line) const;
     // The pixels a line drawn at the top of the label touches.
     QRect inkOf(const QString& line) const;
+    // In a fixed-pitch font, the columns from the first character that differs between two
+    // texts of a line to the last (to the end when their lengths differ); none otherwise.
+    std::optional<QRect> changedColumns(const QString& was, const QString& now) const;
     void forgetMeasures();
 
     // Holds the text and answers the size of a text a line-by-line measure cannot give (empty
@@ -61,6 +66,8 @@ private:
     mutable std::vector<int> tops_;
     mutable QHash<QString, QStaticText> layouts_;
     mutable QHash<QString, QRect> inks_;
+    // The advance of every character in a fixed-pitch font, 0 in others, -1 until known.
+    mutable qreal columnWidth_ = -1;
     QStringList lines_;
 };
 

@@ -126,12 +126,28 @@ TEST(CaptionLabel, RepaintsEveryPixelAChangeTouches) {
         setUp(label, font, true);
         QString previous = randomCaption();
         for (int i = 0; i < 150; ++i) {
-            // Mostly one line changed, as the readouts change.
+            // Mostly one line changed, as the readouts change: a few of its characters changed,
+            // put in or taken out, or the whole line.
             QString next = previous;
-            if (below(3) != 0 && !previous.isEmpty()) {
+            const int kind = below(6);
+            if (kind != 0 && !previous.isEmpty()) {
                 QStringList lines = previous.split(u'\n');
                 const auto which = static_cast<qsizetype>(below(static_cast<int>(lines.size())));
-                lines[which] = randomCaption().split(u'\n').first();
+                QString& line = lines[which];
+                const QChar other = QChar(
+                    alphabet[static_cast<std::size_t>(below(static_cast<int>(alphabet.size())))]);
+                const auto at = static_cast<qsizetype>(below(static_cast<int>(line.size()) + 1));
+                if (kind == 1 || line.isEmpty()) {
+                    line.insert(at, other);
+                } else if (kind == 2) {
+                    line.remove(std::min(at, line.size() - 1), 1);
+                } else if (kind <= 4) {
+                    for (int n = 1 + below(2); n > 0; --n) {
+                        line[below(static_cast<int>(line.size()))] = other;
+                    }
+                } else {
+                    line = randomCaption().split(u'\n').first();
+                }
                 next = lines.join(u'\n');
             } else {
                 next = randomCaption();
@@ -157,6 +173,15 @@ TEST(CaptionLabel, AChangedLineRepaintsThatLineAlone) {
     EXPECT_LE(area.right(),
               QFontMetrics(courierFont(14)).horizontalAdvance(QStringLiteral("H: 268deg")) + 1);
     EXPECT_TRUE(label.changedArea(before, before).isEmpty());
+
+    // In the fixed-pitch font, a changed number of as many digits repaints its columns alone:
+    // not the unit after it, which reaches the check boxes beside the readout.
+    const QString later = QStringLiteral("Y: 25%\nC: 32%\nH: 272deg\nCb: 19\nCr: 47");
+    const QRect digits = label.changedArea(after, later).boundingRect();
+    ASSERT_FALSE(digits.isEmpty());
+    const QFontMetricsF metrics(courierFont(14));
+    EXPECT_GE(digits.left(), metrics.horizontalAdvance(QStringLiteral("H: 2")) - 3);
+    EXPECT_LE(digits.right(), metrics.horizontalAdvance(QStringLiteral("H: 272")) + 3);
 }
 
 // On screen: after each new text (the label resized to it, as the window does) the window shows
