@@ -62,6 +62,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 #include "platform/pixel_conversion.h"
@@ -387,9 +388,11 @@ public:
             return false;
         }
         Connection& c = *connection_;
+        // One stretch for the reading of the events and the round trip that may follow it.
+        std::optional<XCallScope> scope;
         if (c.inputEvents) {
             if (eventsMayWait(c)) {
-                XCallScope scope;
+                scope.emplace();
                 readEvents(c);
             }
             if (c.trap.connectionLost()) {
@@ -403,7 +406,9 @@ public:
                 return pointerOnScreen_;
             }
         }
-        XCallScope scope;
+        if (!scope) {
+            scope.emplace();
+        }
         const TalkMark talk(talked_);
         // Whatever is reported from here on is newer than the answer asked for now.
         inputReported_ = false;
