@@ -518,7 +518,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::installKeyFilter() {
     // Key preview: the platform window sees every key before the focused control does, so
     // typed characters reach the handlers whichever control has the focus.
-    winId();
+    create();
     if (QWindow* window = windowHandle()) {
         window->installEventFilter(this);
         keyFilterInstalled_ = true;

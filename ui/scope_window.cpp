@@ -125,7 +125,9 @@ void ScopeWindow::closeEvent(QCloseEvent* event) {
 }
 
 void ScopeWindow::installKeyFilter() {
-    winId();
+    // create(), not winId(): asking a window that has a parent widget for its id makes every
+    // control of that parent a platform window of its own.
+    create();
     if (QWindow* window = windowHandle()) {
         window->installEventFilter(this);
         keyFilterInstalled_ = true;

@@ -164,6 +164,30 @@ TEST(MainWindowStart, ReadoutsSitBottomLeftUnderTheSampleViewAndTheSplash) {
     EXPECT_EQ(f.child("splashView")->geometry(), QRect(0, -12, 300, 300));
 }
 
+// The controls are drawn into their window, not given windows of their own: a platform window
+// per control would send each of them to the display server on its own on every repaint. The
+// scope window, a window of its own, and both windows' key preview must not change that.
+TEST(MainWindowStart, ControlsAreDrawnIntoTheWindowNotGivenWindowsOfTheirOwn) {
+    UiFixture f;
+    f.passSplash();
+    ASSERT_NE(f.w().windowHandle(), nullptr);
+    const QWidget* scope = f.child("overlayWindow");
+    ASSERT_NE(scope, nullptr);
+    EXPECT_TRUE(scope->isWindow());
+    EXPECT_NE(scope->windowHandle(), nullptr);
+    int controls = 0;
+    for (const QWidget* control : f.w().findChildren<QWidget*>()) {
+        if (control->isWindow()) {
+            continue;
+        }
+        ++controls;
+        EXPECT_FALSE(control->testAttribute(Qt::WA_NativeWindow))
+            << control->objectName().toStdString();
+        EXPECT_EQ(control->windowHandle(), nullptr) << control->objectName().toStdString();
+    }
+    EXPECT_GT(controls, 20);
+}
+
 TEST(MainWindowStart, FontsAndColoursOfTheLabels) {
     UiFixture f;
     auto* help = f.child<CaptionLabel>("helpLabel");
