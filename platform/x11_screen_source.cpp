@@ -65,6 +65,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/sampling/fresh_tiles.h"
 #include "platform/pixel_conversion.h"
 
 // Xlib's own handling of a broken connection, from Xlibint.h (not included: it defines min and
@@ -541,6 +542,9 @@ private:
             return false;
         }
         damaged_.clear();
+        if (everythingChanged_) {
+            freshTiles_.forgetAll();
+        }
         everythingChanged_ = false;
         if (pendingWidth_ != width_ || pendingHeight_ != height_) {
             allocate(c, pendingWidth_, pendingHeight_);
@@ -567,15 +571,32 @@ private:
 
     // Each rectangle into the screen-sized buffer at its place. False when a request failed;
     // the caller then tries the whole screen (which also notices a smaller screen).
+    // Where DAMAGE reports every change, the buffer keeps what was captured: the tiles no
+    // change touched since are read from it again, and only the stale ones are asked for.
     bool captureParts(Connection& c, const ScreenRegion& parts) {
         ensureBuffer();
+        const bool reuse = keepsCaptures(c);
         for (const ScreenRect& r : parts) {
-            if (!capturePart(c, r)) {
+            const ScreenRect wanted = reuse ? freshTiles_.staleAround(r) : r;
+            if (wanted.empty()) {
+                continue;
+            }
+            if (!capturePart(c, wanted)) {
                 return false;
+            }
+            if (reuse) {
+                freshTiles_.remember(wanted);
             }
         }
         frame_ = ScreenImage{buffer_.data(), width_, height_, width_};
         return true;
+    }
+
+    // Captured pixels stay right until DAMAGE reports a change over them. Not so without
+    // DAMAGE, nor with a colour table (a program may change the table, which DAMAGE does not
+    // report, and with it the colours of unchanged pixels).
+    static bool keepsCaptures(const Connection& c) {
+        return c.damage != 0 && c.visual != nullptr && c.visual->c_class == TrueColor;
     }
 
     bool capturePart(Connection& c, const ScreenRect& r) {
@@ -624,6 +645,7 @@ private:
         const auto size = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
         if (buffer_.size() != size) {
             buffer_.assign(size, 0);
+            freshTiles_.forgetAll();
         }
     }
 
@@ -708,6 +730,7 @@ private:
     // The last known size stays until a new connection reads the screen again.
     void disconnect() {
         frame_ = {};
+        freshTiles_.forgetAll();
         if (connection_ && connection_->trap.connectionLost() && connection_->segment) {
             // Nothing can be sent to a server that is gone; it dropped the segment with us.
             connection_->segment->attachedInServer = false;
@@ -769,6 +792,7 @@ private:
     // A busy screen sends many rectangles between two ticks; past a few dozen they are kept as
     // the one rectangle around them.
     void noteDamage(const ScreenRect& r) {
+        freshTiles_.forget(r);
         constexpr std::size_t kMaxRects = 64;
         if (damaged_.size() < kMaxRects) {
             damaged_.push_back(r);
@@ -824,6 +848,7 @@ private:
         frame_ = {};
         width_ = width;
         height_ = height;
+        freshTiles_.reset(width, height);
         c.sharedImage.reset();
         c.segment.reset();
         if (c.useShm && !createShared(c)) {
@@ -911,6 +936,7 @@ private:
         const auto size = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
         if (buffer_.size() != size) {
             buffer_.assign(size, 0);
+            freshTiles_.forgetAll();
         }
         convertPixels(c.format, reinterpret_cast<const unsigned char*>(image.data),
                       image.bytes_per_line, width_, height_, buffer_.data(), width_);
@@ -1025,6 +1051,7 @@ private:
     bool keymapFresh_ = false;
     std::chrono::steady_clock::time_point keymapTime_;
     ScreenRegion damaged_;           // changed since the last capture (DAMAGE)
+    FreshTiles freshTiles_;          // where buffer_ still holds what the screen shows
     bool everythingChanged_ = true;  // new connection, new size: nothing is known
     // The pointer and keymap as last asked for, and whether input was reported since.
     int recheckCalls_ = 5;

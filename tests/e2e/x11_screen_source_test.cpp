@@ -7,6 +7,7 @@
 #include <QImage>
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -423,6 +424,60 @@ TEST_F(X11Capture, ReportsChangesOnlyWhereTheyTouchTheRegion) {
     // The whole root repainted: every part changed.
     ASSERT_TRUE(paintRootSolid("#204060"));
     EXPECT_TRUE(waitUntil([&] { return source->contentChanged(farPart); }, 5s));
+}
+
+// Parts captured earlier are read again where nothing changed since: over a seeded run of
+// rectangles painted by another client and regions read, every pixel of each region is what a
+// whole-screen capture (by a second connection, without shared memory) shows at that moment.
+TEST_F(X11Capture, RegionsReadFromKeptCapturesMatchTheScreen) {
+    constexpr int kW = 300;
+    constexpr int kH = 200;
+    ASSERT_TRUE(startWithPicture(kW, kH));
+    auto source = open();
+    auto reference = open(/*forceNoShm=*/true);
+    ASSERT_TRUE(source && reference);
+    Display* painter = XOpenDisplay(display().c_str());
+    ASSERT_NE(painter, nullptr);
+    const Window root = DefaultRootWindow(painter);
+    GC gc = XCreateGC(painter, root, 0, nullptr);
+    std::mt19937 rng(4242);
+    auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(rng); };
+    int paints = 0;
+    for (int round = 0; round < 120; ++round) {
+        SCOPED_TRACE(round);
+        if (pick(0, 2) == 0) {
+            // Near the pointer's usual haunts half of the time, anywhere otherwise.
+            XSetForeground(painter, gc, static_cast<unsigned long>(pick(0, 0xFFFFFF)));
+            XFillRectangle(painter, root, gc, pick(-10, kW - 1), pick(-10, kH - 1),
+                           static_cast<unsigned>(pick(1, 60)), static_cast<unsigned>(pick(1, 40)));
+            XSync(painter, False);
+            ++paints;
+        }
+        // The reference's round trip comes after the server sent the painting's DAMAGE out.
+        ASSERT_TRUE(reference->capture());
+        ScreenRegion region;
+        const int cx = pick(0, kW - 1);
+        const int cy = pick(0, kH - 1);
+        region.push_back({cx - 2, cy - 2, 5, 5});
+        if (pick(0, 1) == 0) {
+            region.push_back({cx - pick(5, 30), cy - pick(5, 30), pick(10, 60), pick(10, 60)});
+        }
+        ASSERT_TRUE(source->captureRegion(region));
+        const ScreenImage shown = source->image();
+        const ScreenImage truth = reference->image();
+        for (const ScreenRect& r : region) {
+            const ScreenRect on = clippedToScreen(r, kW, kH);
+            for (int y = on.y; y < on.bottom(); ++y) {
+                for (int x = on.x; x < on.right(); ++x) {
+                    ASSERT_EQ(shown.colorAt(x, y), truth.colorAt(x, y))
+                        << "pixel " << x << "," << y;
+                }
+            }
+        }
+    }
+    EXPECT_GT(paints, 20);
+    XFreeGC(painter, gc);
+    XCloseDisplay(painter);
 }
 
 }  // namespace
