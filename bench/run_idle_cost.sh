@@ -25,6 +25,10 @@
 #   m  moving: like a, with the pointer moving all the time (one xdotool process moves it
 #      40 pixels every 50 ms around a circle on the root window);
 #   m-magnus, m-kmag  the peers with the same pointer movement;
+#   m-floor  with the same pointer movement, build/bench/toolkit_floor: the least a Qt widget
+#      program does to follow the pointer ten times a second (a pointer and keyboard round
+#      trip, one 285x281 view filled and repainted, a five-line readout), with no capture and
+#      no colour maths: where the toolkit's own cost at the program's rate lies beside the peers;
 #   b  multi-patch mode with 51 points placed with the real pointer and the physical Q key
 #      (held until the state file shows the point: the program polls the key ten times a
 #      second), the main window moved fully onto the screen; nothing changing;
@@ -62,7 +66,7 @@ sizes=1920x1080,3840x2160
 build=build
 shots=""
 settle=2
-scenarios=a,a-magnus,a-kmag,m,m-magnus,m-kmag,b,c,d
+scenarios=a,a-magnus,a-kmag,m,m-magnus,m-kmag,m-floor,b,c,d
 peers=1
 
 usage() {
@@ -86,6 +90,7 @@ done
 
 app=$build/app/hueloupe
 paint=$build/tests/hueloupe_paint_root
+floor=$build/bench/toolkit_floor
 for tool in Xvfb xdotool xsetroot import convert jq bc; do
   command -v "$tool" >/dev/null || { echo "run_idle_cost: $tool is not installed (see scripts/setup.sh)" >&2; exit 1; }
 done
@@ -93,6 +98,7 @@ done
 [ -x "$paint" ] || { echo "run_idle_cost: $paint not found; build the hueloupe_paint_root target first" >&2; exit 1; }
 app=$(realpath "$app")
 paint=$(realpath "$paint")
+[ -x "$floor" ] && floor=$(realpath "$floor")
 
 workdir=$(mktemp -d /tmp/hueloupe-idle-cost-XXXXXX)
 [ -n "$shots" ] && mkdir -p "$shots"
@@ -382,9 +388,9 @@ install_peers() {
 # peer_note to "(no window)" when it runs without one (magnus does so on a bare Xvfb without a
 # window manager: its figures then are those of its polling only).
 start_peer() {
-  local name=$1
+  local name=$1 command=${2:-$1}
   peer_note=""
-  "$name" >"$workdir/app.log" 2>&1 &
+  "$command" >"$workdir/app.log" 2>&1 &
   app_pid=$!
   for _ in $(seq 200); do
     kill -0 "$app_pid" 2>/dev/null || fail "$name exited at start"
@@ -455,6 +461,7 @@ declare -A names
 names=([a]="a: hueLOUPE, pointer still" [a-magnus]="a: magnus, pointer still"
   [a-kmag]="a: kmag, pointer still" [m]="m: hueLOUPE, pointer moving"
   [m-magnus]="m: magnus, pointer moving" [m-kmag]="m: kmag, pointer moving"
+  [m-floor]="m: Qt floor, pointer moving"
   [b]="b: hueLOUPE, 51 points, still" [c]="c: hueLOUPE, line, still"
   [d]="d: hueLOUPE, line, changing screen")
 declare -A sums
@@ -472,13 +479,17 @@ for size in "${size_list[@]}"; do
   for scenario in "${scenario_list[@]}"; do
     [ -n "${names[$scenario]:-}" ] || fail "unknown scenario '$scenario'"
     peer=""
-    case $scenario in *-magnus) peer=magnus ;; *-kmag) peer=kmag ;; esac
+    case $scenario in *-magnus) peer=magnus ;; *-kmag) peer=kmag ;; *-floor) peer=toolkit_floor ;; esac
     [ -n "$peer" ] && [ -z "$peers" ] && continue
+    if [ "$peer" = toolkit_floor ] && [ ! -x "$floor" ]; then
+      echo "  no $floor (build the toolkit_floor target): m-floor left out" >&2
+      continue
+    fi
     # Every run starts from the same picture (d leaves a grey root behind).
     paint_screen "$w" "$h"
     echo "  set-up $scenario on $DISPLAY" >&2
     if [ -n "$peer" ]; then
-      start_peer "$peer"
+      if [ "$peer" = toolkit_floor ]; then start_peer "$peer" "$floor"; else start_peer "$peer"; fi
       pointer_to $((w / 4)) $((h / 4))
     else
       start_app
@@ -529,6 +540,9 @@ for size in "${size_list[@]}"; do
     [ -n "${sums[$size,$s]:-}" ] && [ -n "$peer" ] &&
       echo "ratio $size $s: hueLOUPE ${sums[$size,$s]} % / cheaper peer $peer % = $(ratio "${sums[$size,$s]}" "$peer")"
   done
+  peer=$(cheaper "${sums[$size,m-magnus]:-}" "${sums[$size,m-kmag]:-}")
+  [ -n "${sums[$size,m-floor]:-}" ] && [ -n "$peer" ] &&
+    echo "ratio $size m: Qt floor ${sums[$size,m-floor]} % / cheaper peer $peer % = $(ratio "${sums[$size,m-floor]}" "$peer")"
 done
 for s in "${scenario_list[@]}"; do
   small=${sums[1920x1080,$s]:-}; large=${sums[3840x2160,$s]:-}
