@@ -37,11 +37,6 @@
 // This is the only file that includes X11 headers.
 #include "platform/x11_screen_source.h"
 
-// Qt first: the X11 headers define macros (None, Bool, Status) that Qt's headers would meet.
-#include <QCoreApplication>
-#include <QSocketNotifier>
-#include <QThread>
-
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -50,6 +45,7 @@
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -250,11 +246,6 @@ using OwnedImage = std::unique_ptr<XImage, ImageDeleter>;
 struct Connection {
     ErrorTrap trap;
     DisplayHandle display;
-    // Watches the connection's socket in the event loop (when the source lives in the thread of
-    // the running application): an idle tick then knows without a call into Xlib that nothing
-    // arrived. Fired stays true, and the watcher off, until the waiting events are read.
-    std::unique_ptr<QSocketNotifier> watcher;
-    bool watcherFired = false;
     Window root = 0;
     Visual* visual = nullptr;
     int depth = 0;
@@ -349,6 +340,9 @@ public:
     }
 
     bool captureRegion(const ScreenRegion& region) override {
+        if (keptCapturesHold(region)) {
+            return true;
+        }
         XCallScope scope;
         const TalkMark talk(talked_);
         if (!prepareCapture()) {
@@ -410,7 +404,8 @@ public:
         if (!scope) {
             scope.emplace();
         }
-        const TalkMark talk(talked_);
+        // Replies may bring events along: read below, or on the next call if this one fails.
+        talked_ = true;
         // Whatever is reported from here on is newer than the answer asked for now.
         inputReported_ = false;
         callsSinceAsked_ = 0;
@@ -439,6 +434,10 @@ public:
             keymapFresh_ = true;
             keymapTime_ = std::chrono::steady_clock::now();
         }
+        // What came with the replies is read now, so that a capture right after knows without a
+        // call into Xlib whether anything changed since. Motion reported in it may be older than
+        // the answer; the next tick then asks once more.
+        readEvents(c);
         if (!pointerReply) {
             return false;
         }
@@ -505,15 +504,16 @@ private:
         bool& talked_;
     };
 
-    // Whether events may be waiting: always without a watcher (the source is opened before the
-    // application, so the watcher starts with the first tick's read); with one, when it fired,
-    // when we talked to the server since the last read or when Xlib already holds some.
+    // Whether events may be waiting: when we talked to the server since the last read (replies
+    // may have brought events along), when Xlib already holds some, or when the socket has
+    // bytes to read (asked without waiting: nothing in the event loop watches the connection,
+    // so what arrives between two ticks wakes nobody).
     bool eventsMayWait(Connection& c) {
-        if (!c.watcher) {
-            watchSocket(c);
+        if (talked_ || XEventsQueued(c.display.get(), QueuedAlready) > 0) {
             return true;
         }
-        return c.watcherFired || talked_ || XEventsQueued(c.display.get(), QueuedAlready) > 0;
+        pollfd socket{ConnectionNumber(c.display.get()), POLLIN, 0};
+        return poll(&socket, 1, 0) != 0;
     }
 
     KeyState keyIn(KeyCode code) const {
@@ -588,6 +588,27 @@ private:
                 freshTiles_.remember(wanted);
             }
         }
+        frame_ = ScreenImage{buffer_.data(), width_, height_, width_};
+        return true;
+    }
+
+    // The region from the buffer alone, without a call into Xlib: when no event arrived since
+    // the last read and every tile the region touches is current.
+    bool keptCapturesHold(const ScreenRegion& region) {
+        if (!usable() || !keepsCaptures(*connection_) || everythingChanged_ ||
+            pendingWidth_ != width_ || pendingHeight_ != height_ ||
+            buffer_.size() !=
+                static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) ||
+            eventsMayWait(*connection_)) {
+            return false;
+        }
+        for (const ScreenRect& r : region) {
+            if (!freshTiles_.staleAround(r).empty()) {
+                return false;
+            }
+        }
+        // As a capture would: the changes seen so far are what this picture shows.
+        damaged_.clear();
         frame_ = ScreenImage{buffer_.data(), width_, height_, width_};
         return true;
     }
@@ -685,20 +706,6 @@ private:
         return true;
     }
 
-    static void watchSocket(Connection& c) {
-        QCoreApplication* app = QCoreApplication::instance();
-        if (app == nullptr || QThread::currentThread() != app->thread()) {
-            return;
-        }
-        c.watcher = std::make_unique<QSocketNotifier>(ConnectionNumber(c.display.get()),
-                                                      QSocketNotifier::Read);
-        Connection* watched = &c;
-        QObject::connect(c.watcher.get(), &QSocketNotifier::activated, [watched] {
-            watched->watcherFired = true;
-            watched->watcher->setEnabled(false);
-        });
-    }
-
     // Raw motion and keys of every master device (raw events reach the root window whatever
     // window has the pointer, the focus or a grab, from XInput 2.1 on), and the root's own
     // motion events (a warp over the bare desktop sends no raw event).
@@ -742,8 +749,7 @@ private:
     // Reads the events waiting on the connection without a round trip: the root's
     // ConfigureNotify gives its new size, DAMAGE the changed rectangles, keyboard mapping
     // changes keep the keycode lookup current, and nothing piles up in the queue. One read from
-    // the socket takes what has arrived; what arrives meanwhile wakes the watcher and is read on
-    // the next call.
+    // the socket takes what has arrived; what arrives meanwhile is read on the next call.
     void readEvents(Connection& c) {
         Display* display = c.display.get();
         for (int waiting = XEventsQueued(display, QueuedAfterFlush); waiting > 0; --waiting) {
@@ -766,10 +772,6 @@ private:
             }
         }
         talked_ = false;
-        if (c.watcher) {
-            c.watcherFired = false;
-            c.watcher->setEnabled(true);
-        }
     }
 
     // Motion of any kind, or one of the polled keys going up or down: the next tick asks.

@@ -213,10 +213,10 @@ TEST_F(X11Capture, PointerWarpedOverAnotherClientsWindowIsSeen) {
     }
 }
 
-// In the program the source lives beside an event loop, which watches its connection: the
-// pointer and the keys are then taken from what the server reports between the ticks. The
-// periodic look at the pointer is put off here, so only the reported events can carry the moves.
-TEST_F(X11Capture, PointerAndKeysFollowWhileAnEventLoopWatchesTheConnection) {
+// In the program the source lives beside an event loop, and the pointer and the keys are taken
+// from what the server reports between the ticks. The periodic look at the pointer is put off
+// here, so only the reported events can carry the moves.
+TEST_F(X11Capture, PointerAndKeysFollowTheReportedEventsBesideAnEventLoop) {
     ASSERT_TRUE(startXvfb(320, 240));
     int argc = 1;
     char name[] = "x11_screen_source_test";
