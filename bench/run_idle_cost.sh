@@ -22,8 +22,10 @@
 #   a  still: no points, the pointer parked on the root window, nothing changing;
 #   a-magnus, a-kmag  the peers (Debian's magnus and kmag, installed with apt-get when missing),
 #      started with their defaults (they follow the pointer), the pointer parked likewise;
-#   m  moving: like a, with the pointer moving all the time (one xdotool process moves it
-#      40 pixels every 50 ms around a circle on the root window);
+#   m  moving: like a, with the pointer moving all the time (one xdotool process puts it on
+#      the next of ten points around a circle every 50 ms: the same circle at every screen
+#      size, centre 440,800 and radius 250, on the root window clear of every measured
+#      window; the script checks that it is clear of the window being measured);
 #   m-magnus, m-kmag  the peers with the same pointer movement;
 #   m-floor  with the same pointer movement, build/bench/toolkit_floor: the least a Qt widget
 #      program does to follow the pointer ten times a second (a pointer and keyboard round
@@ -401,14 +403,44 @@ start_peer() {
   peer_note=" (no window)"
 }
 
-# One xdotool process moving the pointer around a circle on the left half of the screen, 40
-# pixels every 50 ms, until stopped.
-start_mover() {
-  local w=$1 h=$2 cx cy r i args=()
-  cx=$((w / 4)); cy=$((h / 2)); r=$((h / 4))
+# One xdotool process moving the pointer around a circle, until stopped: every 50 ms to the next
+# of ten points. The circle is the same at every screen size, so the program reads as much at
+# each, and lies on the root window clear of the program's window (880,300 285x365) and the
+# peers' (0,0, at most 460x390): over its own window the program would sample its own
+# repaints, over a peer's window the peer would receive pointer events.
+mover_cx=440
+mover_cy=800
+mover_r=250
+mover_points() {
+  local i
   for i in $(seq 0 9); do
-    args+=(mousemove $(awk -v a="$i" -v cx="$cx" -v cy="$cy" -v r="$r"       'BEGIN {t = a * 3.14159265 / 5; printf "%d %d", cx + r * cos(t), cy + r * sin(t)}') sleep 0.05)
+    awk -v a="$i" -v cx="$mover_cx" -v cy="$mover_cy" -v r="$mover_r" \
+      'BEGIN {t = a * 3.14159265 / 5; printf "%d %d\n", cx + r * cos(t), cy + r * sin(t)}'
   done
+}
+
+# Fails when a point of the circle lies on a visible window of the process being measured.
+check_mover_clear() {
+  local id x y width height px py
+  for id in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+    read -r x y width height < <(xwininfo -id "$id" 2>/dev/null | awk '
+      /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+      /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}')
+    [ -n "$height" ] || continue
+    while read -r px py; do
+      if [ "$px" -ge "$x" ] && [ "$px" -lt $((x + width)) ] && [ "$py" -ge "$y" ] && [ "$py" -lt $((y + height)) ]; then
+        fail "the pointer's circle crosses a measured window (${width}x${height} at $x,$y)"
+      fi
+    done < <(mover_points)
+  done
+}
+
+start_mover() {
+  local args=() px py
+  check_mover_clear
+  while read -r px py; do
+    args+=(mousemove "$px" "$py" sleep 0.05)
+  done < <(mover_points)
   (while :; do xdotool "${args[@]}" 2>/dev/null || exit 0; done) &
   mover_pid=$!
 }
@@ -501,7 +533,7 @@ for size in "${size_list[@]}"; do
         c | d) setup_line "$w" "$h" ;;
       esac
     fi
-    case $scenario in m*) start_mover "$w" "$h" ;; d) start_painter ;; esac
+    case $scenario in m*) start_mover ;; d) start_painter ;; esac
     echo "  measuring $scenario for ${seconds} s" >&2
     # The state file is the script's window into the program, not part of its use: held while
     # measuring, so the figures are what the program costs without it.
