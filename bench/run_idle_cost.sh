@@ -436,7 +436,9 @@ check_mover_clear() {
 }
 
 start_mover() {
-  local args=() px py
+  local w=$1 h=$2 args=() px py
+  [ "$w" -gt $((mover_cx + mover_r)) ] && [ "$h" -gt $((mover_cy + mover_r)) ] ||
+    fail "the pointer's circle needs a screen of at least $((mover_cx + mover_r + 1))x$((mover_cy + mover_r + 1))"
   check_mover_clear
   while read -r px py; do
     args+=(mousemove "$px" "$py" sleep 0.05)
@@ -533,7 +535,7 @@ for size in "${size_list[@]}"; do
         c | d) setup_line "$w" "$h" ;;
       esac
     fi
-    case $scenario in m*) start_mover ;; d) start_painter ;; esac
+    case $scenario in m*) start_mover "$w" "$h" ;; d) start_painter ;; esac
     echo "  measuring $scenario for ${seconds} s" >&2
     # The state file is the script's window into the program, not part of its use: held while
     # measuring, so the figures are what the program costs without it.
