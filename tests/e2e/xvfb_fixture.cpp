@@ -26,7 +26,7 @@ std::string heldPath(int number) {
     return "/tmp/hueloupe-xvfb-" + std::to_string(number) + ".held";
 }
 
-// Whether a live test process holds the number while its server is down for a restart.
+// Whether a live test process holds the number, its server running or stopped for a restart.
 bool displayHeld(int number) {
     std::ifstream in(heldPath(number));
     pid_t pid = 0;
@@ -80,10 +80,12 @@ bool awaitDisplayNumber(int fd, std::chrono::milliseconds timeout) {
 
 XvfbServer::~XvfbServer() {
     stop();
+    release();
 }
 
 std::string XvfbServer::start(int width, int height, int depth) {
     stop();
+    release();
     width_ = width;
     height_ = height;
     depth_ = depth;
@@ -105,16 +107,8 @@ std::string XvfbServer::restart() {
     if (number_ < 0) {
         return "the server was never started";
     }
-    // Held while the server is down, so that a test starting meanwhile takes another number.
-    const std::string held = heldPath(number_);
-    {
-        std::ofstream out(held, std::ios::trunc);
-        out << getpid() << '\n';
-    }
     stop();
-    std::string error = launch(number_);
-    std::remove(held.c_str());
-    return error;
+    return launch(number_);
 }
 
 std::string XvfbServer::launch(int number) {
@@ -149,9 +143,22 @@ std::string XvfbServer::launch(int number) {
         return "Xvfb :" + std::to_string(number) + " did not start: " + reason;
     }
     process_ = std::move(server);
+    if (number_ != number) {
+        // Held from now on, so that a test starting while this server is stopped for a
+        // restart takes another number (the server's own lock goes with the server).
+        std::ofstream out(heldPath(number), std::ios::trunc);
+        out << getpid() << '\n';
+    }
     number_ = number;
     logPath_ = logPath;
     return {};
+}
+
+void XvfbServer::release() {
+    if (number_ >= 0) {
+        std::remove(heldPath(number_).c_str());
+        number_ = -1;
+    }
 }
 
 void XvfbServer::stop() {

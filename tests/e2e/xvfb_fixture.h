@@ -34,7 +34,9 @@
 
 namespace hueloupe::e2e {
 
-// An Xvfb server on a display of its own, stopped when destroyed.
+// An Xvfb server on a display of its own, stopped when destroyed. The display number stays
+// this server's from its start until it is destroyed or started anew, stopped or not: a test
+// that stops its server and restarts it later gets the same number back.
 class XvfbServer {
 public:
     XvfbServer() = default;
@@ -46,7 +48,8 @@ public:
     // from :90 upward and waits until it accepts connections. Returns the reason on failure,
     // an empty string on success. The root window keeps its picture when clients leave.
     std::string start(int width, int height, int depth = 24);
-    // Stops the server (SIGTERM); clients see their connection break.
+    // Stops the server (SIGTERM); clients see their connection break. Other servers still
+    // leave its display number alone.
     void stop();
     // Starts a new server on the same display number after stop().
     std::string restart();
@@ -59,6 +62,8 @@ public:
 
 private:
     std::string launch(int number);
+    // Gives the display number back to other servers.
+    void release();
 
     ChildProcess process_;
     int number_ = -1;

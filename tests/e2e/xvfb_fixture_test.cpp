@@ -42,6 +42,34 @@ TEST_F(XvfbFixture, ServersOfTheSameProcessGetTheirOwnDisplays) {
     EXPECT_TRUE(waitUntil([&] { return !std::filesystem::exists(lock); }, 5s)) << lock;
 }
 
+TEST_F(XvfbFixture, StoppedServerKeepsItsDisplayUntilItRestarts) {
+    ASSERT_TRUE(startXvfb(64, 64));
+    const int number = xvfb().displayNumber();
+    xvfb().stop();
+    // A test starting while this one's server is down must not take its number.
+    XvfbServer other;
+    ASSERT_EQ(other.start(80, 60), "");
+    EXPECT_NE(other.displayNumber(), number);
+
+    ASSERT_EQ(xvfb().restart(), "");
+    EXPECT_EQ(xvfb().displayNumber(), number);
+    const CommandResult result = run({"xdpyinfo"});
+    ASSERT_TRUE(result.ok()) << result.output;
+    EXPECT_NE(result.output.find("64x64 pixels"), std::string::npos) << result.output;
+}
+
+TEST_F(XvfbFixture, DestroyedServerGivesItsDisplayBack) {
+    std::string held;
+    {
+        XvfbServer server;
+        ASSERT_EQ(server.start(64, 64), "");
+        held = "/tmp/hueloupe-xvfb-" + std::to_string(server.displayNumber()) + ".held";
+        server.stop();
+        EXPECT_TRUE(std::filesystem::exists(held)) << held;
+    }
+    EXPECT_FALSE(std::filesystem::exists(held)) << held;
+}
+
 TEST_F(XvfbFixture, MissingProgramsAndFailingCommandsAreReported) {
     ASSERT_TRUE(startXvfb(64, 64));
     ChildProcess missing = launch({"hueloupe-no-such-program"});
