@@ -18,6 +18,7 @@
 #include "ui/main_window.h"
 #include "ui/resources_init.h"
 #include "ui/scope_window.h"
+#include "ui/single_instance.h"
 #include "ui/snapshot_run.h"
 #include "ui/state_dump.h"
 
@@ -94,6 +95,7 @@ std::unique_ptr<hueloupe::ScreenSource> openSource(const hueloupe::CommandLine& 
         options.pointerX = cl.pointer->x();
         options.pointerY = cl.pointer->y();
     }
+    options.plainKeys = cl.plainKeys;
     if (cl.screenSource == QLatin1String("x11")) {
         options.kind = hueloupe::ScreenSourceKind::X11;
     } else if (cl.screenSource == QLatin1String("portal")) {
@@ -145,6 +147,28 @@ int main(int argc, char** argv) {
             return fail(QString::fromStdString(why), 2);
         }
     }
+    // One copy per X display (windows on another platform, such as offscreen, share none):
+    // checked before the screen source opens (a second portal session would ask the user to
+    // share the screen again).
+    std::unique_ptr<hueloupe::SingleInstance> instance;
+    bool firstCopy = false;
+    if (!headless && xcb) {
+        instance = std::make_unique<hueloupe::SingleInstance>(qEnvironmentVariable("DISPLAY"));
+        const auto outcome = instance->claim();
+        firstCopy = outcome == hueloupe::SingleInstance::Outcome::First;
+        switch (outcome) {
+            case hueloupe::SingleInstance::Outcome::AlreadyRunning:
+                std::fprintf(stderr, "hueLOUPE is already running (pid %lld)\n",
+                             static_cast<long long>(instance->runningPid()));
+                return 0;
+            case hueloupe::SingleInstance::Outcome::Unguarded:
+                std::fprintf(stderr, "hueloupe: %s; a second copy on this display is not noticed\n",
+                             qPrintable(instance->problem()));
+                break;
+            case hueloupe::SingleInstance::Outcome::First:
+                break;
+        }
+    }
     const std::unique_ptr<hueloupe::ScreenSource> source =
         openSource(*cl, imageSource, headless, &error);
     if (!source) {
@@ -189,6 +213,10 @@ int main(int argc, char** argv) {
     }
 
     hueloupe::MainWindow window(L, *source);
+    if (firstCopy && !instance->listen([&window] { window.raiseOnRequest(); })) {
+        std::fprintf(stderr, "hueloupe: %s; a second start cannot raise this window\n",
+                     qPrintable(instance->problem()));
+    }
     if (!cl->dumpState.isEmpty()) {
         const QString path = cl->dumpState;
         auto stateFile = std::make_shared<hueloupe::StateFileWriter>(path);

@@ -108,9 +108,11 @@ public:
         return mode_ == Mode::Fallback ? x11_->name() : std::string("portal");
     }
 
+    bool keyHeld(std::uint32_t nativeKeyCode) override { return x11_->keyHeld(nativeKeyCode); }
+
     std::string takeNotice() override {
         if (notices_.empty()) {
-            return {};
+            return x11_->takeNotice();
         }
         std::string text = std::move(notices_.front());
         notices_.pop_front();

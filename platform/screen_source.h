@@ -5,6 +5,7 @@
 // in the backends' .cpp files.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -48,8 +49,17 @@ public:
     // A hint from the tool's own windows: the pointer moved over them, which a source that is
     // told of moves rather than asking for them may not hear of; the next pointer() asks.
     virtual void pointerMayHaveMoved() {}
-    // Down/up state of a physical key: -128 down, 0 up (the poll's contract).
+    // Down/up state of a pick key: -128 down, 0 up (the poll's contract). Down while the
+    // plain key is held (unless plain keys are off) or its chord is held, and once after a
+    // press that went up again before this poll.
     virtual KeyState keyState(PolledKey key) = 0;
+    // Whether the key with this native code (an X keycode) is physically down now, asked with
+    // a round trip. A key release of the tool's windows that comes while the key is still
+    // down is a repeat of a held key (XWayland sends those unflagged), not a release.
+    virtual bool keyHeld(std::uint32_t nativeKeyCode) {
+        (void)nativeKeyCode;
+        return false;
+    }
     // A short name for diagnostics ("x11-shm", "x11", "portal", "image").
     virtual std::string name() const = 0;
     // A fact the user should hear about once (e.g. the portal fell back to X11); empty when
@@ -78,6 +88,11 @@ struct ScreenSourceOptions {
     // nothing was reported (a pointer warped over another client's window reports nothing).
     int pointerRecheckCalls = 5;
     ScreenSourceKind kind = ScreenSourceKind::Auto;
+    // The pick keys: the plain Q and W polled whatever application is in front (they reach
+    // that application too), and the chords Ctrl+Alt+Q and Ctrl+Alt+W, grabbed so that no other
+    // window sees them. Both act alike.
+    bool plainKeys = true;
+    bool pickChords = true;
     std::string tokenDirectory;  // where the portal's restore token lives; empty: the default
 };
 

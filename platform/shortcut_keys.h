@@ -1,5 +1,5 @@
-// The pick keys as the desktop's global shortcuts deliver them: an activation and a
-// deactivation per press, at any moment between two polls.
+// The pick keys as the desktop's global shortcuts (or the X11 pick chords) deliver them: an
+// activation and a deactivation per press, at any moment between two polls.
 //
 // The poll reads Q and W ten times a second and places one point per press (down, then up).
 // A shortcut pressed and released between two polls must still be seen down once, so an

@@ -34,9 +34,17 @@
 // pointer warped over another client's window sends nothing we can select, and is seen by that
 // recheck.
 //
+// Pick chords: Ctrl+Alt+Q and Ctrl+Alt+W are grabbed on the root window (with every Caps Lock
+// and Num Lock state), so the server gives their presses to this connection alone and the
+// application in front never sees them, unlike the plain Q and W, which are only read from the
+// keymap. Detectable auto-repeat keeps a held chord one press: the server then sends repeats
+// as presses without the release before each. A chord another client holds already is said
+// once (takeNotice) and the plain keys keep working.
+//
 // This is the only file that includes X11 headers.
 #include "platform/x11_screen_source.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -58,11 +66,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <optional>
 #include <vector>
 
 #include "core/sampling/fresh_tiles.h"
 #include "platform/pixel_conversion.h"
+#include "platform/shortcut_keys.h"
 
 // Xlib's own handling of a broken connection, from Xlibint.h (not included: it defines min and
 // max as macros).
@@ -268,6 +278,9 @@ struct Connection {
     KeyCode qCode = 0;
     KeyCode wCode = 0;
     KeyCode keyCode(PolledKey key) const { return key == PolledKey::Q ? qCode : wCode; }
+    // The keycodes the pick chords are grabbed with (0: not grabbed).
+    KeyCode chordQ = 0;
+    KeyCode chordW = 0;
 };
 
 std::string displayLabel(const std::string& name) {
@@ -293,6 +306,8 @@ public:
           fixedPointer_(options.fixedPointer),
           fixedX_(options.pointerX),
           fixedY_(options.pointerY),
+          plainKeys_(options.plainKeys),
+          pickChords_(options.pickChords),
           recheckCalls_(std::max(1, options.pointerRecheckCalls)) {}
 
     X11ScreenSource(const X11ScreenSource&) = delete;
@@ -456,6 +471,60 @@ public:
     void pointerMayHaveMoved() override { inputReported_ = true; }
 
     KeyState keyState(PolledKey key) override {
+        // Read on every poll: a chord pressed and released since the last one is seen once.
+        const KeyState chord = chordKeys_.poll(key);
+        const KeyState plain = plainKeys_ ? plainKeyState(key) : KeyState{0};
+        return keyIsDown(chord) ? chord : plain;
+    }
+
+    bool keyHeld(std::uint32_t nativeKeyCode) override {
+        if (nativeKeyCode == 0 || nativeKeyCode > 255) {
+            return false;
+        }
+        XCallScope scope;
+        if (!usable()) {
+            return false;
+        }
+        Connection& c = *connection_;
+        const TalkMark talk(talked_);
+        char keys[32] = {};
+        const unsigned long errorsBefore = c.trap.errors();
+        XQueryKeymap(c.display.get(), keys);
+        if (c.trap.errors() != errorsBefore || c.trap.connectionLost()) {
+            return false;
+        }
+        return ((static_cast<unsigned char>(keys[nativeKeyCode / 8]) >> (nativeKeyCode % 8)) &
+                1u) != 0;
+    }
+
+    std::string takeNotice() override {
+        if (notices_.empty()) {
+            return {};
+        }
+        std::string text = std::move(notices_.front());
+        notices_.pop_front();
+        return text;
+    }
+
+    std::string name() const override {
+        return connection_ && connection_->useShm ? "x11-shm" : "x11";
+    }
+
+private:
+    // The plain key as the keymap shows it, or down once after a press the raw events reported
+    // that went up again before this poll.
+    KeyState plainKeyState(PolledKey key) {
+        constexpr KeyState kDown = -128;
+        bool& tapped = plainTapped_[key == PolledKey::Q ? 0 : 1];
+        const KeyState state = keymapKeyState(key);
+        if (tapped) {
+            tapped = false;
+            return kDown;
+        }
+        return state;
+    }
+
+    KeyState keymapKeyState(PolledKey key) {
         constexpr KeyState kUp = 0;
         const auto now = std::chrono::steady_clock::now();
         const auto keymapRecent = [&] { return keymapFresh_ && now - keymapTime_ <= kKeymapReuse; };
@@ -487,11 +556,6 @@ public:
         return keyIn(c.keyCode(key));
     }
 
-    std::string name() const override {
-        return connection_ && connection_->useShm ? "x11-shm" : "x11";
-    }
-
-private:
     bool usable() const { return connection_ && !connection_->trap.connectionLost(); }
 
     // Marks, when a stretch of requests ends, that replies to them may have brought events
@@ -696,6 +760,11 @@ private:
             c->damage = XDamageCreate(display, c->root, XDamageReportRawRectangles);
         }
         c->inputEvents = selectInputEvents(*c);
+        if (pickChords_) {
+            // Held chords repeat as presses only, so a held chord stays one press.
+            XkbSetDetectableAutoRepeat(display, True, nullptr);
+            grabChords(*c);
+        }
         connection_ = std::move(c);
         inputKnown_ = false;
         talked_ = true;
@@ -766,6 +835,11 @@ private:
                 XRefreshKeyboardMapping(&event.xmapping);
                 c.keyCodesKnown = false;
                 inputReported_ = true;
+                if (pickChords_ && event.xmapping.request != MappingPointer) {
+                    grabChords(c);
+                }
+            } else if (event.type == KeyPress || event.type == KeyRelease) {
+                noteChord(c, event.xkey);
             } else if (c.inputEvents && event.type == GenericEvent &&
                        event.xcookie.extension == c.inputOpcode) {
                 noteInput(c, event.xcookie);
@@ -788,7 +862,104 @@ private:
         if (!c.keyCodesKnown || raw->detail == c.qCode || raw->detail == c.wCode) {
             inputReported_ = true;
         }
+        // A press shorter than a tick is still seen by the next poll.
+        if (cookie.evtype == XI_RawKeyPress && c.keyCodesKnown && raw->detail != 0) {
+            if (raw->detail == c.qCode) {
+                plainTapped_[0] = true;
+            } else if (raw->detail == c.wCode) {
+                plainTapped_[1] = true;
+            }
+        }
         XFreeEventData(c.display.get(), &cookie);
+    }
+
+    // The grabbed chords' presses and releases (only grabbed keys reach the root window here:
+    // no key events are selected on it).
+    void noteChord(const Connection& c, const XKeyEvent& key) {
+        if (key.keycode == 0) {
+            return;
+        }
+        std::optional<PolledKey> which;
+        if (key.keycode == c.chordQ) {
+            which = PolledKey::Q;
+        } else if (key.keycode == c.chordW) {
+            which = PolledKey::W;
+        }
+        if (!which) {
+            return;
+        }
+        inputReported_ = true;
+        if (key.type == KeyPress) {
+            chordKeys_.activated(*which);
+        } else {
+            chordKeys_.deactivated(*which);
+        }
+    }
+
+    // The modifier that Num Lock sets in this keyboard mapping (0 when it has none).
+    static unsigned int numLockMask(Display* display) {
+        const KeyCode numLock = XKeysymToKeycode(display, XK_Num_Lock);
+        XModifierKeymap* map = XGetModifierMapping(display);
+        if (map == nullptr) {
+            return 0;
+        }
+        unsigned int mask = 0;
+        for (int modifier = 0; modifier < 8 && numLock != 0; ++modifier) {
+            for (int k = 0; k < map->max_keypermod; ++k) {
+                if (map->modifiermap[modifier * map->max_keypermod + k] == numLock) {
+                    mask = 1u << modifier;
+                }
+            }
+        }
+        XFreeModifiermap(map);
+        return mask;
+    }
+
+    // Grabs Ctrl+Alt+Q and Ctrl+Alt+W (again after the keyboard mapping changed). A chord
+    // another client holds is refused by the server: said once, the plain key still works.
+    void grabChords(Connection& c) {
+        Display* display = c.display.get();
+        const unsigned int numLock = numLockMask(display);
+        const unsigned int variants[] = {0u, LockMask, numLock, LockMask | numLock};
+        struct Chord {
+            KeyCode& grabbed;
+            KeySym symbol;
+            const char* name;
+        };
+        Chord chords[] = {{c.chordQ, XK_q, "Ctrl+Alt+Q"}, {c.chordW, XK_w, "Ctrl+Alt+W"}};
+        for (Chord& chord : chords) {
+            if (chord.grabbed != 0) {
+                for (const unsigned int v : variants) {
+                    XUngrabKey(display, chord.grabbed, ControlMask | Mod1Mask | v, c.root);
+                }
+                chord.grabbed = 0;
+            }
+            const KeyCode code = XKeysymToKeycode(display, chord.symbol);
+            if (code == 0) {
+                continue;
+            }
+            const unsigned long errorsBefore = c.trap.errors();
+            for (const unsigned int v : variants) {
+                XGrabKey(display, code, ControlMask | Mod1Mask | v, c.root, False, GrabModeAsync,
+                         GrabModeAsync);
+            }
+            XSync(display, False);
+            if (c.trap.errors() != errorsBefore) {
+                // Partly granted grabs would make the chord work only in some lock states.
+                for (const unsigned int v : variants) {
+                    XUngrabKey(display, code, ControlMask | Mod1Mask | v, c.root);
+                }
+                if (!chordRefusalSaid_[chord.symbol == XK_q ? 0 : 1]) {
+                    chordRefusalSaid_[chord.symbol == XK_q ? 0 : 1] = true;
+                    notices_.push_back(std::string(chord.name) +
+                                       " is taken by another program; the plain " +
+                                       (chord.symbol == XK_q ? "Q" : "W") + " key still works");
+                }
+                continue;
+            }
+            chord.grabbed = code;
+        }
+        talked_ = true;
     }
 
     // A busy screen sends many rectangles between two ticks; past a few dozen they are kept as
@@ -1039,6 +1210,12 @@ private:
     bool fixedPointer_ = false;
     int fixedX_ = 0;
     int fixedY_ = 0;
+    bool plainKeys_ = true;
+    bool pickChords_ = true;
+    ShortcutKeys chordKeys_;
+    bool plainTapped_[2] = {false, false};
+    bool chordRefusalSaid_[2] = {false, false};
+    std::deque<std::string> notices_;
     std::unique_ptr<Connection> connection_;
     std::vector<std::uint32_t> buffer_;  // the picture when it cannot be read in place
     ScreenImage frame_;

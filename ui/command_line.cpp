@@ -91,8 +91,9 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
     const QCommandLineOption points("points", "", "x,y;x,y");
     const QCommandLineOption dumpState("dump-state", "", "file");
     const QCommandLineOption screenSource("screen-source", "", "kind");
+    const QCommandLineOption noPlainKeys("no-plain-keys", "");
     parser.addOptions({help, screenImage, pointer, snapshot, passes, multiPatch, noisePanel, line,
-                       points, dumpState, screenSource});
+                       points, dumpState, screenSource, noPlainKeys});
     for (const QtOption& q : qtStandardOptions()) {
         QCommandLineOption option(QString::fromLatin1(q.name), QString(),
                                   q.hasValue ? QStringLiteral("value") : QString());
@@ -117,6 +118,7 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
     cl.multiPatch = parser.isSet(multiPatch);
     cl.noisePanel = parser.isSet(noisePanel);
     cl.dumpState = parser.value(dumpState);
+    cl.plainKeys = !parser.isSet(noPlainKeys);
     if (parser.isSet(screenSource)) {
         cl.screenSource = parser.value(screenSource);
         const QStringList kinds{QStringLiteral("auto"), QStringLiteral("x11"),
@@ -189,6 +191,9 @@ QString usageText() {
         "  --screen-source KIND  where the screen picture comes from: auto (default: the\n"
         "                        ScreenCast portal in a Wayland session, X11 otherwise),\n"
         "                        x11 (under Wayland only X11 windows are seen) or portal\n"
+        "  --no-plain-keys       only Ctrl+Alt+Q and Ctrl+Alt+W pick and clear; the plain Q\n"
+        "                        and W (read whatever application is in front, which sees\n"
+        "                        them too) do nothing\n"
         "  --dump-state FILE     whenever they change, write the captions, readouts and points\n"
         "                        to FILE as JSON (replaced atomically; left alone while a\n"
         "                        file FILE.hold exists)\n"

@@ -20,6 +20,7 @@ struct CommandLine {
     std::vector<QPoint> picks;      // --line (two points) and --points, in that order
     QString dumpState;              // --dump-state
     QString screenSource = QStringLiteral("auto");  // --screen-source: auto, x11 or portal
+    bool plainKeys = true;                          // off with --no-plain-keys
     bool help = false;                              // --help
     // Qt's own options are accepted and left to QApplication; these two also decide how the
     // program starts (which window system, which X display the screen is captured from).

@@ -34,7 +34,10 @@ namespace {
 constexpr int kSamplingIntervalMs = 100;
 constexpr int kSplashMs = 3000;
 constexpr int kOverlayFadeMs = 2000;
-constexpr int kMessageMs = 10000;
+// The labels whose tooltip names the mode, the colour model and the current message.
+constexpr const char* kReadoutLabels[] = {"colourReadoutLabel", "rgbReadoutLabel",
+                                          "xCoordinatesLabel", "yCoordinatesLabel",
+                                          "segmentLabel", "selectionLabel"};
 // A window manager that keeps answering a resize with another size must not hang the sync.
 constexpr int kMaxSyncRounds = 4;
 
@@ -95,13 +98,6 @@ MainWindow::MainWindow(Loupe& L, ScreenSource& source, Options options)
     fadeTimer_->setObjectName(QStringLiteral("fadeTimer"));
     fadeTimer_->setInterval(kOverlayFadeMs);
     connect(fadeTimer_, &QTimer::timeout, this, &MainWindow::onFadeTimer);
-    messageTimer_ = new QTimer(this);
-    messageTimer_->setSingleShot(true);
-    messageTimer_->setInterval(kMessageMs);
-    connect(messageTimer_, &QTimer::timeout, this, [this] {
-        message_.clear();
-        updateTitle();
-    });
 
     installKeyFilter();
     sync();
@@ -195,7 +191,11 @@ bool MainWindow::samplingTick() {
 bool MainWindow::guardedPass(const std::function<bool()>& pass) {
     try {
         const bool ran = pass();
-        passFailing_ = false;
+        if (passFailing_) {
+            // The condition the message told of has ended.
+            passFailing_ = false;
+            clearMessage(failedPassMessage_);
+        }
         return ran;
     } catch (const std::exception& e) {
         reportFailedPass(QString::fromLocal8Bit(e.what()));
@@ -234,13 +234,35 @@ void MainWindow::reportFailedPass(const QString& why) {
         return;
     }
     passFailing_ = true;
-    showMessage(tr("a sampling pass failed (%1); the next one is tried").arg(why));
+    failedPassMessage_ = tr("a sampling pass failed (%1); the next one is tried").arg(why);
+    showMessage(failedPassMessage_);
+}
+
+void MainWindow::raiseOnRequest() {
+    L_.ui.showMainRequested = true;
+    sync();
+}
+
+void MainWindow::takePointerForPick() {
+    // The pass's position may be ticks old: a pointer warped by a program reports no motion.
+    source_.pointerMayHaveMoved();
+    int x = -1;
+    int y = -1;
+    if (!source_.pointer(x, y)) {
+        x = -1;
+        y = -1;
+    }
+    takePointerSample(L_.st.sample, L_.st.points, x, y, source_.screenWidth(),
+                      source_.screenHeight());
 }
 
 void MainWindow::onSamplingTimer() {
     const bool passRan = samplingTick();
     const KeyState q = source_.keyState(PolledKey::Q);
     const KeyState w = source_.keyState(PolledKey::W);
+    if (keyIsDown(q) && L_.st.points.pickKeyReleased) {
+        takePointerForPick();
+    }
     // A key held down acts on every tick; a key that went up or down changes the state once.
     const bool keysActed = keysMayAct(q, w, lastQ_, lastW_);
     lastQ_ = q;
@@ -317,15 +339,51 @@ bool MainWindow::showSourceNotices() {
         return !notices.isEmpty();
     }
     sourceStatus_ = status;
+    if (!status.isEmpty()) {
+        std::fprintf(stderr, "hueloupe: %s\n", qPrintable(status));
+    }
     updateTitle();
     return true;
 }
 
+// A message stays in view until another replaces it or its condition ends; each new one goes
+// to stderr once.
 void MainWindow::showMessage(const QString& text) {
-    message_ = text;
-    std::fprintf(stderr, "hueloupe: %s\n", qPrintable(text));
-    messageTimer_->start();
+    if (text != message_) {
+        message_ = text;
+        std::fprintf(stderr, "hueloupe: %s\n", qPrintable(text));
+    }
     updateTitle();
+}
+
+void MainWindow::clearMessage(const QString& text) {
+    if (!message_.isEmpty() && message_ == text) {
+        message_.clear();
+        updateTitle();
+    }
+}
+
+QString MainWindow::message() const {
+    // A standing condition of the screen source first, then the last message.
+    if (message_.isEmpty() || message_ == sourceStatus_) {
+        return sourceStatus_;
+    }
+    if (sourceStatus_.isEmpty()) {
+        return message_;
+    }
+    return sourceStatus_ + QStringLiteral("; ") + message_;
+}
+
+QString MainWindow::readoutToolTip() const {
+    // Window managers cut a long caption: the readouts say it all in full.
+    QString tip = QString::fromStdString(lineMode(L_.ui) ? "line mode" : "multi patch mode") +
+                  QLatin1Char('\n') +
+                  QString::fromStdString(L_.st.colours.sampleRecord.modelName);
+    const QString note = message();
+    if (!note.isEmpty()) {
+        tip += QLatin1Char('\n') + note;
+    }
+    return tip;
 }
 
 // --- mirroring -----------------------------------------------------------------------------
@@ -408,6 +466,15 @@ void MainWindow::updateTitle() {
     if (title != shownTitle_) {
         shownTitle_ = title;
         setWindowTitle(title);
+    }
+    const QString tip = readoutToolTip();
+    if (tip != shownReadoutTip_) {
+        shownReadoutTip_ = tip;
+        for (const char* name : kReadoutLabels) {
+            if (auto* label = findChild<QWidget*>(QLatin1String(name))) {
+                label->setToolTip(tip);
+            }
+        }
     }
 }
 
@@ -545,12 +612,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<const QKeyEvent*>(event);
             if (!key->text().isEmpty()) {
+                takePointerForPick();
                 onMainKeyPress(L_, key->text().toStdString());
                 sync();
             }
         } else if (event->type() == QEvent::KeyRelease) {
-            // Auto-repeat releases are not releases of the key.
-            if (!static_cast<const QKeyEvent*>(event)->isAutoRepeat()) {
+            // Auto-repeat releases are not releases of the key; nor is a release while the key
+            // is still down (XWayland repeats a held key as unflagged release / press pairs).
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            if (!key->isAutoRepeat() && !source_.keyHeld(key->nativeScanCode())) {
                 onMainKeyRelease(L_.st.points);
                 sync();
             }

@@ -74,12 +74,18 @@ public:
     // stick out of it.
     void fitOnScreen();
 
-    // A message for the user that must not block sampling: shown after the window caption
-    // for a while (and printed on stderr).
+    // A message for the user that must not block sampling: shown after the window caption and
+    // in the readouts' tooltip until another replaces it (and printed on stderr once).
     void showMessage(const QString& text);
-    // What the caption shows after the mode: the passing message, or else the screen source's
-    // standing condition.
-    QString message() const { return message_.isEmpty() ? sourceStatus_ : message_; }
+    // A second start of the tool asked this copy to come to the front.
+    void raiseOnRequest();
+    // Reads the pointer now for a pick key that went down (typed, polled, chord or shortcut).
+    void takePointerForPick();
+    // What the caption shows after the mode: the screen source's standing condition and the
+    // last message.
+    QString message() const;
+    // The readouts' tooltip: the mode, the colour model and the message, in full.
+    QString readoutToolTip() const;
 
     // The widgets of the vectorscope, which move into the scope window when it first opens.
     ImageView* vectorscopeView() const { return scopeView_; }
@@ -140,6 +146,8 @@ private:
     bool showLogMessage();
     bool showSourceNotices();
     void updateTitle();
+    // Clears the message if it is still `text` (its condition has ended).
+    void clearMessage(const QString& text);
 
     Loupe& L_;
     ScreenSource& source_;
@@ -149,7 +157,6 @@ private:
     QTimer* samplingTimer_ = nullptr;
     QTimer* splashTimer_ = nullptr;
     QTimer* fadeTimer_ = nullptr;
-    QTimer* messageTimer_ = nullptr;
 
     ImageView* scopeView_ = nullptr;
     UpDown* scopeRotationControl_ = nullptr;
@@ -160,6 +167,8 @@ private:
     bool syncing_ = false;
     bool syncAgain_ = false;
     QString message_;
+    QString failedPassMessage_;
+    QString shownReadoutTip_;
     QString sourceStatus_;
     QString shownTitle_;
     double shownOpacity_ = -1.0;

@@ -138,6 +138,7 @@ bool ScopeWindow::eventFilter(QObject* watched, QEvent* event) {
     if (keyFilterInstalled_ && watched == windowHandle() && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<const QKeyEvent*>(event);
         if (!key->text().isEmpty()) {
+            main_.takePointerForPick();
             onOverlayKeyPress(L_, key->text().toStdString());
             main_.sync();
         }

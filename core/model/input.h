@@ -10,6 +10,13 @@ namespace hueloupe {
 // maps its own key query onto these four values; any other value counts as neither.
 using KeyState = std::int16_t;
 
+constexpr bool keyIsDown(KeyState k) {
+    return k == -128 || k == -127;
+}
+constexpr bool keyIsUp(KeyState k) {
+    return k == 0 || k == 1;
+}
+
 struct MouseInput {
     bool left = false;
     bool right = false;

@@ -24,16 +24,11 @@ void releaseScreenPicture(Loupe& L) {
     L.st.capture.screenPicture = ScreenImage{};
 }
 
-// Index 0 of the points follows the pointer; only strictly inside counts (column 0 and row 0
-// are outside), otherwise the position is (-100, -100).
+// Index 0 of the points follows the pointer.
 void readPointer(Loupe& L, int x, int y) {
     auto& s = L.st;
-    const bool inside =
-        x > 0 && x < s.capture.screenPicture.width && y > 0 && y < s.capture.screenPicture.height;
-    s.sample.pointerX = inside ? x : -100;
-    s.sample.pointerY = inside ? y : -100;
-    s.points.x[0] = s.sample.pointerX;
-    s.points.y[0] = s.sample.pointerY;
+    takePointerSample(s.sample, s.points, x, y, s.capture.screenPicture.width,
+                      s.capture.screenPicture.height);
 }
 
 void computeScales(Loupe& L) {

@@ -97,8 +97,9 @@ void switchToLineMode(Loupe& L) {
     ui.rgbBox.visible = true;
     ui.hueBox.visible = true;
     ui.fitCurveBox.visible = true;
-    // Only the main window's caption: the overlay keeps its caption until the next switch.
-    ui.mainWindow.caption = "hueLOUPE: line mode / " + L.st.colours.sampleRecord.modelName;
+    // Both windows name the mode: a scope window still saying "multi patch mode" while it
+    // shows a line's trace would mislead.
+    setCaptions(ui, L.st.colours.sampleRecord.modelName);
     placeLineModeStrips(L);
 }
 

@@ -265,15 +265,13 @@ void startUp(Loupe& L, int screenWidth, int screenHeight) {
 }
 
 void pollKeys(Loupe& L, KeyState q, KeyState w) {
-    const auto down = [](KeyState k) { return k == -128 || k == -127; };
-    const auto up = [](KeyState k) { return k == 0 || k == 1; };
-    if (down(q)) {
+    if (keyIsDown(q)) {
         runKeyCommand(L, "yy");
     }
-    if (up(q)) {
+    if (keyIsUp(q)) {
         L.st.points.pickKeyReleased = true;
     }
-    if (down(w)) {
+    if (keyIsDown(w)) {
         clearPicksOrToggleDots(L);
     }
     L.ui.keyStateLabel.caption = std::to_string(w);

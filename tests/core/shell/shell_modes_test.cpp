@@ -57,7 +57,7 @@ TEST_F(Modes, LineModeEmptiesThePickListAndHidesTheLogButtons) {
         EXPECT_TRUE(c->visible);
     }
     EXPECT_EQ(ui.mainWindow.caption, "hueLOUPE: line mode / YCbCr / YCH, REC709");
-    EXPECT_EQ(ui.overlayWindow.caption, "overlay");
+    EXPECT_EQ(ui.overlayWindow.caption, ui.mainWindow.caption);
     // The plot's picture is cleared to black at the plot's size.
     ASSERT_EQ(ui.plotView.canvas.width(), ui.plotView.width);
     ASSERT_EQ(ui.plotView.canvas.height(), ui.plotView.height);

@@ -86,12 +86,11 @@ TEST_F(Overlay, CloseClearsTheOpenFlagAndTheMiddleButtonReopens) {
     EXPECT_TRUE(L.ui.overlayWindow.visible);
 }
 
-TEST_F(Overlay, CaptionFollowsModeSwitchesExceptTheDoubleClickIntoLineMode) {
+TEST_F(Overlay, CaptionNamesTheModeAfterEverySwitch) {
     openOverlay(L);
-    const std::string multi = "hueLOUPE: multi patch mode / YCbCr / YCH, REC709";
     switchToLineMode(L);
     EXPECT_EQ(L.ui.mainWindow.caption, "hueLOUPE: line mode / YCbCr / YCH, REC709");
-    EXPECT_EQ(L.ui.overlayWindow.caption, multi);
+    EXPECT_EQ(L.ui.overlayWindow.caption, L.ui.mainWindow.caption);
     onReadoutPress(L, {.right = true});
     EXPECT_EQ(L.ui.overlayWindow.caption,
               "hueLOUPE: line mode / CIE-L*a*b* / CIE-L*C*H*, D65, 2deg");
