@@ -32,11 +32,16 @@ public:
     // The pointer starts at the centre of the picture.
     bool pointer(int& x, int& y) override;
     KeyState keyState(PolledKey key) override;
+    bool keyHeld(std::uint32_t nativeKeyCode) override {
+        return nativeKeyCode != 0 && nativeKeyCode == heldKeyCode_;
+    }
     std::string name() const override { return "image"; }
 
     void setPointer(int x, int y);
     // -128 down, 0 up; both keys start up.
     void setKeyState(PolledKey key, KeyState state);
+    // The one key that keyHeld() reports down (0: none).
+    void setHeldKeyCode(std::uint32_t nativeKeyCode) { heldKeyCode_ = nativeKeyCode; }
 
 private:
     std::vector<std::uint32_t> pixels_;
@@ -46,6 +51,7 @@ private:
     int pointerY_ = 0;
     KeyState keyQ_ = 0;
     KeyState keyW_ = 0;
+    std::uint32_t heldKeyCode_ = 0;
 };
 
 }  // namespace hueloupe

@@ -12,19 +12,37 @@ std::size_t indexOf(PolledKey key) {
 
 void ShortcutKeys::activated(PolledKey key) {
     Key& k = keys_[indexOf(key)];
-    k.held = true;
-    k.unseen = true;
+    // A held key's repeats are the same press.
+    if (!k.held) {
+        k.held = true;
+        k.note(true);
+    }
 }
 
 void ShortcutKeys::deactivated(PolledKey key) {
-    keys_[indexOf(key)].held = false;
+    Key& k = keys_[indexOf(key)];
+    if (k.held) {
+        k.held = false;
+        k.note(false);
+    }
 }
 
 KeyState ShortcutKeys::poll(PolledKey key) {
     Key& k = keys_[indexOf(key)];
-    const bool down = k.held || k.unseen;
-    k.unseen = false;
+    bool down = k.held;
+    if (!k.unseen.empty()) {
+        down = k.unseen.front();
+        k.unseen.pop_front();
+    }
     return down ? KeyState{-128} : KeyState{0};
+}
+
+void ShortcutKeys::Key::note(bool down) {
+    // Far more presses between two polls than a hand makes: the latest state is enough.
+    constexpr std::size_t kMaxUnseen = 16;
+    if (unseen.size() < kMaxUnseen) {
+        unseen.push_back(down);
+    }
 }
 
 }  // namespace hueloupe

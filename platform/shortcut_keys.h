@@ -2,11 +2,13 @@
 // activation and a deactivation per press, at any moment between two polls.
 //
 // The poll reads Q and W ten times a second and places one point per press (down, then up).
-// A shortcut pressed and released between two polls must still be seen down once, so an
-// activation is latched until a poll has reported it.
+// A shortcut pressed and released between two polls must still be seen down once, and two
+// presses between two polls must be seen as down, up, down: every change of the key waits
+// until a poll has reported it.
 #pragma once
 
 #include <array>
+#include <deque>
 
 #include "core/model/input.h"  // KeyState
 #include "platform/screen_source.h"
@@ -23,7 +25,8 @@ public:
 private:
     struct Key {
         bool held = false;
-        bool unseen = false;
+        std::deque<bool> unseen;  // changes (true: down) no poll has reported yet
+        void note(bool down);
     };
     std::array<Key, 2> keys_{};
 };

@@ -511,20 +511,8 @@ public:
     }
 
 private:
-    // The plain key as the keymap shows it, or down once after a press the raw events reported
-    // that went up again before this poll.
+    // The plain key as the keymap shows it.
     KeyState plainKeyState(PolledKey key) {
-        constexpr KeyState kDown = -128;
-        bool& tapped = plainTapped_[key == PolledKey::Q ? 0 : 1];
-        const KeyState state = keymapKeyState(key);
-        if (tapped) {
-            tapped = false;
-            return kDown;
-        }
-        return state;
-    }
-
-    KeyState keymapKeyState(PolledKey key) {
         constexpr KeyState kUp = 0;
         const auto now = std::chrono::steady_clock::now();
         const auto keymapRecent = [&] { return keymapFresh_ && now - keymapTime_ <= kKeymapReuse; };
@@ -862,14 +850,7 @@ private:
         if (!c.keyCodesKnown || raw->detail == c.qCode || raw->detail == c.wCode) {
             inputReported_ = true;
         }
-        // A press shorter than a tick is still seen by the next poll.
-        if (cookie.evtype == XI_RawKeyPress && c.keyCodesKnown && raw->detail != 0) {
-            if (raw->detail == c.qCode) {
-                plainTapped_[0] = true;
-            } else if (raw->detail == c.wCode) {
-                plainTapped_[1] = true;
-            }
-        }
+
         XFreeEventData(c.display.get(), &cookie);
     }
 
@@ -1213,7 +1194,6 @@ private:
     bool plainKeys_ = true;
     bool pickChords_ = true;
     ShortcutKeys chordKeys_;
-    bool plainTapped_[2] = {false, false};
     bool chordRefusalSaid_[2] = {false, false};
     std::deque<std::string> notices_;
     std::unique_ptr<Connection> connection_;

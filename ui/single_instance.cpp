@@ -1,10 +1,10 @@
 #include "ui/single_instance.h"
 
+#include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QRegularExpression>
-#include <unistd.h>
 
 namespace hueloupe {
 

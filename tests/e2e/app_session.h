@@ -112,12 +112,15 @@ protected:
 
     // Starts the program on the test's server, measuring the real screen and writing its
     // state file whenever it changes; its working directory is tempDir() unless given.
-    ChildProcess startApp(const std::string& workingDirectory = {}) {
+    ChildProcess startApp(const std::string& workingDirectory = {},
+                          const std::vector<std::string>& extraArguments = {}) {
         std::remove(statePath().c_str());
         LaunchOptions options;
         options.extraEnvironment = {"HUELOUPE_SCREEN_SOURCE=x11"};
         options.workingDirectory = workingDirectory;
-        return launch({HUELOUPE_BINARY, "--dump-state", statePath()}, options);
+        std::vector<std::string> argv{HUELOUPE_BINARY, "--dump-state", statePath()};
+        argv.insert(argv.end(), extraArguments.begin(), extraArguments.end());
+        return launch(argv, options);
     }
 
     std::optional<AppState> readState() const {

@@ -10,12 +10,15 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/screen_source.h"
 #include "xvfb_fixture.h"
 
 // Last: the X11 headers define macros (None, Bool, Status) that other headers would meet.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 namespace hueloupe {
 namespace {
@@ -293,6 +296,125 @@ TEST_F(X11Capture, PolledKeysFollowTheKeyboard) {
         ASSERT_TRUE(keyUp(c.keyName));
         EXPECT_TRUE(waitUntil([&] { return source->keyState(c.key) == 0; }, 5s));
     }
+}
+
+// A client of its own that holds the keyboard focus and counts the key presses it is sent:
+// the application in front, as the user has it.
+class FocusedWindow {
+public:
+    explicit FocusedWindow(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
+        if (display_ == nullptr) {
+            return;
+        }
+        window_ =
+            XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 100, 80, 0, 0, 0);
+        XSelectInput(display_, window_, KeyPressMask);
+        XMapWindow(display_, window_);
+        XSync(display_, False);
+        XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+        XSync(display_, False);
+    }
+    FocusedWindow(const FocusedWindow&) = delete;
+    FocusedWindow& operator=(const FocusedWindow&) = delete;
+    ~FocusedWindow() {
+        if (display_ != nullptr) {
+            XCloseDisplay(display_);
+        }
+    }
+    bool open() const { return display_ != nullptr; }
+    // The letter keys pressed in the window since the last call (the modifiers of a chord do
+    // reach it: only the chord's letter is grabbed).
+    std::vector<KeySym> presses() {
+        std::vector<KeySym> keys;
+        XSync(display_, False);
+        while (XPending(display_) > 0) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            const KeySym key = event.type == KeyPress ? XLookupKeysym(&event.xkey, 0) : 0;
+            if (key >= XK_a && key <= XK_z) {
+                keys.push_back(key);
+            }
+        }
+        return keys;
+    }
+    // Grabs Ctrl+Alt+<key> on the root window as another program may.
+    void grabChord(KeySym key) {
+        XGrabKey(display_, XKeysymToKeycode(display_, key), ControlMask | Mod1Mask,
+                 DefaultRootWindow(display_), False, GrabModeAsync, GrabModeAsync);
+        XSync(display_, False);
+    }
+
+private:
+    Display* display_ = nullptr;
+    Window window_ = 0;
+};
+
+// Ctrl+Alt+Q and Ctrl+Alt+W act as the pick keys and never reach the application in front;
+// with the plain keys off, the plain Q and W do nothing (and that application has them).
+TEST_F(X11Capture, PickChordsActAsTheKeysAndStayFromTheWindowInFront) {
+    ASSERT_TRUE(startXvfb(320, 240));
+    FocusedWindow front(display());
+    ASSERT_TRUE(front.open());
+    ScreenSourceOptions options;
+    options.display = display();
+    options.plainKeys = false;
+    std::string error;
+    auto source = createScreenSource(options, error);
+    ASSERT_NE(source, nullptr) << error;
+    int x = 0;
+    int y = 0;
+    // A tick as the program makes it: the pointer (which reads what the server sent), then a key.
+    const auto poll = [&](PolledKey key) {
+        source->pointer(x, y);
+        return source->keyState(key);
+    };
+    EXPECT_TRUE(source->takeNotice().empty());
+    for (const auto& [chord, key] :
+         {std::pair{"ctrl+alt+q", PolledKey::Q}, std::pair{"ctrl+alt+w", PolledKey::W}}) {
+        SCOPED_TRACE(chord);
+        // Pressed and released between two ticks: still seen down once.
+        ASSERT_TRUE(xdotool("key", chord).ok());
+        EXPECT_TRUE(waitUntil([&] { return poll(key) == -128; }, 5s));
+        EXPECT_EQ(poll(key), 0);
+        // Held: down on every tick until it goes up.
+        ASSERT_TRUE(xdotool("keydown", chord).ok());
+        EXPECT_TRUE(waitUntil([&] { return poll(key) == -128; }, 5s));
+        std::this_thread::sleep_for(600ms);  // past the server's auto-repeat delay
+        EXPECT_EQ(poll(key), -128);
+        ASSERT_TRUE(xdotool("keyup", chord).ok());
+        EXPECT_TRUE(waitUntil([&] { return poll(key) == 0; }, 5s));
+    }
+    EXPECT_TRUE(front.presses().empty()) << "a chord reached the window in front";
+
+    ASSERT_TRUE(xdotool("key", "q").ok());
+    ASSERT_TRUE(xdotool("key", "w").ok());
+    for (int tick = 0; tick < 5; ++tick) {
+        EXPECT_EQ(poll(PolledKey::Q), 0);
+        EXPECT_EQ(poll(PolledKey::W), 0);
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_EQ(front.presses(), (std::vector<KeySym>{XK_q, XK_w}));
+}
+
+TEST_F(X11Capture, AChordAnotherProgramHoldsIsSaidOnceAndTheOtherStillWorks) {
+    ASSERT_TRUE(startXvfb(320, 240));
+    FocusedWindow other(display());
+    ASSERT_TRUE(other.open());
+    other.grabChord(XK_q);
+    auto source = open();
+    ASSERT_NE(source, nullptr);
+    const std::string notice = source->takeNotice();
+    EXPECT_NE(notice.find("Ctrl+Alt+Q is taken by another program"), std::string::npos) << notice;
+    EXPECT_TRUE(source->takeNotice().empty());
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(xdotool("key", "ctrl+alt+w").ok());
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            source->pointer(x, y);
+            return source->keyState(PolledKey::W) == -128;
+        },
+        5s));
 }
 
 TEST_F(X11Capture, ResizedScreenIsCapturedAtItsNewSize) {

@@ -30,6 +30,22 @@ TEST(ShortcutKeys, PressBetweenTwoPollsIsSeenOnceThenUp) {
     EXPECT_EQ(keys.poll(PolledKey::Q), kUp);
 }
 
+// A second press soon after the first: the poll must see the key up in between, or the pick
+// latch never opens for the second point.
+TEST(ShortcutKeys, EveryChangeBetweenPollsIsSeenInTurn) {
+    ShortcutKeys keys;
+    keys.activated(PolledKey::Q);
+    keys.deactivated(PolledKey::Q);
+    keys.activated(PolledKey::Q);
+    keys.activated(PolledKey::Q);  // a repeat of the held key
+    EXPECT_EQ(keys.poll(PolledKey::Q), kDown);
+    EXPECT_EQ(keys.poll(PolledKey::Q), kUp);
+    EXPECT_EQ(keys.poll(PolledKey::Q), kDown);
+    EXPECT_EQ(keys.poll(PolledKey::Q), kDown) << "still held";
+    keys.deactivated(PolledKey::Q);
+    EXPECT_EQ(keys.poll(PolledKey::Q), kUp);
+}
+
 TEST(ShortcutKeys, ReleaseWithoutPressStaysUp) {
     ShortcutKeys keys;
     keys.deactivated(PolledKey::Q);

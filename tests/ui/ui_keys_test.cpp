@@ -27,6 +27,77 @@ void sendKey(QWidget* window, QEvent::Type type, int key, const QString& text,
     QCoreApplication::sendEvent(window->windowHandle(), &e);
 }
 
+void sendKeyWithCode(QWidget* window, QEvent::Type type, int key, const QString& text,
+                     quint32 nativeCode) {
+    QKeyEvent e(type, key, Qt::NoModifier, nativeCode, 0, 0, text);
+    QCoreApplication::sendEvent(window->windowHandle(), &e);
+}
+
+// A pointer warped by a program reports no motion, so the last pass may have seen it ticks
+// ago: a pick stores where the pointer is when the key goes down, on every key path.
+TEST(PickPosition, EveryPickKeyPathStoresThePointerWhereItIsWhenTheKeyGoesDown) {
+    struct Path {
+        const char* name;
+        void (*press)(UiFixture&);
+    };
+    const Path paths[] = {
+        {"typed q in the main window",
+         [](UiFixture& f) { sendKey(&f.w(), QEvent::KeyPress, Qt::Key_Q, QStringLiteral("q")); }},
+        {"typed a in the scope window",
+         [](UiFixture& f) {
+             f.scope().show();
+             sendKey(&f.scope(), QEvent::KeyPress, Qt::Key_A, QStringLiteral("a"));
+         }},
+        {"polled Q",
+         [](UiFixture& f) {
+             f.source.setKeyState(PolledKey::Q, kDown);
+             f.tick();
+         }},
+    };
+    for (const Path& path : paths) {
+        UiFixture f;
+        f.passSplash();
+        f.pointAt(120, 120);
+        f.tick();
+        ASSERT_EQ(f.L.st.sample.pointerX, 120) << path.name;
+        // Moved without a tick in between.
+        f.pointAt(310, 205);
+        path.press(f);
+        ASSERT_EQ(f.L.st.points.count, 1) << path.name;
+        EXPECT_EQ(point(f.L, 1), QPoint(310, 205)) << path.name;
+    }
+}
+
+TEST(PickPosition, APointerOffTheScreenAtTheKeyStoresTheOutsidePosition) {
+    UiFixture f;
+    f.passSplash();
+    f.pointAt(120, 120);
+    f.tick();
+    f.pointAt(0, 50);  // column 0 counts as outside
+    sendKey(&f.w(), QEvent::KeyPress, Qt::Key_Q, QStringLiteral("q"));
+    ASSERT_EQ(f.L.st.points.count, 1);
+    EXPECT_EQ(point(f.L, 1), QPoint(-100, -100));
+}
+
+// XWayland repeats a held key as release / press pairs without the auto-repeat flag: a
+// release that comes while the key is still down does not re-arm the pick latch.
+TEST(TypedKeys, ReleaseWhileTheKeyIsStillDownIsARepeatNotARelease) {
+    UiFixture f;
+    f.passSplash();
+    constexpr quint32 kQCode = 24;
+    f.source.setHeldKeyCode(kQCode);
+    for (int repeat = 0; repeat < 10; ++repeat) {
+        sendKeyWithCode(&f.w(), QEvent::KeyPress, Qt::Key_Q, QStringLiteral("q"), kQCode);
+        sendKeyWithCode(&f.w(), QEvent::KeyRelease, Qt::Key_Q, QStringLiteral("q"), kQCode);
+    }
+    EXPECT_EQ(f.L.st.points.count, 1);
+    // The real release: the key is up.
+    f.source.setHeldKeyCode(0);
+    sendKeyWithCode(&f.w(), QEvent::KeyRelease, Qt::Key_Q, QStringLiteral("q"), kQCode);
+    sendKeyWithCode(&f.w(), QEvent::KeyPress, Qt::Key_Q, QStringLiteral("q"), kQCode);
+    EXPECT_EQ(f.L.st.points.count, 2);
+}
+
 TEST(PolledKeys, HeldQPicksOnceAndReleaseRearms) {
     UiFixture f;
     f.passSplash();  // multi-patch mode: points accumulate

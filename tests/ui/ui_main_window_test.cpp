@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/shell/mouse.h"
 #include "ui/caption_label.h"
 #include "ui/image_view.h"
 #include "ui/ui_test_support.h"
@@ -368,6 +369,8 @@ TEST(MainWindowTimers, ThrowingPassIsReportedOnceAndTheNextTickRuns) {
     testing::internal::CaptureStderr();
     window.onSamplingTimer();
     EXPECT_EQ(L.ui.rgbReadoutLabel.caption, "R 255\nG 0\nB 0");
+    // The condition the message told of has ended: the caption is the mode's again.
+    EXPECT_EQ(window.windowTitle(), QLatin1String(kMultiCaption));
     source.inner.setPointer(220, 120);
     window.onSamplingTimer();
     EXPECT_EQ(L.ui.rgbReadoutLabel.caption, "R 0\nG 255\nB 0");
@@ -376,6 +379,41 @@ TEST(MainWindowTimers, ThrowingPassIsReportedOnceAndTheNextTickRuns) {
     window.onSamplingTimer();
     const std::string secondRun = testing::internal::GetCapturedStderr();
     EXPECT_EQ(occurrences(secondRun, "sampling pass failed"), 1) << secondRun;
+}
+
+// Window managers cut a long caption, and a message that vanished after a few seconds could
+// not be read: the readouts' tooltip says the mode, the model and the message in full, and the
+// message stays until another replaces it.
+TEST(MainWindowMessages, StayUntilReplacedAndTheReadoutsTooltipSaysModeModelAndMessage) {
+    UiFixture f;
+    f.passSplash();
+    auto* readout = f.child("rgbReadoutLabel");
+    EXPECT_EQ(readout->toolTip(), QStringLiteral("multi patch mode\nYCbCr / YCH, REC709"));
+
+    testing::internal::CaptureStderr();
+    f.w().showMessage(QStringLiteral("the log went to /home/someone/Data_MultPatchMode.txt"));
+    f.w().showMessage(QStringLiteral("the log went to /home/someone/Data_MultPatchMode.txt"));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(occurrences(err, "the log went to"), 1) << err;
+    for (int i = 0; i < 150; ++i) {  // fifteen seconds of ticks
+        f.tick();
+    }
+    const QString tip = QStringLiteral(
+        "multi patch mode\nYCbCr / YCH, REC709\nthe log went to /home/someone/"
+        "Data_MultPatchMode.txt");
+    EXPECT_EQ(readout->toolTip(), tip);
+    EXPECT_EQ(f.child("colourReadoutLabel")->toolTip(), tip);
+    EXPECT_TRUE(f.w().windowTitle().endsWith(QLatin1String("Data_MultPatchMode.txt")));
+
+    // The mode and the model follow the switches; a new message replaces the old one.
+    test::doubleClick(f.child("sampleView"));
+    onReadoutPress(f.L, {.right = true});  // a right click on the readouts: the next model
+    f.w().sync();
+    f.w().showMessage(QStringLiteral("second"));
+    EXPECT_EQ(readout->toolTip(),
+              QStringLiteral("line mode\nCIE-L*a*b* / CIE-L*C*H*, D65, 2deg\nsecond"));
+    EXPECT_EQ(f.scope().windowTitle(),
+              QStringLiteral("hueLOUPE: line mode / CIE-L*a*b* / CIE-L*C*H*, D65, 2deg"));
 }
 
 TEST(MainWindowClose, RefusedDuringSplashThenFoldsThenCloses) {
