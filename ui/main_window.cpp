@@ -36,8 +36,8 @@ constexpr int kSplashMs = 3000;
 constexpr int kOverlayFadeMs = 2000;
 // The labels whose tooltip names the mode, the colour model and the current message.
 constexpr const char* kReadoutLabels[] = {"colourReadoutLabel", "rgbReadoutLabel",
-                                          "xCoordinatesLabel", "yCoordinatesLabel",
-                                          "segmentLabel", "selectionLabel"};
+                                          "xCoordinatesLabel",  "yCoordinatesLabel",
+                                          "segmentLabel",       "selectionLabel"};
 // A window manager that keeps answering a resize with another size must not hang the sync.
 constexpr int kMaxSyncRounds = 4;
 
@@ -377,8 +377,7 @@ QString MainWindow::message() const {
 QString MainWindow::readoutToolTip() const {
     // Window managers cut a long caption: the readouts say it all in full.
     QString tip = QString::fromStdString(lineMode(L_.ui) ? "line mode" : "multi patch mode") +
-                  QLatin1Char('\n') +
-                  QString::fromStdString(L_.st.colours.sampleRecord.modelName);
+                  QLatin1Char('\n') + QString::fromStdString(L_.st.colours.sampleRecord.modelName);
     const QString note = message();
     if (!note.isEmpty()) {
         tip += QLatin1Char('\n') + note;

@@ -52,8 +52,8 @@ struct Points {
 // The live pointer as the points hold it: only strictly inside the captured screen counts
 // (column 0 and row 0 are outside), otherwise the position is (-100, -100). The pass takes it
 // at every capture; a pick key takes it again at the moment it goes down.
-inline void takePointerSample(SampleValues& sample, Points& points, int x, int y,
-                              int screenWidth, int screenHeight) {
+inline void takePointerSample(SampleValues& sample, Points& points, int x, int y, int screenWidth,
+                              int screenHeight) {
     const bool inside = x > 0 && x < screenWidth && y > 0 && y < screenHeight;
     sample.pointerX = inside ? x : -100;
     sample.pointerY = inside ? y : -100;
