@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -394,6 +395,26 @@ TEST_F(X11Capture, PickChordsActAsTheKeysAndStayFromTheWindowInFront) {
         std::this_thread::sleep_for(20ms);
     }
     EXPECT_EQ(front.presses(), (std::vector<KeySym>{XK_q, XK_w}));
+}
+
+// The question the windows ask when a key release arrives: is that key still down (a repeat
+// XWayland sends as a release) or really up?
+TEST_F(X11Capture, KeyHeldTellsWhetherTheKeyIsPhysicallyDown) {
+    ASSERT_TRUE(startXvfb(200, 100));
+    Display* probe = XOpenDisplay(display().c_str());
+    ASSERT_NE(probe, nullptr);
+    const auto q = static_cast<std::uint32_t>(XKeysymToKeycode(probe, XK_q));
+    const auto w = static_cast<std::uint32_t>(XKeysymToKeycode(probe, XK_w));
+    XCloseDisplay(probe);
+    auto source = open();
+    ASSERT_NE(source, nullptr);
+    EXPECT_FALSE(source->keyHeld(q));
+    ASSERT_TRUE(keyDown("q"));
+    EXPECT_TRUE(waitUntil([&] { return source->keyHeld(q); }, 5s));
+    EXPECT_FALSE(source->keyHeld(w));
+    EXPECT_FALSE(source->keyHeld(0));
+    ASSERT_TRUE(keyUp("q"));
+    EXPECT_TRUE(waitUntil([&] { return !source->keyHeld(q); }, 5s));
 }
 
 TEST_F(X11Capture, AChordAnotherProgramHoldsIsSaidOnceAndTheOtherStillWorks) {
