@@ -204,5 +204,29 @@ TEST_F(HeadlessE2E, ASnapshotOfAMissingPictureFailsWithOneLineAndWritesNothing) 
     EXPECT_FALSE(std::filesystem::exists(out + "/scope.png"));
 }
 
+// A picture cut off in transfer is refused like a missing one, whatever its decoder would
+// make of it (the JPEG decoder fills the missing rows with grey and calls it a success).
+TEST_F(HeadlessE2E, ATruncatedPictureIsRefusedWithOneLineAndExit2) {
+    std::vector<ChartPatch> bars;
+    const QImage chart(QString::fromStdString(writeChart(&bars)));
+    ASSERT_FALSE(chart.isNull());
+    for (const char* format : {"PNG", "JPEG"}) {
+        SCOPED_TRACE(format);
+        const std::string whole = path(std::string("whole.") + format);
+        ASSERT_TRUE(chart.save(QString::fromStdString(whole), format));
+        const std::string bytes = fileText(whole);
+        const std::string cut = path(std::string("cut.") + format);
+        std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() * 9 / 10);
+
+        const std::string out = path(std::string("snapshot-") + format);
+        const ProgramRun run = runProgram({"--screen-image", cut, "--snapshot", out});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "hueloupe: cannot read image '" + cut +
+                               "': the file ends before the picture does\n");
+        EXPECT_FALSE(std::filesystem::exists(out + "/main.png"));
+    }
+}
+
 }  // namespace
 }  // namespace hueloupe::e2e
