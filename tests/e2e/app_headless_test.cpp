@@ -228,5 +228,15 @@ TEST_F(HeadlessE2E, ATruncatedPictureIsRefusedWithOneLineAndExit2) {
     }
 }
 
+TEST_F(HeadlessE2E, AStateFileThatCannotBeWrittenIsNamedWithItsReason) {
+    std::vector<ChartPatch> bars;
+    const std::string chart = writeChart(&bars);
+    const std::string state = path("no/such/dir/state.json");
+    const ProgramRun run = runProgram(
+        {"--screen-image", chart, "--snapshot", path("snapshot"), "--dump-state", state});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_EQ(run.err, "hueloupe: cannot write " + state + ": No such file or directory\n");
+}
+
 }  // namespace
 }  // namespace hueloupe::e2e
