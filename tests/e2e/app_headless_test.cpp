@@ -238,5 +238,18 @@ TEST_F(HeadlessE2E, AStateFileThatCannotBeWrittenIsNamedWithItsReason) {
     EXPECT_EQ(run.err, "hueloupe: cannot write " + state + ": No such file or directory\n");
 }
 
+TEST_F(HeadlessE2E, MorePassesThanAMillionAreRefusedBeforeAnythingRuns) {
+    const std::string out = path("snapshot");
+    const ProgramRun run = runProgram(
+        {"--screen-image", path("missing.png"), "--snapshot", out, "--passes", "1000001"});
+    EXPECT_EQ(run.exitCode, 2);
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_NE(run.err.find("--passes wants a count from 0 to 1000000, got '1000001'"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
 }  // namespace
 }  // namespace hueloupe::e2e
