@@ -218,20 +218,16 @@ int main(int argc, char** argv) {
                      qPrintable(instance->problem()));
     }
     if (!cl->dumpState.isEmpty()) {
-        const QString path = cl->dumpState;
-        auto stateFile = std::make_shared<hueloupe::StateFileWriter>(path);
-        QObject::connect(&window, &hueloupe::MainWindow::ticked, &window,
-                         [&window, path, stateFile] {
-                             static bool reported = false;
-                             QString why;
-                             if (!stateFile->update(window.loupe(), window.message(),
-                                                    window.shownChanges(), &why) &&
-                                 !reported) {
-                                 reported = true;
-                                 std::fprintf(stderr, "hueloupe: cannot write %s: %s\n",
-                                              qPrintable(path), qPrintable(why));
-                             }
-                         });
+        auto stateFile = std::make_shared<hueloupe::StateFileWriter>(cl->dumpState);
+        QObject::connect(&window, &hueloupe::MainWindow::ticked, &window, [&window, stateFile] {
+            static bool reported = false;
+            QString why;
+            if (!stateFile->update(window.loupe(), window.message(), window.shownChanges(), &why) &&
+                !reported) {
+                reported = true;
+                std::fprintf(stderr, "hueloupe: %s\n", qPrintable(why));
+            }
+        });
     }
     QObject::connect(&window, &hueloupe::MainWindow::closed, &app, &QApplication::quit,
                      Qt::QueuedConnection);

@@ -1,15 +1,32 @@
 // The still-picture screen source.
 #include "platform/image_screen_source.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QString>
+#include <cstddef>
+#include <string_view>
 #include <utility>
+
+#include "platform/truncated_image.h"
 
 namespace hueloupe {
 
 std::unique_ptr<ImageScreenSource> ImageScreenSource::load(const std::string& path,
                                                            std::string& error) {
+    // A cut-off file is refused before it is decoded: decoders would fill the missing part or
+    // print notes of their own (a file that cannot be opened is the reader's to report).
+    QFile file(QString::fromStdString(path));
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        if (isTruncatedImage(
+                std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+            error = "cannot read image '" + path + "': the file ends before the picture does";
+            return nullptr;
+        }
+    }
     QImageReader reader(QString::fromStdString(path));
     // Honour the EXIF orientation of photographs, so the picture reads as it is viewed.
     reader.setAutoTransform(true);

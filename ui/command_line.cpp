@@ -138,8 +138,10 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
     }
     if (parser.isSet(passes)) {
         const auto n = parseInt(parser.value(passes));
-        if (!n || *n < 0) {
-            *error = QStringLiteral("--passes wants a count, got '%1'").arg(parser.value(passes));
+        if (!n || *n < 0 || *n > kMaxPasses) {
+            *error = QStringLiteral("--passes wants a count from 0 to %1, got '%2'")
+                         .arg(kMaxPasses)
+                         .arg(parser.value(passes));
             return std::nullopt;
         }
         cl.passes = *n;
@@ -178,7 +180,7 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
 }
 
 QString usageText() {
-    return QStringLiteral(
+    const QString text = QStringLiteral(
         "Usage: hueloupe [options]\n"
         "\n"
         "hueLOUPE reads the colours on the screen like a vectorscope and a waveform monitor.\n"
@@ -199,7 +201,7 @@ QString usageText() {
         "                        file FILE.hold exists)\n"
         "  --snapshot DIR        run without showing windows and write DIR/main.png and\n"
         "                        DIR/scope.png, then exit\n"
-        "  --passes N            sampling passes before the pictures (default 3)\n"
+        "  --passes N            sampling passes before the pictures, 0 to %1 (default 3)\n"
         "  --multi-patch         take the pictures in multi-patch mode (default line mode)\n"
         "  --noise-panel         in line mode, show the noise panel instead of the magnifier\n"
         "  --line X1,Y1,X2,Y2    pick the two ends of the sample line\n"
@@ -210,6 +212,7 @@ QString usageText() {
         "-qwindowgeometry, -geometry, -reverse, -session and the others Qt documents.\n"
         "\n"
         "Environment: HUELOUPE_HELP_URL sets the help page opened by the \"Help\" label.\n");
+    return text.arg(kMaxPasses);
 }
 
 }  // namespace hueloupe

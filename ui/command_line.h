@@ -10,6 +10,10 @@
 
 namespace hueloupe {
 
+// The most sampling passes a snapshot run takes (--passes); more would only keep it busy for
+// hours without changing the pictures.
+inline constexpr int kMaxPasses = 1000000;
+
 struct CommandLine {
     QString screenImage;            // --screen-image: a still image stands in for the screen
     std::optional<QPoint> pointer;  // --pointer: a fixed pointer position

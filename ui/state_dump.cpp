@@ -83,26 +83,26 @@ bool writeJson(const QString& path, const QByteArray& json, QString* error) {
     // one, never a part. (No sync to disk: the file may be rewritten ten times a second and
     // only matters while the program runs.)
     const QString temporary = path + QStringLiteral(".part");
-    QFile file(temporary);
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-              file.write(json) == json.size() && file.flush();
-    file.close();
-    if (ok && std::rename(QFile::encodeName(temporary).constData(),
-                          QFile::encodeName(path).constData()) != 0) {
-        ok = false;
+    // The user named the state file, not its temporary: a failure names that file and why.
+    const auto fail = [&](const QString& why) {
         if (error != nullptr) {
-            *error = QString::fromLocal8Bit(std::strerror(errno));
+            *error = QStringLiteral("cannot write %1: %2").arg(path, why);
         }
         QFile::remove(temporary);
         return false;
-    }
+    };
+    QFile file(temporary);
+    const bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                    file.write(json) == json.size() && file.flush();
+    file.close();
     if (!ok) {
-        if (error != nullptr) {
-            *error = file.errorString();
-        }
-        QFile::remove(temporary);
+        return fail(file.errorString());
     }
-    return ok;
+    if (std::rename(QFile::encodeName(temporary).constData(),
+                    QFile::encodeName(path).constData()) != 0) {
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    return true;
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ struct Loupe;
 // extra: a transient message shown to the user (empty when none), included as "message".
 QByteArray stateJson(const Loupe& L, const QString& extra = {});
 // Writes stateJson() to path through a temporary file and a rename. Returns false and fills
-// error when the file cannot be written.
+// error ("cannot write <path>: <reason>") when the file cannot be written.
 bool writeStateFile(const QString& path, const Loupe& L, const QString& extra, QString* error);
 
 // Keeps the state file of a running window current at the cost of nothing while nothing
@@ -29,7 +29,7 @@ public:
     explicit StateFileWriter(QString path) : path_(std::move(path)), holdPath_(path_ + ".hold") {}
 
     // shownChanges: the window's count of changes to what it shows. Returns false and fills
-    // error when the file cannot be written; the next call tries again.
+    // error as writeStateFile() does when the file cannot be written; the next call tries again.
     bool update(const Loupe& L, const QString& extra, std::uint64_t shownChanges, QString* error);
     // Files written so far (tests watch the skipping with it).
     std::uint64_t writes() const { return writes_; }

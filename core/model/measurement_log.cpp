@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 
 #include "core/model/window_model.h"
@@ -71,7 +73,55 @@ std::string homeDirectory() {
     return home != nullptr ? std::string(home) : std::string();
 }
 
+LocalTime systemLocalTime() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (::localtime_r(&now, &local) == nullptr) {
+        return {};
+    }
+    return LocalTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                     local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+// Renames without ever replacing a file at `to` (EEXIST when one is there). Filesystems without
+// an exclusive rename get a hard link and the removal of the old name, which is as exclusive.
+bool renameExclusive(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return false;
+    }
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        return false;
+    }
+    if (::unlink(from.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(to.c_str());
+        errno = err;
+        return false;
+    }
+    return true;
+}
+
+// Copies to try before giving up on naming a kept file (each taken by an earlier one).
+constexpr int kMaxKeptCopies = 1000;
+
 }  // namespace
+
+std::string keptLogFileName(const LocalTime& t, int copy) {
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "-%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
+    std::string name = kLogFileName;
+    const std::size_t dot = name.rfind('.');
+    std::string suffix = stamp;
+    if (copy > 1) {
+        suffix += '-' + integerText(copy);
+    }
+    name.insert(dot, suffix);
+    return name;
+}
 
 std::string logHeaderLine(const LogInputs& in) {
     const ColourReading& cs = in.names;
@@ -129,15 +179,20 @@ MeasurementLog::~MeasurementLog() {
 
 void MeasurementLog::close() {
     if (!pending_.empty()) {
-        if (sessionActive_) {
-            flushPending();
-        } else {
+        const bool wasActive = sessionActive_;
+        if (!wasActive) {
             // Lines kept after "Save": a last attempt adds them to the file they belong to.
             sessionActive_ = true;
             truncateOnOpen_ = false;
-            flushPending();
-            sessionActive_ = false;
         }
+        flushPending();
+        if (!pending_.empty() && keepFailed_) {
+            // The earlier file is still in the way: rather than lose the lines now, they go
+            // after its data, which stays as it is.
+            truncateOnOpen_ = false;
+            flushPending();
+        }
+        sessionActive_ = wasActive;
     }
     closeDescriptor();
 }
@@ -211,11 +266,14 @@ void MeasurementLog::retry() {
 
 void MeasurementLog::finishFile() {
     flushPending();
+    const std::string closed = openPath_;
     closeDescriptor();
     sessionActive_ = false;
     if (!pending_.empty()) {
         addMessage("The measurement log could not be completed (" + lastError_ +
                    "); its last lines are kept and will be written with the next \"Add\".");
+    } else if (!closed.empty()) {
+        addMessage("Closed the measurement log " + closed);
     }
 }
 
@@ -290,19 +348,30 @@ bool MeasurementLog::ensureOpen() {
         needHeaderBlock_ = true;
         truncateOnOpen_ = false;
     }
+    keepFailed_ = false;
     std::string primaryError;
-    if (openIn(directory_, primaryError)) {
+    const OpenFailure primary = openIn(directory_, primaryError);
+    if (primary == OpenFailure::None) {
         return true;
+    }
+    if (primary == OpenFailure::KeepEarlier) {
+        return keptFileInTheWay(primaryError);
     }
     const std::string home = homeDirectory();
     std::string homeError;
-    if (!home.empty() && fullPath(home) != fullPath(directory_) && openIn(home, homeError)) {
-        if (reportedFallback_ != openPath_) {
-            reportedFallback_ = openPath_;
-            addMessage("The measurement log cannot be written in its folder (" + primaryError +
-                       "); it is written to " + openPath_ + " instead.");
+    if (!home.empty() && fullPath(home) != fullPath(directory_)) {
+        const OpenFailure fallback = openIn(home, homeError);
+        if (fallback == OpenFailure::None) {
+            if (reportedFallback_ != openPath_) {
+                reportedFallback_ = openPath_;
+                addMessage("The measurement log cannot be written in its folder (" + primaryError +
+                           "); it is written to " + openPath_ + " instead.");
+            }
+            return true;
         }
-        return true;
+        if (fallback == OpenFailure::KeepEarlier) {
+            return keptFileInTheWay(homeError);
+        }
     }
     lastError_ = homeError.empty() ? primaryError : primaryError + "; " + homeError;
     addMessage("The measurement log cannot be created (" + lastError_ +
@@ -310,8 +379,20 @@ bool MeasurementLog::ensureOpen() {
     return false;
 }
 
-bool MeasurementLog::openIn(const std::string& dir, std::string& error) {
+bool MeasurementLog::keptFileInTheWay(const std::string& error) {
+    keepFailed_ = true;
+    lastError_ = error;
+    addMessage("The earlier measurement log cannot be kept (" + error +
+               "); it is left as it is, and the new lines are kept and will be written with the "
+               "next \"Add\" or \"Save\".");
+    return false;
+}
+
+MeasurementLog::OpenFailure MeasurementLog::openIn(const std::string& dir, std::string& error) {
     const std::string path = fullPath(dir);
+    if (truncateOnOpen_ && !keepEarlierFile(path, error)) {
+        return OpenFailure::KeepEarlier;
+    }
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (truncateOnOpen_ ? O_TRUNC : O_APPEND);
     int fd = -1;
     do {
@@ -319,20 +400,45 @@ bool MeasurementLog::openIn(const std::string& dir, std::string& error) {
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         error = path + ": " + std::strerror(errno);
-        return false;
+        return OpenFailure::Open;
     }
     struct stat opened {};
     if (::fstat(fd, &opened) != 0) {
         error = path + ": " + std::strerror(errno);
         ::close(fd);
-        return false;
+        return OpenFailure::Open;
     }
     fd_ = fd;
     device_ = opened.st_dev;
     inode_ = opened.st_ino;
     openPath_ = path;
     truncateOnOpen_ = false;
-    return true;
+    return OpenFailure::None;
+}
+
+bool MeasurementLog::keepEarlierFile(const std::string& path, std::string& error) {
+    struct stat existing {};
+    // Nothing there, an empty file, or no regular file (a device, a pipe): nothing to keep, and
+    // the file is started over as before.
+    if (::stat(path.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode) ||
+        existing.st_size == 0) {
+        return true;
+    }
+    const LocalTime now = clock_ ? clock_() : systemLocalTime();
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    for (int copy = 1; copy <= kMaxKeptCopies; ++copy) {
+        const std::string kept = (folder / keptLogFileName(now, copy)).string();
+        if (renameExclusive(path, kept)) {
+            addMessage("Kept the earlier measurement log as " + kept);
+            return true;
+        }
+        if (errno != EEXIST) {
+            error = path + " to " + kept + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    error = path + ": every kept name for " + keptLogFileName(now, 1) + " is taken";
+    return false;
 }
 
 void onLogAppend(MeasurementLog& log, const LogInputs& in, Control& saveButton) {

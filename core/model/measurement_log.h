@@ -8,12 +8,19 @@
 // When the log's directory is not writable the file is created in $HOME instead. When the file
 // is removed (or replaced) while open, the next write creates it again, in append mode, and
 // starts it with an empty line and the current header so the rows that follow are labelled.
+//
+// A new file never replaces measurements: an existing file that holds data is first kept under
+// a name with the time it was set aside ("Data_MultPatchMode-20261219-143005.txt", then "-2",
+// "-3", ... should that name be taken), and the user is told where it went. When it cannot be
+// kept, the file is left as it is and the new lines are kept in memory and retried instead.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "core/colour/color_space.h"
 #include "core/model/measuring_state.h"
@@ -23,6 +30,22 @@ namespace hueloupe {
 struct Control;
 
 inline constexpr const char* kLogFileName = "Data_MultPatchMode.txt";
+
+// A local wall-clock time to the second (month 1-12, day 1-31).
+struct LocalTime {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+// Tells the time a file is set aside; the default reads the system clock in the local zone.
+using LocalClock = std::function<LocalTime()>;
+
+// The name an earlier log is kept under: "Data_MultPatchMode-YYYYMMDD-HHMMSS.txt" for copy 1,
+// "Data_MultPatchMode-YYYYMMDD-HHMMSS-<copy>.txt" for copy 2 and up.
+std::string keptLogFileName(const LocalTime& setAside, int copy);
 
 // What a header line and a data row are built from, gathered by the caller for each use.
 struct LogInputs {
@@ -46,6 +69,8 @@ public:
 
     // Directory the file is created in; empty means the current working directory.
     void setDirectory(const std::string& dir) { directory_ = dir; }
+    // The clock whose time names a kept earlier file.
+    void setClock(LocalClock clock) { clock_ = std::move(clock); }
     bool isOpen() const { return fd_ >= 0; }
     // A file was started by "Add" and not yet finished by "Save".
     bool fileStarted() const { return sessionActive_; }
@@ -73,7 +98,8 @@ private:
     friend void onLogSave(MeasurementLog& log, Control& saveButton);
     friend void writeLogRow(MeasurementLog& log, const LogInputs& in);
 
-    // A new file (created or truncated at the first successful open).
+    // A new file, created at the first successful open (an earlier file there that holds data
+    // is kept under another name first).
     void startFile();
     // An empty line and the header line (with its line feed) of rows in the given colour model.
     void writeHeaderBlock(const std::string& header, int model);
@@ -89,7 +115,15 @@ private:
     void append(const std::string& text, bool startsBlock);
     bool flushPending();
     bool ensureOpen();
-    bool openIn(const std::string& dir, std::string& error);
+    // Why a directory could not take the log: the file cannot be opened there, or an earlier
+    // file there cannot be kept (then nothing else is tried, so the new lines wait).
+    enum class OpenFailure { None, Open, KeepEarlier };
+    OpenFailure openIn(const std::string& dir, std::string& error);
+    // Moves an existing file at path that holds data to a kept name beside it, never over
+    // another file. Returns false and fills error when it stays where it is.
+    bool keepEarlierFile(const std::string& path, std::string& error);
+    // Records that an earlier file could not be kept and tells the user; returns false.
+    bool keptFileInTheWay(const std::string& error);
     void closeDescriptor();
     void addMessage(const std::string& text);
 
@@ -107,6 +141,8 @@ private:
     std::string pending_;              // lines (or their tails) not yet written, in order
     bool pendingStartsBlock_ = false;  // pending_ begins with an empty line and a header
     std::string reportedFallback_;     // fallback path the user has been told about
+    bool keepFailed_ = false;          // the last open stopped at an earlier file not kept
+    LocalClock clock_;
 
     std::string message_;
     std::string lastError_;

@@ -204,5 +204,52 @@ TEST_F(HeadlessE2E, ASnapshotOfAMissingPictureFailsWithOneLineAndWritesNothing) 
     EXPECT_FALSE(std::filesystem::exists(out + "/scope.png"));
 }
 
+// A picture cut off in transfer is refused like a missing one, whatever its decoder would
+// make of it (the JPEG decoder fills the missing rows with grey and calls it a success).
+TEST_F(HeadlessE2E, ATruncatedPictureIsRefusedWithOneLineAndExit2) {
+    std::vector<ChartPatch> bars;
+    const QImage chart(QString::fromStdString(writeChart(&bars)));
+    ASSERT_FALSE(chart.isNull());
+    for (const char* format : {"PNG", "JPEG"}) {
+        SCOPED_TRACE(format);
+        const std::string whole = path(std::string("whole.") + format);
+        ASSERT_TRUE(chart.save(QString::fromStdString(whole), format));
+        const std::string bytes = fileText(whole);
+        const std::string cut = path(std::string("cut.") + format);
+        std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() * 9 / 10);
+
+        const std::string out = path(std::string("snapshot-") + format);
+        const ProgramRun run = runProgram({"--screen-image", cut, "--snapshot", out});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "hueloupe: cannot read image '" + cut +
+                               "': the file ends before the picture does\n");
+        EXPECT_FALSE(std::filesystem::exists(out + "/main.png"));
+    }
+}
+
+TEST_F(HeadlessE2E, AStateFileThatCannotBeWrittenIsNamedWithItsReason) {
+    std::vector<ChartPatch> bars;
+    const std::string chart = writeChart(&bars);
+    const std::string state = path("no/such/dir/state.json");
+    const ProgramRun run = runProgram(
+        {"--screen-image", chart, "--snapshot", path("snapshot"), "--dump-state", state});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_EQ(run.err, "hueloupe: cannot write " + state + ": No such file or directory\n");
+}
+
+TEST_F(HeadlessE2E, MorePassesThanAMillionAreRefusedBeforeAnythingRuns) {
+    const std::string out = path("snapshot");
+    const ProgramRun run = runProgram(
+        {"--screen-image", path("missing.png"), "--snapshot", out, "--passes", "1000001"});
+    EXPECT_EQ(run.exitCode, 2);
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_NE(run.err.find("--passes wants a count from 0 to 1000000, got '1000001'"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
 }  // namespace
 }  // namespace hueloupe::e2e

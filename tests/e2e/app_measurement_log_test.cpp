@@ -1,10 +1,16 @@
 // The measurement log of the running program: rows added with the real "Add" button are on
-// disk at once, so a program killed outright loses none; "Save" closes the file, the next
-// "Add" starts it anew; and the window closes cleanly with two close requests.
+// disk at once, so a program killed outright loses none; "Save" closes the file and says so,
+// the next "Add" keeps it under the time it was set aside and starts it anew, as the first
+// "Add" of a later run does; and the window closes cleanly with two close requests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,6 +62,17 @@ std::string fileText(const std::string& path) {
     return text.str();
 }
 
+// The local time as kept log names carry it, "YYYYMMDD-HHMMSS": such stamps sort as the
+// times do.
+std::string localStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return stamp;
+}
+
 class MeasurementLogE2E : public AppSession {
 protected:
     void SetUp() override {
@@ -68,6 +85,29 @@ protected:
     }
 
     std::string logPath() const { return tempPath(kLogName); }
+
+    // The earlier logs kept in the working directory, by name, with their contents.
+    std::map<std::string, std::string> keptLogs() const {
+        static const std::regex kept(R"(Data_MultPatchMode-\d{8}-\d{6}(-\d+)?\.txt)");
+        std::map<std::string, std::string> logs;
+        for (const auto& entry : std::filesystem::directory_iterator(tempDir())) {
+            const std::string name = entry.path().filename().string();
+            if (std::regex_match(name, kept)) {
+                logs[name] = fileText(entry.path().string());
+            }
+        }
+        return logs;
+    }
+
+    // Waits until the program's output has a line reading `line`.
+    testing::AssertionResult outputHasLine(const ChildProcess& app, const std::string& line) {
+        if (waitUntil(
+                [&] { return ("\n" + app.output()).find("\n" + line + "\n") != std::string::npos; },
+                kWait)) {
+            return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure() << "no line \"" << line << "\" in\n" << app.output();
+    }
 
     // The program started and two points picked; `row` receives what a row of them reads.
     void startAndPickTwo(ChildProcess* app, Pixel first, Pixel second, std::string* row) {
@@ -158,7 +198,7 @@ TEST_F(MeasurementLogE2E, APointPlacedBetweenTwoAddsGetsItsOwnHeader) {
 }
 
 TEST_F(MeasurementLogE2E, SaveClosesTheLogTheNextAddStartsItAgainAndTwoClosesEndTheProgram) {
-    // A log left by an earlier run is replaced by the first "Add".
+    // A log left by an earlier run is kept aside by the first "Add".
     {
         std::ofstream old(logPath());
         old << "left over\n";
@@ -170,12 +210,25 @@ TEST_F(MeasurementLogE2E, SaveClosesTheLogTheNextAddStartsItAgainAndTwoClosesEnd
     ASSERT_TRUE(clickAdd(header + row));
     ASSERT_TRUE(clickAdd(header + row + row));
     ASSERT_TRUE(clickAt(saveButton()));
+    ASSERT_TRUE(outputHasLine(app, "hueloupe: Closed the measurement log " + logPath()));
     EXPECT_EQ(fileText(logPath()), "\n" + headerFor(2) + row + row);
+    std::map<std::string, std::string> kept = keptLogs();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept.begin()->second, "left over\n");
 
-    // The log starts again: its header is written at the click, the row by the next tick.
+    // The log starts again: the closed file is kept, the new one's header is written at the
+    // click, the row by the next tick.
     ASSERT_TRUE(clickAdd(header + row));
     ASSERT_TRUE(clickAt(saveButton()));
     EXPECT_EQ(fileText(logPath()), "\n" + headerFor(2) + row);
+    kept = keptLogs();
+    ASSERT_EQ(kept.size(), 2u);
+    std::vector<std::string> contents;
+    for (const auto& [name, text] : kept) {
+        contents.push_back(text);
+    }
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{header + row + row, "left over\n"}));
 
     // The first close request folds the window to a bar, the second one ends the program.
     ASSERT_TRUE(requestClose(main_.id));
@@ -189,6 +242,45 @@ TEST_F(MeasurementLogE2E, SaveClosesTheLogTheNextAddStartsItAgainAndTwoClosesEnd
     ASSERT_TRUE(code.has_value()) << "still running after the second close request";
     EXPECT_EQ(*code, 0) << app.output();
     EXPECT_EQ(fileText(logPath()), "\n" + headerFor(2) + row);
+}
+
+// Two runs in one folder, each adding a row: the second run keeps the first run's log under
+// the time it set it aside, says where in the window (and on stderr), and both rows survive.
+TEST_F(MeasurementLogE2E, ALaterRunKeepsTheEarlierRunsLog) {
+    const std::string header = "\n" + headerFor(2);
+    std::string firstRow;
+    {
+        ChildProcess first;
+        ASSERT_NO_FATAL_FAILURE(startAndPickTwo(&first, {120, 117}, {303, 142}, &firstRow));
+        ASSERT_TRUE(clickAdd(header + firstRow));
+        first.terminate();
+        EXPECT_EQ(first.output().find("Kept"), std::string::npos) << first.output();
+    }
+    ASSERT_TRUE(keptLogs().empty());
+
+    ChildProcess second;
+    std::string secondRow;
+    ASSERT_NO_FATAL_FAILURE(startAndPickTwo(&second, {515, 96}, {111, 163}, &secondRow));
+    ASSERT_NE(firstRow, secondRow);
+    const std::string before = localStamp();
+    ASSERT_TRUE(clickAdd(header + secondRow));
+    const std::string after = localStamp();
+
+    const std::map<std::string, std::string> kept = keptLogs();
+    ASSERT_EQ(kept.size(), 1u);
+    const auto& [name, text] = *kept.begin();
+    EXPECT_EQ(text, header + firstRow);
+    const std::string stamp = name.substr(std::string("Data_MultPatchMode-").size(), 15);
+    EXPECT_LE(before, stamp);
+    EXPECT_LE(stamp, after);
+    EXPECT_TRUE(
+        outputHasLine(second, "hueloupe: Kept the earlier measurement log as " + tempPath(name)));
+    AppState state;
+    EXPECT_TRUE(waitForState(
+        [&](const AppState& s) {
+            return s.text("message").find(tempPath(name)) != std::string::npos;
+        },
+        "the window's message naming the kept log", &state));
 }
 
 }  // namespace

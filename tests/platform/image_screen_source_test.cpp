@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <QByteArray>
+#include <QFile>
 #include <QImage>
 #include <cstdlib>
 #include <cstring>
@@ -97,6 +99,36 @@ TEST(ImageScreenSource, JpegLoadsWithinCompressionError) {
     EXPECT_NEAR(colorRed(colour), 200, 3);
     EXPECT_NEAR(colorGreen(colour), 100, 3);
     EXPECT_NEAR(colorBlue(colour), 50, 3);
+}
+
+// A picture cut off in transfer is refused, not measured: the JPEG decoder would fill what is
+// missing with grey (128, 128, 128 where this picture is 68, 7, 12) and report no error.
+TEST(ImageScreenSource, TruncatedPicturesAreRefusedWithTheirPath) {
+    TempDir dir;
+    QImage flat(64, 64, QImage::Format_RGB32);
+    flat.fill(qRgb(68, 7, 12));
+    for (const char* format : {"JPEG", "PNG"}) {
+        SCOPED_TRACE(format);
+        const std::string whole = dir.file(std::string("whole.") + format);
+        ASSERT_TRUE(flat.save(QString::fromStdString(whole), format));
+        std::string error;
+        ASSERT_NE(ImageScreenSource::load(whole, error), nullptr) << error;
+
+        QFile in(QString::fromStdString(whole));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        const QByteArray bytes = in.readAll();
+        const std::string cut = dir.file(std::string("cut.") + format);
+        QFile out(QString::fromStdString(cut));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        // Most of the file is there: the header and much of the picture data.
+        out.write(bytes.left(bytes.size() * 9 / 10));
+        out.close();
+
+        EXPECT_EQ(ImageScreenSource::load(cut, error), nullptr);
+        EXPECT_NE(error.find(cut), std::string::npos) << error;
+        EXPECT_NE(error.find("ends before the picture"), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
 }
 
 TEST(ImageScreenSource, TransparentPixelsReadAsDrawnOverBlack) {

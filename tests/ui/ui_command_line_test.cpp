@@ -48,6 +48,17 @@ TEST(CommandLine, SnapshotRunWithEveryOption) {
     EXPECT_EQ(cl->dumpState, QStringLiteral("state.json"));
 }
 
+// The range of --passes is inclusive at both ends, and the usage text gives it.
+TEST(CommandLine, PassesTakeZeroToAMillion) {
+    for (const int n : {0, 1, kMaxPasses}) {
+        const auto cl = parse({"--snapshot", "out", "--passes", QString::number(n)});
+        ASSERT_TRUE(cl) << n;
+        EXPECT_EQ(cl->passes, n);
+    }
+    EXPECT_EQ(kMaxPasses, 1000000);
+    EXPECT_TRUE(usageText().contains(QStringLiteral("0 to 1000000")));
+}
+
 TEST(CommandLine, NoisePanelIsALineModeSnapshotOption) {
     const auto cl = parse({"--snapshot", "out", "--noise-panel", "--line", "1,2,3,4"});
     ASSERT_TRUE(cl);
@@ -84,6 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--pointer", "a,b"}, "--pointer"},
                       BadLine{{"--snapshot", "d", "--passes", "-1"}, "--passes"},
                       BadLine{{"--snapshot", "d", "--passes", "many"}, "--passes"},
+                      BadLine{{"--snapshot", "d", "--passes", "1000001"}, "0 to 1000000"},
+                      BadLine{{"--snapshot", "d", "--passes", "99999999999"}, "0 to 1000000"},
                       BadLine{{"--snapshot", "d", "--line", "1,2,3"}, "--line"},
                       BadLine{{"--snapshot", "d", "--points", "1,2;3"}, "--points"},
                       BadLine{{"--snapshot", "d", "--points", ";"}, "--points"},

@@ -70,13 +70,28 @@ TEST(StateDump, FileIsReplacedWholeAndNoTemporaryStaysBehind) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("state.json")});
 }
 
-TEST(StateDump, UnwritablePlaceIsReported) {
+// The error names the file the user asked for (not its temporary) and why, whether the
+// temporary cannot be created or cannot take the name.
+TEST(StateDump, UnwritablePlaceIsReportedWithTheFileAndTheReason) {
     QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("a-folder/inside")));
+    struct Case {
+        QString path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {dir.filePath(QStringLiteral("no/such/folder/state.json")), "No such file or directory"},
+        {dir.filePath(QStringLiteral("a-folder")), "Is a directory"},
+    };
     Loupe L;
-    QString error;
-    EXPECT_FALSE(
-        writeStateFile(dir.filePath(QStringLiteral("no/such/folder/state.json")), L, {}, &error));
-    EXPECT_FALSE(error.isEmpty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        QString error;
+        EXPECT_FALSE(writeStateFile(c.path, L, {}, &error));
+        EXPECT_EQ(error,
+                  QStringLiteral("cannot write %1: %2").arg(c.path, QLatin1String(c.reason)));
+        EXPECT_FALSE(QFile::exists(c.path + QStringLiteral(".part")));
+    }
 }
 
 // The running window's writer: a change count that moved with the same content leaves the file
@@ -135,7 +150,7 @@ TEST(StateDump, WriterTriesAgainAfterAFailedWrite) {
     StateFileWriter writer(folder + QStringLiteral("/state.json"));
     QString error;
     EXPECT_FALSE(writer.update(L, {}, 1, &error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(error.startsWith(QStringLiteral("cannot write ") + folder)) << error.toStdString();
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_TRUE(writer.update(L, {}, 1, &error)) << "the same count after a failure";
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/state.json")));

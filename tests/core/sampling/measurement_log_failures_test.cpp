@@ -60,11 +60,15 @@ TEST(MeasurementLogFailures, UnwritableDirectoryFallsBackToHome) {
     EXPECT_NE(message.find(home.file()), std::string::npos) << message;
     EXPECT_TRUE(L->log.takeMessage().empty());  // taking it clears it
 
-    // The full path is told once: a new file in the same place says nothing more.
+    // The fallback is told once: a new file in the same place tells only what became of the
+    // earlier one.
     pressSave(*L);
     addRow(*L, 3, 4);
     EXPECT_EQ(readFile(home.file()), std::string(kHeader) + "3;4;\n");
-    EXPECT_TRUE(L->log.takeMessage().empty());
+    const std::string later = L->log.takeMessage();
+    EXPECT_EQ(later.find("instead"), std::string::npos) << later;
+    EXPECT_NE(later.find("Kept the earlier measurement log as " + home.path()), std::string::npos)
+        << later;
 }
 
 TEST(MeasurementLogFailures, ReadOnlyWorkingDirectoryFallsBackToHome) {

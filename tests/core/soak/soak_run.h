@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
@@ -111,6 +112,8 @@ public:
           loupe_(std::make_unique<Loupe>()),
           L(*loupe_) {
         L.log.setDirectory(logDir);
+        // The clock of the run's ticks names the kept logs, so twin runs keep the same files.
+        L.log.setClock([this] { return tickTime(); });
         startUp(L, kScreenWidth, kScreenHeight);
         laidOutMain_ = {L.ui.mainWindow.width, L.ui.mainWindow.height};
         buildActionTable();
@@ -121,6 +124,7 @@ public:
     // every check held.
     std::string tick(int t) {
         problem_.clear();
+        tick_ = t;
         if (t == kSplashTick && L.ui.splashTimerOn) {
             act("splash timer", [this] { endSplash(L); });
         }
@@ -149,10 +153,12 @@ public:
         }
         runFadeTimer();
         // The ui shows (and so takes) the log's messages after every tick; with a writable
-        // directory there must be none.
-        const std::string message = L.log.takeMessage();
-        if (!message.empty()) {
-            fail("the log reported: " + message);
+        // directory there must be none but the notes of a file closed and of one kept.
+        std::istringstream messages(L.log.takeMessage());
+        for (std::string line; std::getline(messages, line);) {
+            if (!isLogNote(line)) {
+                fail("the log reported: " + line);
+            }
         }
         if (problem_.empty()) {
             problem_ = brokenState(L, kScreenWidth, kScreenHeight);
@@ -168,6 +174,23 @@ public:
             setFormHeight(L.ui.mainWindow, kCheckpointHeight);
         });
         runPass();
+    }
+
+    // "Save" names the file it closed; a new file names where the earlier one was kept, which
+    // must be there.
+    static bool isLogNote(const std::string& line) {
+        const std::string kept = "Kept the earlier measurement log as ";
+        if (line.rfind(kept, 0) == 0) {
+            return std::filesystem::exists(line.substr(kept.size()));
+        }
+        return line.rfind("Closed the measurement log ", 0) == 0;
+    }
+
+    // Ten ticks a second from midnight of the first day of 2026.
+    LocalTime tickTime() const {
+        const int seconds = tick_ / 10;
+        return LocalTime{
+            2026, 1, 1 + seconds / 86400, seconds / 3600 % 24, seconds / 60 % 60, seconds % 60};
     }
 
     std::string recentActions() const {
@@ -558,6 +581,7 @@ private:
     Reached reached_;
     unsigned zoomsSeen_ = 0;
     std::string problem_;
+    int tick_ = 0;
 
     bool onSmallScreen_ = false;
     int pointerX_ = kScreenWidth / 2;
