@@ -98,10 +98,7 @@ void setName(std::string& name, const char (&text)[N]) {
 // floating point gives white a Y of 99.99999999999999 and level 254); the colour-difference
 // weights sum to exactly 0, so a grey has Cb = Cr = 0 and no chroma. Every other colour moves
 // by at most the rounding error of the old sums.
-void rgbToYcbcrValues(ColourReading& cs) {
-    const double r = cs.red;
-    const double g = cs.green;
-    const double b = cs.blue;
+void ycbcrFromComponents(ColourReading& cs, double r, double g, double b) {
     cs.rec709Y = (2126.0 * r + 7152.0 * g + 722.0 * b) / 25500.0;
     cs.rec709Cb = (-117.0 * r - 394.0 * g + 511.0 * b) / 1000.0;
     cs.rec709Cr = (511.0 * r - 464.0 * g - 47.0 * b) / 1000.0;
@@ -110,6 +107,10 @@ void rgbToYcbcrValues(ColourReading& cs) {
     cs.channelChromaY = cs.rec709Cr;
     cs.skinHueMax = cs.rec709SkinHueMax;
     cs.skinHueMin = cs.rec709SkinHueMin;
+}
+
+void rgbToYcbcrValues(ColourReading& cs) {
+    ycbcrFromComponents(cs, cs.red, cs.green, cs.blue);
 }
 
 // Chroma and hue of (Cb, Cr).
@@ -141,6 +142,50 @@ void rgbToXyzValues(ColourReading& cs) {
     cs.cieX = 0.4124564 * r + 0.3575761 * g + 0.1804375 * b;
     cs.cieY = 0.2126729 * r + 0.7151522 * g + 0.0721750 * b;
     cs.cieZ = 0.0193339 * r + 0.1191920 * g + 0.9503041 * b;
+}
+
+// The inverse of the sRGB-to-XYZ matrix above, so that a colour taken there and back is the
+// same colour.
+using Matrix3 = std::array<std::array<double, 3>, 3>;
+
+const Matrix3& xyzToLinearSrgb() {
+    static const Matrix3 inverse = [] {
+        const Matrix3 m{{{0.4124564, 0.3575761, 0.1804375},
+                         {0.2126729, 0.7151522, 0.0721750},
+                         {0.0193339, 0.1191920, 0.9503041}}};
+        const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                           m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                           m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+        Matrix3 inv{};
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                // The cofactor of (j, i), from the cyclic rows and columns.
+                const int r1 = (j + 1) % 3;
+                const int r2 = (j + 2) % 3;
+                const int c1 = (i + 1) % 3;
+                const int c2 = (i + 2) % 3;
+                inv[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] =
+                    (m[static_cast<std::size_t>(r1)][static_cast<std::size_t>(c1)] *
+                         m[static_cast<std::size_t>(r2)][static_cast<std::size_t>(c2)] -
+                     m[static_cast<std::size_t>(r1)][static_cast<std::size_t>(c2)] *
+                         m[static_cast<std::size_t>(r2)][static_cast<std::size_t>(c1)]) /
+                    det;
+            }
+        }
+        return inv;
+    }();
+    return inverse;
+}
+
+// Linear light in percent to an sRGB component in 8-bit levels, unclipped: the companding is
+// mirrored for negative values, so a colour outside the sRGB gamut keeps its direction.
+double srgbLevel(double linearPercent) {
+    const double v = linearPercent / 100.0;
+    const double magnitude = std::fabs(v);
+    const double encoded = magnitude > 0.0031308
+                               ? 1.055 * std::pow(magnitude, 1.0 / 2.4) - 0.055
+                               : 12.92 * magnitude;
+    return 255.0 * (v < 0 ? -encoded : encoded);
 }
 
 // XYZ to L*a*b* against the D65 white.
@@ -342,6 +387,35 @@ void ColourReading::rgbToLsh() {
     rgbToXyzValues(*this);
     xyzToLabValues(*this);
     labToLchValues(*this);
+    lchToLshValues(*this);
+    lshNames(*this);
+    setName(modelName, kNameLsh);
+}
+
+void ColourReading::shownColourToModel(double x, double y, double z, int modelIndex) {
+    if (modelIndex == 0) {
+        const Matrix3& m = xyzToLinearSrgb();
+        const double r = m[0][0] * x + m[0][1] * y + m[0][2] * z;
+        const double g = m[1][0] * x + m[1][1] * y + m[1][2] * z;
+        const double b = m[2][0] * x + m[2][1] * y + m[2][2] * z;
+        ycbcrFromComponents(*this, srgbLevel(r), srgbLevel(g), srgbLevel(b));
+        ycbcrToYchValues(*this);
+        rec709ChannelNames(*this);
+        rec709PolarNames(*this);
+        setName(modelName, kNameYch);
+        return;
+    }
+    cieX = x;
+    cieY = y;
+    cieZ = z;
+    xyzToLabValues(*this);
+    labToLchValues(*this);
+    if (modelIndex == 1) {
+        labChannelNames(*this);
+        lchPolarNames(*this);
+        setName(modelName, kNameLch);
+        return;
+    }
     lchToLshValues(*this);
     lshNames(*this);
     setName(modelName, kNameLsh);

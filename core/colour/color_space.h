@@ -89,6 +89,11 @@ struct ColourReading {
     void rgbToLsh();
     // Inverse polar step of the CIE models.
     void lchToLab();
+    // The colour a monitor shows, as CIE XYZ (D65, Y = 100 for the white), in the model of the
+    // index (as convertRgb counts them): the CIE models read it directly, Rec. 709 reads it
+    // expressed as sRGB levels, unclipped (a colour outside sRGB reads beyond the usual
+    // ranges). R, G, B are left as they are: they stay the pixel's own values.
+    void shownColourToModel(double x, double y, double z, int modelIndex);
     // Turns (channelChromaX, channelChromaY) clockwise by rotationDegrees degrees (channelChromaX
     // right, channelChromaY up).
     void rotateChromaChannels(double rotationDegrees);

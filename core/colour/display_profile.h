@@ -1,0 +1,56 @@
+// The colour a monitor shows for a pixel value: its display profile (an ICC profile) read and
+// applied by LittleCMS, with the relative colorimetric intent, to CIE XYZ, then adapted from
+// the profile connection space's D50 white to the models' D65 (Bradford), so the monitor's
+// white reads Y = 100 at the D65 white point (L* 100, a* = b* = 0).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hueloupe {
+
+// CIE XYZ against D65, Y = 100 for the white.
+struct Xyz {
+    double x = 0;
+    double y = 0;
+    double z = 0;
+};
+
+class DisplayProfile {
+public:
+    // Reads an RGB display profile. Returns null and says why when the bytes are no profile,
+    // the profile is cut short, is not RGB (grey, CMYK), or no transform can be built from it.
+    static std::shared_ptr<const DisplayProfile> fromBytes(const std::vector<std::uint8_t>& bytes,
+                                                           std::string& why);
+    static std::shared_ptr<const DisplayProfile> fromFile(const std::string& path,
+                                                          std::string& why);
+    ~DisplayProfile();
+    DisplayProfile(const DisplayProfile&) = delete;
+    DisplayProfile& operator=(const DisplayProfile&) = delete;
+
+    // The profile's description tag (its file name or "unnamed profile" when it has none).
+    const std::string& description() const { return description_; }
+
+    // The colour shown for one 8-bit pixel value. Recently asked colours are kept: a patch or a
+    // line repeats its colours, and each is then transformed once.
+    Xyz shown(int red, int green, int blue) const;
+
+private:
+    DisplayProfile() = default;
+    static std::shared_ptr<const DisplayProfile> build(void* profile, std::string& why);
+
+    void* transform_ = nullptr;  // cmsHTRANSFORM; LittleCMS's types stay in the .cpp
+    std::string description_;
+
+    struct CacheEntry {
+        std::uint32_t key = 0;  // 0x01RRGGBB; 0 is empty
+        Xyz colour;
+    };
+    static constexpr std::size_t kCacheSize = 4096;
+    mutable std::array<CacheEntry, kCacheSize> cache_{};
+};
+
+}  // namespace hueloupe
