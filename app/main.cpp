@@ -5,10 +5,13 @@
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/colour/display_profile.h"
 #include "core/model/loupe.h"
 #include "platform/portal_screen_source.h"
 #include "platform/screen_source.h"
@@ -43,6 +46,11 @@ void quietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, cons
     if (previousHandler != nullptr) {
         previousHandler(type, context, msg);
     }
+}
+
+std::vector<std::uint8_t> readFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 int fail(const QString& text, int code) {
@@ -130,6 +138,18 @@ int main(int argc, char** argv) {
     }
 
     const bool headless = !cl->snapshotDir.isEmpty();
+    // A profile named on the command line is read (and refused) before anything opens.
+    std::vector<std::uint8_t> displayProfile;
+    if (!cl->displayProfile.isEmpty()) {
+        const std::string path = cl->displayProfile.toStdString();
+        std::string why;
+        if (!hueloupe::DisplayProfile::fromFile(path, why)) {
+            return fail(QStringLiteral("--display-profile %1: %2")
+                            .arg(cl->displayProfile, QString::fromStdString(why)),
+                        2);
+        }
+        displayProfile = readFileBytes(path);
+    }
     const bool imageSource = !cl->screenImage.isEmpty();
     if (!choosePlatform(headless, *cl, &error)) {
         return fail(error, 2);
@@ -199,6 +219,8 @@ int main(int argc, char** argv) {
 
     hueloupe::Loupe L;
     L.helpUrl = hueloupe::helpSettingFromEnvironment(L.helpUrl);
+    L.display.source =
+        cl->displayValues ? hueloupe::ValueSource::Display : hueloupe::ValueSource::Signal;
 
     if (headless) {
         hueloupe::SnapshotRequest request;
@@ -208,11 +230,17 @@ int main(int argc, char** argv) {
         request.noisePanel = cl->noisePanel;
         request.picks = cl->picks;
         request.dumpStatePath = cl->dumpState;
+        request.displayProfile = displayProfile;
+        request.displayProfileName = cl->displayProfile.toStdString();
         const int code = hueloupe::runSnapshot(L, *source, request, &error);
         return code == 0 ? 0 : fail(error, code);
     }
 
-    hueloupe::MainWindow window(L, *source);
+    hueloupe::MainWindow window(
+        L, *source,
+        hueloupe::MainWindow::Options{
+            .displayProfileOverride = displayProfile,
+            .displayProfileOverrideName = cl->displayProfile.toStdString()});
     if (firstCopy && !instance->listen([&window] { window.raiseOnRequest(); })) {
         std::fprintf(stderr, "hueloupe: %s; a second start cannot raise this window\n",
                      qPrintable(instance->problem()));

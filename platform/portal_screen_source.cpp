@@ -110,6 +110,10 @@ public:
 
     bool keyHeld(std::uint32_t nativeKeyCode) override { return x11_->keyHeld(nativeKeyCode); }
 
+    // XWayland's root window carries the profiles a desktop publishes for X11 programs.
+    std::uint64_t displayProfileRevision() override { return x11_->displayProfileRevision(); }
+    std::vector<PublishedProfile> displayProfiles() override { return x11_->displayProfiles(); }
+
     std::string takeNotice() override {
         if (notices_.empty()) {
             return x11_->takeNotice();

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "core/model/input.h"  // KeyState
+#include "core/model/display_values.h"  // PublishedProfile
+#include "core/model/input.h"           // KeyState
 #include "core/model/screen_image.h"
 #include "core/sampling/screen_rect.h"
 
@@ -60,6 +62,11 @@ public:
         (void)nativeKeyCode;
         return false;
     }
+    // The monitors and the display profiles the desktop publishes for them (X11: the root
+    // window's _ICC_PROFILE, _ICC_PROFILE_1, ... in the server's monitor order). Asked again
+    // whenever displayProfileRevision() changes: a profile set or replaced while the tool runs.
+    virtual std::uint64_t displayProfileRevision() { return 0; }
+    virtual std::vector<PublishedProfile> displayProfiles() { return {}; }
     // A short name for diagnostics ("x11-shm", "x11", "portal", "image").
     virtual std::string name() const = 0;
     // A fact the user should hear about once (e.g. the portal fell back to X11); empty when

@@ -41,6 +41,11 @@
 // as presses without the release before each. A chord another client holds already is said
 // once (takeNotice) and the plain keys keep working.
 //
+// Display profiles: the ICC Profiles in X convention, the profile bytes in the root window's
+// _ICC_PROFILE (the first monitor) and _ICC_PROFILE_1, _ICC_PROFILE_2, ... (the further monitors
+// in the server's RandR monitor order). Their PropertyNotify events, and the root's size and
+// RandR changes, mark the profiles to be read again.
+//
 // This is the only file that includes X11 headers.
 #include "platform/x11_screen_source.h"
 
@@ -52,6 +57,7 @@
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/Xdamage.h>
+#include <X11/extensions/Xrandr.h>
 #include <X11/keysym.h>
 #include <poll.h>
 #include <pthread.h>
@@ -281,7 +287,13 @@ struct Connection {
     // The keycodes the pick chords are grabbed with (0: not grabbed).
     KeyCode chordQ = 0;
     KeyCode chordW = 0;
+    // RandR for the monitors (0.0: the server has no RandR 1.5), the profile atoms.
+    bool randrMonitors = false;
+    int randrEventBase = 0;
+    std::vector<Atom> profileAtoms;  // _ICC_PROFILE, _ICC_PROFILE_1, ...
 };
+
+constexpr int kMaxProfileMonitors = 16;
 
 std::string displayLabel(const std::string& name) {
     const char* resolved = XDisplayName(name.empty() ? nullptr : name.c_str());
@@ -495,6 +507,34 @@ public:
         }
         return ((static_cast<unsigned char>(keys[nativeKeyCode / 8]) >> (nativeKeyCode % 8)) &
                 1u) != 0;
+    }
+
+    std::uint64_t displayProfileRevision() override {
+        if (usable() && eventsMayWait(*connection_)) {
+            XCallScope scope;
+            readEvents(*connection_);
+        }
+        return profileRevision_;
+    }
+
+    std::vector<PublishedProfile> displayProfiles() override {
+        XCallScope scope;
+        std::vector<PublishedProfile> monitors;
+        if (!usable()) {
+            return monitors;
+        }
+        Connection& c = *connection_;
+        const TalkMark talk(talked_);
+        for (const ScreenRect& area : monitorAreas(c)) {
+            const std::size_t i = monitors.size();
+            PublishedProfile p{area.x, area.y, area.width, area.height, {}, {}};
+            if (i < c.profileAtoms.size()) {
+                p.origin = i == 0 ? "_ICC_PROFILE" : "_ICC_PROFILE_" + std::to_string(i);
+                p.icc = rootProperty(c, c.profileAtoms[i]);
+            }
+            monitors.push_back(std::move(p));
+        }
+        return monitors;
     }
 
     std::string takeNotice() override {
@@ -736,8 +776,10 @@ private:
         c->depth = DefaultDepth(display, screen);
         c->colormap = DefaultColormap(display, screen);
         c->useShm = allowShm_ && XShmQueryExtension(display);
-        // Size changes (RandR) arrive as ConfigureNotify of the root.
-        XSelectInput(display, c->root, StructureNotifyMask);
+        // Size changes (RandR) arrive as ConfigureNotify of the root; the display profiles as
+        // changes of its properties.
+        XSelectInput(display, c->root, StructureNotifyMask | PropertyChangeMask);
+        watchMonitors(*c);
         int width = 0;
         int height = 0;
         if (!rootSize(*c, width, height)) {
@@ -748,6 +790,8 @@ private:
             c->damage = XDamageCreate(display, c->root, XDamageReportRawRectangles);
         }
         c->inputEvents = selectInputEvents(*c);
+        // Another server (or the same one back) may publish other profiles.
+        ++profileRevision_;
         if (pickChords_) {
             // Held chords repeat as presses only, so a held chord stays one press.
             XkbSetDetectableAutoRepeat(display, True, nullptr);
@@ -819,6 +863,17 @@ private:
                 pendingWidth_ = event.xconfigure.width;
                 pendingHeight_ = event.xconfigure.height;
                 everythingChanged_ = true;
+                ++profileRevision_;
+            } else if (event.type == PropertyNotify) {
+                const Atom changed = event.xproperty.atom;
+                if (std::find(c.profileAtoms.begin(), c.profileAtoms.end(), changed) !=
+                    c.profileAtoms.end()) {
+                    ++profileRevision_;
+                }
+            } else if (c.randrMonitors && (event.type == c.randrEventBase + RRScreenChangeNotify ||
+                                           event.type == c.randrEventBase + RRNotify)) {
+                XRRUpdateConfiguration(&event);
+                ++profileRevision_;
             } else if (event.type == MappingNotify) {
                 XRefreshKeyboardMapping(&event.xmapping);
                 c.keyCodesKnown = false;
@@ -852,6 +907,76 @@ private:
         }
 
         XFreeEventData(c.display.get(), &cookie);
+    }
+
+    // RandR's monitors (their changes reported), and the profile atoms.
+    static void watchMonitors(Connection& c) {
+        Display* display = c.display.get();
+        int errorBase = 0;
+        int major = 0;
+        int minor = 0;
+        if (XRRQueryExtension(display, &c.randrEventBase, &errorBase) &&
+            XRRQueryVersion(display, &major, &minor) != 0 &&
+            (major > 1 || (major == 1 && minor >= 5))) {
+            c.randrMonitors = true;
+            XRRSelectInput(
+                display, c.root,
+                RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+        }
+        std::vector<std::string> names;
+        std::vector<char*> pointers;
+        for (int i = 0; i < kMaxProfileMonitors; ++i) {
+            names.push_back(i == 0 ? "_ICC_PROFILE" : "_ICC_PROFILE_" + std::to_string(i));
+        }
+        for (std::string& n : names) {
+            pointers.push_back(n.data());
+        }
+        c.profileAtoms.assign(names.size(), 0);
+        XInternAtoms(display, pointers.data(), static_cast<int>(pointers.size()), False,
+                     c.profileAtoms.data());
+    }
+
+    // The monitors in the server's order; the whole screen when RandR lists none.
+    std::vector<ScreenRect> monitorAreas(Connection& c) const {
+        std::vector<ScreenRect> areas;
+        if (c.randrMonitors) {
+            int count = 0;
+            XRRMonitorInfo* info = XRRGetMonitors(c.display.get(), c.root, True, &count);
+            for (int i = 0; info != nullptr && i < count; ++i) {
+                areas.push_back({info[i].x, info[i].y, info[i].width, info[i].height});
+            }
+            if (info != nullptr) {
+                XRRFreeMonitors(info);
+            }
+        }
+        if (areas.empty()) {
+            areas.push_back({0, 0, width_, height_});
+        }
+        return areas;
+    }
+
+    // A property of the root window as bytes (8-bit format); empty when it is not set.
+    static std::vector<std::uint8_t> rootProperty(Connection& c, Atom property) {
+        std::vector<std::uint8_t> bytes;
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        // Up to 64 MiB: far more than any display profile.
+        constexpr long kMaxLongs = 16L * 1024 * 1024;
+        const unsigned long errorsBefore = c.trap.errors();
+        const int status =
+            XGetWindowProperty(c.display.get(), c.root, property, 0, kMaxLongs, False,
+                               AnyPropertyType, &type, &format, &count, &after, &data);
+        if (status == Success && c.trap.errors() == errorsBefore && data != nullptr &&
+            format == 8) {
+            bytes.assign(data, data + count);
+        }
+        if (data != nullptr) {
+            XFree(data);
+        }
+        return bytes;
     }
 
     // The grabbed chords' presses and releases (only grabbed keys reach the root window here:
@@ -1196,6 +1321,7 @@ private:
     ShortcutKeys chordKeys_;
     bool chordRefusalSaid_[2] = {false, false};
     std::deque<std::string> notices_;
+    std::uint64_t profileRevision_ = 1;
     std::unique_ptr<Connection> connection_;
     std::vector<std::uint32_t> buffer_;  // the picture when it cannot be read in place
     ScreenImage frame_;

@@ -92,8 +92,10 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
     const QCommandLineOption dumpState("dump-state", "", "file");
     const QCommandLineOption screenSource("screen-source", "", "kind");
     const QCommandLineOption noPlainKeys("no-plain-keys", "");
+    const QCommandLineOption values("values", "", "signal|display");
+    const QCommandLineOption displayProfile("display-profile", "", "file");
     parser.addOptions({help, screenImage, pointer, snapshot, passes, multiPatch, noisePanel, line,
-                       points, dumpState, screenSource, noPlainKeys});
+                       points, dumpState, screenSource, noPlainKeys, values, displayProfile});
     for (const QtOption& q : qtStandardOptions()) {
         QCommandLineOption option(QString::fromLatin1(q.name), QString(),
                                   q.hasValue ? QStringLiteral("value") : QString());
@@ -119,6 +121,15 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
     cl.noisePanel = parser.isSet(noisePanel);
     cl.dumpState = parser.value(dumpState);
     cl.plainKeys = !parser.isSet(noPlainKeys);
+    cl.displayProfile = parser.value(displayProfile);
+    if (parser.isSet(values)) {
+        const QString v = parser.value(values);
+        if (v != QLatin1String("signal") && v != QLatin1String("display")) {
+            *error = QStringLiteral("--values wants signal or display, got '%1'").arg(v);
+            return std::nullopt;
+        }
+        cl.displayValues = v == QLatin1String("display");
+    }
     if (parser.isSet(screenSource)) {
         cl.screenSource = parser.value(screenSource);
         const QStringList kinds{QStringLiteral("auto"), QStringLiteral("x11"),
@@ -196,6 +207,12 @@ QString usageText() {
         "  --no-plain-keys       only Ctrl+Alt+Q and Ctrl+Alt+W pick and clear; the plain Q\n"
         "                        and W (read whatever application is in front, which sees\n"
         "                        them too) do nothing\n"
+        "  --values KIND         what the colour models read: signal (default: the pixel's\n"
+        "                        R, G, B as sRGB / Rec. 709) or display (the colour each\n"
+        "                        monitor shows, through its display profile); \"d\" typed in\n"
+        "                        a hueLOUPE window switches\n"
+        "  --display-profile FILE  the ICC profile the screen (or the --screen-image picture)\n"
+        "                        is shown through, in place of the desktop's\n"
         "  --dump-state FILE     whenever they change, write the captions, readouts and points\n"
         "                        to FILE as JSON (replaced atomically; left alone while a\n"
         "                        file FILE.hold exists)\n"

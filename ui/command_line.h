@@ -25,6 +25,8 @@ struct CommandLine {
     QString dumpState;              // --dump-state
     QString screenSource = QStringLiteral("auto");  // --screen-source: auto, x11 or portal
     bool plainKeys = true;                          // off with --no-plain-keys
+    bool displayValues = false;                     // --values display
+    QString displayProfile;                         // --display-profile
     bool help = false;                              // --help
     // Qt's own options are accepted and left to QApplication; these two also decide how the
     // program starts (which window system, which X display the screen is captured from).

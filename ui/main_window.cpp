@@ -100,6 +100,8 @@ MainWindow::MainWindow(Loupe& L, ScreenSource& source, Options options)
     connect(fadeTimer_, &QTimer::timeout, this, &MainWindow::onFadeTimer);
 
     installKeyFilter();
+    displayShown_ = L_.display.shown();
+    followDisplayProfiles();
     sync();
 }
 
@@ -144,7 +146,36 @@ void MainWindow::fitOnScreen() {
 
 // --- ticks ---------------------------------------------------------------------------------
 
+void MainWindow::followDisplayProfiles() {
+    const std::uint64_t revision = source_.displayProfileRevision();
+    if (revision == profileRevision_) {
+        return;
+    }
+    profileRevision_ = revision;
+    std::vector<PublishedProfile> published = source_.displayProfiles();
+    if (!options_.displayProfileOverride.empty()) {
+        if (published.empty()) {
+            published.push_back({0, 0, source_.screenWidth(), source_.screenHeight(), {}, {}});
+        }
+        for (PublishedProfile& p : published) {
+            p.icc = options_.displayProfileOverride;
+            p.origin = options_.displayProfileOverrideName;
+        }
+    }
+    if (adoptProfiles(L_.display, published)) {
+        ++stateRevision_;
+        if (L_.display.shown()) {
+            tellDisplayProfiles();
+        }
+    }
+}
+
+void MainWindow::tellDisplayProfiles() {
+    showMessage(QString::fromStdString(profileSummary(L_.display)));
+}
+
 const ScreenRegion& MainWindow::readPassInputs(PassInputs& in) {
+    followDisplayProfiles();
     in.pointerKnown = source_.pointer(in.pointerX, in.pointerY);
     if (!in.pointerKnown) {
         // An unknown pointer counts as off the screen.
@@ -409,6 +440,12 @@ void MainWindow::mirrorModel() {
 }
 
 void MainWindow::syncOnce() {
+    if (L_.display.shown() != displayShown_) {
+        displayShown_ = L_.display.shown();
+        if (displayShown_) {
+            tellDisplayProfiles();
+        }
+    }
     adoptScopeControls();
     syncForm();
     scope_->syncForm();

@@ -42,6 +42,10 @@ public:
         // false: every tick runs the pass on a full capture, changed or not: the reference the
         // skipping and the partial capture are tested against.
         bool skipUnchangedPasses = true;
+        // --display-profile: these bytes stand for every monitor's profile (empty: the ones
+        // the desktop publishes); the name is said in messages.
+        std::vector<std::uint8_t> displayProfileOverride;
+        std::string displayProfileOverrideName;
     };
 
     MainWindow(Loupe& L, ScreenSource& source, Options options);
@@ -146,6 +150,10 @@ private:
     bool showLogMessage();
     bool showSourceNotices();
     void updateTitle();
+    // Takes the monitors' display profiles again when the source says they changed.
+    void followDisplayProfiles();
+    // Says which profile each monitor uses, when display values are shown.
+    void tellDisplayProfiles();
     // Clears the message if it is still `text` (its condition has ended).
     void clearMessage(const QString& text);
 
@@ -168,6 +176,8 @@ private:
     bool syncAgain_ = false;
     QString message_;
     QString failedPassMessage_;
+    std::uint64_t profileRevision_ = 0;
+    bool displayShown_ = false;
     QString shownReadoutTip_;
     QString sourceStatus_;
     QString shownTitle_;

@@ -42,7 +42,11 @@ int runSnapshot(Loupe& L, ScreenSource& source, const SnapshotRequest& request, 
         *error = QStringLiteral("cannot create the folder %1").arg(request.directory);
         return 1;
     }
-    MainWindow window(L, source, MainWindow::Options{.driveTimers = false});
+    MainWindow window(
+        L, source,
+        MainWindow::Options{.driveTimers = false,
+                            .displayProfileOverride = request.displayProfile,
+                            .displayProfileOverrideName = request.displayProfileName});
     // The state three seconds after start: splash gone, multi-patch mode.
     window.onSplashTimer();
     if (!request.multiPatch) {

@@ -5,6 +5,8 @@
 
 #include <QPoint>
 #include <QString>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace hueloupe {
@@ -19,6 +21,9 @@ struct SnapshotRequest {
     bool noisePanel = false;    // line mode: the noise panel in place of the magnifier
     std::vector<QPoint> picks;  // points picked in this order, as with the "q" key
     QString dumpStatePath;      // optional state file written at the end
+    // --display-profile: the profile the picture is shown through (empty: none).
+    std::vector<std::uint8_t> displayProfile;
+    std::string displayProfileName;
 };
 
 // Returns 0 on success; otherwise fills error and returns a non-zero exit code.

@@ -182,9 +182,8 @@ const Matrix3& xyzToLinearSrgb() {
 double srgbLevel(double linearPercent) {
     const double v = linearPercent / 100.0;
     const double magnitude = std::fabs(v);
-    const double encoded = magnitude > 0.0031308
-                               ? 1.055 * std::pow(magnitude, 1.0 / 2.4) - 0.055
-                               : 12.92 * magnitude;
+    const double encoded =
+        magnitude > 0.0031308 ? 1.055 * std::pow(magnitude, 1.0 / 2.4) - 0.055 : 12.92 * magnitude;
     return 255.0 * (v < 0 ? -encoded : encoded);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/model/averaging_set.h"
+#include "core/model/display_values.h"
 #include "core/model/magnifier_view.h"
 #include "core/model/measurement_log.h"
 #include "core/model/measuring_state.h"
@@ -30,6 +31,7 @@ struct Loupe {
     PlotView plot;
     AveragingSet averaging;
     MeasurementLog log;
+    DisplayValues display;
     std::string helpUrl = kDefaultHelpUrl;
 };
 

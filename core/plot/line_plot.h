@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/model/display_values.h"
 #include "core/model/measuring_state.h"
 #include "core/model/plot_view.h"
 #include "core/model/scope_view.h"
@@ -30,6 +31,8 @@ struct PlotInputs {
     ScopeView& scope;
     ScopeAxes axes;
     int colourModel = 0;
+    // Signal or display values, and the monitors' profiles.
+    const DisplayValues& display;
     // The noise panel is shown (lower panel 1).
     bool noisePanel = false;
     // A window snapshot is being taken: the pointer swatch is left out.

@@ -64,10 +64,11 @@ void sampleStep(PlotView& plot, const PlotInputs& in, int n, ConversionMemo& mem
     sample.red = cs.red;
     sample.green = cs.green;
     sample.blue = cs.blue;
-    // A run of pixels of one colour is converted once.
-    if (!(inside && memo.valid && memo.colour == colour)) {
-        convertRgb(cs, in.colourModel);
-        memo = {inside, colour};
+    // A run of pixels of one colour (on one monitor) is converted once.
+    const DisplayProfile* profile = in.display.profileAt(plot.frame.walkX, plot.frame.walkY);
+    if (!(inside && memo.valid && memo.colour == colour && memo.profile == profile)) {
+        convertPixel(cs, in.colourModel, profile);
+        memo = {inside, colour, profile};
     }
     // Below saturation 4 the hue is noise, so it counts as 0.
     sample.luma = static_cast<int>(255.0 * cs.channelLightness / 100.0);

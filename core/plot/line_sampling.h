@@ -6,6 +6,10 @@
 
 #include "core/plot/line_plot.h"
 
+namespace hueloupe {
+class DisplayProfile;
+}
+
 namespace hueloupe::plot {
 
 // The step of the walk per unit of distance, (sin segmentAngle, cos segmentAngle), taken once per
@@ -34,6 +38,7 @@ bool walkTo(PlotFrame& P, double cn);
 struct ConversionMemo {
     bool valid = false;  // sampleRecord holds the conversion of `colour`, read from the picture
     std::uint32_t colour = 0;
+    const DisplayProfile* profile = nullptr;  // the profile it was read through
 };
 void sampleStep(PlotView& plot, const PlotInputs& in, int n, ConversionMemo& memo);
 

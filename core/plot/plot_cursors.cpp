@@ -158,7 +158,7 @@ void drawPointerReadout(PlotView& plot, const PlotInputs& in) {
     P.pointerRed = pointerRecord.red;
     P.pointerGreen = pointerRecord.green;
     P.pointerBlue = pointerRecord.blue;
-    convertRgb(pointerRecord, in.colourModel);
+    convertPixel(pointerRecord, in.colourModel, in.display.profileAt(v.pointerX, v.pointerY));
     // Unlike the line samples, the pointer's hue is not forced to 0 at low saturation.
     P.pointerLuma = static_cast<int>(255.0 * pointerRecord.channelLightness / 100.0);
     P.pointerHue = pointerRecord.channelHue;

@@ -71,7 +71,7 @@ void takeSample(Loupe& L, int x, int y) {
     s.sample.red = cs.red;
     s.sample.green = cs.green;
     s.sample.blue = cs.blue;
-    convertRgb(cs, s.views.colourModel);
+    convertPixel(cs, s.views.colourModel, L.display.profileAt(x, y));
     s.sample.luma = static_cast<int>(255 * cs.channelLightness / 100);
     s.sample.chromaCb = cs.channelChromaX;
     s.sample.chromaCr = cs.channelChromaY;
@@ -146,9 +146,11 @@ public:
                 const int y = g.at(py, k);
                 std::uint32_t colour = 0;
                 const bool inside = readPixel(s.capture, x, y, cs, colour);
-                if (!(inside && last.valid && last.colour == colour)) {
-                    convertRgb(cs, model);
-                    last = {inside, colour};
+                // A patch across two monitors reads each half through its own profile.
+                const DisplayProfile* profile = L.display.profileAt(x, y);
+                if (!(inside && last.valid && last.colour == colour && last.profile == profile)) {
+                    convertPixel(cs, model, profile);
+                    last = {inside, colour, profile};
                 }
                 storeValues(cells_[static_cast<std::size_t>(j * side_ + k)], cs, colour, inside);
             }
@@ -163,6 +165,7 @@ private:
     struct Converted {
         bool valid = false;  // a pixel read from the capture was converted
         std::uint32_t colour = 0;
+        const DisplayProfile* profile = nullptr;
     };
 
     int side_;
@@ -265,11 +268,13 @@ void showSelectedPatch(Loupe& L, int i) {
     const int model = s.views.colourModel;
     if (L.plot.cursors.firstCursorPlaced || L.plot.cursors.secondCursorPlaced) {
         // A plot cursor stands in the colour strip of the line plot: show its colour.
-        showReadouts(readouts, model, s.sample.cursorRed, s.sample.cursorGreen,
-                     s.sample.cursorBlue);
+        // The cursor stands on the line, which starts at point 1.
+        showReadouts(readouts, model, L.display.profileAt(s.points.x[1], s.points.y[1]),
+                     s.sample.cursorRed, s.sample.cursorGreen, s.sample.cursorBlue);
     } else {
-        showReadouts(readouts, model, static_cast<int>(s.stats.meanRed[i]),
-                     static_cast<int>(s.stats.meanGreen[i]), static_cast<int>(s.stats.meanBlue[i]));
+        showReadouts(readouts, model, L.display.profileAt(s.points.x[i], s.points.y[i]),
+                     static_cast<int>(s.stats.meanRed[i]), static_cast<int>(s.stats.meanGreen[i]),
+                     static_cast<int>(s.stats.meanBlue[i]));
     }
     drawSelectionBracket(L.sampleBars, i);
     if (!lineMode(L.ui)) {

@@ -7,6 +7,7 @@
 
 #include "core/colour/color_space.h"
 #include "core/colour/colour_helpers.h"
+#include "core/model/display_values.h"
 #include "core/model/window_model.h"
 #include "core/text/number_text.h"
 
@@ -18,12 +19,13 @@ std::string readoutFigure(double value) {
     return fixedText(rounded, 0);
 }
 
-void showReadouts(const Readouts& out, int model, int red, int green, int blue) {
+void showReadouts(const Readouts& out, int model, const DisplayProfile* profile, int red, int green,
+                  int blue) {
     ColourReading& readoutRecord = out.record;
     readoutRecord.red = red;
     readoutRecord.green = green;
     readoutRecord.blue = blue;
-    convertRgb(readoutRecord, model);
+    convertPixel(readoutRecord, model, profile);
 
     out.rgbLabel.caption =
         "R " + std::to_string(red) + "\nG " + std::to_string(green) + "\nB " + std::to_string(blue);

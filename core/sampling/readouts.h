@@ -6,6 +6,8 @@
 
 namespace hueloupe {
 
+class DisplayProfile;
+
 struct ColourReading;
 struct Control;
 
@@ -21,7 +23,9 @@ struct Readouts {
 // private record with colour model `model`. The chroma names come from the shared record, which
 // gets one blank appended to channelChromaXName / channelChromaYName when the rounded figure is
 // not negative.
-void showReadouts(const Readouts& out, int model, int red, int green, int blue);
+// The colour is read through `profile` when one is given (display values).
+void showReadouts(const Readouts& out, int model, const DisplayProfile* profile, int red, int green,
+                  int blue);
 
 // A readout figure: rounded to a whole number with halves to even, written without decimals.
 // A value between -0.5 and 0 is written "0" (never "-0").

@@ -138,6 +138,7 @@ PlotInputs plotInputs(Loupe& L) {
             .scope = L.scope,
             .axes = scopeAxes(L),
             .colourModel = s.views.colourModel,
+            .display = L.display,
             .noisePanel = s.views.lowerPanel == 1,
             .takingSnapshot = L.averaging.takingSnapshot};
 }

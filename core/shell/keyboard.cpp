@@ -6,6 +6,7 @@
 #include "core/model/loupe.h"
 #include "core/sampling/sample_bars.h"
 #include "core/shell/layout.h"
+#include "core/shell/modes.h"
 
 namespace hueloupe {
 
@@ -58,9 +59,18 @@ void clearPickList(Points& points, WindowModel& ui, MeasurementLog& log) {
     ui.logAppendButton.enabled = false;
 }
 
+void toggleDisplayValues(Loupe& L) {
+    auto& d = L.display;
+    d.source = d.shown() ? ValueSource::Signal : ValueSource::Display;
+    setCaptions(L.ui, L.st.colours.sampleRecord.modelName, d.shown());
+}
+
 void runKeyCommand(Loupe& L, const std::string& key) {
     auto& p = L.st.points;
     L.ui.focusMainRequested = true;
+    if (key == "d") {
+        toggleDisplayValues(L);
+    }
     const bool pickKey = isPickKey(key);
     // In line mode a third pick starts a new line; the latch stays armed for the pick below.
     if (pickKey && p.pickKeyReleased && lineMode(L.ui) && p.count > 1) {

@@ -12,9 +12,12 @@ namespace hueloupe {
 struct Loupe;
 
 // The command interpreter every key path ends in. The pick keys are exactly "q", "yy" (the
-// polled Q key) and "a"; every other key only re-evaluates the window width, logAppendButton and
-// the line's end points.
+// polled Q key) and "a"; "d" switches between signal and display values; every other key only
+// re-evaluates the window width, logAppendButton and the line's end points.
 void runKeyCommand(Loupe& L, const std::string& key);
+// Switches the models between the signal's values and the colour the monitors show (the typed
+// key "d"); the captions say " / display" while display values are shown.
+void toggleDisplayValues(Loupe& L);
 // Clears the picks in multi-patch mode; toggles dots / joined lines in line mode.
 void clearPicksOrToggleDots(Loupe& L);
 // A character typed in the main window (or any of its controls).

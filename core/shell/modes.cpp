@@ -99,7 +99,7 @@ void switchToLineMode(Loupe& L) {
     ui.fitCurveBox.visible = true;
     // Both windows name the mode: a scope window still saying "multi patch mode" while it
     // shows a line's trace would mislead.
-    setCaptions(ui, L.st.colours.sampleRecord.modelName);
+    setCaptions(ui, L.st.colours.sampleRecord.modelName, L.display.shown());
     placeLineModeStrips(L);
 }
 
@@ -125,7 +125,7 @@ void switchToMultiPatchMode(Loupe& L) {
         (ui.*ch.box).visible = false;
     }
     // The pick list stays: points picked in line mode become patches 1 and 2.
-    setCaptions(ui, L.st.colours.sampleRecord.modelName);
+    setCaptions(ui, L.st.colours.sampleRecord.modelName, L.display.shown());
 }
 
 void switchLowerPanel(Loupe& L) {
@@ -143,9 +143,9 @@ void switchLowerPanel(Loupe& L) {
     uncheckNoiseBoxes(L);
 }
 
-void setCaptions(WindowModel& ui, const std::string& modelName) {
+void setCaptions(WindowModel& ui, const std::string& modelName, bool displayValues) {
     const char* mode = lineMode(ui) ? "hueLOUPE: line mode / " : "hueLOUPE: multi patch mode / ";
-    const std::string caption = mode + modelName;
+    const std::string caption = mode + modelName + (displayValues ? " / display" : "");
     ui.mainWindow.caption = caption;
     ui.overlayWindow.caption = caption;
 }

@@ -16,6 +16,7 @@ void switchToMultiPatchMode(Loupe& L);
 // Lower panel: magnifier panel / noise panel (the noise panel only in line mode).
 void switchLowerPanel(Loupe& L);
 // Both window captions from the mode and the colour model's name.
-void setCaptions(WindowModel& ui, const std::string& modelName);
+// " / display" follows the model's name while the models read the colour the monitors show.
+void setCaptions(WindowModel& ui, const std::string& modelName, bool displayValues);
 
 }  // namespace hueloupe

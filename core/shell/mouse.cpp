@@ -101,7 +101,7 @@ void onReadoutPress(Loupe& L, const MouseInput& m) {
         v.colourModel = nextColourModel(v.colourModel);
         // Converting makes the record's model name current for the captions.
         convertRgb(L.st.colours.sampleRecord, v.colourModel);
-        setCaptions(L.ui, L.st.colours.sampleRecord.modelName);
+        setCaptions(L.ui, L.st.colours.sampleRecord.modelName, L.display.shown());
         drawHueStrips(L.strips, L.ui, v.colourModel, L.ui.scaledHueStripView.height);
         drawGraticule(L.scope, scopeAxes(L));
     }

@@ -41,7 +41,7 @@ void openOverlay(Loupe& L) {
     // The rotation control is hidden while it lives in the main window; in the overlay it is
     // the user's way to turn the scope.
     ui.scopeRotationControl.visible = true;
-    setCaptions(ui, L.st.colours.sampleRecord.modelName);
+    setCaptions(ui, L.st.colours.sampleRecord.modelName, L.display.shown());
     ui.overlayWindow.height = ui.mainWindow.height;
     ui.overlayWindow.width = ui.mainWindow.height;
     onOverlayResize(ui, L.scope, L.st.views.colourModel);

@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <string>
@@ -142,7 +142,7 @@ Lab labOf(const Xyz& shown) {
 // The independent computation a matrix-shaper profile stands for: its three colorant tags
 // (D50) and its parametric curves, evaluated here, then Bradford to the models' D65.
 struct ProfileTags {
-    Mat3 colorants{};  // columns: red, green, blue
+    Mat3 colorants{};                           // columns: red, green, blue
     std::array<std::vector<double>, 3> curves;  // parameters of each curve
     std::array<int, 3> curveTypes{};
 };
@@ -210,8 +210,7 @@ TEST(DisplayProfile, StandardProfilesAgreeWithTheirOwnColorantsAndCurves) {
             }
             const Vec3 xyz = times(toXyz, linear);
             const Lab expected = labOf({100 * xyz[0], 100 * xyz[1], 100 * xyz[2]});
-            const Lab got = labOf(profile->shown(static_cast<int>(rgb[0]),
-                                                 static_cast<int>(rgb[1]),
+            const Lab got = labOf(profile->shown(static_cast<int>(rgb[0]), static_cast<int>(rgb[1]),
                                                  static_cast<int>(rgb[2])));
             worst = std::max({worst, std::fabs(got.l - expected.l), std::fabs(got.a - expected.a),
                               std::fabs(got.b - expected.b)});
@@ -241,8 +240,7 @@ TEST(DisplayProfile, StandardProfilesAgreeWithTheirPublishedPrimaries) {
                               space.decode(rgb[2] / 255.0)};
             const Vec3 xyz = times(toXyz, linear);
             const Lab expected = labOf({100 * xyz[0], 100 * xyz[1], 100 * xyz[2]});
-            const Lab got = labOf(profile->shown(static_cast<int>(rgb[0]),
-                                                 static_cast<int>(rgb[1]),
+            const Lab got = labOf(profile->shown(static_cast<int>(rgb[0]), static_cast<int>(rgb[1]),
                                                  static_cast<int>(rgb[2])));
             worst = std::max({worst, std::fabs(got.l - expected.l), std::fabs(got.a - expected.a),
                               std::fabs(got.b - expected.b)});
@@ -302,8 +300,8 @@ TEST(DisplayProfile, ThroughTheSrgbProfileEveryModelReadsAsTheSignal) {
             }
             const Xyz shown = srgb->shown(display.red, display.green, display.blue);
             display.shownColourToModel(shown.x, shown.y, shown.z, model);
-            SCOPED_TRACE(testing::Message() << "model " << model << " colour " << signal.red
-                                            << "," << signal.green << "," << signal.blue);
+            SCOPED_TRACE(testing::Message() << "model " << model << " colour " << signal.red << ","
+                                            << signal.green << "," << signal.blue);
             const double lightness = model == 0 ? 0.3 : 0.05;
             const double chroma = model == 0 ? 2.0 : 0.1;
             EXPECT_NEAR(display.channelLightness, signal.channelLightness, lightness);

@@ -48,7 +48,7 @@ TEST_P(ReadoutTextTest, ColourReadoutShowsTheModelValues) {
     Loupe L;
     L.st.views.colourModel = c.model;
     convertShared(L, c.model);
-    showReadouts(readoutsOf(L), L.st.views.colourModel, c.r, c.g, c.b);
+    showReadouts(readoutsOf(L), L.st.views.colourModel, nullptr, c.r, c.g, c.b);
     EXPECT_EQ(L.ui.colourReadoutLabel.caption, c.colourReadoutCaption);
     EXPECT_EQ(L.ui.rgbReadoutLabel.caption, "R " + std::to_string(c.r) + "\nG " +
                                                 std::to_string(c.g) + "\nB " + std::to_string(c.b));
@@ -91,7 +91,7 @@ TEST(ReadoutText, FiguresRoundHalvesToEven) {
 TEST(ReadoutText, SharedNameGetsOneBlankPerConversion) {
     Loupe L;
     convertShared(L, 0);
-    showReadouts(readoutsOf(L), L.st.views.colourModel, 200, 100, 50);
+    showReadouts(readoutsOf(L), L.st.views.colourModel, nullptr, 200, 100, 50);
     EXPECT_EQ(L.st.colours.sampleRecord.channelChromaXName, "Cb:");
     EXPECT_EQ(L.st.colours.sampleRecord.channelChromaYName, "Cr: ");
 
@@ -109,7 +109,7 @@ TEST(ReadoutText, ChromaNamesFollowTheSharedRecord) {
     Loupe L;
     convertShared(L, 0);
     L.st.views.colourModel = 1;
-    showReadouts(readoutsOf(L), L.st.views.colourModel, 200, 100, 50);
+    showReadouts(readoutsOf(L), L.st.views.colourModel, nullptr, 200, 100, 50);
     EXPECT_EQ(L.ui.colourReadoutLabel.caption, "L: 54%\nC: 58%\nH: 51deg\nCb: 36\nCr: 45");
 
     setUpWindows(L);

@@ -1,0 +1,87 @@
+// Which colour the models read: the signal (the pixel's R, G, B taken as sRGB / Rec. 709, the
+// video engineer's reading) or the colour each monitor shows, through its display profile.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/colour/color_space.h"
+#include "core/colour/colour_helpers.h"
+#include "core/colour/display_profile.h"
+
+namespace hueloupe {
+
+enum class ValueSource { Signal, Display };
+
+// One monitor of the screen, in capture pixels, and the profile it shows its pixels through.
+struct MonitorProfile {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    // Null: no usable profile; the monitor counts as sRGB and reads the signal's numbers.
+    std::shared_ptr<const DisplayProfile> profile;
+    std::string description;        // the profile's description tag, or why sRGB is used
+    std::vector<std::uint8_t> icc;  // the bytes it was read from (the same bytes: the same profile)
+};
+
+// A monitor's profile as the desktop publishes it (an X root window property, colord's file,
+// a file named on the command line).
+struct PublishedProfile {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> icc;  // empty: none published
+    std::string origin;             // where the bytes come from, for messages
+};
+
+struct DisplayValues {
+    ValueSource source = ValueSource::Signal;
+    std::vector<MonitorProfile> monitors;
+
+    bool shown() const { return source == ValueSource::Display; }
+
+    // The profile the pixel at (x, y) is read through: none in signal mode, on a monitor
+    // without a profile, or off every monitor.
+    const DisplayProfile* profileAt(int x, int y) const {
+        if (!shown()) {
+            return nullptr;
+        }
+        for (const MonitorProfile& m : monitors) {
+            if (x >= m.x && x < m.x + m.width && y >= m.y && y < m.y + m.height) {
+                return m.profile.get();
+            }
+        }
+        return nullptr;
+    }
+};
+
+// Takes the monitors and their profiles as published now. A profile already read from the same
+// bytes is kept (with what it learned); bytes that are no usable RGB display profile leave that
+// monitor on sRGB. Returns whether anything changed.
+bool adoptProfiles(DisplayValues& values, const std::vector<PublishedProfile>& published);
+// What to tell the user: each monitor's profile, and why any is not used.
+std::string profileSummary(const DisplayValues& values);
+
+// Converts the record's R, G, B in the model of the index: as the signal, or, given a profile,
+// as the colour that profile's monitor shows.
+inline void convertPixel(ColourReading& cs, int modelIndex, const DisplayProfile* profile) {
+    if (profile == nullptr) {
+        convertRgb(cs, modelIndex);
+        return;
+    }
+    if (cs.red < 0 || cs.green < 0 || cs.blue < 0) {
+        // Black as the signal conversions take negative inputs.
+        cs.red = std::max(cs.red, 0);
+        cs.green = std::max(cs.green, 0);
+        cs.blue = std::max(cs.blue, 0);
+    }
+    const Xyz shown = profile->shown(cs.red, cs.green, cs.blue);
+    cs.shownColourToModel(shown.x, shown.y, shown.z, modelIndex);
+}
+
+}  // namespace hueloupe
