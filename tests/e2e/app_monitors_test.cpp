@@ -214,5 +214,32 @@ TEST_F(MonitorsE2E, TallerRightMonitorOffsetVertically) {
     EXPECT_EQ(scope.rect, (ScreenRect{300, 900, 391, 365}));
 }
 
+// Folded on the right monitor, narrowed by a right click on its bar and unfolded by a click:
+// the whole window comes back where it was, not the bar's height at the minimum width.
+TEST_F(MonitorsE2E, UnfoldingANarrowedBarBringsBackTheWholeWindow) {
+    const ScreenRect left{0, 0, 1920, 1080};
+    const ScreenRect right{1920, 0, 1920, 1080};
+    ASSERT_NO_FATAL_FAILURE(start(3840, 1080, {left, right}));
+    ASSERT_TRUE(drop("main", {2500, 400}, {2500, 400}));
+    XWindow main;
+    ASSERT_TRUE(windowOf("main", &main));
+    ASSERT_TRUE(requestClose(main.id));
+    ASSERT_TRUE(
+        waitForState([](const AppState& s) { return s.folded() && s.window("main").height == 23; },
+                     "the window folded to its bar"));
+    ASSERT_TRUE(clickAt({2510, 410}, 3));
+    ASSERT_TRUE(waitForState(
+        [](const AppState& s) {
+            return s.window("main") == ScreenRect{2500, 400, 100, 23};
+        },
+        "the bar narrowed to 100 pixels"));
+    ASSERT_TRUE(clickAt({2510, 410}, 1));
+    const ScreenRect whole{2500, 400, 285, 365};
+    EXPECT_TRUE(
+        waitForState([&](const AppState& s) { return !s.folded() && s.window("main") == whole; },
+                     "the whole window back"));
+    EXPECT_TRUE(findWindow(whole, &main));
+}
+
 }  // namespace
 }  // namespace hueloupe::e2e
