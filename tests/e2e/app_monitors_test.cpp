@@ -151,12 +151,12 @@ TEST_F(MonitorsE2E, SideBySideEachWindowSnapsToTheMonitorItIsOn) {
     // The right monitor's top right corner.
     EXPECT_TRUE(drop("main", {3840 - 285 - 32 + 10, 20}, {3840 - 285 - 16, 1}));
 
-    // First opening: centred on the main window (53 pixels further left, as it is 106 wider),
-    // then pulled back onto the right monitor.
+    // First opening: no room right of the main window on its monitor, so 16 pixels left of it,
+    // top edges aligned.
     ASSERT_TRUE(openScope());
     XWindow scope;
     ASSERT_TRUE(windowOf("scope", &scope));
-    EXPECT_EQ(scope.rect, (ScreenRect{3840 - 391, 1, 391, 365}));
+    EXPECT_EQ(scope.rect, (ScreenRect{3840 - 285 - 16 - 16 - 391, 1, 391, 365}));
 
     // The scope near the right monitor's left edge snaps to that edge.
     EXPECT_TRUE(drop("scope", {1925, 600}, {1921, 600}));
@@ -192,13 +192,13 @@ TEST_F(MonitorsE2E, TallerRightMonitorOffsetVertically) {
 
     // Dropped in the gap above the left monitor: onto it, at its top edge.
     EXPECT_TRUE(drop("main", {500, 100}, {500, 361}));
-    // At the left monitor's left edge, then the scope's first opening: centred on the main
-    // window, then onto the left monitor.
+    // At the left monitor's left edge, then the scope's first opening: 16 pixels right of the
+    // main window, on the left monitor.
     EXPECT_TRUE(drop("main", {10, 700}, {1, 700}));
     ASSERT_TRUE(openScope());
     XWindow scope;
     ASSERT_TRUE(windowOf("scope", &scope));
-    EXPECT_EQ(scope.rect, (ScreenRect{0, 700, 391, 365}));
+    EXPECT_EQ(scope.rect, (ScreenRect{1 + 285 + 16, 700, 391, 365}));
 
     // The right monitor reaches higher and lower.
     EXPECT_TRUE(drop("main", {2500, 20}, {2500, 1}));

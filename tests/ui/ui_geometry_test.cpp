@@ -92,6 +92,16 @@ TEST_F(Geometry, ScopeWindowKeepsItsWidthAtHeightPlus26) {
     EXPECT_EQ(f.L.ui.scopeView.canvas.height(), 120);
 }
 
+TEST_F(Geometry, ScopeWindowOpensDockedRightOfTheMainWindow) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    f.w().move(screen.left() + 40, screen.top() + 100);
+    ASSERT_EQ(f.w().pos(), QPoint(screen.left() + 40, screen.top() + 100));
+    openScope();
+    EXPECT_EQ(f.scope().pos(), QPoint(f.w().x() + f.w().width() + 16, f.w().y()));
+    EXPECT_EQ(f.scope().size(), QSize(f.w().height() + 26, f.w().height()));
+    EXPECT_TRUE(screen.contains(QRect(f.scope().pos(), f.scope().size())));
+}
+
 TEST_F(Geometry, ClosedScopeStaysClosedThroughFoldAndUnfold) {
     openScope();
     f.scope().close();
