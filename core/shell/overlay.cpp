@@ -114,6 +114,12 @@ void onOverlayResize(WindowModel& ui, ScopeView& scope, int colourModel) {
     drawGraticule(scope, {colourModel, scopeRotation(ui)});
 }
 
+void onOverlayResized(WindowModel& ui, ScopeView& scope, int colourModel, int laidOutWidth) {
+    onOverlayResize(ui, scope, colourModel);
+    TopLevelWindow& o = ui.overlayWindow;
+    keepGrownWindowOnScreen(o, laidOutWidth, o.height, ui.desktop);
+}
+
 void onOverlayClose(WindowModel& ui) {
     ui.overlayOpen = false;
     ui.overlayWindow.visible = false;

@@ -214,6 +214,25 @@ TEST_F(MonitorsE2E, TallerRightMonitorOffsetVertically) {
     EXPECT_EQ(scope.rect, (ScreenRect{300, 900, 391, 365}));
 }
 
+// Made taller at its monitor's right edge, the scope widens by its resize rule and stays on that
+// monitor, as the main window does when the program widens it; on a monitor's right edge with
+// another monitor beyond it, it is not left reaching onto that one.
+TEST_F(MonitorsE2E, ScopeWidenedByItsResizeRuleStaysOnItsMonitor) {
+    const ScreenRect left{0, 0, 1920, 1080};
+    const ScreenRect right{1920, 0, 1920, 1080};
+    ASSERT_NO_FATAL_FAILURE(start(3840, 1080, {left, right}));
+    ASSERT_TRUE(openScope());
+    ASSERT_TRUE(drop("scope", {1920 - 391, 300}, {1920 - 391, 300}));
+    XWindow scope;
+    ASSERT_TRUE(windowOf("scope", &scope));
+    const CommandResult resized = xdotool("windowsize", scope.id, 391, 445);
+    ASSERT_TRUE(resized.ok()) << resized.output;
+    const ScreenRect want{1920 - 471, 300, 471, 445};
+    EXPECT_TRUE(waitForState([&](const AppState& s) { return s.window("scope") == want; },
+                             "the scope 471 x 445, flush with the left monitor's right edge"));
+    EXPECT_TRUE(findWindow(want, &scope));
+}
+
 // Folded on the right monitor, narrowed by a right click on its bar and unfolded by a click:
 // the whole window comes back where it was, not the bar's height at the minimum width.
 TEST_F(MonitorsE2E, UnfoldingANarrowedBarBringsBackTheWholeWindow) {

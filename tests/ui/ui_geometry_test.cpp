@@ -102,6 +102,21 @@ TEST_F(Geometry, ScopeWindowOpensDockedRightOfTheMainWindow) {
     EXPECT_TRUE(screen.contains(QRect(f.scope().pos(), f.scope().size())));
 }
 
+// Made taller at the screen's right edge, the window widens by the resize rule and stays on the
+// screen, flush with the edge.
+TEST_F(Geometry, ScopeWindowWidenedByItsResizeRuleStaysOnTheScreen) {
+    openScope();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    f.scope().move(screen.right() + 1 - f.scope().width(), screen.top() + 100);
+    ASSERT_EQ(f.scope().x() + f.scope().width(), screen.right() + 1);
+    f.scope().resize(f.scope().width(), f.scope().height() + 60);
+    EXPECT_EQ(f.scope().width(), f.scope().height() + 26);
+    EXPECT_EQ(f.scope().x() + f.scope().width(), screen.right() + 1);
+    EXPECT_EQ(f.scope().y(), screen.top() + 100);
+    EXPECT_EQ(std::pair(f.L.ui.overlayWindow.left, f.L.ui.overlayWindow.top),
+              std::pair(f.scope().x(), f.scope().y()));
+}
+
 TEST_F(Geometry, ClosedScopeStaysClosedThroughFoldAndUnfold) {
     openScope();
     f.scope().close();

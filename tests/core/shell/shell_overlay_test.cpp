@@ -283,6 +283,43 @@ TEST_F(OverlayPlacement, AFoldBeforeTheFirstOpeningStillPlacesItBeside) {
     EXPECT_EQ(overlayAt(), std::pair(2600 + 285 + 16, 300));
 }
 
+// The resize rule widens the window by as much as its height grew: a window that lay on its
+// monitor stays on it, its right edge pulled back to the monitor's, as the main window is when
+// the program makes it wider. The height is the user's drag and stays as dragged.
+TEST_F(OverlayPlacement, ResizeRuleKeepsTheWindowOnItsMonitor) {
+    struct Case {
+        const char* what;
+        int left, top, height;   // the overlay (height + 26 wide) before the resize
+        int draggedHeight;       // the height the user dragged it to
+        std::pair<int, int> at;  // where it ends
+    };
+    const std::vector<Case> cases = {
+        {"flush with the left monitor's right edge", 1529, 300, 365, 445, {1920 - 471, 300}},
+        {"flush with the right monitor's right edge", 3449, 300, 365, 445, {3840 - 471, 300}},
+        {"room to grow", 800, 300, 365, 445, {800, 300}},
+        // Dragged past the work area's bottom: the user's height, left where it is.
+        {"dragged past the bottom panel", 800, 700, 365, 400, {800, 700}},
+        // Parked partly off the monitor by the user before: left there.
+        {"parked past the right edge", 1700, 300, 365, 445, {1700, 300}},
+        {"made smaller", 1529, 300, 365, 300, {1529, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TopLevelWindow& o = L.ui.overlayWindow;
+        o.left = c.left;
+        o.top = c.top;
+        o.height = c.height;
+        o.width = c.height + 26;
+        const int laidOutWidth = o.width;
+        o.height = c.draggedHeight;  // the platform reports the dragged size
+        onOverlayResized(L.ui, L.scope, L.st.views.colourModel, laidOutWidth);
+        EXPECT_EQ(o.width, c.draggedHeight + 26);
+        EXPECT_EQ(o.height, c.draggedHeight);
+        EXPECT_EQ(overlayAt(), c.at);
+        EXPECT_EQ(L.scope.width, c.draggedHeight + 26);
+    }
+}
+
 TEST_F(Overlay, ActivationShowsTheScopeAtTheCorner) {
     L.ui.scopeView.left = 576;
     L.ui.scopeView.top = 416;
