@@ -459,13 +459,16 @@ void MainWindow::syncOnce() {
 
 void MainWindow::syncForm() {
     TopLevelWindow& f = L_.ui.mainWindow;
+    // Taken before the constraints change: a raised minimum resizes the window at once, and the
+    // resize handler then writes that size into the model (unfolding a bar narrower than the
+    // minimum would come back at the minimum width and the bar's height).
+    const QSize wanted(f.width, f.height);
     if (minimumWidth() != f.minWidth || maximumWidth() != f.maxWidth ||
         minimumHeight() != f.minHeight) {
         setMinimumWidth(f.minWidth);
         setMaximumWidth(std::max(f.minWidth, f.maxWidth));
         setMinimumHeight(f.minHeight);
     }
-    const QSize wanted(f.width, f.height);
     if (size() != wanted) {
         const QSize before = size();
         resize(wanted);

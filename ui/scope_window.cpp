@@ -82,12 +82,13 @@ void ScopeWindow::syncForm() {
 }
 
 void ScopeWindow::onSizeChanged() {
+    const int laidOutWidth = laidOutSize_.isValid() ? laidOutSize_.width() : width();
     laidOutSize_ = size();
     L_.ui.overlayWindow.width = width();
     L_.ui.overlayWindow.height = height();
-    // The resize rule widens the window to height + 26; the resize that follows changes
-    // nothing more, since laidOutSize_ then matches.
-    onOverlayResize(L_.ui, L_.scope, L_.st.views.colourModel);
+    // The resize rule widens the window to height + 26 (kept on its monitor); the resize that
+    // follows changes nothing more, since laidOutSize_ then matches.
+    onOverlayResized(L_.ui, L_.scope, L_.st.views.colourModel, laidOutWidth);
     main_.sync();
 }
 

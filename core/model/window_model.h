@@ -102,9 +102,9 @@ struct WindowModel {
 
     // scopeView and scopeRotationControl become children of the overlay once it is first opened.
     bool scopeInOverlay = false;
-    // The overlay's placement rule: centred on the main window at its first opening; from
+    // The overlay's placement rule: placed beside the main window at its first opening; from
     // then on (and after any move) it keeps the place it was left at.
-    bool overlayCentredOnOpen = true;
+    bool overlayPlacedOnOpen = true;
 
     // The monitors, kept current by the ui.
     Desktop desktop;

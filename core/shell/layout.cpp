@@ -167,7 +167,7 @@ void onMainWindowMove(WindowModel& ui) {
 
 void onOverlayMove(WindowModel& ui) {
     // The overlay's placement rule goes back to the default: it stays where it is put.
-    ui.overlayCentredOnOpen = false;
+    ui.overlayPlacedOnOpen = false;
     snapWindow(ui.overlayWindow, ui.mainWindow, ui.desktop);
 }
 

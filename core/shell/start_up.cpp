@@ -295,9 +295,10 @@ bool onCloseRequest(WindowModel& ui) {
     if (ui.mainWindow.height <= kFoldedHeight) {
         return true;
     }
-    // Fold instead of closing. The overlay's placement needs no reset here: it is centred on
+    // Fold instead of closing. The overlay's placement needs no reset here: it is placed beside
     // the main window only when first opened and keeps its place from then on, so unfolding
-    // shows it where it was (and one never opened is still centred when it first opens).
+    // shows it where it was (and one never opened is still placed beside it when it first
+    // opens).
     ui.unfoldedHeight = ui.mainWindow.height;
     ui.unfoldedWidth = ui.mainWindow.width;
     setFormHeight(ui.mainWindow, kFoldedHeight);

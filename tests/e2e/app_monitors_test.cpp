@@ -151,12 +151,12 @@ TEST_F(MonitorsE2E, SideBySideEachWindowSnapsToTheMonitorItIsOn) {
     // The right monitor's top right corner.
     EXPECT_TRUE(drop("main", {3840 - 285 - 32 + 10, 20}, {3840 - 285 - 16, 1}));
 
-    // First opening: centred on the main window (53 pixels further left, as it is 106 wider),
-    // then pulled back onto the right monitor.
+    // First opening: no room right of the main window on its monitor, so 16 pixels left of it,
+    // top edges aligned.
     ASSERT_TRUE(openScope());
     XWindow scope;
     ASSERT_TRUE(windowOf("scope", &scope));
-    EXPECT_EQ(scope.rect, (ScreenRect{3840 - 391, 1, 391, 365}));
+    EXPECT_EQ(scope.rect, (ScreenRect{3840 - 285 - 16 - 16 - 391, 1, 391, 365}));
 
     // The scope near the right monitor's left edge snaps to that edge.
     EXPECT_TRUE(drop("scope", {1925, 600}, {1921, 600}));
@@ -192,13 +192,13 @@ TEST_F(MonitorsE2E, TallerRightMonitorOffsetVertically) {
 
     // Dropped in the gap above the left monitor: onto it, at its top edge.
     EXPECT_TRUE(drop("main", {500, 100}, {500, 361}));
-    // At the left monitor's left edge, then the scope's first opening: centred on the main
-    // window, then onto the left monitor.
+    // At the left monitor's left edge, then the scope's first opening: 16 pixels right of the
+    // main window, on the left monitor.
     EXPECT_TRUE(drop("main", {10, 700}, {1, 700}));
     ASSERT_TRUE(openScope());
     XWindow scope;
     ASSERT_TRUE(windowOf("scope", &scope));
-    EXPECT_EQ(scope.rect, (ScreenRect{0, 700, 391, 365}));
+    EXPECT_EQ(scope.rect, (ScreenRect{1 + 285 + 16, 700, 391, 365}));
 
     // The right monitor reaches higher and lower.
     EXPECT_TRUE(drop("main", {2500, 20}, {2500, 1}));
@@ -212,6 +212,52 @@ TEST_F(MonitorsE2E, TallerRightMonitorOffsetVertically) {
     ASSERT_TRUE(openScope());
     ASSERT_TRUE(windowOf("scope", &scope));
     EXPECT_EQ(scope.rect, (ScreenRect{300, 900, 391, 365}));
+}
+
+// Made taller at its monitor's right edge, the scope widens by its resize rule and stays on that
+// monitor, as the main window does when the program widens it; on a monitor's right edge with
+// another monitor beyond it, it is not left reaching onto that one.
+TEST_F(MonitorsE2E, ScopeWidenedByItsResizeRuleStaysOnItsMonitor) {
+    const ScreenRect left{0, 0, 1920, 1080};
+    const ScreenRect right{1920, 0, 1920, 1080};
+    ASSERT_NO_FATAL_FAILURE(start(3840, 1080, {left, right}));
+    ASSERT_TRUE(openScope());
+    ASSERT_TRUE(drop("scope", {1920 - 391, 300}, {1920 - 391, 300}));
+    XWindow scope;
+    ASSERT_TRUE(windowOf("scope", &scope));
+    const CommandResult resized = xdotool("windowsize", scope.id, 391, 445);
+    ASSERT_TRUE(resized.ok()) << resized.output;
+    const ScreenRect want{1920 - 471, 300, 471, 445};
+    EXPECT_TRUE(waitForState([&](const AppState& s) { return s.window("scope") == want; },
+                             "the scope 471 x 445, flush with the left monitor's right edge"));
+    EXPECT_TRUE(findWindow(want, &scope));
+}
+
+// Folded on the right monitor, narrowed by a right click on its bar and unfolded by a click:
+// the whole window comes back where it was, not the bar's height at the minimum width.
+TEST_F(MonitorsE2E, UnfoldingANarrowedBarBringsBackTheWholeWindow) {
+    const ScreenRect left{0, 0, 1920, 1080};
+    const ScreenRect right{1920, 0, 1920, 1080};
+    ASSERT_NO_FATAL_FAILURE(start(3840, 1080, {left, right}));
+    ASSERT_TRUE(drop("main", {2500, 400}, {2500, 400}));
+    XWindow main;
+    ASSERT_TRUE(windowOf("main", &main));
+    ASSERT_TRUE(requestClose(main.id));
+    ASSERT_TRUE(
+        waitForState([](const AppState& s) { return s.folded() && s.window("main").height == 23; },
+                     "the window folded to its bar"));
+    ASSERT_TRUE(clickAt({2510, 410}, 3));
+    ASSERT_TRUE(waitForState(
+        [](const AppState& s) {
+            return s.window("main") == ScreenRect{2500, 400, 100, 23};
+        },
+        "the bar narrowed to 100 pixels"));
+    ASSERT_TRUE(clickAt({2510, 410}, 1));
+    const ScreenRect whole{2500, 400, 285, 365};
+    EXPECT_TRUE(
+        waitForState([&](const AppState& s) { return !s.folded() && s.window("main") == whole; },
+                     "the whole window back"));
+    EXPECT_TRUE(findWindow(whole, &main));
 }
 
 }  // namespace

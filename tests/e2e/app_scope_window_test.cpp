@@ -59,6 +59,10 @@ TEST_F(ScopeWindowE2E, MiddleClickOnTheReadoutsOpensTheScopeWithATracePerBar) {
     // A square as tall as the main window, plus the 26-pixel level strip at its left.
     EXPECT_EQ(scope.rect.height, main.rect.height);
     EXPECT_EQ(scope.rect.width, scope.rect.height + 26);
+    // Beside the main window, clear of its readouts: on this screen there is no room on its
+    // right, so 16 pixels left of it, top edges aligned.
+    EXPECT_EQ(scope.rect.x, main.rect.x - 16 - scope.rect.width);
+    EXPECT_EQ(scope.rect.y, main.rect.y);
     const CommandResult title = xdotool("getwindowname", scope.id);
     EXPECT_EQ(title.output, "hueLOUPE: multi patch mode / YCbCr / YCH, REC709\n");
 

@@ -92,6 +92,31 @@ TEST_F(Geometry, ScopeWindowKeepsItsWidthAtHeightPlus26) {
     EXPECT_EQ(f.L.ui.scopeView.canvas.height(), 120);
 }
 
+TEST_F(Geometry, ScopeWindowOpensDockedRightOfTheMainWindow) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    f.w().move(screen.left() + 40, screen.top() + 100);
+    ASSERT_EQ(f.w().pos(), QPoint(screen.left() + 40, screen.top() + 100));
+    openScope();
+    EXPECT_EQ(f.scope().pos(), QPoint(f.w().x() + f.w().width() + 16, f.w().y()));
+    EXPECT_EQ(f.scope().size(), QSize(f.w().height() + 26, f.w().height()));
+    EXPECT_TRUE(screen.contains(QRect(f.scope().pos(), f.scope().size())));
+}
+
+// Made taller at the screen's right edge, the window widens by the resize rule and stays on the
+// screen, flush with the edge.
+TEST_F(Geometry, ScopeWindowWidenedByItsResizeRuleStaysOnTheScreen) {
+    openScope();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    f.scope().move(screen.right() + 1 - f.scope().width(), screen.top() + 100);
+    ASSERT_EQ(f.scope().x() + f.scope().width(), screen.right() + 1);
+    f.scope().resize(f.scope().width(), f.scope().height() + 60);
+    EXPECT_EQ(f.scope().width(), f.scope().height() + 26);
+    EXPECT_EQ(f.scope().x() + f.scope().width(), screen.right() + 1);
+    EXPECT_EQ(f.scope().y(), screen.top() + 100);
+    EXPECT_EQ(std::pair(f.L.ui.overlayWindow.left, f.L.ui.overlayWindow.top),
+              std::pair(f.scope().x(), f.scope().y()));
+}
+
 TEST_F(Geometry, ClosedScopeStaysClosedThroughFoldAndUnfold) {
     openScope();
     f.scope().close();

@@ -463,5 +463,48 @@ TEST(MainWindowClose, RightPressOnTheFoldedBarNarrowsIt) {
     EXPECT_EQ(f.w().height(), 23);
 }
 
+// Whatever happened to the folded bar's size, unfolding brings back the whole window as it was
+// before folding. A bar narrower than the unfolded window's minimum width is the hard case: the
+// minimum comes back first and must not decide the size.
+TEST(MainWindowClose, UnfoldAfterTheBarWasNarrowedOrResizedRestoresTheWholeWindow) {
+    struct Case {
+        const char* what;
+        bool narrow;      // right press on the bar
+        QSize resizedTo;  // then resized by the user (empty: not resized)
+    };
+    const Case cases[] = {
+        {"narrowed by a right press", true, {}},
+        {"narrowed, then resized a little wider", true, {150, 23}},
+        {"narrowed, then resized taller", true, {100, 60}},
+        {"resized wider", false, {500, 23}},
+        {"not changed", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiFixture f;
+        f.passSplash();
+        f.w().resize(420, 500);
+        const QSize before = f.w().size();
+        ASSERT_EQ(before, QSize(420, 500));
+        f.w().close();
+        ASSERT_EQ(f.w().height(), 23);
+        if (c.narrow) {
+            test::press(f.child("foldedBar"), Qt::RightButton);
+            ASSERT_EQ(f.w().width(), 100);
+        }
+        if (!c.resizedTo.isEmpty()) {
+            f.w().resize(c.resizedTo);
+            ASSERT_EQ(f.w().size(), c.resizedTo);
+        }
+        test::click(f.child("foldedBar"));
+        EXPECT_EQ(f.w().size(), before) << f.w().width() << "x" << f.w().height();
+        EXPECT_EQ(f.L.ui.mainWindow.width, 420);
+        EXPECT_EQ(f.L.ui.mainWindow.height, 500);
+        EXPECT_EQ(f.w().minimumWidth(), 200);
+        EXPECT_EQ(f.child("readoutPanel")->y(), 500 - 84);
+        EXPECT_TRUE(f.child("foldedBar")->isHidden());
+    }
+}
+
 }  // namespace
 }  // namespace hueloupe

@@ -2,8 +2,11 @@
 // curve drawn from the fit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
+#include "core/shell/mouse.h"
 #include "plot_test_support.h"
 
 namespace hueloupe {
@@ -199,6 +202,103 @@ TEST(PlotFittedCurve, NoCurveFromFewerThanEightPoints) {
     EXPECT_EQ(f.series().Count(), 7u);
     EXPECT_GT(f.count(kMarker, 0, 399), 0);
     EXPECT_EQ(f.count(kCurve, 0, 399), 400) << "the fine grid's mid row only";
+}
+
+// A resolution pattern across columns 653..1249 of every row: black and white bars whose width
+// falls from 20 to 1.5 pixels, softened by a Gaussian blur of 1.5 pixels, so the contrast of
+// the bars falls along the row; grey 128 elsewhere.
+SyntheticScreen blurredBarSweep() {
+    constexpr int kWidth = 1300;
+    constexpr int kFirst = 653;
+    constexpr int kEnd = 1250;
+    std::vector<double> bars(kWidth, 128.0);
+    double phase = 0;
+    for (int x = kFirst; x < kEnd; ++x) {
+        const double t = static_cast<double>(x - kFirst) / (kEnd - kFirst);
+        phase += 1.0 / (40.0 * std::pow(3.0 / 40.0, t));  // one over the period
+        bars[static_cast<std::size_t>(x)] = std::fmod(phase, 1.0) < 0.5 ? 230.0 : 20.0;
+    }
+    constexpr double kSigma = 1.5;
+    constexpr int kReach = 6;
+    SyntheticScreen screen(kWidth, 21, 128, 128, 128);
+    for (int x = 0; x < kWidth; ++x) {
+        double sum = 0;
+        double weights = 0;
+        for (int d = -kReach; d <= kReach; ++d) {
+            const int from = std::clamp(x + d, 0, kWidth - 1);
+            const double w = std::exp(-d * d / (2 * kSigma * kSigma));
+            sum += w * bars[static_cast<std::size_t>(from)];
+            weights += w;
+        }
+        const int v = static_cast<int>(std::nearbyint(sum / weights));
+        for (int y = 0; y < screen.height; ++y) {
+            screen.setGrey(x, y, v);
+        }
+    }
+    return screen;
+}
+
+// A middle click on the plot makes the window one pixel wider than the line is long (596 screen
+// pixels): one plot column per pixel, just enough for the fit. The hue and saturation strips,
+// shown while the hue box is checked, take 16 of those columns: the line is then longer than the
+// plot is wide, and a frame marks the contrast of each pair without fitting a curve. A window
+// wide enough to leave the line its columns beside the strips fits again.
+TEST(PlotFittedCurve, CurveAtOneColumnPerPixelNeedsTheColumnsTheStripsTake) {
+    struct Case {
+        const char* what;
+        bool strips;  // hue box checked
+        int width;    // 0: the middle click's width
+        int plotColumns;
+        bool curve;
+    };
+    const Case cases[] = {
+        {"middle click", false, 0, 597, true},
+        {"middle click, strips shown", true, 0, 597 - 16, false},
+        {"as wide as the line is long", false, 596, 596, false},
+        {"760 wide, strips shown", true, 760, 760 - 16, true},
+    };
+    const SyntheticScreen screen = blurredBarSweep();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto L = makePlotLoupe(285);
+        L->ui.fitCurveBox.checked = true;
+        L->ui.hueBox.checked = c.strips;
+        attach(*L, screen);
+        setSegment(*L, 653, 10, 1249, 10);
+        drawPlotFrame(L->plot, plotInputs(*L));
+        ASSERT_DOUBLE_EQ(L->plot.frame.segmentLength, 596.0);
+        onPlotPress(L->plot, L->ui.mainWindow, {.middle = true});
+        ASSERT_EQ(L->ui.mainWindow.width, 597);
+        if (c.width != 0) {
+            L->ui.mainWindow.width = c.width;
+        }
+        // The mid level follows the previous frame: the second frame at the new width settles.
+        drawPlotFrame(L->plot, plotInputs(*L));
+        drawPlotFrame(L->plot, plotInputs(*L));
+
+        const PlotView& plot = L->plot;
+        ASSERT_EQ(plot.line.plotPixelWidth, c.plotColumns);
+        EXPECT_GE(plot.line.peakCount, 10) << "pairs of the pattern";
+        int markers = 0;
+        int curve = 0;
+        for (int y = 0; y < plot.picture.height(); ++y) {
+            for (int x = 0; x < plot.picture.width(); ++x) {
+                markers += plot.picture.getPixel(x, y) == kMarker ? 1 : 0;
+                // Row 131 is the fine grid's opaque mid line.
+                curve += y != 131 && plot.picture.getPixel(x, y) == kCurve ? 1 : 0;
+            }
+        }
+        EXPECT_GT(markers, 0);
+        if (c.curve) {
+            EXPECT_EQ(plot.fit.contrastFit.Count(),
+                      static_cast<std::size_t>(plot.line.peakCount - 1));
+            EXPECT_GT(curve, 100);
+        } else {
+            // No frame fitted: the point list is still the empty one of the start.
+            EXPECT_EQ(plot.fit.contrastFit.Count(), 0u);
+            EXPECT_EQ(curve, 0);
+        }
+    }
 }
 
 }  // namespace

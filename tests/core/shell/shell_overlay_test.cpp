@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -125,47 +126,92 @@ struct OverlayPlacement : Overlay {
     }
 };
 
-TEST_F(OverlayPlacement, FirstOpeningIsCentredOnTheMainWindowOnItsMonitor) {
+bool overlapping(const TopLevelWindow& a, const TopLevelWindow& b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+}
+
+TEST_F(OverlayPlacement, FirstOpeningDocksBesideTheMainWindowOnItsMonitor) {
     struct Case {
         const char* what;
         int left, top, width, height;   // the main window
         std::pair<int, int> overlayAt;  // the overlay is (height + 26) x height
+        bool beside;                    // docked (otherwise centred on the main window)
     };
     const std::vector<Case> cases = {
-        // 391 x 365 centred on 285 x 365 at 880, 300: 53 pixels further left.
-        {"start position", 880, 300, 285, 365, {827, 300}},
-        {"wide main window", 500, 200, 1254, 365, {500 + (1254 - 391) / 2, 200}},
-        // Centred, it would reach 52 pixels past the left monitor's left edge.
-        {"at the left edge", 1, 300, 285, 365, {0, 300}},
-        // ... or past the left monitor's right edge: pulled back, not onto the other monitor.
-        {"left monitor, right edge", 1619, 300, 285, 365, {1920 - 391, 300}},
-        // On the right monitor at its left edge: kept on the right monitor.
-        {"right monitor, left edge", 1921, 300, 285, 365, {1920, 300}},
-        {"right monitor, right edge", 3539, 100, 285, 365, {3840 - 391, 100}},
-        // A tall main window near the bottom: the overlay ends at the work area's bottom.
-        // (671 x 645 centred on 285 x 645: 193 pixels further left.)
-        {"tall, near the bottom panel", 400, 400, 285, 645, {207, 1040 - 645}},
-        {"right monitor has no panel", 2400, 440, 285, 645, {2207, 1080 - 645}},
+        // 391 x 365, 16 pixels right of the main window, top edges aligned.
+        {"room on the right", 880, 300, 285, 365, {880 + 285 + 16, 300}, true},
+        // On the right it would reach onto the right monitor: left of the main window instead.
+        {"near the left monitor's right edge", 1500, 300, 285, 365, {1500 - 391 - 16, 300}, true},
+        // As wide as the monitor allows neither side: 32 pixels below, left edges aligned ...
+        {"wide, room below", 100, 100, 1700, 365, {100, 100 + 365 + 32}, true},
+        // ... or above when the work area ends too soon below.
+        {"wide, low", 100, 600, 1700, 365, {100, 600 - 365 - 32}, true},
+        // Below would end at 1062: past the left monitor's bottom panel (1040), inside the right
+        // monitor, which has none.
+        {"wide, panel below", 100, 300, 1700, 365, {100 + (1700 - 391) / 2, 300}, false},
+        {"wide, right monitor without a panel", 2020, 300, 1700, 365, {2020, 300 + 365 + 32}, true},
+        {"right monitor, right edge", 3539, 100, 285, 365, {3539 - 391 - 16, 100}, true},
+        {"right monitor, left edge", 1921, 300, 285, 365, {1921 + 285 + 16, 300}, true},
+        // 671 x 645: no room on any side, centred (193 pixels further left).
+        {"tall and wide", 100, 100, 1700, 645, {100 + (1700 - 671) / 2, 100}, false},
+        // 1066 x 1040 centred would reach past the left monitor's right edge: moved back onto
+        // it, not left reaching onto the right monitor.
+        {"as tall as the work area", 1000, 0, 920, 1040, {1920 - 1066, 0}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        L.ui.overlayCentredOnOpen = true;
+        L.ui.overlayPlacedOnOpen = true;
         placeMain(c.left, c.top, c.width, c.height);
         openOverlay(L);
-        EXPECT_EQ(L.ui.overlayWindow.height, c.height);
-        EXPECT_EQ(L.ui.overlayWindow.width, c.height + 26);
+        const TopLevelWindow& o = L.ui.overlayWindow;
+        EXPECT_EQ(o.height, c.height);
+        EXPECT_EQ(o.width, c.height + 26);
         EXPECT_EQ(overlayAt(), c.overlayAt);
-        EXPECT_EQ(monitorOf(L.ui.desktop, L.ui.overlayWindow),
-                  monitorOf(L.ui.desktop, L.ui.mainWindow));
+        const Monitor* mainMonitor = monitorOf(L.ui.desktop, L.ui.mainWindow);
+        ASSERT_NE(mainMonitor, nullptr);
+        EXPECT_EQ(monitorOf(L.ui.desktop, o), mainMonitor);
+        if (c.beside) {
+            // Wholly in the work area, clear of the main window and its readouts.
+            const DesktopRect& area = mainMonitor->workArea;
+            EXPECT_GE(o.left, area.left);
+            EXPECT_GE(o.top, area.top);
+            EXPECT_LE(o.left + o.width, area.right());
+            EXPECT_LE(o.top + o.height, area.bottom());
+            EXPECT_FALSE(overlapping(o, L.ui.mainWindow));
+        }
         onOverlayClose(L.ui);
     }
+}
+
+// The docked place is where the snap rules would put it: a move of the main window that lands
+// it near its old place leaves the two docked, and the overlay's own snap keeps it there.
+TEST_F(OverlayPlacement, DockedPlaceSnapsToItself) {
+    for (const auto& [left, top, width] :
+         {std::tuple(880, 300, 285), std::tuple(1500, 300, 285), std::tuple(100, 100, 1700),
+          std::tuple(100, 600, 1700)}) {
+        L.ui.overlayPlacedOnOpen = true;
+        placeMain(left, top, width, 365);
+        openOverlay(L);
+        const auto placed = overlayAt();
+        onOverlayMove(L.ui);
+        EXPECT_EQ(overlayAt(), placed) << left << "," << top;
+        onOverlayClose(L.ui);
+    }
+}
+
+TEST_F(OverlayPlacement, WithoutAnyMonitorItOpensCentredOnTheMainWindow) {
+    L.ui.desktop = Desktop{};
+    placeMain(880, 300, 285, 365);
+    openOverlay(L);
+    EXPECT_EQ(overlayAt(), std::pair(827, 300));
 }
 
 TEST_F(OverlayPlacement, LaterOpeningsKeepWhereTheUserLeftIt) {
     placeMain(880, 300, 285, 365);
     openOverlay(L);
-    ASSERT_EQ(overlayAt(), std::pair(827, 300));
-    // Moving the overlay ends its centring.
+    ASSERT_EQ(overlayAt(), std::pair(1181, 300));
+    // Moving the overlay ends its placing beside the main window.
     L.ui.overlayWindow.left = 2500;
     L.ui.overlayWindow.top = 200;
     onOverlayMove(L.ui);
@@ -180,13 +226,38 @@ TEST_F(OverlayPlacement, LaterOpeningsKeepWhereTheUserLeftIt) {
     EXPECT_EQ(overlayAt(), std::pair(2500, 200));
 }
 
-TEST_F(OverlayPlacement, OpenedOnceThenNotCentredAgainEvenUnmoved) {
+TEST_F(OverlayPlacement, OpenedOnceThenNotPlacedAgainEvenUnmoved) {
     placeMain(880, 300, 285, 365);
     openOverlay(L);
     onOverlayClose(L.ui);
     placeMain(2600, 300, 285, 365);
     openOverlay(L);
-    EXPECT_EQ(overlayAt(), std::pair(827, 300));
+    EXPECT_EQ(overlayAt(), std::pair(1181, 300));
+}
+
+// Reopened at the main window's new height where it was left: moved just enough to lie on its
+// monitor, as a window opening at its stored place is.
+TEST_F(OverlayPlacement, LaterOpeningAtAGreaterHeightStaysOnItsMonitor) {
+    placeMain(880, 300, 285, 365);
+    openOverlay(L);
+    L.ui.overlayWindow.left = 1400;
+    L.ui.overlayWindow.top = 600;
+    onOverlayMove(L.ui);
+    ASSERT_EQ(overlayAt(), std::pair(1400, 600));
+    onOverlayClose(L.ui);
+    placeMain(200, 100, 285, 645);
+    openOverlay(L);
+    // 671 x 645 at 1400, 600 would end at 2071 and 1245: back to the left monitor's right edge
+    // and its work area's bottom.
+    EXPECT_EQ(overlayAt(), std::pair(1920 - 671, 1040 - 645));
+    // On the right monitor (no panel) the same.
+    L.ui.overlayWindow.left = 3400;
+    L.ui.overlayWindow.top = 600;
+    onOverlayMove(L.ui);
+    ASSERT_EQ(overlayAt(), std::pair(3400, 600));
+    onOverlayClose(L.ui);
+    openOverlay(L);
+    EXPECT_EQ(overlayAt(), std::pair(3840 - 671, 1080 - 645));
 }
 
 TEST_F(OverlayPlacement, FoldAndUnfoldBringTheOverlayBackWhereItWas) {
@@ -203,12 +274,49 @@ TEST_F(OverlayPlacement, FoldAndUnfoldBringTheOverlayBackWhereItWas) {
     EXPECT_EQ(overlayAt(), std::pair(1300, 100));
 }
 
-TEST_F(OverlayPlacement, AFoldBeforeTheFirstOpeningLeavesItCentred) {
+TEST_F(OverlayPlacement, AFoldBeforeTheFirstOpeningStillPlacesItBeside) {
     ASSERT_FALSE(onCloseRequest(L.ui));
     unfoldMainWindow(L.ui);
     placeMain(2600, 300, 285, 365);
     openOverlay(L);
-    EXPECT_EQ(overlayAt(), std::pair(2600 - 53, 300));
+    EXPECT_EQ(overlayAt(), std::pair(2600 + 285 + 16, 300));
+}
+
+// The resize rule widens the window by as much as its height grew: a window that lay on its
+// monitor stays on it, its right edge pulled back to the monitor's, as the main window is when
+// the program makes it wider. The height is the user's drag and stays as dragged.
+TEST_F(OverlayPlacement, ResizeRuleKeepsTheWindowOnItsMonitor) {
+    struct Case {
+        const char* what;
+        int left, top, height;   // the overlay (height + 26 wide) before the resize
+        int draggedHeight;       // the height the user dragged it to
+        std::pair<int, int> at;  // where it ends
+    };
+    const std::vector<Case> cases = {
+        {"flush with the left monitor's right edge", 1529, 300, 365, 445, {1920 - 471, 300}},
+        {"flush with the right monitor's right edge", 3449, 300, 365, 445, {3840 - 471, 300}},
+        {"room to grow", 800, 300, 365, 445, {800, 300}},
+        // Dragged past the work area's bottom: the user's height, left where it is.
+        {"dragged past the bottom panel", 800, 700, 365, 400, {800, 700}},
+        // Parked partly off the monitor by the user before: left there.
+        {"parked past the right edge", 1700, 300, 365, 445, {1700, 300}},
+        {"made smaller", 1529, 300, 365, 300, {1529, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TopLevelWindow& o = L.ui.overlayWindow;
+        o.left = c.left;
+        o.top = c.top;
+        o.height = c.height;
+        o.width = c.height + 26;
+        const int laidOutWidth = o.width;
+        o.height = c.draggedHeight;  // the platform reports the dragged size
+        onOverlayResized(L.ui, L.scope, L.st.views.colourModel, laidOutWidth);
+        EXPECT_EQ(o.width, c.draggedHeight + 26);
+        EXPECT_EQ(o.height, c.draggedHeight);
+        EXPECT_EQ(overlayAt(), c.at);
+        EXPECT_EQ(L.scope.width, c.draggedHeight + 26);
+    }
 }
 
 TEST_F(Overlay, ActivationShowsTheScopeAtTheCorner) {
