@@ -624,13 +624,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::installKeyFilter() {
     // Key preview: the platform window sees every key before the focused control does, so
     // typed characters reach the handlers whichever control has the focus.
+    // One filter on the application sees those keys and the pointer over the tool's own
+    // windows (the toolkit hears of every move there, the screen source may not: see
+    // ScreenSource::pointerMayHaveMoved). A second filter on the window itself would hand every
+    // key to the handlers twice.
     create();
-    if (QWindow* window = windowHandle()) {
-        window->installEventFilter(this);
-        keyFilterInstalled_ = true;
-    }
-    // The pointer over the tool's own windows: the toolkit hears of every move there, the screen
-    // source may not (see ScreenSource::pointerMayHaveMoved).
+    keyFilterInstalled_ = windowHandle() != nullptr;
     qApp->installEventFilter(this);
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/model/input.h"  // KeyState
@@ -176,7 +177,7 @@ private:
     bool syncAgain_ = false;
     QString message_;
     QString failedPassMessage_;
-    std::uint64_t profileRevision_ = 0;
+    std::optional<std::uint64_t> profileRevision_;  // none: not asked yet
     bool displayShown_ = false;
     QString shownReadoutTip_;
     QString sourceStatus_;

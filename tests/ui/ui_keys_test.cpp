@@ -98,6 +98,22 @@ TEST(TypedKeys, ReleaseWhileTheKeyIsStillDownIsARepeatNotARelease) {
     EXPECT_EQ(f.L.st.points.count, 2);
 }
 
+// Every typed key reaches the handlers once: a key that switches something (d: signal or
+// display values) must switch it, not switch it twice.
+TEST(TypedKeys, EachTypedKeyReachesTheHandlersOnce) {
+    UiFixture f;
+    f.passSplash();
+    ASSERT_FALSE(f.L.display.shown());
+    sendKey(&f.w(), QEvent::KeyPress, Qt::Key_D, QStringLiteral("d"));
+    EXPECT_TRUE(f.L.display.shown());
+    EXPECT_TRUE(f.w().windowTitle().startsWith(
+        QStringLiteral("hueLOUPE: multi patch mode / YCbCr / YCH, REC709 / display")))
+        << f.w().windowTitle().toStdString();
+    sendKey(&f.scope(), QEvent::KeyPress, Qt::Key_D, QStringLiteral("d"));
+    EXPECT_FALSE(f.L.display.shown());
+    EXPECT_EQ(f.w().windowTitle().toStdString().find("/ display"), std::string::npos);
+}
+
 TEST(PolledKeys, HeldQPicksOnceAndReleaseRearms) {
     UiFixture f;
     f.passSplash();  // multi-patch mode: points accumulate
