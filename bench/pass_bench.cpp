@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "core/colour/display_profile.h"
 #include "core/model/loupe.h"
 #include "core/model/screen_image.h"
 #include "core/sampling/pass_footprint.h"
@@ -107,6 +109,38 @@ void BM_Pass51PointsZoom1(benchmark::State& state) {
     state.counters["samples"] = 52 * 400;
 }
 BENCHMARK(BM_Pass51PointsZoom1)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The same pass with display values: every sample read through an Adobe RGB monitor profile
+// (Debian's colord-data), as against the signal's sRGB / Rec. 709 reading above. Arg 0: the
+// Rec. 709 model, Arg 1: CIE L*C*h.
+void BM_Pass51PointsDisplayValues(benchmark::State& state) {
+    auto L = makeLoupe(false);
+    L->magnifier.zoom = 1;
+    L->st.views.colourModel = static_cast<int>(state.range(1));
+    placeFiftyOnePoints(*L);
+    if (state.range(0) == 1) {
+        std::string why;
+        const auto profile = hueloupe::DisplayProfile::fromFile(
+            "/usr/share/color/icc/colord/AdobeRGB1998.icc", why);
+        if (!profile) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        L->display.source = hueloupe::ValueSource::Display;
+        L->display.monitors.push_back({0, 0, kScreenW, kScreenH, profile, "Adobe RGB", {}});
+    }
+    const hueloupe::ScreenImage s = screen();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(hueloupe::runSamplingPass(*L, s, 960, 540));
+    }
+}
+// Arguments: signal (0) or display (1) values, then the model.
+BENCHMARK(BM_Pass51PointsDisplayValues)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 // What a pass with 51 points reads, worked out again as after every pass that ran (the merge
 // of the 53 patch rectangles dominates).

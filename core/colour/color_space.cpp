@@ -182,8 +182,13 @@ const Matrix3& xyzToLinearSrgb() {
 double srgbLevel(double linearPercent) {
     const double v = linearPercent / 100.0;
     const double magnitude = std::fabs(v);
+    // v^(1/2.4) as v^(1/3) v^(1/12): a cube root and two square roots cost a fraction of pow.
+    const auto power = [](double t) {
+        const double third = cubeRoot(t);
+        return third * std::sqrt(std::sqrt(third));
+    };
     const double encoded =
-        magnitude > 0.0031308 ? 1.055 * std::pow(magnitude, 1.0 / 2.4) - 0.055 : 12.92 * magnitude;
+        magnitude > 0.0031308 ? 1.055 * power(magnitude) - 0.055 : 12.92 * magnitude;
     return 255.0 * (v < 0 ? -encoded : encoded);
 }
 

@@ -26,6 +26,13 @@ std::string profileDescription(cmsHPROFILE profile) {
 // from printing, and the null result tells the caller.
 void quietErrors(cmsContext, cmsUInt32Number, const char*) {}
 
+// The profile connection space's D50 to the models' D65, scaled to Y = 100 for the white.
+Xyz adapted(const cmsCIEXYZ& pcs) {
+    cmsCIEXYZ d65{};
+    cmsAdaptToIlluminant(&d65, cmsD50_XYZ(), &kD65, &pcs);
+    return {100.0 * d65.X, 100.0 * d65.Y, 100.0 * d65.Z};
+}
+
 struct ProfileHandle {
     cmsHPROFILE profile;
     ~ProfileHandle() {
@@ -99,7 +106,29 @@ std::shared_ptr<const DisplayProfile> DisplayProfile::build(void* opened, std::s
     std::shared_ptr<DisplayProfile> result(new DisplayProfile());
     result->transform_ = transform;
     result->description_ = profileDescription(profile.profile);
+    if (cmsIsMatrixShaper(profile.profile)) {
+        result->separateChannels();
+    }
     return result;
+}
+
+void DisplayProfile::separateChannels() {
+    const auto colourOf = [this](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        const std::uint8_t rgb[3] = {r, g, b};
+        cmsCIEXYZ pcs{};
+        cmsDoTransform(static_cast<cmsHTRANSFORM>(transform_), rgb, &pcs, 1);
+        return adapted(pcs);
+    };
+    black_ = colourOf(0, 0, 0);
+    for (int v = 0; v < 256; ++v) {
+        const auto level = static_cast<std::uint8_t>(v);
+        const Xyz alone[3] = {colourOf(level, 0, 0), colourOf(0, level, 0), colourOf(0, 0, level)};
+        for (std::size_t c = 0; c < 3; ++c) {
+            channels_[c][static_cast<std::size_t>(v)] = {
+                alone[c].x - black_.x, alone[c].y - black_.y, alone[c].z - black_.z};
+        }
+    }
+    separable_ = true;
 }
 
 DisplayProfile::~DisplayProfile() {
@@ -108,18 +137,14 @@ DisplayProfile::~DisplayProfile() {
     }
 }
 
-namespace {
-
-// The profile connection space's D50 to the models' D65, scaled to Y = 100 for the white.
-Xyz adapted(const cmsCIEXYZ& pcs) {
-    cmsCIEXYZ d65{};
-    cmsAdaptToIlluminant(&d65, cmsD50_XYZ(), &kD65, &pcs);
-    return {100.0 * d65.X, 100.0 * d65.Y, 100.0 * d65.Z};
-}
-
-}  // namespace
-
 Xyz DisplayProfile::shown(int red, int green, int blue) const {
+    if (separable_) {
+        const Xyz& r = channels_[0][static_cast<std::size_t>(red & 255)];
+        const Xyz& g = channels_[1][static_cast<std::size_t>(green & 255)];
+        const Xyz& b = channels_[2][static_cast<std::size_t>(blue & 255)];
+        return {black_.x + r.x + g.x + b.x, black_.y + r.y + g.y + b.y,
+                black_.z + r.z + g.z + b.z};
+    }
     const std::uint32_t key = 0x01000000u | (static_cast<std::uint32_t>(red & 255) << 16) |
                               (static_cast<std::uint32_t>(green & 255) << 8) |
                               static_cast<std::uint32_t>(blue & 255);

@@ -34,16 +34,25 @@ public:
     // The profile's description tag (its file name or "unnamed profile" when it has none).
     const std::string& description() const { return description_; }
 
-    // The colour shown for one 8-bit pixel value. Recently asked colours are kept: a patch or a
-    // line repeats its colours, and each is then transformed once.
+    // The colour shown for one 8-bit pixel value. For a profile of tables (not matrix-shaper)
+    // recently asked colours are kept: a patch or a line repeats its colours, and each is then
+    // transformed once.
     Xyz shown(int red, int green, int blue) const;
 
 private:
     DisplayProfile() = default;
     static std::shared_ptr<const DisplayProfile> build(void* profile, std::string& why);
+    void separateChannels();
 
     void* transform_ = nullptr;  // cmsHTRANSFORM; LittleCMS's types stay in the .cpp
     std::string description_;
+
+    // A matrix-shaper profile's colour is linear in its three shaped channels: LittleCMS's
+    // colour of each channel's 256 values alone (less black) and of black add up to the colour
+    // of any pixel, so three look-ups stand for one transform.
+    bool separable_ = false;
+    Xyz black_;
+    std::array<std::array<Xyz, 256>, 3> channels_{};
 
     struct CacheEntry {
         std::uint32_t key = 0;  // 0x01RRGGBB; 0 is empty

@@ -383,22 +383,69 @@ TEST(DisplayProfile, UnusableProfilesAreRefusedWithAReason) {
     EXPECT_NE(DisplayProfile::fromBytes(srgb, why), nullptr) << why;
 }
 
-// The kept colours never answer for another colour, however the colours collide in the table.
-TEST(DisplayProfile, KeptColoursAnswerOnlyForTheirOwnColour) {
-    const auto adobe = load("AdobeRGB1998.icc");
-    ASSERT_NE(adobe, nullptr);
+// An RGB display profile of tables (a 17-point grid to PCS XYZ), sampled from LittleCMS's
+// own sRGB profile: the kind a calibration tool may make, read without the matrix-shaper
+// shortcut.
+int sampleSrgb(const cmsUInt16Number in[], cmsUInt16Number out[], void* transform) {
+    cmsDoTransform(static_cast<cmsHTRANSFORM>(transform), in, out, 1);
+    return 1;
+}
+
+std::vector<std::uint8_t> tableProfile() {
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHPROFILE xyz = cmsCreateXYZProfile();
+    cmsHTRANSFORM t = cmsCreateTransform(srgb, TYPE_RGB_16, xyz, TYPE_XYZ_16,
+                                         INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE);
+    cmsHPROFILE p = cmsCreateProfilePlaceholder(nullptr);
+    cmsSetProfileVersion(p, 2.1);
+    cmsSetDeviceClass(p, cmsSigDisplayClass);
+    cmsSetColorSpace(p, cmsSigRgbData);
+    cmsSetPCS(p, cmsSigXYZData);
+    cmsPipeline* lut = cmsPipelineAlloc(nullptr, 3, 3);
+    cmsStage* grid = cmsStageAllocCLut16bit(nullptr, 17, 3, 3, nullptr);
+    cmsStageSampleCLut16bit(grid, sampleSrgb, t, 0);
+    cmsPipelineInsertStage(lut, cmsAT_BEGIN, grid);
+    cmsWriteTag(p, cmsSigAToB0Tag, lut);
+    cmsWriteTag(p, cmsSigMediaWhitePointTag, cmsD50_XYZ());
+    cmsMLU* name = cmsMLUalloc(nullptr, 1);
+    cmsMLUsetASCII(name, "en", "US", "tables from sRGB");
+    cmsWriteTag(p, cmsSigProfileDescriptionTag, name);
+    cmsMLUfree(name);
+    cmsPipelineFree(lut);
+    cmsDeleteTransform(t);
+    cmsCloseProfile(srgb);
+    cmsCloseProfile(xyz);
+    return saved(p);
+}
+
+TEST(DisplayProfile, AProfileOfTablesReadsThroughLittleCmsAndItsKeptColours) {
     std::string why;
-    const auto fresh = DisplayProfile::fromFile(kProfiles + "AdobeRGB1998.icc", why);
+    const std::vector<std::uint8_t> bytes = tableProfile();
+    const auto tables = DisplayProfile::fromBytes(bytes, why);
+    ASSERT_NE(tables, nullptr) << why;
+    EXPECT_EQ(tables->description(), "tables from sRGB");
+    const auto fresh = DisplayProfile::fromBytes(bytes, why);
+    const auto srgb = load("sRGB.icc");
     ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(srgb, nullptr);
     std::mt19937 random(3);
     std::uniform_int_distribution<int> level(0, 255);
     std::vector<std::array<int, 3>> colours;
     for (int n = 0; n < 20000; ++n) {
         colours.push_back({level(random), level(random), level(random)});
     }
+    // The grid's interpolation stays close to the profile it was sampled from.
+    for (std::size_t n = 0; n < 500; ++n) {
+        const auto& c = colours[n];
+        const Lab a = labOf(tables->shown(c[0], c[1], c[2]));
+        const Lab b = labOf(srgb->shown(c[0], c[1], c[2]));
+        ASSERT_NEAR(a.l, b.l, 2.0) << c[0] << "," << c[1] << "," << c[2];
+    }
+    // Kept colours never answer for another colour, however the colours collide in the table:
+    // the same colours asked again in another order read as a profile that has seen none.
     for (int round = 0; round < 2; ++round) {
         for (const auto& c : colours) {
-            const Xyz a = adobe->shown(c[0], c[1], c[2]);
+            const Xyz a = tables->shown(c[0], c[1], c[2]);
             const Xyz b = fresh->shown(c[0], c[1], c[2]);
             ASSERT_EQ(a.x, b.x);
             ASSERT_EQ(a.y, b.y);
