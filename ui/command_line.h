@@ -26,6 +26,7 @@ struct CommandLine {
     QString screenSource = QStringLiteral("auto");  // --screen-source: auto, x11 or portal
     bool plainKeys = true;                          // off with --no-plain-keys
     bool help = false;                              // --help
+    bool version = false;                           // --version
     // Qt's own options are accepted and left to QApplication; these two also decide how the
     // program starts (which window system, which X display the screen is captured from).
     QString qtPlatform;  // -platform
