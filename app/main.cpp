@@ -16,6 +16,7 @@
 #include "platform/portal_screen_source.h"
 #include "platform/screen_source.h"
 #include "platform/x11_screen_source.h"
+#include "ui/application_info.h"
 #include "ui/command_line.h"
 #include "ui/help_url.h"
 #include "ui/main_window.h"
@@ -136,6 +137,10 @@ int main(int argc, char** argv) {
         std::fputs(qPrintable(hueloupe::usageText()), stdout);
         return 0;
     }
+    if (cl->version) {
+        std::fputs(qPrintable(hueloupe::versionText()), stdout);
+        return 0;
+    }
 
     const bool headless = !cl->snapshotDir.isEmpty();
     // A profile named on the command line is read (and refused) before anything opens.
@@ -214,6 +219,9 @@ int main(int argc, char** argv) {
     int qtArgc = static_cast<int>(argumentBytes.size());
     QApplication app(qtArgc, qtArgv.data());
     QApplication::setApplicationName(QStringLiteral("hueLOUPE"));
+    QApplication::setApplicationVersion(hueloupe::programVersion());
+    // Desktops match the windows to the installed desktop entry by this name.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(hueloupe::kApplicationId));
     hueloupe::initUiResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/hueloupe/hueloupe.png")));
 

@@ -21,6 +21,9 @@ PACKAGES=(
   mutter xwayland pipewire pipewire-bin wireplumber dbus-daemon dbus-bin libglib2.0-bin
   xdg-desktop-portal xdg-desktop-portal-gnome qt6-wayland
   gstreamer1.0-tools gstreamer1.0-pipewire gstreamer1.0-plugins-base
+  # The Debian package: building it, its validators, and the clean Debian 12 it is installed
+  # into by the package test.
+  dpkg-dev lintian appstream desktop-file-utils man-db debootstrap wget
 )
 
 missing=()

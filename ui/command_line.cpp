@@ -94,8 +94,10 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
     const QCommandLineOption noPlainKeys("no-plain-keys", "");
     const QCommandLineOption values("values", "", "signal|display");
     const QCommandLineOption displayProfile("display-profile", "", "file");
+    const QCommandLineOption version("version", "");
     parser.addOptions({help, screenImage, pointer, snapshot, passes, multiPatch, noisePanel, line,
-                       points, dumpState, screenSource, noPlainKeys, values, displayProfile});
+                       points, dumpState, screenSource, noPlainKeys, values, displayProfile,
+                       version});
     for (const QtOption& q : qtStandardOptions()) {
         QCommandLineOption option(QString::fromLatin1(q.name), QString(),
                                   q.hasValue ? QStringLiteral("value") : QString());
@@ -115,6 +117,7 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
     cl.qtPlatform = parser.value(QStringLiteral("platform"));
     cl.qtDisplay = parser.value(QStringLiteral("display"));
     cl.help = parser.isSet(help);
+    cl.version = parser.isSet(version);
     cl.screenImage = parser.value(screenImage);
     cl.snapshotDir = parser.value(snapshot);
     cl.multiPatch = parser.isSet(multiPatch);
@@ -223,6 +226,7 @@ QString usageText() {
         "  --noise-panel         in line mode, show the noise panel instead of the magnifier\n"
         "  --line X1,Y1,X2,Y2    pick the two ends of the sample line\n"
         "  --points \"x,y;x,y\"    pick these points in order\n"
+        "  --version             show the program's version\n"
         "  -h, --help            show this text\n"
         "\n"
         "Qt's standard options are accepted too: -platform, -display, -style, -stylesheet,\n"

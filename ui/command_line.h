@@ -28,6 +28,7 @@ struct CommandLine {
     bool displayValues = false;                     // --values display
     QString displayProfile;                         // --display-profile
     bool help = false;                              // --help
+    bool version = false;                           // --version
     // Qt's own options are accepted and left to QApplication; these two also decide how the
     // program starts (which window system, which X display the screen is captured from).
     QString qtPlatform;  // -platform

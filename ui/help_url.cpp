@@ -8,6 +8,10 @@
 #ifndef HUELOUPE_DATADIR
 #define HUELOUPE_DATADIR "/usr/local/share/hueloupe"
 #endif
+// The data folder as seen from the program's folder in an installed prefix.
+#ifndef HUELOUPE_DATADIR_FROM_BINDIR
+#define HUELOUPE_DATADIR_FROM_BINDIR "../share/hueloupe"
+#endif
 
 namespace hueloupe {
 
@@ -19,13 +23,23 @@ std::string helpSettingFromEnvironment(const std::string& setting) {
     return setting;
 }
 
-QStringList helpSearchFolders() {
+QStringList helpSearchFolders(const QString& programFolder) {
     QStringList folders;
-    if (QCoreApplication::instance() != nullptr) {
-        folders << QCoreApplication::applicationDirPath();
+    if (!programFolder.isEmpty()) {
+        // A package built for one prefix and unpacked under another still finds its page.
+        folders << programFolder
+                << QDir::cleanPath(
+                       QDir(programFolder).filePath(QStringLiteral(HUELOUPE_DATADIR_FROM_BINDIR)));
     }
     folders << QStringLiteral(HUELOUPE_DATADIR);
+    folders.removeDuplicates();
     return folders;
+}
+
+QStringList helpSearchFolders() {
+    return helpSearchFolders(QCoreApplication::instance() != nullptr
+                                 ? QCoreApplication::applicationDirPath()
+                                 : QString());
 }
 
 QUrl resolveHelpUrl(const std::string& setting, const QStringList& folders) {

@@ -76,6 +76,15 @@ TEST(CommandLine, HelpIsRecognised) {
     EXPECT_TRUE(usageText().contains(QStringLiteral("--snapshot")));
 }
 
+TEST(CommandLine, VersionIsRecognised) {
+    const auto cl = parse({"--version"});
+    ASSERT_TRUE(cl);
+    EXPECT_TRUE(cl->version);
+    EXPECT_FALSE(cl->help);
+    EXPECT_FALSE(parse({})->version);
+    EXPECT_TRUE(usageText().contains(QStringLiteral("--version")));
+}
+
 struct BadLine {
     QStringList args;
     const char* mentions;
@@ -108,6 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--screen-source", "X11"}, "--screen-source"},
                       BadLine{{"--screen-source"}, "screen-source"},
                       BadLine{{"--frobnicate"}, "frobnicate"}, BadLine{{"stray"}, "stray"}));
+
+// --version takes no value.
+INSTANTIATE_TEST_SUITE_P(Version, CommandLineMistakes,
+                         ::testing::Values(BadLine{{"--version=2"}, "version"}));
 
 // Near misses of Qt's options are still unknown; a Qt option without its value is refused.
 INSTANTIATE_TEST_SUITE_P(QtLookalikes, CommandLineMistakes,

@@ -65,10 +65,30 @@ TEST(HelpUrlSetting, EnvironmentOverridesOnlyWhenSet) {
     }
 }
 
-TEST(HelpUrlSetting, ProgramFolderComesBeforeTheDataFolder) {
+TEST(HelpUrlSetting, ProgramFolderComesBeforeTheDataFolders) {
     const QStringList folders = helpSearchFolders();
-    ASSERT_EQ(folders.size(), 2);
+    ASSERT_GE(folders.size(), 2);
     EXPECT_EQ(folders[0], QCoreApplication::applicationDirPath());
+    EXPECT_EQ(folders, helpSearchFolders(QCoreApplication::applicationDirPath()));
+}
+
+// A prefix laid out as the install rules lay it out (bin/hueloupe, share/hueloupe/help.html),
+// wherever it was unpacked.
+TEST(HelpUrlSetting, InstalledPageIsFoundFromTheProgramsFolder) {
+    QTemporaryDir prefix;
+    ASSERT_TRUE(prefix.isValid());
+    const QDir root(prefix.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("bin")));
+    ASSERT_TRUE(root.mkpath(QStringLiteral("share/hueloupe")));
+    touch(root.filePath(QStringLiteral("share/hueloupe/help.html")));
+    EXPECT_EQ(
+        resolveHelpUrl(kDefaultHelpUrl, helpSearchFolders(root.filePath(QStringLiteral("bin")))),
+        QUrl::fromLocalFile(root.filePath(QStringLiteral("share/hueloupe/help.html"))));
+    // A page beside the program (a build tree) is taken first.
+    touch(root.filePath(QStringLiteral("bin/help.html")));
+    EXPECT_EQ(
+        resolveHelpUrl(kDefaultHelpUrl, helpSearchFolders(root.filePath(QStringLiteral("bin")))),
+        QUrl::fromLocalFile(root.filePath(QStringLiteral("bin/help.html"))));
 }
 
 }  // namespace

@@ -57,6 +57,17 @@ QJsonObject readJson(const QString& path) {
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
+// The version the top-level CMakeLists.txt gives in its project() line.
+QString projectVersion() {
+    QFile file(QStringLiteral(HUELOUPE_SOURCE_DIR "/CMakeLists.txt"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    static const QRegularExpression line(
+        QStringLiteral(R"(project\(hueloupe\s+VERSION\s+([0-9.]+))"));
+    return line.match(QString::fromUtf8(file.readAll())).captured(1);
+}
+
 class Program : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -168,6 +179,15 @@ TEST_F(Program, HelpAndMistakes) {
     const ProgramRun wrong = runProgram({"--pointer", "nowhere"}, noDisplay());
     EXPECT_EQ(wrong.exitCode, 2);
     EXPECT_EQ(wrong.err.count(QLatin1Char('\n')), 1) << wrong.err.toStdString();
+}
+
+TEST_F(Program, VersionIsTheProjectVersionAndNeedsNoDisplay) {
+    const QString expected = projectVersion();
+    ASSERT_FALSE(expected.isEmpty());
+    const ProgramRun r = runProgram({"--version"}, noDisplay());
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, QStringLiteral("hueLOUPE %1\n").arg(expected));
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
 }
 
 // Qt's own options reach QApplication: -platform offscreen runs the live window without any
