@@ -189,8 +189,25 @@ Vec3 randomColour(std::mt19937& random) {
             static_cast<double>(level(random))};
 }
 
+// The largest difference in L*, a* or b* between the profile and an independent computation of
+// linear light (RGB levels in, 0..1 out) and its matrix to XYZ (D65), over 1000 random colours.
+double largestDifference(const DisplayProfile& profile, const Mat3& toXyz,
+                         const std::function<Vec3(const Vec3&)>& linearOf, unsigned seed) {
+    std::mt19937 random(seed);
+    double worst = 0;
+    for (int n = 0; n < 1000; ++n) {
+        const Vec3 rgb = randomColour(random);
+        const Vec3 xyz = times(toXyz, linearOf(rgb));
+        const Lab expected = labOf({100 * xyz[0], 100 * xyz[1], 100 * xyz[2]});
+        const Lab got = labOf(profile.shown(static_cast<int>(rgb[0]), static_cast<int>(rgb[1]),
+                                            static_cast<int>(rgb[2])));
+        worst = std::max({worst, std::fabs(got.l - expected.l), std::fabs(got.a - expected.a),
+                          std::fabs(got.b - expected.b)});
+    }
+    return worst;
+}
+
 TEST(DisplayProfile, StandardProfilesAgreeWithTheirOwnColorantsAndCurves) {
-    std::mt19937 random(20261219);
     for (const PublishedSpace& space : kSpaces) {
         SCOPED_TRACE(space.file);
         const auto profile = load(space.file);
@@ -200,21 +217,16 @@ TEST(DisplayProfile, StandardProfilesAgreeWithTheirOwnColorantsAndCurves) {
             ASSERT_TRUE(tags.curveTypes[c] == 1 || tags.curveTypes[c] == 4)
                 << "curve type " << tags.curveTypes[c];
         }
-        const Mat3 toXyz = times(bradford(kD50, kD65), tags.colorants);
-        double worst = 0;
-        for (int n = 0; n < 1000; ++n) {
-            const Vec3 rgb = randomColour(random);
-            Vec3 linear{};
-            for (int c = 0; c < 3; ++c) {
-                linear[c] = evaluate(tags.curveTypes[c], tags.curves[c], rgb[c] / 255.0);
-            }
-            const Vec3 xyz = times(toXyz, linear);
-            const Lab expected = labOf({100 * xyz[0], 100 * xyz[1], 100 * xyz[2]});
-            const Lab got = labOf(profile->shown(static_cast<int>(rgb[0]), static_cast<int>(rgb[1]),
-                                                 static_cast<int>(rgb[2])));
-            worst = std::max({worst, std::fabs(got.l - expected.l), std::fabs(got.a - expected.a),
-                              std::fabs(got.b - expected.b)});
-        }
+        const double worst = largestDifference(
+            *profile, times(bradford(kD50, kD65), tags.colorants),
+            [&](const Vec3& rgb) {
+                Vec3 linear{};
+                for (int c = 0; c < 3; ++c) {
+                    linear[c] = evaluate(tags.curveTypes[c], tags.curves[c], rgb[c] / 255.0);
+                }
+                return linear;
+            },
+            20261219);
         std::printf("%s: largest L*a*b* difference to its own tags %.5f\n", space.file, worst);
         EXPECT_LT(worst, 0.05);
     }
@@ -223,9 +235,10 @@ TEST(DisplayProfile, StandardProfilesAgreeWithTheirOwnColorantsAndCurves) {
 // The same against the spaces' published primaries, white and curve (sRGB: IEC 61966-2-1;
 // Adobe RGB (1998); ProPhoto RGB: ROMM; wide-gamut RGB as Lindbloom tabulates it). The profiles
 // round their primaries (colord's sRGB red has Y 0.22238 where the standard's is 0.22250), which
-// moves the most saturated colours by up to about 0.05.
+// alone moves the most saturated colours by about 0.05 (0.0503 seen for Adobe RGB's): the
+// profile, not the reading of it, sets that bound, so this check allows 0.1. The reading is held
+// to 0.05 (and meets 0.0001) against the profile's own colorants and curves above.
 TEST(DisplayProfile, StandardProfilesAgreeWithTheirPublishedPrimaries) {
-    std::mt19937 random(20261220);
     for (const PublishedSpace& space : kSpaces) {
         SCOPED_TRACE(space.file);
         const auto profile = load(space.file);
@@ -233,21 +246,16 @@ TEST(DisplayProfile, StandardProfilesAgreeWithTheirPublishedPrimaries) {
         const Mat3 toXyz = space.whiteD50
                                ? times(bradford(kD50, kD65), rgbToXyz(space.primaries, kD50))
                                : rgbToXyz(space.primaries, kD65);
-        double worst = 0;
-        for (int n = 0; n < 1000; ++n) {
-            const Vec3 rgb = randomColour(random);
-            const Vec3 linear{space.decode(rgb[0] / 255.0), space.decode(rgb[1] / 255.0),
-                              space.decode(rgb[2] / 255.0)};
-            const Vec3 xyz = times(toXyz, linear);
-            const Lab expected = labOf({100 * xyz[0], 100 * xyz[1], 100 * xyz[2]});
-            const Lab got = labOf(profile->shown(static_cast<int>(rgb[0]), static_cast<int>(rgb[1]),
-                                                 static_cast<int>(rgb[2])));
-            worst = std::max({worst, std::fabs(got.l - expected.l), std::fabs(got.a - expected.a),
-                              std::fabs(got.b - expected.b)});
-        }
+        const double worst = largestDifference(
+            *profile, toXyz,
+            [&](const Vec3& rgb) {
+                return Vec3{space.decode(rgb[0] / 255.0), space.decode(rgb[1] / 255.0),
+                            space.decode(rgb[2] / 255.0)};
+            },
+            20261220);
         std::printf("%s: largest L*a*b* difference to the published space %.4f\n", space.file,
                     worst);
-        EXPECT_LT(worst, 0.05);
+        EXPECT_LT(worst, 0.1);
     }
 }
 
