@@ -11,11 +11,7 @@
 #include <vector>
 
 #include "app_session.h"
-
-// Last: the X11 headers define macros (None, Bool, Status) that other headers would meet.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/keysym.h>
+#include "front_window.h"
 
 namespace hueloupe::e2e {
 namespace {
@@ -23,77 +19,6 @@ namespace {
 using namespace std::chrono_literals;
 
 const Rgb kBackground{90, 90, 90};
-
-// Another application with the keyboard focus; it counts the letters typed into it.
-class FrontApplication {
-public:
-    explicit FrontApplication(const std::string& display, const ScreenRect& at = {0, 700, 120, 80})
-        : display_(XOpenDisplay(display.c_str())) {
-        if (display_ == nullptr) {
-            return;
-        }
-        window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), at.x, at.y,
-                                      static_cast<unsigned>(at.width),
-                                      static_cast<unsigned>(at.height), 0, 0, 0);
-        XSelectInput(display_, window_, KeyPressMask);
-        XMapWindow(display_, window_);
-        XSync(display_, False);
-        focus();
-    }
-    FrontApplication(const FrontApplication&) = delete;
-    FrontApplication& operator=(const FrontApplication&) = delete;
-    ~FrontApplication() {
-        if (display_ != nullptr) {
-            XCloseDisplay(display_);
-        }
-    }
-    bool open() const { return display_ != nullptr; }
-    unsigned long window() const { return window_; }
-    void focus() {
-        XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
-        XSync(display_, False);
-    }
-    // Whether `other` (a top-level window) is stacked above this application's window.
-    bool below(unsigned long other) {
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) ==
-            0) {
-            return false;
-        }
-        // Bottom to top.
-        int mine = -1;
-        int theirs = -1;
-        for (unsigned int i = 0; i < count; ++i) {
-            if (children[i] == window_) {
-                mine = static_cast<int>(i);
-            } else if (children[i] == other) {
-                theirs = static_cast<int>(i);
-            }
-        }
-        XFree(children);
-        return mine >= 0 && theirs > mine;
-    }
-    std::string typed() {
-        XSync(display_, False);
-        while (XPending(display_) > 0) {
-            XEvent event;
-            XNextEvent(display_, &event);
-            const KeySym key = event.type == KeyPress ? XLookupKeysym(&event.xkey, 0) : 0;
-            if (key >= XK_a && key <= XK_z) {
-                typed_ += static_cast<char>('a' + (key - XK_a));
-            }
-        }
-        return typed_;
-    }
-
-private:
-    Display* display_ = nullptr;
-    Window window_ = 0;
-    std::string typed_;
-};
 
 class PickKeysE2E : public AppSession {
 protected:
@@ -136,7 +61,7 @@ TEST_F(PickKeysE2E, TypedPicksAfterProgramMovesStoreWhereThePointerIsNow) {
 // reaches that application.
 TEST_F(PickKeysE2E, ChordsPickAndClearWithoutReachingTheApplicationInFront) {
     ASSERT_NO_FATAL_FAILURE(startOnFlatScreen({"--no-plain-keys"}));
-    FrontApplication front(display());
+    FrontWindow front(display(), {0, 700, 120, 80});
     ASSERT_TRUE(front.open());
     const Pixel at{640, 400};
     ASSERT_TRUE(pointerTo(at));
@@ -170,8 +95,8 @@ TEST_F(PickKeysE2E, ChordsPickAndClearWithoutReachingTheApplicationInFront) {
 TEST_F(PickKeysE2E, SecondStartSaysWhoRunsRaisesItAndLeaves) {
     ASSERT_NO_FATAL_FAILURE(startOnFlatScreen());
     // Another application's window over the tool's.
-    FrontApplication front(display(), {main_.rect.x - 10, main_.rect.y - 10, main_.rect.width + 20,
-                                       main_.rect.height + 20});
+    FrontWindow front(display(), {main_.rect.x - 10, main_.rect.y - 10, main_.rect.width + 20,
+                                  main_.rect.height + 20});
     ASSERT_TRUE(front.open());
     const unsigned long mainWindow = std::stoul(main_.id);
     ASSERT_FALSE(front.below(mainWindow));

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "front_window.h"
 #include "platform/screen_source.h"
 #include "xvfb_fixture.h"
 
@@ -299,62 +300,11 @@ TEST_F(X11Capture, PolledKeysFollowTheKeyboard) {
     }
 }
 
-// A client of its own that holds the keyboard focus and counts the key presses it is sent:
-// the application in front, as the user has it.
-class FocusedWindow {
-public:
-    explicit FocusedWindow(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
-        if (display_ == nullptr) {
-            return;
-        }
-        window_ =
-            XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 100, 80, 0, 0, 0);
-        XSelectInput(display_, window_, KeyPressMask);
-        XMapWindow(display_, window_);
-        XSync(display_, False);
-        XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
-        XSync(display_, False);
-    }
-    FocusedWindow(const FocusedWindow&) = delete;
-    FocusedWindow& operator=(const FocusedWindow&) = delete;
-    ~FocusedWindow() {
-        if (display_ != nullptr) {
-            XCloseDisplay(display_);
-        }
-    }
-    bool open() const { return display_ != nullptr; }
-    // The letter keys pressed in the window since the last call (the modifiers of a chord do
-    // reach it: only the chord's letter is grabbed).
-    std::vector<KeySym> presses() {
-        std::vector<KeySym> keys;
-        XSync(display_, False);
-        while (XPending(display_) > 0) {
-            XEvent event;
-            XNextEvent(display_, &event);
-            const KeySym key = event.type == KeyPress ? XLookupKeysym(&event.xkey, 0) : 0;
-            if (key >= XK_a && key <= XK_z) {
-                keys.push_back(key);
-            }
-        }
-        return keys;
-    }
-    // Grabs Ctrl+Alt+<key> on the root window as another program may.
-    void grabChord(KeySym key) {
-        XGrabKey(display_, XKeysymToKeycode(display_, key), ControlMask | Mod1Mask,
-                 DefaultRootWindow(display_), False, GrabModeAsync, GrabModeAsync);
-        XSync(display_, False);
-    }
-
-private:
-    Display* display_ = nullptr;
-    Window window_ = 0;
-};
-
 // Ctrl+Alt+Q and Ctrl+Alt+W act as the pick keys and never reach the application in front;
 // with the plain keys off, the plain Q and W do nothing (and that application has them).
 TEST_F(X11Capture, PickChordsActAsTheKeysAndStayFromTheWindowInFront) {
     ASSERT_TRUE(startXvfb(320, 240));
-    FocusedWindow front(display());
+    e2e::FrontWindow front(display());
     ASSERT_TRUE(front.open());
     ScreenSourceOptions options;
     options.display = display();
@@ -385,7 +335,7 @@ TEST_F(X11Capture, PickChordsActAsTheKeysAndStayFromTheWindowInFront) {
         ASSERT_TRUE(xdotool("keyup", chord).ok());
         EXPECT_TRUE(waitUntil([&] { return poll(key) == 0; }, 5s));
     }
-    EXPECT_TRUE(front.presses().empty()) << "a chord reached the window in front";
+    EXPECT_EQ(front.typed(), "") << "a chord reached the window in front";
 
     ASSERT_TRUE(xdotool("key", "q").ok());
     ASSERT_TRUE(xdotool("key", "w").ok());
@@ -394,7 +344,7 @@ TEST_F(X11Capture, PickChordsActAsTheKeysAndStayFromTheWindowInFront) {
         EXPECT_EQ(poll(PolledKey::W), 0);
         std::this_thread::sleep_for(20ms);
     }
-    EXPECT_EQ(front.presses(), (std::vector<KeySym>{XK_q, XK_w}));
+    EXPECT_EQ(front.typed(), "qw");
 }
 
 // The question the windows ask when a key release arrives: is that key still down (a repeat
@@ -419,7 +369,7 @@ TEST_F(X11Capture, KeyHeldTellsWhetherTheKeyIsPhysicallyDown) {
 
 TEST_F(X11Capture, AChordAnotherProgramHoldsIsSaidOnceAndTheOtherStillWorks) {
     ASSERT_TRUE(startXvfb(320, 240));
-    FocusedWindow other(display());
+    e2e::FrontWindow other(display());
     ASSERT_TRUE(other.open());
     other.grabChord(XK_q);
     auto source = open();
