@@ -120,8 +120,8 @@ void BM_Pass51PointsDisplayValues(benchmark::State& state) {
     placeFiftyOnePoints(*L);
     if (state.range(0) == 1) {
         std::string why;
-        const auto profile = hueloupe::DisplayProfile::fromFile(
-            "/usr/share/color/icc/colord/AdobeRGB1998.icc", why);
+        const auto profile =
+            hueloupe::DisplayProfile::fromFile("/usr/share/color/icc/colord/AdobeRGB1998.icc", why);
         if (!profile) {
             state.SkipWithError(why.c_str());
             return;

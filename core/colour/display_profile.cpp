@@ -142,8 +142,7 @@ Xyz DisplayProfile::shown(int red, int green, int blue) const {
         const Xyz& r = channels_[0][static_cast<std::size_t>(red & 255)];
         const Xyz& g = channels_[1][static_cast<std::size_t>(green & 255)];
         const Xyz& b = channels_[2][static_cast<std::size_t>(blue & 255)];
-        return {black_.x + r.x + g.x + b.x, black_.y + r.y + g.y + b.y,
-                black_.z + r.z + g.z + b.z};
+        return {black_.x + r.x + g.x + b.x, black_.y + r.y + g.y + b.y, black_.z + r.z + g.z + b.z};
     }
     const std::uint32_t key = 0x01000000u | (static_cast<std::uint32_t>(red & 255) << 16) |
                               (static_cast<std::uint32_t>(green & 255) << 8) |
