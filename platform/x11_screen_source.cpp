@@ -46,7 +46,9 @@
 // in the server's RandR monitor order). Their PropertyNotify events, and the root's size and
 // RandR changes, mark the profiles to be read again.
 //
-// This is the only file that includes X11 headers.
+// The x11_*.cpp files of platform/ and their private headers are the only code that includes
+// X11 headers: this one (capture, DAMAGE, the pointer and the keys), x11_connection.h (the error
+// trap and what lives on a connection), x11_pick_chords.cpp, x11_display_profiles.cpp.
 #include "platform/x11_screen_source.h"
 
 #include <X11/XKBlib.h>
@@ -57,7 +59,6 @@
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/Xdamage.h>
-#include <X11/extensions/Xrandr.h>
 #include <X11/keysym.h>
 #include <poll.h>
 #include <pthread.h>
@@ -79,6 +80,9 @@
 #include "core/sampling/fresh_tiles.h"
 #include "platform/pixel_conversion.h"
 #include "platform/shortcut_keys.h"
+#include "platform/x11_connection.h"
+#include "platform/x11_display_profiles.h"
+#include "platform/x11_pick_chords.h"
 
 // Xlib's own handling of a broken connection, from Xlibint.h (not included: it defines min and
 // max as macros).
@@ -87,213 +91,14 @@ extern "C" int _XIOError(Display* display);
 namespace hueloupe {
 namespace {
 
-// Records the protocol errors and the loss of one display's connection. Xlib's default
-// handlers print and exit; ours (installed by XCallScope) count errors of trapped displays
-// and pass every other display's errors to the handler they replaced.
-class ErrorTrap {
-public:
-    ErrorTrap() = default;
-    ErrorTrap(const ErrorTrap&) = delete;
-    ErrorTrap& operator=(const ErrorTrap&) = delete;
-    ~ErrorTrap() {
-        auto& all = traps();
-        all.erase(std::remove(all.begin(), all.end(), this), all.end());
-    }
-
-    void watch(Display* display) {
-        display_ = display;
-        traps().push_back(this);
-        // Replaces the exit() Xlib would otherwise call once the connection is lost.
-        XSetIOErrorExitHandler(display, &ErrorTrap::onConnectionLost, this);
-    }
-
-    unsigned long errors() const { return errors_; }
-    bool connectionLost() const { return connectionLost_; }
-
-    static int onError(Display* display, XErrorEvent* event) {
-        if (ErrorTrap* trap = find(display)) {
-            ++trap->errors_;
-            return 0;
-        }
-        return forwardError != nullptr ? forwardError(display, event) : 0;
-    }
-    // Called first on a lost connection; quiet for ours (the caller reports the failure).
-    static int onIoError(Display* display) {
-        if (find(display) != nullptr) {
-            return 0;
-        }
-        return forwardIoError != nullptr ? forwardIoError(display) : 0;
-    }
-
-    static inline XErrorHandler forwardError = nullptr;
-    static inline XIOErrorHandler forwardIoError = nullptr;
-
-private:
-    static std::vector<ErrorTrap*>& traps() {
-        static std::vector<ErrorTrap*> all;
-        return all;
-    }
-    static ErrorTrap* find(Display* display) {
-        for (ErrorTrap* trap : traps()) {
-            if (trap->display_ == display) {
-                return trap;
-            }
-        }
-        return nullptr;
-    }
-    static void onConnectionLost(Display*, void* trap) {
-        static_cast<ErrorTrap*>(trap)->connectionLost_ = true;
-    }
-
-    Display* display_ = nullptr;
-    unsigned long errors_ = 0;
-    bool connectionLost_ = false;
-};
-
-// Wraps every stretch of Xlib calls on our displays. Xlib's error handlers are process-wide
-// and the toolkit may install its own, so ours are installed for the stretch and the previous
-// ones put back after it; a display is only read inside such a stretch, so every error of
-// ours arrives while ours are in place.
-// Writing to a server that went away raises SIGPIPE, whose default action ends the process:
-// the signal is blocked for the stretch, and one raised meanwhile is taken off the pending set
-// before the old mask returns.
-class XCallScope {
-public:
-    XCallScope() {
-        sigemptyset(&pipe_);
-        sigaddset(&pipe_, SIGPIPE);
-        pthread_sigmask(SIG_BLOCK, &pipe_, &previousMask_);
-        pipeAlreadyPending_ = pipePending();
-        previousError_ = XSetErrorHandler(&ErrorTrap::onError);
-        previousIoError_ = XSetIOErrorHandler(&ErrorTrap::onIoError);
-        savedForwardError_ = ErrorTrap::forwardError;
-        savedForwardIoError_ = ErrorTrap::forwardIoError;
-        if (previousError_ != &ErrorTrap::onError) {
-            ErrorTrap::forwardError = previousError_;
-        }
-        if (previousIoError_ != &ErrorTrap::onIoError) {
-            ErrorTrap::forwardIoError = previousIoError_;
-        }
-    }
-    XCallScope(const XCallScope&) = delete;
-    XCallScope& operator=(const XCallScope&) = delete;
-    ~XCallScope() {
-        XSetErrorHandler(previousError_);
-        XSetIOErrorHandler(previousIoError_);
-        ErrorTrap::forwardError = savedForwardError_;
-        ErrorTrap::forwardIoError = savedForwardIoError_;
-        if (!pipeAlreadyPending_ && pipePending()) {
-            const timespec noWait{};
-            sigtimedwait(&pipe_, nullptr, &noWait);
-        }
-        pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
-    }
-
-private:
-    static bool pipePending() {
-        sigset_t pending;
-        sigemptyset(&pending);
-        return sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
-    }
-
-    sigset_t pipe_{};
-    sigset_t previousMask_{};
-    bool pipeAlreadyPending_ = false;
-    XErrorHandler previousError_ = nullptr;
-    XIOErrorHandler previousIoError_ = nullptr;
-    XErrorHandler savedForwardError_ = nullptr;
-    XIOErrorHandler savedForwardIoError_ = nullptr;
-};
-
-// A reply of XCB, which the caller frees with free().
-struct XcbFree {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename Reply>
-using XcbReply = std::unique_ptr<Reply, XcbFree>;
-
-struct DisplayCloser {
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
-using DisplayHandle = std::unique_ptr<Display, DisplayCloser>;
-
-// A System V segment mapped here and, once attached, in the server. Marked for removal as
-// soon as both sides are attached, so the kernel frees it even if this process is killed.
-struct SharedSegment {
-    Display* display = nullptr;
-    XShmSegmentInfo info{};
-    bool mapped = false;
-    bool attachedInServer = false;
-    bool removed = false;
-};
-struct SharedSegmentDeleter {
-    void operator()(SharedSegment* segment) const {
-        if (segment->attachedInServer) {
-            XShmDetach(segment->display, &segment->info);
-        }
-        if (segment->mapped) {
-            shmdt(segment->info.shmaddr);
-        }
-        if (!segment->removed) {
-            shmctl(segment->info.shmid, IPC_RMID, nullptr);
-        }
-        delete segment;
-    }
-};
-using SharedSegmentHandle = std::unique_ptr<SharedSegment, SharedSegmentDeleter>;
-
-// An XImage whose pixel memory is the shared segment: only the header is freed here.
-struct SharedImageDeleter {
-    void operator()(XImage* image) const {
-        image->data = nullptr;
-        XDestroyImage(image);
-    }
-};
-using SharedImage = std::unique_ptr<XImage, SharedImageDeleter>;
-
-struct ImageDeleter {
-    void operator()(XImage* image) const { XDestroyImage(image); }
-};
-using OwnedImage = std::unique_ptr<XImage, ImageDeleter>;
-
-// One connection to the server and what lives on it. Members are destroyed bottom-up: the
-// image and the segment (detached while the display is open), then the display, then the
-// trap, so errors raised while closing still reach it.
-struct Connection {
-    ErrorTrap trap;
-    DisplayHandle display;
-    Window root = 0;
-    Visual* visual = nullptr;
-    int depth = 0;
-    Colormap colormap = 0;
-    bool useShm = false;
-    SharedSegmentHandle segment;
-    SharedImage sharedImage;
-    SourcePixelFormat format;
-    bool formatKnown = false;
-    // DAMAGE on the root window; 0 when the server lacks the extension (then every tick counts
-    // as a change). Freed with the connection by the server.
-    Damage damage = 0;
-    int damageEventBase = 0;
-    // XInput 2 input events on the root window (false when the server lacks XInput 2.2: then
-    // the pointer and the keys are asked for on every tick).
-    bool inputEvents = false;
-    int inputOpcode = 0;
-    // The polled keys' codes in the current keyboard mapping (read again after it changes).
-    bool keyCodesKnown = false;
-    KeyCode qCode = 0;
-    KeyCode wCode = 0;
-    KeyCode keyCode(PolledKey key) const { return key == PolledKey::Q ? qCode : wCode; }
-    // The keycodes the pick chords are grabbed with (0: not grabbed).
-    KeyCode chordQ = 0;
-    KeyCode chordW = 0;
-    // RandR for the monitors (0.0: the server has no RandR 1.5), the profile atoms.
-    bool randrMonitors = false;
-    int randrEventBase = 0;
-    std::vector<Atom> profileAtoms;  // _ICC_PROFILE, _ICC_PROFILE_1, ...
-};
-
-constexpr int kMaxProfileMonitors = 16;
+using x11::Connection;
+using x11::DisplayHandle;
+using x11::OwnedImage;
+using x11::SharedImage;
+using x11::SharedSegment;
+using x11::SharedSegmentHandle;
+using x11::XCallScope;
+using x11::XcbReply;
 
 std::string displayLabel(const std::string& name) {
     const char* resolved = XDisplayName(name.empty() ? nullptr : name.c_str());
@@ -519,22 +324,11 @@ public:
 
     std::vector<PublishedProfile> displayProfiles() override {
         XCallScope scope;
-        std::vector<PublishedProfile> monitors;
         if (!usable()) {
-            return monitors;
+            return {};
         }
-        Connection& c = *connection_;
         const TalkMark talk(talked_);
-        for (const ScreenRect& area : monitorAreas(c)) {
-            const std::size_t i = monitors.size();
-            PublishedProfile p{area.x, area.y, area.width, area.height, {}, {}};
-            if (i < c.profileAtoms.size()) {
-                p.origin = i == 0 ? "_ICC_PROFILE" : "_ICC_PROFILE_" + std::to_string(i);
-                p.icc = rootProperty(c, c.profileAtoms[i]);
-            }
-            monitors.push_back(std::move(p));
-        }
-        return monitors;
+        return x11::readDisplayProfiles(*connection_, width_, height_);
     }
 
     std::string takeNotice() override {
@@ -779,7 +573,7 @@ private:
         // Size changes (RandR) arrive as ConfigureNotify of the root; the display profiles as
         // changes of its properties.
         XSelectInput(display, c->root, StructureNotifyMask | PropertyChangeMask);
-        watchMonitors(*c);
+        x11::watchMonitors(*c);
         int width = 0;
         int height = 0;
         if (!rootSize(*c, width, height)) {
@@ -865,14 +659,10 @@ private:
                 everythingChanged_ = true;
                 ++profileRevision_;
             } else if (event.type == PropertyNotify) {
-                const Atom changed = event.xproperty.atom;
-                if (std::find(c.profileAtoms.begin(), c.profileAtoms.end(), changed) !=
-                    c.profileAtoms.end()) {
+                if (x11::isProfileAtom(c, event.xproperty.atom)) {
                     ++profileRevision_;
                 }
-            } else if (c.randrMonitors && (event.type == c.randrEventBase + RRScreenChangeNotify ||
-                                           event.type == c.randrEventBase + RRNotify)) {
-                XRRUpdateConfiguration(&event);
+            } else if (x11::noteMonitorEvent(c, event)) {
                 ++profileRevision_;
             } else if (event.type == MappingNotify) {
                 XRefreshKeyboardMapping(&event.xmapping);
@@ -909,76 +699,6 @@ private:
         XFreeEventData(c.display.get(), &cookie);
     }
 
-    // RandR's monitors (their changes reported), and the profile atoms.
-    static void watchMonitors(Connection& c) {
-        Display* display = c.display.get();
-        int errorBase = 0;
-        int major = 0;
-        int minor = 0;
-        if (XRRQueryExtension(display, &c.randrEventBase, &errorBase) &&
-            XRRQueryVersion(display, &major, &minor) != 0 &&
-            (major > 1 || (major == 1 && minor >= 5))) {
-            c.randrMonitors = true;
-            XRRSelectInput(
-                display, c.root,
-                RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
-        }
-        std::vector<std::string> names;
-        std::vector<char*> pointers;
-        for (int i = 0; i < kMaxProfileMonitors; ++i) {
-            names.push_back(i == 0 ? "_ICC_PROFILE" : "_ICC_PROFILE_" + std::to_string(i));
-        }
-        for (std::string& n : names) {
-            pointers.push_back(n.data());
-        }
-        c.profileAtoms.assign(names.size(), 0);
-        XInternAtoms(display, pointers.data(), static_cast<int>(pointers.size()), False,
-                     c.profileAtoms.data());
-    }
-
-    // The monitors in the server's order; the whole screen when RandR lists none.
-    std::vector<ScreenRect> monitorAreas(Connection& c) const {
-        std::vector<ScreenRect> areas;
-        if (c.randrMonitors) {
-            int count = 0;
-            XRRMonitorInfo* info = XRRGetMonitors(c.display.get(), c.root, True, &count);
-            for (int i = 0; info != nullptr && i < count; ++i) {
-                areas.push_back({info[i].x, info[i].y, info[i].width, info[i].height});
-            }
-            if (info != nullptr) {
-                XRRFreeMonitors(info);
-            }
-        }
-        if (areas.empty()) {
-            areas.push_back({0, 0, width_, height_});
-        }
-        return areas;
-    }
-
-    // A property of the root window as bytes (8-bit format); empty when it is not set.
-    static std::vector<std::uint8_t> rootProperty(Connection& c, Atom property) {
-        std::vector<std::uint8_t> bytes;
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        // Up to 64 MiB: far more than any display profile.
-        constexpr long kMaxLongs = 16L * 1024 * 1024;
-        const unsigned long errorsBefore = c.trap.errors();
-        const int status =
-            XGetWindowProperty(c.display.get(), c.root, property, 0, kMaxLongs, False,
-                               AnyPropertyType, &type, &format, &count, &after, &data);
-        if (status == Success && c.trap.errors() == errorsBefore && data != nullptr &&
-            format == 8) {
-            bytes.assign(data, data + count);
-        }
-        if (data != nullptr) {
-            XFree(data);
-        }
-        return bytes;
-    }
-
     // The grabbed chords' presses and releases (only grabbed keys reach the root window here:
     // no key events are selected on it).
     void noteChord(const Connection& c, const XKeyEvent& key) {
@@ -1002,68 +722,19 @@ private:
         }
     }
 
-    // The modifier that Num Lock sets in this keyboard mapping (0 when it has none).
-    static unsigned int numLockMask(Display* display) {
-        const KeyCode numLock = XKeysymToKeycode(display, XK_Num_Lock);
-        XModifierKeymap* map = XGetModifierMapping(display);
-        if (map == nullptr) {
-            return 0;
-        }
-        unsigned int mask = 0;
-        for (int modifier = 0; modifier < 8 && numLock != 0; ++modifier) {
-            for (int k = 0; k < map->max_keypermod; ++k) {
-                if (map->modifiermap[modifier * map->max_keypermod + k] == numLock) {
-                    mask = 1u << modifier;
-                }
-            }
-        }
-        XFreeModifiermap(map);
-        return mask;
-    }
-
-    // Grabs Ctrl+Alt+Q and Ctrl+Alt+W (again after the keyboard mapping changed). A chord
-    // another client holds is refused by the server: said once, the plain key still works.
+    // Grabs the pick chords (again after the keyboard mapping changed); a chord another
+    // client holds is said once, the plain key still works.
     void grabChords(Connection& c) {
-        Display* display = c.display.get();
-        const unsigned int numLock = numLockMask(display);
-        const unsigned int variants[] = {0u, LockMask, numLock, LockMask | numLock};
-        struct Chord {
-            KeyCode& grabbed;
-            KeySym symbol;
-            const char* name;
-        };
-        Chord chords[] = {{c.chordQ, XK_q, "Ctrl+Alt+Q"}, {c.chordW, XK_w, "Ctrl+Alt+W"}};
-        for (Chord& chord : chords) {
-            if (chord.grabbed != 0) {
-                for (const unsigned int v : variants) {
-                    XUngrabKey(display, chord.grabbed, ControlMask | Mod1Mask | v, c.root);
-                }
-                chord.grabbed = 0;
+        for (const PolledKey refused : x11::grabPickChords(c)) {
+            bool& said = chordRefusalSaid_[refused == PolledKey::Q ? 0 : 1];
+            if (!said) {
+                said = true;
+                notices_.push_back(refused == PolledKey::Q
+                                       ? "Ctrl+Alt+Q is taken by another program; the plain Q "
+                                         "key still works"
+                                       : "Ctrl+Alt+W is taken by another program; the plain W "
+                                         "key still works");
             }
-            const KeyCode code = XKeysymToKeycode(display, chord.symbol);
-            if (code == 0) {
-                continue;
-            }
-            const unsigned long errorsBefore = c.trap.errors();
-            for (const unsigned int v : variants) {
-                XGrabKey(display, code, ControlMask | Mod1Mask | v, c.root, False, GrabModeAsync,
-                         GrabModeAsync);
-            }
-            XSync(display, False);
-            if (c.trap.errors() != errorsBefore) {
-                // Partly granted grabs would make the chord work only in some lock states.
-                for (const unsigned int v : variants) {
-                    XUngrabKey(display, code, ControlMask | Mod1Mask | v, c.root);
-                }
-                if (!chordRefusalSaid_[chord.symbol == XK_q ? 0 : 1]) {
-                    chordRefusalSaid_[chord.symbol == XK_q ? 0 : 1] = true;
-                    notices_.push_back(std::string(chord.name) +
-                                       " is taken by another program; the plain " +
-                                       (chord.symbol == XK_q ? "Q" : "W") + " key still works");
-                }
-                continue;
-            }
-            chord.grabbed = code;
         }
         talked_ = true;
     }

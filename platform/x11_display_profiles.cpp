@@ -1,0 +1,115 @@
+#include "platform/x11_display_profiles.h"
+
+#include <X11/extensions/Xrandr.h>
+
+#include <algorithm>
+#include <string>
+
+namespace hueloupe::x11 {
+
+namespace {
+
+constexpr int kMaxProfileMonitors = 16;
+
+std::string atomName(std::size_t monitor) {
+    return monitor == 0 ? "_ICC_PROFILE" : "_ICC_PROFILE_" + std::to_string(monitor);
+}
+
+std::vector<ScreenRect> monitorAreas(Connection& c, int screenWidth, int screenHeight) {
+    std::vector<ScreenRect> areas;
+    if (c.randrMonitors) {
+        int count = 0;
+        XRRMonitorInfo* info = XRRGetMonitors(c.display.get(), c.root, True, &count);
+        for (int i = 0; info != nullptr && i < count; ++i) {
+            areas.push_back({info[i].x, info[i].y, info[i].width, info[i].height});
+        }
+        if (info != nullptr) {
+            XRRFreeMonitors(info);
+        }
+    }
+    if (areas.empty()) {
+        areas.push_back({0, 0, screenWidth, screenHeight});
+    }
+    return areas;
+}
+
+// A property of the root window as bytes (8-bit format); empty when it is not set.
+std::vector<std::uint8_t> rootProperty(Connection& c, Atom property) {
+    std::vector<std::uint8_t> bytes;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    // Up to 64 MiB: far more than any display profile.
+    constexpr long kMaxLongs = 16L * 1024 * 1024;
+    const unsigned long errorsBefore = c.trap.errors();
+    const int status = XGetWindowProperty(c.display.get(), c.root, property, 0, kMaxLongs, False,
+                                          AnyPropertyType, &type, &format, &count, &after, &data);
+    if (status == Success && c.trap.errors() == errorsBefore && data != nullptr && format == 8) {
+        bytes.assign(data, data + count);
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+void watchMonitors(Connection& c) {
+    Display* display = c.display.get();
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    if (XRRQueryExtension(display, &c.randrEventBase, &errorBase) &&
+        XRRQueryVersion(display, &major, &minor) != 0 &&
+        (major > 1 || (major == 1 && minor >= 5))) {
+        c.randrMonitors = true;
+        XRRSelectInput(
+            display, c.root,
+            RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+    }
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < kMaxProfileMonitors; ++i) {
+        names.push_back(atomName(i));
+    }
+    std::vector<char*> pointers;
+    for (std::string& n : names) {
+        pointers.push_back(n.data());
+    }
+    c.profileAtoms.assign(names.size(), 0);
+    XInternAtoms(display, pointers.data(), static_cast<int>(pointers.size()), False,
+                 c.profileAtoms.data());
+}
+
+bool isProfileAtom(const Connection& c, Atom property) {
+    return std::find(c.profileAtoms.begin(), c.profileAtoms.end(), property) !=
+           c.profileAtoms.end();
+}
+
+bool noteMonitorEvent(const Connection& c, XEvent& event) {
+    if (!c.randrMonitors || (event.type != c.randrEventBase + RRScreenChangeNotify &&
+                             event.type != c.randrEventBase + RRNotify)) {
+        return false;
+    }
+    XRRUpdateConfiguration(&event);
+    return true;
+}
+
+std::vector<PublishedProfile> readDisplayProfiles(Connection& c, int screenWidth,
+                                                  int screenHeight) {
+    std::vector<PublishedProfile> monitors;
+    for (const ScreenRect& area : monitorAreas(c, screenWidth, screenHeight)) {
+        const std::size_t i = monitors.size();
+        PublishedProfile p{area.x, area.y, area.width, area.height, {}, {}};
+        if (i < c.profileAtoms.size()) {
+            p.origin = atomName(i);
+            p.icc = rootProperty(c, c.profileAtoms[i]);
+        }
+        monitors.push_back(std::move(p));
+    }
+    return monitors;
+}
+
+}  // namespace hueloupe::x11
