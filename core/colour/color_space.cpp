@@ -396,17 +396,25 @@ void ColourReading::rgbToLsh() {
     setName(modelName, kNameLsh);
 }
 
+SrgbLevels srgbLevelsOf(double x, double y, double z) {
+    const Matrix3& m = xyzToLinearSrgb();
+    const double r = m[0][0] * x + m[0][1] * y + m[0][2] * z;
+    const double g = m[1][0] * x + m[1][1] * y + m[1][2] * z;
+    const double b = m[2][0] * x + m[2][1] * y + m[2][2] * z;
+    return {srgbLevel(r), srgbLevel(g), srgbLevel(b)};
+}
+
+void ColourReading::shownLevelsToYch(const SrgbLevels& levels) {
+    ycbcrFromComponents(*this, levels.red, levels.green, levels.blue);
+    ycbcrToYchValues(*this);
+    rec709ChannelNames(*this);
+    rec709PolarNames(*this);
+    setName(modelName, kNameYch);
+}
+
 void ColourReading::shownColourToModel(double x, double y, double z, int modelIndex) {
     if (modelIndex == 0) {
-        const Matrix3& m = xyzToLinearSrgb();
-        const double r = m[0][0] * x + m[0][1] * y + m[0][2] * z;
-        const double g = m[1][0] * x + m[1][1] * y + m[1][2] * z;
-        const double b = m[2][0] * x + m[2][1] * y + m[2][2] * z;
-        ycbcrFromComponents(*this, srgbLevel(r), srgbLevel(g), srgbLevel(b));
-        ycbcrToYchValues(*this);
-        rec709ChannelNames(*this);
-        rec709PolarNames(*this);
-        setName(modelName, kNameYch);
+        shownLevelsToYch(srgbLevelsOf(x, y, z));
         return;
     }
     cieX = x;

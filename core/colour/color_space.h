@@ -11,6 +11,17 @@
 
 namespace hueloupe {
 
+// A colour as sRGB components in 8-bit levels, unclipped (beyond 0..255 outside the gamut).
+struct SrgbLevels {
+    double red = 0;
+    double green = 0;
+    double blue = 0;
+};
+
+// CIE XYZ (D65, Y = 100 for the white) as sRGB levels: the inverse of the sRGB-to-XYZ matrix of
+// the CIE conversions, then the sRGB companding, mirrored for negative values.
+SrgbLevels srgbLevelsOf(double x, double y, double z);
+
 struct ColourReading {
     // Input components, 0..255. The RGB conversions clamp negatives to 0 (written back).
     int red = 0;
@@ -94,6 +105,9 @@ struct ColourReading {
     // expressed as sRGB levels, unclipped (a colour outside sRGB reads beyond the usual
     // ranges). R, G, B are left as they are: they stay the pixel's own values.
     void shownColourToModel(double x, double y, double z, int modelIndex);
+    // The Rec. 709 model of a shown colour already expressed as sRGB levels (srgbLevelsOf): the
+    // same values as shownColourToModel with model 0.
+    void shownLevelsToYch(const SrgbLevels& levels);
     // Turns (channelChromaX, channelChromaY) clockwise by rotationDegrees degrees (channelChromaX
     // right, channelChromaY up).
     void rotateChromaChannels(double rotationDegrees);

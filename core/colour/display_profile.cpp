@@ -137,6 +137,34 @@ DisplayProfile::~DisplayProfile() {
     }
 }
 
+namespace {
+
+std::uint32_t colourKey(int red, int green, int blue) {
+    return 0x01000000u | (static_cast<std::uint32_t>(red & 255) << 16) |
+           (static_cast<std::uint32_t>(green & 255) << 8) | static_cast<std::uint32_t>(blue & 255);
+}
+
+// A multiplicative hash spreads neighbouring colours over a table of 2^bits entries.
+std::size_t slotOf(std::uint32_t key, int bits) {
+    return static_cast<std::size_t>((key * 2654435761u) >> (32 - bits));
+}
+
+}  // namespace
+
+SrgbLevels DisplayProfile::shownAsSrgb(int red, int green, int blue) const {
+    if (levelsCache_.empty()) {
+        levelsCache_.resize(kLevelsCacheSize);
+    }
+    const std::uint32_t key = colourKey(red, green, blue);
+    LevelsEntry& entry = levelsCache_[slotOf(key, 16)];
+    if (entry.key != key) {
+        const Xyz xyz = shown(red, green, blue);
+        entry.key = key;
+        entry.levels = srgbLevelsOf(xyz.x, xyz.y, xyz.z);
+    }
+    return entry.levels;
+}
+
 Xyz DisplayProfile::shown(int red, int green, int blue) const {
     if (separable_) {
         const Xyz& r = channels_[0][static_cast<std::size_t>(red & 255)];
@@ -144,11 +172,8 @@ Xyz DisplayProfile::shown(int red, int green, int blue) const {
         const Xyz& b = channels_[2][static_cast<std::size_t>(blue & 255)];
         return {black_.x + r.x + g.x + b.x, black_.y + r.y + g.y + b.y, black_.z + r.z + g.z + b.z};
     }
-    const std::uint32_t key = 0x01000000u | (static_cast<std::uint32_t>(red & 255) << 16) |
-                              (static_cast<std::uint32_t>(green & 255) << 8) |
-                              static_cast<std::uint32_t>(blue & 255);
-    // A multiplicative hash spreads neighbouring colours over the table.
-    CacheEntry& entry = cache_[((key * 2654435761u) >> 20) % kCacheSize];
+    const std::uint32_t key = colourKey(red, green, blue);
+    CacheEntry& entry = cache_[slotOf(key, 12)];
     if (entry.key != key) {
         const std::uint8_t rgb[3] = {static_cast<std::uint8_t>(red),
                                      static_cast<std::uint8_t>(green),

@@ -323,6 +323,36 @@ TEST(DisplayProfile, ThroughTheSrgbProfileEveryModelReadsAsTheSignal) {
     }
 }
 
+// The Rec. 709 reading keeps each colour's sRGB levels: kept or not, they are the levels of the
+// colour shown, whatever other colours came between.
+TEST(DisplayProfile, KeptSrgbLevelsReadAsTheShownColour) {
+    const auto adobe = load("AdobeRGB1998.icc");
+    ASSERT_NE(adobe, nullptr);
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> level(0, 255);
+    std::vector<std::array<int, 3>> colours;
+    for (int n = 0; n < 100000; ++n) {
+        colours.push_back({level(random), level(random), level(random)});
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : colours) {
+            ColourReading kept;
+            kept.reset();
+            kept.shownLevelsToYch(adobe->shownAsSrgb(c[0], c[1], c[2]));
+            ColourReading direct;
+            direct.reset();
+            const Xyz shown = adobe->shown(c[0], c[1], c[2]);
+            direct.shownColourToModel(shown.x, shown.y, shown.z, 0);
+            ASSERT_EQ(kept.rec709Y, direct.rec709Y);
+            ASSERT_EQ(kept.rec709Cb, direct.rec709Cb);
+            ASSERT_EQ(kept.rec709Cr, direct.rec709Cr);
+            ASSERT_EQ(kept.rec709Hue, direct.rec709Hue);
+            ASSERT_EQ(kept.modelName, direct.modelName);
+        }
+        std::shuffle(colours.begin(), colours.end(), random);
+    }
+}
+
 // Out of the sRGB gamut the Rec. 709 values read beyond their usual ranges instead of clipping.
 TEST(DisplayProfile, ColoursOutsideSrgbReadBeyondTheRec709Ranges) {
     const auto wide = load("WideGamutRGB.icc");
