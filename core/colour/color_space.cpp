@@ -177,18 +177,46 @@ const Matrix3& xyzToLinearSrgb() {
     return inverse;
 }
 
+// sRGB companding of a linear value v >= 0 (IEC 61966-2-1), 0..1 for black to white.
+double srgbEncode(double v) {
+    return v > 0.0031308 ? 1.055 * std::pow(v, 1.0 / 2.4) - 0.055 : 12.92 * v;
+}
+
+// The companding by linear interpolation in a table of srgbEncode over t = sqrt(v), up to
+// v = kEncodeTableTop^2 (colours a little outside the sRGB gamut included). Over t the function
+// is smooth enough that 4096 steps keep the result within about 1e-4 of a level of the formula,
+// at a fraction of the cost of its power; beyond the table the formula itself is used.
+constexpr double kEncodeTableTop = 1.25;
+constexpr int kEncodeSteps = 4096;
+
+const std::array<double, kEncodeSteps + 2>& encodeTable() {
+    static const std::array<double, kEncodeSteps + 2> table = [] {
+        std::array<double, kEncodeSteps + 2> t{};
+        for (int i = 0; i <= kEncodeSteps + 1; ++i) {
+            const double root = kEncodeTableTop * i / kEncodeSteps;
+            t[static_cast<std::size_t>(i)] = srgbEncode(root * root);
+        }
+        return t;
+    }();
+    return table;
+}
+
+double fastSrgbEncode(double v) {
+    const double position = std::sqrt(v) * (kEncodeSteps / kEncodeTableTop);
+    if (!(position < kEncodeSteps)) {
+        return srgbEncode(v);
+    }
+    const auto i = static_cast<std::size_t>(position);
+    const double f = position - static_cast<double>(i);
+    const auto& t = encodeTable();
+    return t[i] + f * (t[i + 1] - t[i]);
+}
+
 // Linear light in percent to an sRGB component in 8-bit levels, unclipped: the companding is
 // mirrored for negative values, so a colour outside the sRGB gamut keeps its direction.
 double srgbLevel(double linearPercent) {
     const double v = linearPercent / 100.0;
-    const double magnitude = std::fabs(v);
-    // v^(1/2.4) as v^(1/3) v^(1/12): a cube root and two square roots cost a fraction of pow.
-    const auto power = [](double t) {
-        const double third = cubeRoot(t);
-        return third * std::sqrt(std::sqrt(third));
-    };
-    const double encoded =
-        magnitude > 0.0031308 ? 1.055 * power(magnitude) - 0.055 : 12.92 * magnitude;
+    const double encoded = fastSrgbEncode(std::fabs(v));
     return 255.0 * (v < 0 ? -encoded : encoded);
 }
 
@@ -404,17 +432,14 @@ SrgbLevels srgbLevelsOf(double x, double y, double z) {
     return {srgbLevel(r), srgbLevel(g), srgbLevel(b)};
 }
 
-void ColourReading::shownLevelsToYch(const SrgbLevels& levels) {
-    ycbcrFromComponents(*this, levels.red, levels.green, levels.blue);
-    ycbcrToYchValues(*this);
-    rec709ChannelNames(*this);
-    rec709PolarNames(*this);
-    setName(modelName, kNameYch);
-}
-
 void ColourReading::shownColourToModel(double x, double y, double z, int modelIndex) {
     if (modelIndex == 0) {
-        shownLevelsToYch(srgbLevelsOf(x, y, z));
+        const SrgbLevels levels = srgbLevelsOf(x, y, z);
+        ycbcrFromComponents(*this, levels.red, levels.green, levels.blue);
+        ycbcrToYchValues(*this);
+        rec709ChannelNames(*this);
+        rec709PolarNames(*this);
+        setName(modelName, kNameYch);
         return;
     }
     cieX = x;

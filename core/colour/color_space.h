@@ -105,9 +105,6 @@ struct ColourReading {
     // expressed as sRGB levels, unclipped (a colour outside sRGB reads beyond the usual
     // ranges). R, G, B are left as they are: they stay the pixel's own values.
     void shownColourToModel(double x, double y, double z, int modelIndex);
-    // The Rec. 709 model of a shown colour already expressed as sRGB levels (srgbLevelsOf): the
-    // same values as shownColourToModel with model 0.
-    void shownLevelsToYch(const SrgbLevels& levels);
     // Turns (channelChromaX, channelChromaY) clockwise by rotationDegrees degrees (channelChromaX
     // right, channelChromaY up).
     void rotateChromaChannels(double rotationDegrees);

@@ -151,20 +151,6 @@ std::size_t slotOf(std::uint32_t key, int bits) {
 
 }  // namespace
 
-SrgbLevels DisplayProfile::shownAsSrgb(int red, int green, int blue) const {
-    if (levelsCache_.empty()) {
-        levelsCache_.resize(kLevelsCacheSize);
-    }
-    const std::uint32_t key = colourKey(red, green, blue);
-    LevelsEntry& entry = levelsCache_[slotOf(key, 16)];
-    if (entry.key != key) {
-        const Xyz xyz = shown(red, green, blue);
-        entry.key = key;
-        entry.levels = srgbLevelsOf(xyz.x, xyz.y, xyz.z);
-    }
-    return entry.levels;
-}
-
 Xyz DisplayProfile::shown(int red, int green, int blue) const {
     if (separable_) {
         const Xyz& r = channels_[0][static_cast<std::size_t>(red & 255)];

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "core/colour/color_space.h"
-
 namespace hueloupe {
 
 // CIE XYZ against D65, Y = 100 for the white.
@@ -40,9 +38,6 @@ public:
     // recently asked colours are kept: a patch or a line repeats its colours, and each is then
     // transformed once.
     Xyz shown(int red, int green, int blue) const;
-    // The same colour expressed as sRGB levels (for the Rec. 709 model), kept per colour: the
-    // companding costs more than the rest of a reading.
-    SrgbLevels shownAsSrgb(int red, int green, int blue) const;
 
 private:
     DisplayProfile() = default;
@@ -65,15 +60,6 @@ private:
     };
     static constexpr std::size_t kCacheSize = 4096;
     mutable std::array<CacheEntry, kCacheSize> cache_{};
-
-    struct LevelsEntry {
-        std::uint32_t key = 0;  // 0x01RRGGBB; 0 is empty
-        SrgbLevels levels;
-    };
-    // Enough for the colours of 51 patches at their largest (some 23,000) to stay from one pass
-    // to the next.
-    static constexpr std::size_t kLevelsCacheSize = 1u << 16;
-    mutable std::vector<LevelsEntry> levelsCache_;
 };
 
 }  // namespace hueloupe

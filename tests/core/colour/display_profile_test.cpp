@@ -323,34 +323,23 @@ TEST(DisplayProfile, ThroughTheSrgbProfileEveryModelReadsAsTheSignal) {
     }
 }
 
-// The Rec. 709 reading keeps each colour's sRGB levels: kept or not, they are the levels of the
-// colour shown, whatever other colours came between.
-TEST(DisplayProfile, KeptSrgbLevelsReadAsTheShownColour) {
-    const auto adobe = load("AdobeRGB1998.icc");
-    ASSERT_NE(adobe, nullptr);
-    std::mt19937 random(11);
-    std::uniform_int_distribution<int> level(0, 255);
-    std::vector<std::array<int, 3>> colours;
-    for (int n = 0; n < 100000; ++n) {
-        colours.push_back({level(random), level(random), level(random)});
+// The Rec. 709 reading re-encodes the shown colour as sRGB through a table of the companding:
+// within a ten-thousandth of a level of the formula, for colours inside the gamut and beyond it.
+TEST(DisplayProfile, ShownColoursReadAsSrgbLevelsOfTheCompandingFormula) {
+    const auto encode = [](double linearPercent) {
+        const double v = std::fabs(linearPercent / 100.0);
+        const double e = v > 0.0031308 ? 1.055 * std::pow(v, 1.0 / 2.4) - 0.055 : 12.92 * v;
+        return 255.0 * (linearPercent < 0 ? -e : e);
+    };
+    double worst = 0;
+    for (int i = -2000; i <= 20000; ++i) {
+        const double linear = i * 0.0097;  // -19.4 .. 194 percent, off the table's own steps
+        // Grey: the inverse matrix takes the white point's multiples to equal components.
+        const SrgbLevels levels = srgbLevelsOf(0.95047 * linear, linear, 1.08883 * linear);
+        worst = std::max(worst, std::fabs(levels.green - encode(linear)));
     }
-    for (int round = 0; round < 2; ++round) {
-        for (const auto& c : colours) {
-            ColourReading kept;
-            kept.reset();
-            kept.shownLevelsToYch(adobe->shownAsSrgb(c[0], c[1], c[2]));
-            ColourReading direct;
-            direct.reset();
-            const Xyz shown = adobe->shown(c[0], c[1], c[2]);
-            direct.shownColourToModel(shown.x, shown.y, shown.z, 0);
-            ASSERT_EQ(kept.rec709Y, direct.rec709Y);
-            ASSERT_EQ(kept.rec709Cb, direct.rec709Cb);
-            ASSERT_EQ(kept.rec709Cr, direct.rec709Cr);
-            ASSERT_EQ(kept.rec709Hue, direct.rec709Hue);
-            ASSERT_EQ(kept.modelName, direct.modelName);
-        }
-        std::shuffle(colours.begin(), colours.end(), random);
-    }
+    std::printf("largest difference to the companding formula: %.2g levels\n", worst);
+    EXPECT_LT(worst, 1e-4);
 }
 
 // Out of the sRGB gamut the Rec. 709 values read beyond their usual ranges instead of clipping.
