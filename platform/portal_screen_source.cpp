@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <deque>
 #include <utility>
 
 #include "platform/global_shortcuts.h"
 #include "platform/pipewire_capture.h"
+#include "platform/portal_registry.h"
 #include "platform/portal_session.h"
 #include "platform/restore_token_store.h"
 #include "platform/stream_frame.h"
@@ -143,6 +145,19 @@ private:
         quitWatch_ = std::make_unique<QObject>();
         QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
                          quitWatch_.get(), [this] { shutDown(); });
+        // The application id first: the portal ties it to the connection at its first call.
+        registerWithPortal(
+            quitWatch_.get(), QGuiApplication::desktopFileName(), [this](const QString& problem) {
+                if (!problem.isEmpty()) {
+                    notices_.push_back("the desktop portal did not register hueLOUPE: " +
+                                       problem.toStdString());
+                }
+                startSession();
+                startShortcuts();
+            });
+    }
+
+    void startSession() {
         PortalSession::Handlers handlers;
         handlers.started = [this](int fd, std::vector<CastStream> streams, QString token) {
             started(fd, std::move(streams), token.toStdString());
@@ -158,16 +173,12 @@ private:
         handlers.notice = [this](QString text) { notices_.push_back(text.toStdString()); };
         session_ = std::make_unique<PortalSession>(std::move(handlers));
         session_->start(QString::fromStdString(store_.load()));
-        startShortcuts();
     }
 
     void startShortcuts() {
         GlobalShortcuts::Handlers handlers;
-        handlers.bound = [this](QString place, QString clear) {
-            notices_.push_back(QStringLiteral("Wayland session: %1 places a point and %2 clears "
-                                              "the points from any application")
-                                   .arg(place, clear)
-                                   .toStdString());
+        handlers.decided = [this](const ShortcutBinding& binding) {
+            notices_.push_back(shortcutNotice(binding));
         };
         handlers.unavailable = [this] {
             notices_.push_back(
