@@ -20,11 +20,14 @@ namespace hueloupe {
 namespace {
 
 const char* kAskAgain = "restart hueLOUPE to be asked again";
+const char* kWaiting =
+    "waiting for the screen share: the desktop's share dialog may be behind other windows";
 
 class PortalScreenSource final : public ScreenSource {
 public:
-    PortalScreenSource(std::unique_ptr<ScreenSource> x11, RestoreTokenStore store)
-        : x11_(std::move(x11)), store_(std::move(store)) {}
+    PortalScreenSource(std::unique_ptr<ScreenSource> x11, RestoreTokenStore store,
+                       std::chrono::milliseconds answerTimeout)
+        : x11_(std::move(x11)), store_(std::move(store)), answerTimeout_(answerTimeout) {}
 
     ~PortalScreenSource() override { shutDown(); }
 
@@ -127,6 +130,11 @@ public:
 
     std::string status() const override { return status_; }
 
+    void setParentWindow(std::uint64_t x11Window) override {
+        // The portal's form of an X11 parent: "x11:" and the window id in hex.
+        parentWindow_ = x11Window == 0 ? QString() : QStringLiteral("x11:%1").arg(x11Window, 0, 16);
+    }
+
     // Whether the last capture() took a new frame (the screen changed since the one before).
     bool frameArrived() const { return frameArrived_; }
 
@@ -139,7 +147,7 @@ private:
             return;
         }
         mode_ = Mode::Asking;
-        status_ = "waiting for the screen share";
+        status_ = kWaiting;
         // The source outlives the application object; the D-Bus sessions and the PipeWire
         // thread end while the event loop and the bus connection still exist.
         quitWatch_ = std::make_unique<QObject>();
@@ -171,7 +179,18 @@ private:
             }
         };
         handlers.notice = [this](QString text) { notices_.push_back(text.toStdString()); };
-        session_ = std::make_unique<PortalSession>(std::move(handlers));
+        handlers.unanswered = [this] {
+            if (mode_ == Mode::Asking) {
+                status_ = std::string(
+                              "the desktop has not answered the screen share: its share dialog "
+                              "may be hidden behind other windows (bring it to the front and "
+                              "share), or ") +
+                          kAskAgain;
+                notices_.push_back(status_);
+            }
+        };
+        handlers.parentWindow = [this] { return parentWindow_; };
+        session_ = std::make_unique<PortalSession>(std::move(handlers), answerTimeout_);
         session_->start(QString::fromStdString(store_.load()));
     }
 
@@ -184,6 +203,7 @@ private:
             notices_.push_back(
                 "Wayland session: Q and W work while a hueLOUPE window has the keyboard focus");
         };
+        handlers.parentWindow = [this] { return parentWindow_; };
         shortcuts_ = std::make_unique<GlobalShortcuts>(std::move(handlers));
         shortcuts_->start();
     }
@@ -249,6 +269,8 @@ private:
     std::unique_ptr<PipeWireCapture> capture_;
     std::unique_ptr<GlobalShortcuts> shortcuts_;
     std::unique_ptr<QObject> quitWatch_;
+    std::chrono::milliseconds answerTimeout_;
+    QString parentWindow_;
     ComposedPicture picture_;
     std::uint32_t blank_ = 0;
     Mode mode_ = Mode::Idle;
@@ -260,10 +282,12 @@ private:
 }  // namespace
 
 std::unique_ptr<ScreenSource> openPortalScreenSource(std::unique_ptr<ScreenSource> x11,
-                                                     const std::string& tokenDirectory) {
+                                                     const std::string& tokenDirectory,
+                                                     std::chrono::milliseconds answerTimeout) {
     return std::make_unique<PortalScreenSource>(
         std::move(x11),
-        RestoreTokenStore(tokenDirectory.empty() ? defaultTokenDirectory() : tokenDirectory));
+        RestoreTokenStore(tokenDirectory.empty() ? defaultTokenDirectory() : tokenDirectory),
+        answerTimeout);
 }
 
 }  // namespace hueloupe

@@ -73,7 +73,16 @@ std::vector<CastStream> parseCastStreams(const QVariant& streams) {
     return result;
 }
 
-PortalSession::PortalSession(Handlers handlers) : handlers_(std::move(handlers)) {}
+PortalSession::PortalSession(Handlers handlers, std::chrono::milliseconds answerTimeout)
+    : handlers_(std::move(handlers)) {
+    answerTimer_.setSingleShot(true);
+    answerTimer_.setInterval(answerTimeout);
+    connect(&answerTimer_, &QTimer::timeout, this, [this] {
+        if (!finished_ && handlers_.unanswered) {
+            handlers_.unanswered();
+        }
+    });
+}
 
 PortalSession::~PortalSession() {
     if (!sessionHandle_.isEmpty()) {
@@ -132,6 +141,9 @@ void PortalSession::request(const QString& method, const QVariantList& leadingAr
     QVariantList arguments = leadingArguments;
     arguments << options;
     call.setArguments(arguments);
+    answerTimer_.start();
+    // The call itself is answered at once with the request's path; the Response may take as
+    // long as the user looks at the dialog, so only the timer above speaks of waiting.
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 30000), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, method](QDBusPendingCallWatcher* w) {
@@ -147,6 +159,7 @@ void PortalSession::onResponse(uint response, const QVariantMap& results) {
     QDBusConnection::sessionBus().disconnect(kService, requestPath_, kRequest,
                                              QStringLiteral("Response"), this,
                                              SLOT(onResponse(uint, QVariantMap)));
+    answerTimer_.stop();
     if (finished_) {
         return;
     }
@@ -205,9 +218,11 @@ void PortalSession::selectSources() {
 }
 
 void PortalSession::startCast() {
-    request(QStringLiteral("Start"),
-            {QVariant::fromValue(QDBusObjectPath(sessionHandle_)), QString()}, {},
-            [this](const QVariantMap& results) { openRemote(results); });
+    // With the tool's window as parent, the desktop stacks the dialog above it instead of
+    // wherever it likes (GNOME 43 puts it under a focused window that covers it).
+    const QString parent = handlers_.parentWindow ? handlers_.parentWindow() : QString();
+    request(QStringLiteral("Start"), {QVariant::fromValue(QDBusObjectPath(sessionHandle_)), parent},
+            {}, [this](const QVariantMap& results) { openRemote(results); });
 }
 
 void PortalSession::openRemote(const QVariantMap& startResults) {
@@ -236,6 +251,7 @@ void PortalSession::openRemote(const QVariantMap& startResults) {
                     return;
                 }
                 finished_ = true;
+                answerTimer_.stop();
                 if (handlers_.started) {
                     handlers_.started(fd, std::move(streams), token);
                 } else {
@@ -255,6 +271,7 @@ void PortalSession::fail(Failure failure, const QString& why) {
         return;
     }
     finished_ = true;
+    answerTimer_.stop();
     if (handlers_.failed) {
         handlers_.failed(failure, why);
     }

@@ -7,7 +7,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QVariantMap>
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -30,9 +32,18 @@ public:
         std::function<void()> closed;
         // Facts the user should hear about once.
         std::function<void(QString text)> notice;
+        // A request has waited answerTimeout without an answer (the share dialog may be hidden
+        // behind other windows); the session keeps waiting, and an answer still counts.
+        std::function<void()> unanswered;
+        // The parent window of the desktop's dialog ("x11:1c00007"; empty: none), asked when
+        // the dialog is about to be shown.
+        std::function<QString()> parentWindow;
     };
 
-    explicit PortalSession(Handlers handlers);
+    static constexpr std::chrono::milliseconds kAnswerTimeout{60000};
+
+    explicit PortalSession(Handlers handlers,
+                           std::chrono::milliseconds answerTimeout = kAnswerTimeout);
     ~PortalSession() override;
 
     // Asks for every monitor with the pointer as metadata; a non-empty token restores an
@@ -58,6 +69,7 @@ private:
     void fail(Failure failure, const QString& why);
 
     Handlers handlers_;
+    QTimer answerTimer_;
     QString restoreToken_;
     QString sessionHandle_;
     QString requestPath_;
