@@ -15,6 +15,8 @@
 #include <QDBusVariant>
 #include <utility>
 
+#include "platform/screen_source.h"  // waylandSession
+
 namespace hueloupe {
 namespace {
 
@@ -49,6 +51,10 @@ QString requestPathFor(const QString& token) {
 }
 
 }  // namespace
+
+bool shareDialogTakesX11Parent(bool waylandSession, uint screenCastVersion) {
+    return !waylandSession || screenCastVersion >= 5;
+}
 
 std::vector<CastStream> parseCastStreams(const QVariant& streams) {
     std::vector<CastStream> result;
@@ -219,8 +225,12 @@ void PortalSession::selectSources() {
 
 void PortalSession::startCast() {
     // With the tool's window as parent, the desktop stacks the dialog above it instead of
-    // wherever it likes (GNOME 43 puts it under a focused window that covers it).
-    const QString parent = handlers_.parentWindow ? handlers_.parentWindow() : QString();
+    // wherever it likes (mutter may put it under a focused window that covers it), where the
+    // desktop can take that parent.
+    const QString parent =
+        handlers_.parentWindow && shareDialogTakesX11Parent(waylandSession(), version_)
+            ? handlers_.parentWindow()
+            : QString();
     request(QStringLiteral("Start"), {QVariant::fromValue(QDBusObjectPath(sessionHandle_)), parent},
             {}, [this](const QVariantMap& results) { openRemote(results); });
 }

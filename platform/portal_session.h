@@ -81,6 +81,15 @@ private:
     bool finished_ = false;
 };
 
+// Whether the share dialog may be given the tool's XWayland window as its parent. In an X11
+// session it always may. In a Wayland session the desktop's backend must stack its own Wayland
+// dialog over an X11 window: xdg-desktop-portal-gnome does since 44, through mutter's X11
+// interop protocol, while GNOME 43's backend then draws the dialog through XWayland, where it
+// may never show (seen in a headless GNOME 43 session: Start is never answered). ScreenCast
+// version 5 (xdg-desktop-portal 1.18, from the GNOME 45 era) is the sign of a recent enough
+// desktop; older portals get no parent.
+bool shareDialogTakesX11Parent(bool waylandSession, uint screenCastVersion);
+
 // Reads the "streams" entry of a Start response: a(ua{sv}) with "position" and "size".
 std::vector<CastStream> parseCastStreams(const QVariant& streams);
 

@@ -97,6 +97,7 @@ private:
 struct PortalBehaviour {
     bool registry = true;         // offers org.freedesktop.host.portal.Registry
     bool globalShortcuts = true;  // offers org.freedesktop.portal.GlobalShortcuts
+    uint screenCastVersion = 5;
     uint bindResponse = 0;
     // The "shortcuts" of the BindShortcuts results: a list, or another value (a malformed
     // answer), or nothing.
@@ -207,7 +208,8 @@ private:
                     const QString& interface, bool all) {
         QVariantMap values;
         if (interface == QLatin1String("org.freedesktop.portal.ScreenCast")) {
-            values.insert(QStringLiteral("version"), QVariant::fromValue(uint(4)));
+            values.insert(QStringLiteral("version"),
+                          QVariant::fromValue(behaviour_.screenCastVersion));
             values.insert(QStringLiteral("AvailableCursorModes"), QVariant::fromValue(uint(7)));
         } else if (interface == QLatin1String("org.freedesktop.portal.GlobalShortcuts") &&
                    behaviour_.globalShortcuts) {

@@ -239,8 +239,47 @@ TEST_F(PortalScreenSourceTest, RegistersTheApplicationIdBeforeAnyOtherPortalCall
     }
 }
 
-TEST_F(PortalScreenSourceTest, DesktopDialogsGetTheMainWindowAsParent) {
-    open(behaviour(0, kAsAsked), 60s, 0x1c00007);
+struct ParentCase {
+    const char* what;
+    const char* sessionType;  // XDG_SESSION_TYPE
+    uint screenCastVersion;
+    const char* shareParent;  // what Start is given
+};
+
+void PrintTo(const ParentCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class PortalDialogParent : public PortalScreenSourceTest,
+                           public testing::WithParamInterface<ParentCase> {
+protected:
+    void SetUp() override {
+        PortalScreenSourceTest::SetUp();
+        savedType_ = qgetenv("XDG_SESSION_TYPE");
+        savedDisplay_ = qgetenv("WAYLAND_DISPLAY");
+        qputenv("XDG_SESSION_TYPE", GetParam().sessionType);
+        qunsetenv("WAYLAND_DISPLAY");
+    }
+
+    void TearDown() override {
+        PortalScreenSourceTest::TearDown();
+        restore("XDG_SESSION_TYPE", savedType_);
+        restore("WAYLAND_DISPLAY", savedDisplay_);
+    }
+
+private:
+    static void restore(const char* name, const QByteArray& value) {
+        value.isNull() ? qunsetenv(name) : qputenv(name, value);
+    }
+
+    QByteArray savedType_;
+    QByteArray savedDisplay_;
+};
+
+TEST_P(PortalDialogParent, DialogsGetTheMainWindowWhereTheDesktopCanTakeIt) {
+    PortalBehaviour b = behaviour(0, kAsAsked);
+    b.screenCastVersion = GetParam().screenCastVersion;
+    open(b, 60s, 0x1c00007);
     ASSERT_TRUE(await([&] {
         return portal_->argumentsOf("org.freedesktop.portal.ScreenCast.Start") &&
                portal_->argumentsOf("org.freedesktop.portal.GlobalShortcuts.BindShortcuts");
@@ -250,9 +289,18 @@ TEST_F(PortalScreenSourceTest, DesktopDialogsGetTheMainWindowAsParent) {
         *portal_->argumentsOf("org.freedesktop.portal.GlobalShortcuts.BindShortcuts");
     ASSERT_EQ(start.size(), 3);
     ASSERT_EQ(bind.size(), 4);
-    EXPECT_EQ(start.at(1).toString(), "x11:1c00007");
+    EXPECT_EQ(start.at(1).toString(), GetParam().shareParent);
+    // Desktops with global shortcuts are all recent enough to take it.
     EXPECT_EQ(bind.at(2).toString(), "x11:1c00007");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, PortalDialogParent,
+    testing::Values(ParentCase{"X11Session", "x11", 4, "x11:1c00007"},
+                    ParentCase{"WaylandRecentPortal", "wayland", 5, "x11:1c00007"},
+                    // GNOME 43's backend would draw the dialog through XWayland, unseen.
+                    ParentCase{"WaylandGnome43Portal", "wayland", 4, ""}),
+    [](const auto& param) { return std::string(param.param.what); });
 
 TEST_F(PortalScreenSourceTest, UnansweredShareDialogIsSaidToBeMaybeBehindOtherWindows) {
     PortalBehaviour silent = behaviour(0, kAsAsked);
