@@ -156,6 +156,9 @@ private:
         // The application id first: the portal ties it to the connection at its first call.
         registerWithPortal(
             quitWatch_.get(), QGuiApplication::desktopFileName(), [this](const QString& problem) {
+                if (closing_) {
+                    return;  // the program ended before the portal answered
+                }
                 if (!problem.isEmpty()) {
                     notices_.push_back("the desktop portal did not register hueLOUPE: " +
                                        problem.toStdString());
@@ -251,6 +254,7 @@ private:
     }
 
     void shutDown() {
+        closing_ = true;
         capture_.reset();
         session_.reset();
         shortcuts_.reset();
@@ -275,6 +279,7 @@ private:
     std::uint32_t blank_ = 0;
     Mode mode_ = Mode::Idle;
     bool frameArrived_ = false;
+    bool closing_ = false;
     std::deque<std::string> notices_;
     std::string status_;
 };

@@ -95,8 +95,9 @@ private:
 
 // How the fake desktop answers.
 struct PortalBehaviour {
-    bool registry = true;         // offers org.freedesktop.host.portal.Registry
-    bool globalShortcuts = true;  // offers org.freedesktop.portal.GlobalShortcuts
+    bool registry = true;          // offers org.freedesktop.host.portal.Registry
+    bool registryRefuses = false;  // ... and answers Register with an error
+    bool globalShortcuts = true;   // offers org.freedesktop.portal.GlobalShortcuts
     uint screenCastVersion = 5;
     uint bindResponse = 0;
     // The "shortcuts" of the BindShortcuts results: a list, or another value (a malformed
@@ -189,7 +190,11 @@ public:
         }
         if (method == QLatin1String("org.freedesktop.host.portal.Registry.Register") &&
             behaviour_.registry) {
-            connection.send(message.createReply());
+            connection.send(behaviour_.registryRefuses
+                                ? message.createErrorReply(
+                                      QStringLiteral("org.freedesktop.portal.Error.Failed"),
+                                      QStringLiteral("Could not register app ID"))
+                                : message.createReply());
             return true;
         }
         if (message.interface() == QLatin1String("org.freedesktop.portal.ScreenCast")) {

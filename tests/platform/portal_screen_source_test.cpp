@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -237,6 +238,19 @@ TEST_F(PortalScreenSourceTest, RegistersTheApplicationIdBeforeAnyOtherPortalCall
     for (std::size_t i = 1; i < calls.size(); ++i) {
         EXPECT_NE(calls[i].method, calls.front().method) << "registered once";
     }
+}
+
+TEST_F(PortalScreenSourceTest, RefusedRegistrationIsSaidAndThePortalIsUsedAsBefore) {
+    PortalBehaviour refusing = behaviour(0, kAsAsked);
+    refusing.registryRefuses = true;
+    open(refusing);
+    ASSERT_TRUE(awaitKeyNotices(1));
+    EXPECT_EQ(keyNotices().front(),
+              "Wayland session: Ctrl+Alt+Q places a point and Ctrl+Alt+W clears the points from "
+              "any application");
+    EXPECT_NE(std::find(notices_.begin(), notices_.end(),
+                        "the desktop portal did not register hueLOUPE: Could not register app ID"),
+              notices_.end());
 }
 
 struct ParentCase {
