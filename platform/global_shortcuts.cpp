@@ -18,8 +18,8 @@ const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString kObject = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 const QString kRequest = QStringLiteral("org.freedesktop.portal.Request");
-const QString kPlaceId = QStringLiteral("place-point");
-const QString kClearId = QStringLiteral("clear-points");
+const QString kPlaceId = QString::fromLatin1(kPlaceShortcutId);
+const QString kClearId = QString::fromLatin1(kClearShortcutId);
 const QString kPlaceTrigger = QStringLiteral("CTRL+ALT+q");
 const QString kClearTrigger = QStringLiteral("CTRL+ALT+w");
 
@@ -51,6 +51,26 @@ Q_DECLARE_METATYPE(hueloupe::ShortcutEntry)
 
 namespace hueloupe {
 
+std::optional<std::vector<ListedShortcut>> parseListedShortcuts(const QVariant& shortcuts) {
+    if (!shortcuts.canConvert<QDBusArgument>()) {
+        return std::nullopt;
+    }
+    const QDBusArgument argument = shortcuts.value<QDBusArgument>();
+    if (argument.currentSignature() != QLatin1String("a(sa{sv})")) {
+        return std::nullopt;
+    }
+    QList<ShortcutEntry> entries;
+    argument >> entries;
+    std::vector<ListedShortcut> listed;
+    for (const ShortcutEntry& entry : entries) {
+        listed.push_back(
+            {entry.id.toStdString(), entry.properties.value(QStringLiteral("trigger_description"))
+                                         .toString()
+                                         .toStdString()});
+    }
+    return listed;
+}
+
 GlobalShortcuts::GlobalShortcuts(Handlers handlers) : handlers_(std::move(handlers)) {
     qDBusRegisterMetaType<ShortcutEntry>();
     qDBusRegisterMetaType<QList<ShortcutEntry>>();
@@ -77,12 +97,14 @@ void GlobalShortcuts::start() {
             giveUp();
             return;
         }
-        QDBusConnection::sessionBus().connect(
-            kService, kObject, kInterface, QStringLiteral("Activated"), this,
-            SLOT(onActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
-        QDBusConnection::sessionBus().connect(
-            kService, kObject, kInterface, QStringLiteral("Deactivated"), this,
-            SLOT(onDeactivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        bus.connect(kService, kObject, kInterface, QStringLiteral("Activated"), this,
+                    SLOT(onActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+        bus.connect(kService, kObject, kInterface, QStringLiteral("Deactivated"), this,
+                    SLOT(onDeactivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+        bus.connect(kService, kObject, kInterface, QStringLiteral("ShortcutsChanged"), this,
+                    SLOT(onShortcutsChanged(QDBusMessage)));
+        step_ = Step::CreateSession;
         call(QStringLiteral("CreateSession"), {}, QStringLiteral("hueloupe_keys1"));
     });
 }
@@ -109,7 +131,13 @@ void GlobalShortcuts::call(const QString& method, QVariantList arguments, const 
         new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(message, 30000), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
         w->deleteLater();
-        if (w->isError()) {
+        if (!w->isError()) {
+            return;
+        }
+        // A desktop that binds but cannot list: the bind's answer stands.
+        if (step_ == Step::List && bindAnswer_) {
+            decide(*bindAnswer_);
+        } else {
             giveUp();
         }
     });
@@ -119,59 +147,77 @@ void GlobalShortcuts::onResponse(uint response, const QVariantMap& results) {
     QDBusConnection::sessionBus().disconnect(kService, requestPath_, kRequest,
                                              QStringLiteral("Response"), this,
                                              SLOT(onResponse(uint, QVariantMap)));
-    if (response != 0) {
-        giveUp();
-        return;
-    }
-    if (!binding_) {
-        const QVariant handle = results.value(QStringLiteral("session_handle"));
-        sessionHandle_ = handle.userType() == qMetaTypeId<QDBusObjectPath>()
-                             ? handle.value<QDBusObjectPath>().path()
-                             : handle.toString();
-        if (sessionHandle_.isEmpty()) {
-            giveUp();
+    switch (step_) {
+        case Step::CreateSession: {
+            const QVariant handle = results.value(QStringLiteral("session_handle"));
+            sessionHandle_ = handle.userType() == qMetaTypeId<QDBusObjectPath>()
+                                 ? handle.value<QDBusObjectPath>().path()
+                                 : handle.toString();
+            if (response != 0 || sessionHandle_.isEmpty()) {
+                giveUp();
+                return;
+            }
+            bind();
             return;
         }
-        bind();
-        return;
-    }
-    // The desktop may describe the triggers it bound.
-    QString place = QStringLiteral("Ctrl+Alt+Q");
-    QString clear = QStringLiteral("Ctrl+Alt+W");
-    const QVariant bound = results.value(QStringLiteral("shortcuts"));
-    if (bound.canConvert<QDBusArgument>()) {
-        QList<ShortcutEntry> entries;
-        bound.value<QDBusArgument>() >> entries;
-        for (const ShortcutEntry& entry : entries) {
-            const QString trigger =
-                entry.properties.value(QStringLiteral("trigger_description")).toString();
-            if (!trigger.isEmpty() && entry.id == kPlaceId) {
-                place = trigger;
-            } else if (!trigger.isEmpty() && entry.id == kClearId) {
-                clear = trigger;
+        case Step::Bind:
+            // Whatever the code (GNOME 48 answers 2 on success), the listed shortcuts decide.
+            bindAnswer_ = decideShortcutBinding(
+                response, parseListedShortcuts(results.value(QStringLiteral("shortcuts"))));
+            if (!bindAnswer_->bound()) {
+                decide(*bindAnswer_);
+                return;
             }
+            list();
+            return;
+        case Step::List: {
+            // The triggers as bound now; an answer without a list leaves the bind's.
+            const auto listed = parseListedShortcuts(results.value(QStringLiteral("shortcuts")));
+            decide(response == 0 && listed ? decideShortcutBinding(0, listed) : *bindAnswer_);
+            return;
         }
-    }
-    done_ = true;
-    if (handlers_.bound) {
-        handlers_.bound(place, clear);
     }
 }
 
 void GlobalShortcuts::bind() {
-    binding_ = true;
+    step_ = Step::Bind;
     const QList<ShortcutEntry> entries{
         {kPlaceId,
-         {{QStringLiteral("description"), QStringLiteral("Place a measuring point")},
+         {{QStringLiteral("description"), QString::fromLatin1(kPlaceShortcutDescription)},
           {QStringLiteral("preferred_trigger"), kPlaceTrigger}}},
         {kClearId,
-         {{QStringLiteral("description"), QStringLiteral("Clear the measuring points")},
+         {{QStringLiteral("description"), QString::fromLatin1(kClearShortcutDescription)},
           {QStringLiteral("preferred_trigger"), kClearTrigger}}},
     };
+    const QString parent = handlers_.parentWindow ? handlers_.parentWindow() : QString();
     call(QStringLiteral("BindShortcuts"),
          {QVariant::fromValue(QDBusObjectPath(sessionHandle_)), QVariant::fromValue(entries),
-          QString()},
+          parent},
          QStringLiteral("hueloupe_keys2"));
+}
+
+void GlobalShortcuts::list() {
+    step_ = Step::List;
+    call(QStringLiteral("ListShortcuts"), {QVariant::fromValue(QDBusObjectPath(sessionHandle_))},
+         QStringLiteral("hueloupe_keys3"));
+}
+
+void GlobalShortcuts::decide(const ShortcutBinding& binding) {
+    done_ = true;
+    decided_ = true;
+    if (handlers_.decided) {
+        handlers_.decided(binding);
+    }
+}
+
+// The user bound (or changed) the shortcuts in the desktop's settings after the bind.
+void GlobalShortcuts::onShortcutsChanged(const QDBusMessage& message) {
+    const QVariantList arguments = message.arguments();
+    if (!decided_ || arguments.size() < 2 ||
+        arguments.at(0).value<QDBusObjectPath>().path() != sessionHandle_) {
+        return;
+    }
+    decide(decideShortcutBinding(0, parseListedShortcuts(arguments.at(1))));
 }
 
 void GlobalShortcuts::onActivated(const QDBusObjectPath& session, const QString& id,

@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <deque>
 #include <utility>
 
 #include "platform/global_shortcuts.h"
 #include "platform/pipewire_capture.h"
+#include "platform/portal_registry.h"
 #include "platform/portal_session.h"
 #include "platform/restore_token_store.h"
 #include "platform/stream_frame.h"
@@ -18,11 +20,14 @@ namespace hueloupe {
 namespace {
 
 const char* kAskAgain = "restart hueLOUPE to be asked again";
+const char* kWaiting =
+    "waiting for the screen share: the desktop's share dialog may be behind other windows";
 
 class PortalScreenSource final : public ScreenSource {
 public:
-    PortalScreenSource(std::unique_ptr<ScreenSource> x11, RestoreTokenStore store)
-        : x11_(std::move(x11)), store_(std::move(store)) {}
+    PortalScreenSource(std::unique_ptr<ScreenSource> x11, RestoreTokenStore store,
+                       std::chrono::milliseconds answerTimeout)
+        : x11_(std::move(x11)), store_(std::move(store)), answerTimeout_(answerTimeout) {}
 
     ~PortalScreenSource() override { shutDown(); }
 
@@ -125,6 +130,11 @@ public:
 
     std::string status() const override { return status_; }
 
+    void setParentWindow(std::uint64_t x11Window) override {
+        // The portal's form of an X11 parent: "x11:" and the window id in hex.
+        parentWindow_ = x11Window == 0 ? QString() : QStringLiteral("x11:%1").arg(x11Window, 0, 16);
+    }
+
     // Whether the last capture() took a new frame (the screen changed since the one before).
     bool frameArrived() const { return frameArrived_; }
 
@@ -137,12 +147,28 @@ private:
             return;
         }
         mode_ = Mode::Asking;
-        status_ = "waiting for the screen share";
+        status_ = kWaiting;
         // The source outlives the application object; the D-Bus sessions and the PipeWire
         // thread end while the event loop and the bus connection still exist.
         quitWatch_ = std::make_unique<QObject>();
         QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
                          quitWatch_.get(), [this] { shutDown(); });
+        // The application id first: the portal ties it to the connection at its first call.
+        registerWithPortal(
+            quitWatch_.get(), QGuiApplication::desktopFileName(), [this](const QString& problem) {
+                if (closing_) {
+                    return;  // the program ended before the portal answered
+                }
+                if (!problem.isEmpty()) {
+                    notices_.push_back("the desktop portal did not register hueLOUPE: " +
+                                       problem.toStdString());
+                }
+                startSession();
+                startShortcuts();
+            });
+    }
+
+    void startSession() {
         PortalSession::Handlers handlers;
         handlers.started = [this](int fd, std::vector<CastStream> streams, QString token) {
             started(fd, std::move(streams), token.toStdString());
@@ -156,23 +182,31 @@ private:
             }
         };
         handlers.notice = [this](QString text) { notices_.push_back(text.toStdString()); };
-        session_ = std::make_unique<PortalSession>(std::move(handlers));
+        handlers.unanswered = [this] {
+            if (mode_ == Mode::Asking) {
+                status_ = std::string(
+                              "the desktop has not answered the screen share: its share dialog "
+                              "may be hidden behind other windows (bring it to the front and "
+                              "share), or ") +
+                          kAskAgain;
+                notices_.push_back(status_);
+            }
+        };
+        handlers.parentWindow = [this] { return parentWindow_; };
+        session_ = std::make_unique<PortalSession>(std::move(handlers), answerTimeout_);
         session_->start(QString::fromStdString(store_.load()));
-        startShortcuts();
     }
 
     void startShortcuts() {
         GlobalShortcuts::Handlers handlers;
-        handlers.bound = [this](QString place, QString clear) {
-            notices_.push_back(QStringLiteral("Wayland session: %1 places a point and %2 clears "
-                                              "the points from any application")
-                                   .arg(place, clear)
-                                   .toStdString());
+        handlers.decided = [this](const ShortcutBinding& binding) {
+            notices_.push_back(shortcutNotice(binding));
         };
         handlers.unavailable = [this] {
             notices_.push_back(
                 "Wayland session: Q and W work while a hueLOUPE window has the keyboard focus");
         };
+        handlers.parentWindow = [this] { return parentWindow_; };
         shortcuts_ = std::make_unique<GlobalShortcuts>(std::move(handlers));
         shortcuts_->start();
     }
@@ -220,6 +254,7 @@ private:
     }
 
     void shutDown() {
+        closing_ = true;
         capture_.reset();
         session_.reset();
         shortcuts_.reset();
@@ -238,10 +273,13 @@ private:
     std::unique_ptr<PipeWireCapture> capture_;
     std::unique_ptr<GlobalShortcuts> shortcuts_;
     std::unique_ptr<QObject> quitWatch_;
+    std::chrono::milliseconds answerTimeout_;
+    QString parentWindow_;
     ComposedPicture picture_;
     std::uint32_t blank_ = 0;
     Mode mode_ = Mode::Idle;
     bool frameArrived_ = false;
+    bool closing_ = false;
     std::deque<std::string> notices_;
     std::string status_;
 };
@@ -249,10 +287,12 @@ private:
 }  // namespace
 
 std::unique_ptr<ScreenSource> openPortalScreenSource(std::unique_ptr<ScreenSource> x11,
-                                                     const std::string& tokenDirectory) {
+                                                     const std::string& tokenDirectory,
+                                                     std::chrono::milliseconds answerTimeout) {
     return std::make_unique<PortalScreenSource>(
         std::move(x11),
-        RestoreTokenStore(tokenDirectory.empty() ? defaultTokenDirectory() : tokenDirectory));
+        RestoreTokenStore(tokenDirectory.empty() ? defaultTokenDirectory() : tokenDirectory),
+        answerTimeout);
 }
 
 }  // namespace hueloupe

@@ -3,6 +3,7 @@
 // of the tool's own XWayland windows. Declared apart so no caller sees D-Bus or PipeWire.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -11,9 +12,11 @@
 namespace hueloupe {
 
 // Wraps the X11 source (keys, and capture when no portal answers). tokenDirectory is where
-// the permission's restore token is kept (empty: the default state folder).
-std::unique_ptr<ScreenSource> openPortalScreenSource(std::unique_ptr<ScreenSource> x11,
-                                                     const std::string& tokenDirectory);
+// the permission's restore token is kept (empty: the default state folder). After
+// answerTimeout without an answer from the portal the status says where the dialog may be.
+std::unique_ptr<ScreenSource> openPortalScreenSource(
+    std::unique_ptr<ScreenSource> x11, const std::string& tokenDirectory,
+    std::chrono::milliseconds answerTimeout = std::chrono::milliseconds(60000));
 
 // Said when the picture comes from X11 in a Wayland session.
 inline constexpr const char* kXWaylandOnlyNotice =

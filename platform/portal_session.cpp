@@ -15,6 +15,8 @@
 #include <QDBusVariant>
 #include <utility>
 
+#include "platform/screen_source.h"  // waylandSession
+
 namespace hueloupe {
 namespace {
 
@@ -50,6 +52,10 @@ QString requestPathFor(const QString& token) {
 
 }  // namespace
 
+bool shareDialogTakesX11Parent(bool waylandSession, uint screenCastVersion) {
+    return !waylandSession || screenCastVersion >= 5;
+}
+
 std::vector<CastStream> parseCastStreams(const QVariant& streams) {
     std::vector<CastStream> result;
     if (!streams.canConvert<QDBusArgument>()) {
@@ -73,7 +79,16 @@ std::vector<CastStream> parseCastStreams(const QVariant& streams) {
     return result;
 }
 
-PortalSession::PortalSession(Handlers handlers) : handlers_(std::move(handlers)) {}
+PortalSession::PortalSession(Handlers handlers, std::chrono::milliseconds answerTimeout)
+    : handlers_(std::move(handlers)) {
+    answerTimer_.setSingleShot(true);
+    answerTimer_.setInterval(answerTimeout);
+    connect(&answerTimer_, &QTimer::timeout, this, [this] {
+        if (!finished_ && handlers_.unanswered) {
+            handlers_.unanswered();
+        }
+    });
+}
 
 PortalSession::~PortalSession() {
     if (!sessionHandle_.isEmpty()) {
@@ -132,6 +147,9 @@ void PortalSession::request(const QString& method, const QVariantList& leadingAr
     QVariantList arguments = leadingArguments;
     arguments << options;
     call.setArguments(arguments);
+    answerTimer_.start();
+    // The call itself is answered at once with the request's path; the Response may take as
+    // long as the user looks at the dialog, so only the timer above speaks of waiting.
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 30000), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, method](QDBusPendingCallWatcher* w) {
@@ -147,6 +165,7 @@ void PortalSession::onResponse(uint response, const QVariantMap& results) {
     QDBusConnection::sessionBus().disconnect(kService, requestPath_, kRequest,
                                              QStringLiteral("Response"), this,
                                              SLOT(onResponse(uint, QVariantMap)));
+    answerTimer_.stop();
     if (finished_) {
         return;
     }
@@ -205,9 +224,15 @@ void PortalSession::selectSources() {
 }
 
 void PortalSession::startCast() {
-    request(QStringLiteral("Start"),
-            {QVariant::fromValue(QDBusObjectPath(sessionHandle_)), QString()}, {},
-            [this](const QVariantMap& results) { openRemote(results); });
+    // With the tool's window as parent, the desktop stacks the dialog above it instead of
+    // wherever it likes (mutter may put it under a focused window that covers it), where the
+    // desktop can take that parent.
+    const QString parent =
+        handlers_.parentWindow && shareDialogTakesX11Parent(waylandSession(), version_)
+            ? handlers_.parentWindow()
+            : QString();
+    request(QStringLiteral("Start"), {QVariant::fromValue(QDBusObjectPath(sessionHandle_)), parent},
+            {}, [this](const QVariantMap& results) { openRemote(results); });
 }
 
 void PortalSession::openRemote(const QVariantMap& startResults) {
@@ -236,6 +261,7 @@ void PortalSession::openRemote(const QVariantMap& startResults) {
                     return;
                 }
                 finished_ = true;
+                answerTimer_.stop();
                 if (handlers_.started) {
                     handlers_.started(fd, std::move(streams), token);
                 } else {
@@ -255,6 +281,7 @@ void PortalSession::fail(Failure failure, const QString& why) {
         return;
     }
     finished_ = true;
+    answerTimer_.stop();
     if (handlers_.failed) {
         handlers_.failed(failure, why);
     }

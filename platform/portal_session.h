@@ -7,7 +7,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QVariantMap>
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -30,9 +32,18 @@ public:
         std::function<void()> closed;
         // Facts the user should hear about once.
         std::function<void(QString text)> notice;
+        // A request has waited answerTimeout without an answer (the share dialog may be hidden
+        // behind other windows); the session keeps waiting, and an answer still counts.
+        std::function<void()> unanswered;
+        // The parent window of the desktop's dialog ("x11:1c00007"; empty: none), asked when
+        // the dialog is about to be shown.
+        std::function<QString()> parentWindow;
     };
 
-    explicit PortalSession(Handlers handlers);
+    static constexpr std::chrono::milliseconds kAnswerTimeout{60000};
+
+    explicit PortalSession(Handlers handlers,
+                           std::chrono::milliseconds answerTimeout = kAnswerTimeout);
     ~PortalSession() override;
 
     // Asks for every monitor with the pointer as metadata; a non-empty token restores an
@@ -58,6 +69,7 @@ private:
     void fail(Failure failure, const QString& why);
 
     Handlers handlers_;
+    QTimer answerTimer_;
     QString restoreToken_;
     QString sessionHandle_;
     QString requestPath_;
@@ -68,6 +80,15 @@ private:
     int tokenCounter_ = 0;
     bool finished_ = false;
 };
+
+// Whether the share dialog may be given the tool's XWayland window as its parent. In an X11
+// session it always may. In a Wayland session the desktop's backend must stack its own Wayland
+// dialog over an X11 window: xdg-desktop-portal-gnome does since 44, through mutter's X11
+// interop protocol, while GNOME 43's backend then draws the dialog through XWayland, where it
+// may never show (seen in a headless GNOME 43 session: Start is never answered). ScreenCast
+// version 5 (xdg-desktop-portal 1.18, from the GNOME 45 era) is the sign of a recent enough
+// desktop; older portals get no parent.
+bool shareDialogTakesX11Parent(bool waylandSession, uint screenCastVersion);
 
 // Reads the "streams" entry of a Start response: a(ua{sv}) with "position" and "size".
 std::vector<CastStream> parseCastStreams(const QVariant& streams);

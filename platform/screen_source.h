@@ -67,6 +67,9 @@ public:
     // whenever displayProfileRevision() changes: a profile set or replaced while the tool runs.
     virtual std::uint64_t displayProfileRevision() { return 0; }
     virtual std::vector<PublishedProfile> displayProfiles() { return {}; }
+    // The tool's main window (an X window id, as XWayland knows it): dialogs the desktop shows
+    // for the source (the portal's share dialog) are stacked above it. 0: none.
+    virtual void setParentWindow(std::uint64_t x11Window) { (void)x11Window; }
     // A short name for diagnostics ("x11-shm", "x11", "portal", "image").
     virtual std::string name() const = 0;
     // A fact the user should hear about once (e.g. the portal fell back to X11); empty when

@@ -593,6 +593,15 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     }
 }
 
+// The desktop's dialogs for the screen source (the share dialog of a Wayland session) belong
+// to this window, so they are stacked above it. Only an X11 window id means anything there.
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        source_.setParentWindow(static_cast<std::uint64_t>(winId()));
+    }
+}
+
 void MainWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     TopLevelWindow& f = L_.ui.mainWindow;

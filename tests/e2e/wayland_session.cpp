@@ -626,12 +626,14 @@ QImage ShareDialog::look() {
 ::testing::AssertionResult ShareDialog::waitForShareButton(bool ready,
                                                            std::chrono::milliseconds timeout) {
     QRgb seen = 0;
+    QImage last;
     const bool shown = waitUntil(
         [&] {
             const QImage screen = look();
             if (screen.isNull()) {
                 return false;
             }
+            last = screen;
             seen = screen.pixel(centreX_ + kShareFaceDx, centreY_ + kShareFaceDy);
             return ready ? near(seen, kShareReady)
                          : near(seen, kShareReady) || near(seen, kShareGreyed);
@@ -640,9 +642,13 @@ QImage ShareDialog::look() {
     if (shown) {
         return ::testing::AssertionSuccess();
     }
+    // The screen as last seen, to tell where the dialog went.
+    const std::string picture = session_.runtimeDir() + "/no-share-button.png";
+    last.save(QString::fromStdString(picture));
     return ::testing::AssertionFailure()
            << "the share dialog's Share button did not show " << (ready ? "ready" : "at all")
-           << " (the spot is #" << std::hex << (seen & 0xffffff) << ")" << session_.logTails();
+           << " (the spot is #" << std::hex << (seen & 0xffffff) << "; the screen is in " << picture
+           << ")" << session_.logTails();
 }
 
 ::testing::AssertionResult ShareDialog::waitUntilGone(std::chrono::milliseconds timeout) {

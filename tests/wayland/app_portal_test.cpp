@@ -313,6 +313,24 @@ TEST_F(PortalAppE2E, CancelledDialogLeavesTheProgramRunningAndSaysHowToAskAgain)
     EXPECT_TRUE(app.running()) << app.output();
 }
 
+// Another application's window has the focus before the program starts: the desktop may map
+// the share dialog under it, so while no answer comes the window says where to look.
+TEST_F(PortalAppE2E, PendingShareSaysTheDialogMayBeBehindOtherWindows) {
+    ASSERT_TRUE(startSession());
+    ASSERT_TRUE(showBands());
+    ChildProcess app = startApp();
+    AppState state;
+    ASSERT_TRUE(waitForState(
+        [](const AppState& s) {
+            return s.text("message").find(
+                       "waiting for the screen share: the desktop's share "
+                       "dialog may be behind other windows") != std::string::npos;
+        },
+        "the waiting message", &state))
+        << app.output();
+    EXPECT_TRUE(app.running()) << app.output();
+}
+
 TEST_F(PortalAppE2E, EndedShareDropsThePictureAndSaysSo) {
     ASSERT_TRUE(startSession());
     ChildProcess app;
