@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/model/loupe.h"
+#include "core/shell/start_options.h"
 #include "platform/portal_screen_source.h"
 #include "platform/screen_source.h"
 #include "platform/x11_screen_source.h"
@@ -208,11 +209,13 @@ int main(int argc, char** argv) {
         request.noisePanel = cl->noisePanel;
         request.picks = cl->picks;
         request.dumpStatePath = cl->dumpState;
+        request.start = cl->start;
         const int code = hueloupe::runSnapshot(L, *source, request, &error);
         return code == 0 ? 0 : fail(error, code);
     }
 
     hueloupe::MainWindow window(L, *source);
+    hueloupe::applyStartOptions(L, cl->start);
     if (firstCopy && !instance->listen([&window] { window.raiseOnRequest(); })) {
         std::fprintf(stderr, "hueloupe: %s; a second start cannot raise this window\n",
                      qPrintable(instance->problem()));

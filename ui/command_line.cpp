@@ -2,6 +2,8 @@
 
 #include <QCommandLineParser>
 
+#include "ui/start_flags.h"
+
 namespace hueloupe {
 
 namespace {
@@ -94,6 +96,7 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
     const QCommandLineOption noPlainKeys("no-plain-keys", "");
     parser.addOptions({help, screenImage, pointer, snapshot, passes, multiPatch, noisePanel, line,
                        points, dumpState, screenSource, noPlainKeys});
+    addStartFlags(parser);
     for (const QtOption& q : qtStandardOptions()) {
         QCommandLineOption option(QString::fromLatin1(q.name), QString(),
                                   q.hasValue ? QStringLiteral("value") : QString());
@@ -128,6 +131,9 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
                          .arg(cl.screenSource);
             return std::nullopt;
         }
+    }
+    if (!readStartFlags(parser, cl.start, error)) {
+        return std::nullopt;
     }
     if (parser.isSet(pointer)) {
         cl.pointer = parsePoint(parser.value(pointer));
@@ -196,6 +202,7 @@ QString usageText() {
         "  --no-plain-keys       only Ctrl+Alt+Q and Ctrl+Alt+W pick and clear; the plain Q\n"
         "                        and W (read whatever application is in front, which sees\n"
         "                        them too) do nothing\n"
+        "%2"
         "  --dump-state FILE     whenever they change, write the captions, readouts and points\n"
         "                        to FILE as JSON (replaced atomically; left alone while a\n"
         "                        file FILE.hold exists)\n"
@@ -212,7 +219,7 @@ QString usageText() {
         "-qwindowgeometry, -geometry, -reverse, -session and the others Qt documents.\n"
         "\n"
         "Environment: HUELOUPE_HELP_URL sets the help page opened by the \"Help\" label.\n");
-    return text.arg(kMaxPasses);
+    return text.arg(kMaxPasses).arg(startFlagsUsage());
 }
 
 }  // namespace hueloupe

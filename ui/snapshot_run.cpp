@@ -43,6 +43,7 @@ int runSnapshot(Loupe& L, ScreenSource& source, const SnapshotRequest& request, 
         return 1;
     }
     MainWindow window(L, source, MainWindow::Options{.driveTimers = false});
+    applyStartOptions(L, request.start);
     // The state three seconds after start: splash gone, multi-patch mode.
     window.onSplashTimer();
     if (!request.multiPatch) {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <vector>
 
+#include "core/shell/start_options.h"
+
 namespace hueloupe {
 
 struct Loupe;
@@ -19,6 +21,7 @@ struct SnapshotRequest {
     bool noisePanel = false;    // line mode: the noise panel in place of the magnifier
     std::vector<QPoint> picks;  // points picked in this order, as with the "q" key
     QString dumpStatePath;      // optional state file written at the end
+    StartOptions start;         // what the run starts with besides the defaults
 };
 
 // Returns 0 on success; otherwise fills error and returns a non-zero exit code.

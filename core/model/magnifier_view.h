@@ -2,6 +2,8 @@
 // point, and which of its two pictures it shows.
 #pragma once
 
+#include <optional>
+
 #include "core/raster/bgra_bitmap.h"
 
 namespace hueloupe {
@@ -16,6 +18,9 @@ struct MagnifierView {
     int zoom = 10;
     // 1: the pixels around the selected point; 2: its mean colour against its averaging set.
     int mode = 1;
+    // A zoom asked for at start (--patch-size), taken when the splash ends and multi-patch mode
+    // begins; nothing leaves the zoom as the start-up set it.
+    std::optional<int> zoomAfterSplash;
 };
 
 }  // namespace hueloupe

@@ -17,5 +17,8 @@ void switchToMultiPatchMode(Loupe& L);
 void switchLowerPanel(Loupe& L);
 // Both window captions from the mode and the colour model's name.
 void setCaptions(WindowModel& ui, const std::string& modelName);
+// Makes `model` (0, 1 or 2) the colour model: the captions, the hue strips and the graticule
+// follow at once, the readouts with the next pass.
+void setColourModel(Loupe& L, int model);
 
 }  // namespace hueloupe

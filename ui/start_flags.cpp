@@ -1,0 +1,47 @@
+#include "ui/start_flags.h"
+
+namespace hueloupe {
+
+namespace {
+
+const QString kPatchSize = QStringLiteral("patch-size");
+const QString kColourModel = QStringLiteral("colour-model");
+
+}  // namespace
+
+void addStartFlags(QCommandLineParser& parser) {
+    parser.addOption(QCommandLineOption(kPatchSize, QString(), QStringLiteral("pixels")));
+    parser.addOption(QCommandLineOption(kColourModel, QString(), QStringLiteral("model")));
+}
+
+bool readStartFlags(const QCommandLineParser& parser, StartOptions& options, QString* error) {
+    if (parser.isSet(kPatchSize)) {
+        const QString value = parser.value(kPatchSize);
+        bool ok = false;
+        const int side = value.trimmed().toInt(&ok);
+        options.patchZoom = ok ? zoomForPatchSide(side) : std::nullopt;
+        if (!options.patchZoom) {
+            *error = QStringLiteral("--patch-size wants 20, 10, 5, 2 or 1, got '%1'").arg(value);
+            return false;
+        }
+    }
+    if (parser.isSet(kColourModel)) {
+        const QString value = parser.value(kColourModel);
+        options.colourModel = colourModelNamed(value.toStdString());
+        if (!options.colourModel) {
+            *error = QStringLiteral("--colour-model wants ych, lch or lsh, got '%1'").arg(value);
+            return false;
+        }
+    }
+    return true;
+}
+
+QString startFlagsUsage() {
+    return QStringLiteral(
+        "  --patch-size N        pixels per side of every measuring patch in multi-patch mode:\n"
+        "                        20, 10, 5, 2 (default) or 1 (the pixel at the point itself)\n"
+        "  --colour-model MODEL  start in ych (Rec. 709 Y'CbCr / YCH, default), lch (CIE\n"
+        "                        L*a*b* / L*C*h) or lsh (CIE L*a*b* / L*S*h)\n");
+}
+
+}  // namespace hueloupe
