@@ -8,6 +8,7 @@
 
 #include <array>
 
+#include "core/colour/rgb8.h"
 #include "core/model/input.h"
 #include "core/model/scope_view.h"
 #include "core/model/window_model.h"
@@ -26,13 +27,6 @@ struct ScopePixel {
     int x = 0;
     int y = 0;
     friend bool operator==(const ScopePixel&, const ScopePixel&) = default;
-};
-
-// An 8-bit colour given by its components.
-struct Rgb8 {
-    int r = 0;
-    int g = 0;
-    int b = 0;
 };
 
 // Step i (0..255) along the six edges of the RGB cube that form the gamut hexagon, in drawing
