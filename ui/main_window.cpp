@@ -14,6 +14,7 @@
 
 #include "core/model/loupe.h"
 #include "core/sampling/averaging_set.h"
+#include "core/sampling/colour_difference.h"
 #include "core/sampling/pass_footprint.h"
 #include "core/sampling/sampling_pass.h"
 #include "core/shell/keyboard.h"
@@ -378,6 +379,9 @@ QString MainWindow::readoutToolTip() const {
     // Window managers cut a long caption: the readouts say it all in full.
     QString tip = QString::fromStdString(lineMode(L_.ui) ? "line mode" : "multi patch mode") +
                   QLatin1Char('\n') + QString::fromStdString(L_.st.colours.sampleRecord.modelName);
+    if (const auto& difference = L_.readout.difference) {
+        tip += QLatin1Char('\n') + QString::fromStdString(differenceDescription(*difference));
+    }
     const QString note = message();
     if (!note.isEmpty()) {
         tip += QLatin1Char('\n') + note;

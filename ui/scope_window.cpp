@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/model/loupe.h"
+#include "core/sampling/colour_difference.h"
 #include "core/shell/keyboard.h"
 #include "core/shell/layout.h"
 #include "core/shell/overlay.h"
@@ -68,7 +69,11 @@ void ScopeWindow::syncForm() {
         shownOpacity_ = opacity;
         setWindowOpacity(opacity);
     }
-    const QString title = QString::fromStdString(f.caption);
+    QString title = QString::fromStdString(f.caption);
+    // The colour difference of the readouts, where the scope's window has room for it.
+    if (const auto& difference = L_.readout.difference) {
+        title += QStringLiteral("  \u2014  ") + QString::fromStdString(differenceText(*difference));
+    }
     if (title != shownTitle_) {
         shownTitle_ = title;
         setWindowTitle(title);

@@ -10,6 +10,7 @@
 #include "core/model/measurement_log.h"
 #include "core/model/measuring_state.h"
 #include "core/model/plot_view.h"
+#include "core/model/readout_view.h"
 #include "core/model/sample_bar_view.h"
 #include "core/model/scope_view.h"
 #include "core/model/strip_views.h"
@@ -29,6 +30,7 @@ struct Loupe {
     WindowModel ui;
     PlotView plot;
     AveragingSet averaging;
+    ReadoutView readout;
     MeasurementLog log;
     std::string helpUrl = kDefaultHelpUrl;
 };

@@ -13,6 +13,7 @@
 
 #include "core/colour/colour_helpers.h"
 #include "core/model/loupe.h"
+#include "core/sampling/colour_difference.h"
 #include "core/sampling/magnifier.h"
 #include "core/sampling/readouts.h"
 #include "core/sampling/sample_bars.h"
@@ -267,9 +268,13 @@ void showSelectedPatch(Loupe& L, int i) {
         // A plot cursor stands in the colour strip of the line plot: show its colour.
         showReadouts(readouts, model, s.sample.cursorRed, s.sample.cursorGreen,
                      s.sample.cursorBlue);
+        L.readout.colour = Rgb8{s.sample.cursorRed, s.sample.cursorGreen, s.sample.cursorBlue};
+        L.readout.showsSelectedPatch = false;
     } else {
-        showReadouts(readouts, model, static_cast<int>(s.stats.meanRed[i]),
-                     static_cast<int>(s.stats.meanGreen[i]), static_cast<int>(s.stats.meanBlue[i]));
+        const Rgb8 c = patchColour(s.stats, i);
+        showReadouts(readouts, model, c.r, c.g, c.b);
+        L.readout.colour = c;
+        L.readout.showsSelectedPatch = true;
     }
     drawSelectionBracket(L.sampleBars, i);
     if (!lineMode(L.ui)) {
