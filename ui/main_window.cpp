@@ -16,6 +16,7 @@
 #include "core/sampling/averaging_set.h"
 #include "core/sampling/colour_difference.h"
 #include "core/sampling/pass_footprint.h"
+#include "core/sampling/readout_line.h"
 #include "core/sampling/sampling_pass.h"
 #include "core/shell/keyboard.h"
 #include "core/shell/start_up.h"
@@ -305,6 +306,16 @@ void MainWindow::averageAdd() {
     }
     finishAverageAdd(L_.averaging);
     sync();
+}
+
+void MainWindow::copyReadouts() {
+    const std::string line = readoutLine(L_.readout, L_.st.views.colourModel);
+    if (line.empty()) {
+        return;  // nothing measured yet
+    }
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+        clipboard->setText(QString::fromStdString(line));
+    }
 }
 
 void MainWindow::openHelp() {
@@ -614,7 +625,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (keyFilterInstalled_ && watched == windowHandle()) {
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<const QKeyEvent*>(event);
-            if (!key->text().isEmpty()) {
+            if (key->matches(QKeySequence::Copy)) {
+                copyReadouts();
+            } else if (!key->text().isEmpty()) {
                 takePointerForPick();
                 onMainKeyPress(L_, key->text().toStdString());
                 sync();

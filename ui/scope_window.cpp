@@ -142,7 +142,9 @@ void ScopeWindow::installKeyFilter() {
 bool ScopeWindow::eventFilter(QObject* watched, QEvent* event) {
     if (keyFilterInstalled_ && watched == windowHandle() && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<const QKeyEvent*>(event);
-        if (!key->text().isEmpty()) {
+        if (key->matches(QKeySequence::Copy)) {
+            main_.copyReadouts();
+        } else if (!key->text().isEmpty()) {
             main_.takePointerForPick();
             onOverlayKeyPress(L_, key->text().toStdString());
             main_.sync();

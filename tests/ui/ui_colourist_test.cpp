@@ -1,6 +1,9 @@
 // What the windows add for colourists: the readouts' colour difference in their tooltip and in
-// the scope window's title.
+// the scope window's title, and Ctrl+C copying the readouts as text.
 #include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include "core/colour/ciede2000.h"
 #include "core/shell/mouse.h"
@@ -57,6 +60,29 @@ TEST(ColourDifferenceShown, InTheReadoutsTooltipAndTheScopeTitle) {
               QStringLiteral("multi patch mode\nYCbCr / YCH, REC709"));
     EXPECT_EQ(f.scope().windowTitle(),
               QStringLiteral("hueLOUPE: multi patch mode / YCbCr / YCH, REC709"));
+}
+
+// Ctrl+C in either window puts the readouts' line on the clipboard, the difference included; it
+// places no point and leaves the picture "+" copies alone.
+TEST(CopyReadouts, CtrlCInEitherWindowCopiesTheLine) {
+    TwoPoints f;
+    f.select(2);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    ASSERT_NE(clipboard, nullptr);
+    const std::string expected = "0 255 0  #00FF00  Y71.5 Cb-100.5 Cr-118.3 C100.0 H229.7  " +
+                                 deltaEText({255, 0, 0}, {0, 255, 0});
+    for (QWidget* window : {static_cast<QWidget*>(&f.w()), static_cast<QWidget*>(&f.scope())}) {
+        clipboard->setText(QStringLiteral("before"));
+        test::typeKey(window, Qt::Key_C, QStringLiteral("\x03"), Qt::ControlModifier);
+        EXPECT_EQ(clipboard->text().toStdString(), expected) << window->objectName().toStdString();
+        EXPECT_EQ(f.L.st.points.count, 2);
+    }
+    // The pointer's patch on the grey background, against point 1.
+    f.select(0);
+    test::typeKey(&f.w(), Qt::Key_C, QStringLiteral("\x03"), Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text().toStdString(),
+              "128 128 128  #808080  Y50.2 Cb0.0 Cr0.0 C0.0 H-1.0  " +
+                  deltaEText({255, 0, 0}, {128, 128, 128}));
 }
 
 }  // namespace
