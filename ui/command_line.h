@@ -27,7 +27,7 @@ struct CommandLine {
     QString dumpState;              // --dump-state
     QString screenSource = QStringLiteral("auto");  // --screen-source: auto, x11 or portal
     bool plainKeys = true;                          // off with --no-plain-keys
-    StartOptions start;  // --patch-size, --colour-model: what the run starts with
+    StartOptions start;  // --patch-size, --colour-model, ...: what the run starts with
     bool help = false;   // --help
     // Qt's own options are accepted and left to QApplication; these two also decide how the
     // program starts (which window system, which X display the screen is captured from).

@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <exception>
 
+#include "core/model/colour_difference.h"
 #include "core/model/loupe.h"
 #include "core/sampling/averaging_set.h"
-#include "core/sampling/colour_difference.h"
 #include "core/sampling/pass_footprint.h"
 #include "core/sampling/readout_line.h"
 #include "core/sampling/sampling_pass.h"

@@ -5,8 +5,8 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "core/model/colour_difference.h"
 #include "core/model/loupe.h"
-#include "core/sampling/colour_difference.h"
 #include "core/shell/keyboard.h"
 #include "core/shell/layout.h"
 #include "core/shell/overlay.h"

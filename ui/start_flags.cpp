@@ -6,12 +6,14 @@ namespace {
 
 const QString kPatchSize = QStringLiteral("patch-size");
 const QString kColourModel = QStringLiteral("colour-model");
+const QString kLogFormat = QStringLiteral("log-format");
 
 }  // namespace
 
 void addStartFlags(QCommandLineParser& parser) {
     parser.addOption(QCommandLineOption(kPatchSize, QString(), QStringLiteral("pixels")));
     parser.addOption(QCommandLineOption(kColourModel, QString(), QStringLiteral("model")));
+    parser.addOption(QCommandLineOption(kLogFormat, QString(), QStringLiteral("format")));
 }
 
 bool readStartFlags(const QCommandLineParser& parser, StartOptions& options, QString* error) {
@@ -33,6 +35,15 @@ bool readStartFlags(const QCommandLineParser& parser, StartOptions& options, QSt
             return false;
         }
     }
+    if (parser.isSet(kLogFormat)) {
+        const QString value = parser.value(kLogFormat);
+        const auto format = logFormatNamed(value.toStdString());
+        if (!format) {
+            *error = QStringLiteral("--log-format wants default or extended, got '%1'").arg(value);
+            return false;
+        }
+        options.logFormat = *format;
+    }
     return true;
 }
 
@@ -41,7 +52,11 @@ QString startFlagsUsage() {
         "  --patch-size N        pixels per side of every measuring patch in multi-patch mode:\n"
         "                        20, 10, 5, 2 (default) or 1 (the pixel at the point itself)\n"
         "  --colour-model MODEL  start in ych (Rec. 709 Y'CbCr / YCH, default), lch (CIE\n"
-        "                        L*a*b* / L*C*h) or lsh (CIE L*a*b* / L*S*h)\n");
+        "                        L*a*b* / L*C*h) or lsh (CIE L*a*b* / L*S*h)\n"
+        "  --log-format FORMAT   the measurement log \"Add\" writes: default (the semicolon\n"
+        "                        file Data_MultPatchMode.txt) or extended (the CSV file\n"
+        "                        Data_MultPatchMode.csv: time stamps, colours, the model's\n"
+        "                        values and colour differences, for spreadsheets)\n");
 }
 
 }  // namespace hueloupe

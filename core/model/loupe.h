@@ -41,11 +41,11 @@ inline ScopeAxes scopeAxes(const Loupe& L) {
 }
 
 // What a log row reads now: the check boxes, the colour model and its names, the patch
-// statistics and the points.
+// statistics, the points and the averaging set.
 inline LogInputs logInputs(const Loupe& L) {
     return {
         L.ui.luminanceBox.checked, L.ui.rgbBox.checked, L.ui.hueBox.checked, L.st.views.colourModel,
-        L.st.colours.sampleRecord, L.st.stats,          L.st.points};
+        L.st.colours.sampleRecord, L.st.stats,          L.st.points,         L.averaging};
 }
 
 }  // namespace hueloupe

@@ -1,5 +1,5 @@
 // What the value readouts show, as a value the other views and the windows read: the colour
-// itself and its CIEDE2000 difference from a reference (core/sampling/colour_difference.h).
+// itself and its CIEDE2000 difference from a reference (core/model/colour_difference.h).
 #pragma once
 
 #include <optional>

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "core/colour/colour_helpers.h"
+#include "core/model/colour_difference.h"
 #include "core/model/loupe.h"
-#include "core/sampling/colour_difference.h"
 #include "core/sampling/magnifier.h"
 #include "core/sampling/readouts.h"
 #include "core/sampling/sample_bars.h"

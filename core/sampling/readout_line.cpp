@@ -4,8 +4,8 @@
 
 #include "core/colour/color_space.h"
 #include "core/colour/colour_helpers.h"
+#include "core/model/colour_difference.h"
 #include "core/model/readout_view.h"
-#include "core/sampling/colour_difference.h"
 #include "core/text/number_text.h"
 
 namespace hueloupe {

@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "core/colour/color_space.h"
+#include "core/model/colour_difference.h"
 #include "core/model/loupe.h"
 #include "core/raster/level_scale.h"
 #include "core/sampling/averaging_set.h"
-#include "core/sampling/colour_difference.h"
 #include "core/sampling/magnifier.h"
 #include "core/sampling/patch_sampling.h"
 #include "core/sampling/sample_bars.h"

@@ -37,7 +37,18 @@ std::optional<ColourModel> colourModelNamed(const std::string& name) {
     return std::nullopt;
 }
 
+std::optional<LogFormat> logFormatNamed(const std::string& name) {
+    if (name == "default") {
+        return LogFormat::Plain;
+    }
+    if (name == "extended") {
+        return LogFormat::Extended;
+    }
+    return std::nullopt;
+}
+
 void applyStartOptions(Loupe& L, const StartOptions& options) {
+    L.log.setFormat(options.logFormat);
     if (options.colourModel) {
         setColourModel(L, static_cast<int>(*options.colourModel));
     }

@@ -1,10 +1,12 @@
 // What the command line asks a run to start with besides the defaults: the patch size of
-// multi-patch mode and the colour model. A run without these options starts exactly as the
-// defaults set it.
+// multi-patch mode, the colour model and the log's format. A run without these options starts
+// exactly as the defaults set it.
 #pragma once
 
 #include <optional>
 #include <string>
+
+#include "core/model/measurement_log.h"
 
 namespace hueloupe {
 
@@ -18,6 +20,7 @@ struct StartOptions {
     // The magnifier zoom multi-patch mode starts with when the splash ends (line mode keeps 10).
     std::optional<int> patchZoom;
     std::optional<ColourModel> colourModel;
+    LogFormat logFormat = LogFormat::Plain;
 };
 
 // The zoom of a patch with this many pixels per side: 20, 10, 5, 2 and 1 give 1, 2, 4, 10 and
@@ -25,10 +28,12 @@ struct StartOptions {
 std::optional<int> zoomForPatchSide(int side);
 // "ych", "lch" or "lsh".
 std::optional<ColourModel> colourModelNamed(const std::string& name);
+// "default" or "extended".
+std::optional<LogFormat> logFormatNamed(const std::string& name);
 
 // Applies the options to a freshly started tool (after startUp, before the first pass): the
-// colour model at once, as the readouts' right click sets it; the patch size when the splash
-// ends.
+// colour model at once, as the readouts' right click sets it, and the log's format; the patch
+// size when the splash ends.
 void applyStartOptions(Loupe& L, const StartOptions& options);
 
 }  // namespace hueloupe

@@ -19,6 +19,7 @@ TEST(StartFlags, AbsentMeansTheDefaults) {
     ASSERT_TRUE(cl);
     EXPECT_FALSE(cl->start.patchZoom);
     EXPECT_FALSE(cl->start.colourModel);
+    EXPECT_EQ(cl->start.logFormat, LogFormat::Plain);
 }
 
 TEST(StartFlags, PatchSizeTakesEachSide) {
@@ -55,8 +56,14 @@ TEST(StartFlags, ColourModelTakesEachName) {
     }
 }
 
+TEST(StartFlags, LogFormatTakesEachName) {
+    EXPECT_EQ(parse({})->start.logFormat, LogFormat::Plain);
+    EXPECT_EQ(parse({"--log-format", "default"})->start.logFormat, LogFormat::Plain);
+    EXPECT_EQ(parse({"--log-format", "extended"})->start.logFormat, LogFormat::Extended);
+}
+
 TEST(StartFlags, UsageNamesThem) {
-    for (const char* option : {"--patch-size", "--colour-model"}) {
+    for (const char* option : {"--patch-size", "--colour-model", "--log-format"}) {
         EXPECT_TRUE(usageText().contains(QLatin1String(option))) << option;
     }
     // The passes' range is still filled in beside them.
@@ -85,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(Table, StartFlagMistakes,
                                            BadStart{{"--patch-size"}, "patch-size"},
                                            BadStart{{"--colour-model", "lab"}, "ych, lch or lsh"},
                                            BadStart{{"--colour-model", "LCH"}, "--colour-model"},
-                                           BadStart{{"--colour-model", "1"}, "--colour-model"}));
+                                           BadStart{{"--colour-model", "1"}, "--colour-model"},
+                                           BadStart{{"--log-format", "csv"}, "default or extended"},
+                                           BadStart{{"--log-format"}, "log-format"}));
 
 }  // namespace
 }  // namespace hueloupe

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/colour/ciede2000.h"
+#include "core/model/colour_difference.h"
 #include "core/model/loupe.h"
 #include "core/sampling/averaging_set.h"
-#include "core/sampling/colour_difference.h"
 #include "core/sampling/pass_test_support.h"
 
 namespace hueloupe {

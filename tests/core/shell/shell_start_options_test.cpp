@@ -65,6 +65,18 @@ TEST(StartOptions, ColourModelIsTheRightClicksState) {
     EXPECT_EQ(L.ui.mainWindow.caption, "hueLOUPE: line mode / CIE-L*a*b* / L*S*H*, D65, 2deg");
 }
 
+TEST(StartOptions, LogFormatsByNameAndTheLogTakesIt) {
+    EXPECT_EQ(logFormatNamed("default"), LogFormat::Plain);
+    EXPECT_EQ(logFormatNamed("extended"), LogFormat::Extended);
+    EXPECT_FALSE(logFormatNamed("csv"));
+    Loupe L;
+    startUp(L, 1920, 1080);
+    EXPECT_EQ(L.log.fileName(), std::string(kLogFileName));
+    applyStartOptions(L, StartOptions{.logFormat = LogFormat::Extended});
+    EXPECT_EQ(L.log.format(), LogFormat::Extended);
+    EXPECT_EQ(L.log.fileName(), std::string("Data_MultPatchMode.csv"));
+}
+
 // The patch size belongs to multi-patch mode: line mode keeps zoom 10 through the splash, and
 // the size takes effect when the splash ends.
 TEST(StartOptions, PatchSizeTakesEffectWhenTheSplashEnds) {

@@ -1,4 +1,4 @@
-#include "core/sampling/colour_difference.h"
+#include "core/model/colour_difference.h"
 
 #include "core/colour/ciede2000.h"
 #include "core/model/averaging_set.h"
