@@ -7,6 +7,18 @@ namespace {
 const QString kPatchSize = QStringLiteral("patch-size");
 const QString kColourModel = QStringLiteral("colour-model");
 const QString kLogFormat = QStringLiteral("log-format");
+const QString kScopeTargets = QStringLiteral("scope-targets");
+
+// "on" or "off".
+std::optional<bool> switchNamed(const QString& value) {
+    if (value == QLatin1String("on")) {
+        return true;
+    }
+    if (value == QLatin1String("off")) {
+        return false;
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -14,6 +26,7 @@ void addStartFlags(QCommandLineParser& parser) {
     parser.addOption(QCommandLineOption(kPatchSize, QString(), QStringLiteral("pixels")));
     parser.addOption(QCommandLineOption(kColourModel, QString(), QStringLiteral("model")));
     parser.addOption(QCommandLineOption(kLogFormat, QString(), QStringLiteral("format")));
+    parser.addOption(QCommandLineOption(kScopeTargets, QString(), QStringLiteral("on|off")));
 }
 
 bool readStartFlags(const QCommandLineParser& parser, StartOptions& options, QString* error) {
@@ -44,6 +57,14 @@ bool readStartFlags(const QCommandLineParser& parser, StartOptions& options, QSt
         }
         options.logFormat = *format;
     }
+    if (parser.isSet(kScopeTargets)) {
+        options.scopeTargets = switchNamed(parser.value(kScopeTargets));
+        if (!options.scopeTargets) {
+            *error = QStringLiteral("--scope-targets wants on or off, got '%1'")
+                         .arg(parser.value(kScopeTargets));
+            return false;
+        }
+    }
     return true;
 }
 
@@ -56,7 +77,11 @@ QString startFlagsUsage() {
         "  --log-format FORMAT   the measurement log \"Add\" writes: default (the semicolon\n"
         "                        file Data_MultPatchMode.txt) or extended (the CSV file\n"
         "                        Data_MultPatchMode.csv: time stamps, colours, the model's\n"
-        "                        values and colour differences, for spreadsheets)\n");
+        "                        values and colour differences, for spreadsheets)\n"
+        "  --scope-targets on|off\n"
+        "                        the vectorscope's boxes of the 75 % and 100 % colour bars\n"
+        "                        and, in Rec. 709, the I and Q axes (default off; a middle\n"
+        "                        click on the vectorscope switches them)\n");
 }
 
 }  // namespace hueloupe

@@ -3,6 +3,7 @@
 #include "core/shell/start_options.h"
 
 #include "core/model/loupe.h"
+#include "core/scope/graticule.h"
 #include "core/shell/modes.h"
 
 namespace hueloupe {
@@ -51,6 +52,10 @@ void applyStartOptions(Loupe& L, const StartOptions& options) {
     L.log.setFormat(options.logFormat);
     if (options.colourModel) {
         setColourModel(L, static_cast<int>(*options.colourModel));
+    }
+    if (options.scopeTargets) {
+        L.scope.targetsShown = *options.scopeTargets;
+        drawGraticule(L.scope, scopeAxes(L));
     }
     L.magnifier.zoomAfterSplash = options.patchZoom;
 }

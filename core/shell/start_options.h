@@ -1,6 +1,6 @@
 // What the command line asks a run to start with besides the defaults: the patch size of
-// multi-patch mode, the colour model and the log's format. A run without these options starts
-// exactly as the defaults set it.
+// multi-patch mode, the colour model, the log's format and the vectorscope's targets. A run
+// without these options starts exactly as the defaults set it.
 #pragma once
 
 #include <optional>
@@ -21,6 +21,8 @@ struct StartOptions {
     std::optional<int> patchZoom;
     std::optional<ColourModel> colourModel;
     LogFormat logFormat = LogFormat::Plain;
+    // The vectorscope's targets on or off (off when not given).
+    std::optional<bool> scopeTargets;
 };
 
 // The zoom of a patch with this many pixels per side: 20, 10, 5, 2 and 1 give 1, 2, 4, 10 and
@@ -32,8 +34,8 @@ std::optional<ColourModel> colourModelNamed(const std::string& name);
 std::optional<LogFormat> logFormatNamed(const std::string& name);
 
 // Applies the options to a freshly started tool (after startUp, before the first pass): the
-// colour model at once, as the readouts' right click sets it, and the log's format; the patch
-// size when the splash ends.
+// colour model at once, as the readouts' right click sets it, the log's format and the
+// targets; the patch size when the splash ends.
 void applyStartOptions(Loupe& L, const StartOptions& options);
 
 }  // namespace hueloupe

@@ -1,11 +1,14 @@
 // What the windows add for colourists: the readouts' colour difference in their tooltip and in
-// the scope window's title, and Ctrl+C copying the readouts as text.
+// the scope window's title, Ctrl+C copying the readouts as text, and the gesture that switches
+// the vectorscope's targets.
 #include <gtest/gtest.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
 
 #include "core/colour/ciede2000.h"
+#include "core/scope/graticule.h"
+#include "core/scope/scope_targets.h"
 #include "core/shell/mouse.h"
 #include "core/text/number_text.h"
 #include "ui_test_support.h"
@@ -83,6 +86,28 @@ TEST(CopyReadouts, CtrlCInEitherWindowCopiesTheLine) {
     EXPECT_EQ(clipboard->text().toStdString(),
               "128 128 128  #808080  Y50.2 Cb0.0 Cr0.0 C0.0 H-1.0  " +
                   deltaEText({255, 0, 0}, {128, 128, 128}));
+}
+
+// A middle click on the vectorscope switches its targets; the picture the next pass shows has
+// them (the 75 % red box's left edge, worked out for the scope's scale, is no longer black).
+TEST(ScopeTargetsGesture, MiddleClickOnTheScope) {
+    TwoPoints f;
+    f.tick();
+    QWidget* scope = f.w().vectorscopeView();
+    const ScopePixel centre = scopeCentre(f.L.scope);
+    const double k = 1.02 * f.L.scope.scale;
+    const ScopePixel red75{centre.x + static_cast<int>(k * -22.347),
+                           centre.y - static_cast<int>(k * 97.601)};
+    const int half = targetBoxHalfSide(f.L.scope, scopeAxes(f.L), kBarLevel75);
+    const BgraPixel before = f.L.ui.scopeView.canvas.getPixel(red75.x - half, red75.y + 2);
+    test::click(scope, Qt::MiddleButton, QPoint(scope->width() - 5, scope->height() - 5));
+    EXPECT_TRUE(f.L.scope.targetsShown);
+    f.tick();
+    EXPECT_NE(f.L.ui.scopeView.canvas.getPixel(red75.x - half, red75.y + 2), before);
+    test::click(scope, Qt::MiddleButton, QPoint(scope->width() - 5, scope->height() - 5));
+    EXPECT_FALSE(f.L.scope.targetsShown);
+    f.tick();
+    EXPECT_EQ(f.L.ui.scopeView.canvas.getPixel(red75.x - half, red75.y + 2), before);
 }
 
 }  // namespace

@@ -62,13 +62,23 @@ TEST(StartFlags, LogFormatTakesEachName) {
     EXPECT_EQ(parse({"--log-format", "extended"})->start.logFormat, LogFormat::Extended);
 }
 
+TEST(StartFlags, ScopeTargetsTakeOnAndOff) {
+    EXPECT_FALSE(parse({})->start.scopeTargets);
+    EXPECT_EQ(parse({"--scope-targets", "on"})->start.scopeTargets, true);
+    EXPECT_EQ(parse({"--scope-targets", "off"})->start.scopeTargets, false);
+    EXPECT_EQ(parse({"--snapshot", "out", "--scope-targets", "on"})->start.scopeTargets, true);
+}
+
 TEST(StartFlags, UsageNamesThem) {
-    for (const char* option : {"--patch-size", "--colour-model", "--log-format"}) {
+    for (const char* option :
+         {"--patch-size", "--colour-model", "--log-format", "--scope-targets"}) {
         EXPECT_TRUE(usageText().contains(QLatin1String(option))) << option;
     }
-    // The passes' range is still filled in beside them.
+    // The passes' range is still filled in beside them, and no placeholder is left.
     EXPECT_TRUE(usageText().contains(QStringLiteral("0 to 1000000")));
-    EXPECT_FALSE(usageText().contains(QStringLiteral("%")));
+    EXPECT_FALSE(usageText().contains(QStringLiteral("%1")));
+    EXPECT_FALSE(usageText().contains(QStringLiteral("%2")));
+    EXPECT_TRUE(usageText().contains(QStringLiteral("75 % and 100 %")));
 }
 
 struct BadStart {
@@ -94,7 +104,9 @@ INSTANTIATE_TEST_SUITE_P(Table, StartFlagMistakes,
                                            BadStart{{"--colour-model", "LCH"}, "--colour-model"},
                                            BadStart{{"--colour-model", "1"}, "--colour-model"},
                                            BadStart{{"--log-format", "csv"}, "default or extended"},
-                                           BadStart{{"--log-format"}, "log-format"}));
+                                           BadStart{{"--log-format"}, "log-format"},
+                                           BadStart{{"--scope-targets", "yes"}, "on or off"},
+                                           BadStart{{"--scope-targets", "ON"}, "--scope-targets"}));
 
 }  // namespace
 }  // namespace hueloupe

@@ -77,6 +77,19 @@ TEST(StartOptions, LogFormatsByNameAndTheLogTakesIt) {
     EXPECT_EQ(L.log.fileName(), std::string("Data_MultPatchMode.csv"));
 }
 
+// The targets asked for are in the graticule before the first pass; "off" is the default.
+TEST(StartOptions, ScopeTargetsRedrawTheGraticule) {
+    Loupe plain;
+    startUp(plain, 1920, 1080);
+    for (const bool on : {true, false}) {
+        Loupe L;
+        startUp(L, 1920, 1080);
+        applyStartOptions(L, StartOptions{.scopeTargets = on});
+        EXPECT_EQ(L.scope.targetsShown, on);
+        EXPECT_EQ(test::sameBitmap(L.scope.graticulePicture, plain.scope.graticulePicture), !on);
+    }
+}
+
 // The patch size belongs to multi-patch mode: line mode keeps zoom 10 through the splash, and
 // the size takes effect when the splash ends.
 TEST(StartOptions, PatchSizeTakesEffectWhenTheSplashEnds) {
