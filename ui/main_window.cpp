@@ -625,9 +625,18 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (keyFilterInstalled_ && watched == windowHandle()) {
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<const QKeyEvent*>(event);
+            // The shortcuts are taken here, once: this filter watches the platform window both
+            // as its own and as the application's, and a consumed event reaches no other.
             if (key->matches(QKeySequence::Copy)) {
                 copyReadouts();
-            } else if (!key->text().isEmpty()) {
+                return true;
+            }
+            if (key->key() == Qt::Key_L && key->modifiers() == Qt::ControlModifier) {
+                onLevelScaleShortcut(L_.plot);
+                sync();
+                return true;
+            }
+            if (!key->text().isEmpty()) {
                 takePointerForPick();
                 onMainKeyPress(L_, key->text().toStdString());
                 sync();

@@ -144,7 +144,9 @@ bool ScopeWindow::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<const QKeyEvent*>(event);
         if (key->matches(QKeySequence::Copy)) {
             main_.copyReadouts();
-        } else if (!key->text().isEmpty()) {
+            return true;
+        }
+        if (!key->text().isEmpty()) {
             main_.takePointerForPick();
             onOverlayKeyPress(L_, key->text().toStdString());
             main_.sync();

@@ -1,5 +1,7 @@
 #include "ui/start_flags.h"
 
+#include <utility>
+
 namespace hueloupe {
 
 namespace {
@@ -8,6 +10,7 @@ const QString kPatchSize = QStringLiteral("patch-size");
 const QString kColourModel = QStringLiteral("colour-model");
 const QString kLogFormat = QStringLiteral("log-format");
 const QString kScopeTargets = QStringLiteral("scope-targets");
+const QString kLevelScale = QStringLiteral("level-scale");
 
 // "on" or "off".
 std::optional<bool> switchNamed(const QString& value) {
@@ -27,6 +30,7 @@ void addStartFlags(QCommandLineParser& parser) {
     parser.addOption(QCommandLineOption(kColourModel, QString(), QStringLiteral("model")));
     parser.addOption(QCommandLineOption(kLogFormat, QString(), QStringLiteral("format")));
     parser.addOption(QCommandLineOption(kScopeTargets, QString(), QStringLiteral("on|off")));
+    parser.addOption(QCommandLineOption(kLevelScale, QString(), QStringLiteral("on|off")));
 }
 
 bool readStartFlags(const QCommandLineParser& parser, StartOptions& options, QString* error) {
@@ -57,12 +61,15 @@ bool readStartFlags(const QCommandLineParser& parser, StartOptions& options, QSt
         }
         options.logFormat = *format;
     }
-    if (parser.isSet(kScopeTargets)) {
-        options.scopeTargets = switchNamed(parser.value(kScopeTargets));
-        if (!options.scopeTargets) {
-            *error = QStringLiteral("--scope-targets wants on or off, got '%1'")
-                         .arg(parser.value(kScopeTargets));
-            return false;
+    for (const auto& [name, value] :
+         {std::pair{&kScopeTargets, &options.scopeTargets}, {&kLevelScale, &options.levelScale}}) {
+        if (parser.isSet(*name)) {
+            *value = switchNamed(parser.value(*name));
+            if (!*value) {
+                *error = QStringLiteral("--%1 wants on or off, got '%2'")
+                             .arg(*name, parser.value(*name));
+                return false;
+            }
         }
     }
     return true;
@@ -81,7 +88,9 @@ QString startFlagsUsage() {
         "  --scope-targets on|off\n"
         "                        the vectorscope's boxes of the 75 % and 100 % colour bars\n"
         "                        and, in Rec. 709, the I and Q axes (default off; a middle\n"
-        "                        click on the vectorscope switches them)\n");
+        "                        click on the vectorscope switches them)\n"
+        "  --level-scale on|off  the line plot's rows of 0, 25, 50, 75 and 100 % labelled at\n"
+        "                        its left edge (default off; Ctrl+L switches it)\n");
 }
 
 }  // namespace hueloupe

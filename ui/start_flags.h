@@ -9,7 +9,8 @@
 
 namespace hueloupe {
 
-// Adds --patch-size, --colour-model, --log-format and --scope-targets to the parser.
+// Adds --patch-size, --colour-model, --log-format, --scope-targets and --level-scale to the
+// parser.
 void addStartFlags(QCommandLineParser& parser);
 // Reads them into options; false with a message the user should hear about for a bad value.
 bool readStartFlags(const QCommandLineParser& parser, StartOptions& options, QString* error);

@@ -57,6 +57,9 @@ void applyStartOptions(Loupe& L, const StartOptions& options) {
         L.scope.targetsShown = *options.scopeTargets;
         drawGraticule(L.scope, scopeAxes(L));
     }
+    if (options.levelScale) {
+        L.plot.levelScaleShown = *options.levelScale;
+    }
     L.magnifier.zoomAfterSplash = options.patchZoom;
 }
 

@@ -1,6 +1,6 @@
 // What the command line asks a run to start with besides the defaults: the patch size of
-// multi-patch mode, the colour model, the log's format and the vectorscope's targets. A run
-// without these options starts exactly as the defaults set it.
+// multi-patch mode, the colour model, the log's format, the vectorscope's targets and the line
+// plot's level scale. A run without these options starts exactly as the defaults set it.
 #pragma once
 
 #include <optional>
@@ -23,6 +23,8 @@ struct StartOptions {
     LogFormat logFormat = LogFormat::Plain;
     // The vectorscope's targets on or off (off when not given).
     std::optional<bool> scopeTargets;
+    // The line plot's level scale on or off (off when not given).
+    std::optional<bool> levelScale;
 };
 
 // The zoom of a patch with this many pixels per side: 20, 10, 5, 2 and 1 give 1, 2, 4, 10 and
@@ -34,8 +36,8 @@ std::optional<ColourModel> colourModelNamed(const std::string& name);
 std::optional<LogFormat> logFormatNamed(const std::string& name);
 
 // Applies the options to a freshly started tool (after startUp, before the first pass): the
-// colour model at once, as the readouts' right click sets it, the log's format and the
-// targets; the patch size when the splash ends.
+// colour model at once, as the readouts' right click sets it, the log's format, the targets and
+// the level scale; the patch size when the splash ends.
 void applyStartOptions(Loupe& L, const StartOptions& options);
 
 }  // namespace hueloupe

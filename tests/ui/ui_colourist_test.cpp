@@ -1,6 +1,6 @@
 // What the windows add for colourists: the readouts' colour difference in their tooltip and in
-// the scope window's title, Ctrl+C copying the readouts as text, and the gesture that switches
-// the vectorscope's targets.
+// the scope window's title, Ctrl+C copying the readouts as text, the gesture that switches
+// the vectorscope's targets and the shortcut of the line plot's level scale.
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -108,6 +108,20 @@ TEST(ScopeTargetsGesture, MiddleClickOnTheScope) {
     EXPECT_FALSE(f.L.scope.targetsShown);
     f.tick();
     EXPECT_EQ(f.L.ui.scopeView.canvas.getPixel(red75.x - half, red75.y + 2), before);
+}
+
+// Ctrl+L in the main window switches the level scale; the plain L is a typed key as before
+// and leaves it alone.
+TEST(LevelScaleShortcut, CtrlLInTheMainWindow) {
+    UiFixture f;
+    f.passSplash();
+    EXPECT_FALSE(f.L.plot.levelScaleShown);
+    test::typeKey(&f.w(), Qt::Key_L, QStringLiteral("\x0c"), Qt::ControlModifier);
+    EXPECT_TRUE(f.L.plot.levelScaleShown);
+    test::typeKey(&f.w(), Qt::Key_L, QStringLiteral("l"));
+    EXPECT_TRUE(f.L.plot.levelScaleShown);
+    test::typeKey(&f.w(), Qt::Key_L, QStringLiteral("\x0c"), Qt::ControlModifier);
+    EXPECT_FALSE(f.L.plot.levelScaleShown);
 }
 
 }  // namespace

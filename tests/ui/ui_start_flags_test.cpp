@@ -62,16 +62,20 @@ TEST(StartFlags, LogFormatTakesEachName) {
     EXPECT_EQ(parse({"--log-format", "extended"})->start.logFormat, LogFormat::Extended);
 }
 
-TEST(StartFlags, ScopeTargetsTakeOnAndOff) {
+TEST(StartFlags, ScopeTargetsAndLevelScaleTakeOnAndOff) {
     EXPECT_FALSE(parse({})->start.scopeTargets);
     EXPECT_EQ(parse({"--scope-targets", "on"})->start.scopeTargets, true);
     EXPECT_EQ(parse({"--scope-targets", "off"})->start.scopeTargets, false);
     EXPECT_EQ(parse({"--snapshot", "out", "--scope-targets", "on"})->start.scopeTargets, true);
+    EXPECT_FALSE(parse({})->start.levelScale);
+    EXPECT_EQ(parse({"--level-scale", "on"})->start.levelScale, true);
+    EXPECT_EQ(parse({"--snapshot", "out", "--level-scale", "off"})->start.levelScale, false);
+    EXPECT_FALSE(parse({"--level-scale", "on"})->start.scopeTargets);
 }
 
 TEST(StartFlags, UsageNamesThem) {
     for (const char* option :
-         {"--patch-size", "--colour-model", "--log-format", "--scope-targets"}) {
+         {"--patch-size", "--colour-model", "--log-format", "--scope-targets", "--level-scale"}) {
         EXPECT_TRUE(usageText().contains(QLatin1String(option))) << option;
     }
     // The passes' range is still filled in beside them, and no placeholder is left.
@@ -106,7 +110,9 @@ INSTANTIATE_TEST_SUITE_P(Table, StartFlagMistakes,
                                            BadStart{{"--log-format", "csv"}, "default or extended"},
                                            BadStart{{"--log-format"}, "log-format"},
                                            BadStart{{"--scope-targets", "yes"}, "on or off"},
-                                           BadStart{{"--scope-targets", "ON"}, "--scope-targets"}));
+                                           BadStart{{"--scope-targets", "ON"}, "--scope-targets"},
+                                           BadStart{{"--level-scale", "1"},
+                                                    "--level-scale wants on or off"}));
 
 }  // namespace
 }  // namespace hueloupe
