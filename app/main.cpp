@@ -13,6 +13,7 @@
 
 #include "core/colour/display_profile.h"
 #include "core/model/loupe.h"
+#include "core/shell/start_options.h"
 #include "platform/portal_screen_source.h"
 #include "platform/screen_source.h"
 #include "platform/x11_screen_source.h"
@@ -240,6 +241,7 @@ int main(int argc, char** argv) {
         request.dumpStatePath = cl->dumpState;
         request.displayProfile = displayProfile;
         request.displayProfileName = cl->displayProfile.toStdString();
+        request.start = cl->start;
         const int code = hueloupe::runSnapshot(L, *source, request, &error);
         return code == 0 ? 0 : fail(error, code);
     }
@@ -249,6 +251,7 @@ int main(int argc, char** argv) {
         hueloupe::MainWindow::Options{
             .displayProfileOverride = displayProfile,
             .displayProfileOverrideName = cl->displayProfile.toStdString()});
+    hueloupe::applyStartOptions(L, cl->start);
     if (firstCopy && !instance->listen([&window] { window.raiseOnRequest(); })) {
         std::fprintf(stderr, "hueloupe: %s; a second start cannot raise this window\n",
                      qPrintable(instance->problem()));

@@ -14,6 +14,7 @@ PACKAGES=(
   liblcms2-dev libxrandr-dev colord-data
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-xserver-utils x11-utils x11-apps imagemagick xdg-utils jq bc
+  xclip  # the end-to-end tests read the copied readouts back from the clipboard
   clang-format
   locales
   # The Wayland end-to-end tests: a private headless GNOME session (compositor with XWayland,

@@ -2,6 +2,8 @@
 
 #include <QCommandLineParser>
 
+#include "ui/start_flags.h"
+
 namespace hueloupe {
 
 namespace {
@@ -98,6 +100,7 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
     parser.addOptions({help, screenImage, pointer, snapshot, passes, multiPatch, noisePanel, line,
                        points, dumpState, screenSource, noPlainKeys, values, displayProfile,
                        version});
+    addStartFlags(parser);
     for (const QtOption& q : qtStandardOptions()) {
         QCommandLineOption option(QString::fromLatin1(q.name), QString(),
                                   q.hasValue ? QStringLiteral("value") : QString());
@@ -142,6 +145,9 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
                          .arg(cl.screenSource);
             return std::nullopt;
         }
+    }
+    if (!readStartFlags(parser, cl.start, error)) {
+        return std::nullopt;
     }
     if (parser.isSet(pointer)) {
         cl.pointer = parsePoint(parser.value(pointer));
@@ -216,6 +222,7 @@ QString usageText() {
         "                        a hueLOUPE window switches\n"
         "  --display-profile FILE  the ICC profile the screen (or the --screen-image picture)\n"
         "                        is shown through, in place of the desktop's\n"
+        "%2"
         "  --dump-state FILE     whenever they change, write the captions, readouts and points\n"
         "                        to FILE as JSON (replaced atomically; left alone while a\n"
         "                        file FILE.hold exists)\n"
@@ -233,7 +240,7 @@ QString usageText() {
         "-qwindowgeometry, -geometry, -reverse, -session and the others Qt documents.\n"
         "\n"
         "Environment: HUELOUPE_HELP_URL sets the help page opened by the \"Help\" label.\n");
-    return text.arg(kMaxPasses);
+    return text.arg(kMaxPasses).arg(startFlagsUsage());
 }
 
 }  // namespace hueloupe

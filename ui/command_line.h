@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/shell/start_options.h"
+
 namespace hueloupe {
 
 // The most sampling passes a snapshot run takes (--passes); more would only keep it busy for
@@ -27,8 +29,9 @@ struct CommandLine {
     bool plainKeys = true;                          // off with --no-plain-keys
     bool displayValues = false;                     // --values display
     QString displayProfile;                         // --display-profile
-    bool help = false;                              // --help
-    bool version = false;                           // --version
+    StartOptions start;    // --patch-size, --colour-model, ...: what the run starts with
+    bool help = false;     // --help
+    bool version = false;  // --version
     // Qt's own options are accepted and left to QApplication; these two also decide how the
     // program starts (which window system, which X display the screen is captured from).
     QString qtPlatform;  // -platform

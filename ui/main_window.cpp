@@ -12,9 +12,11 @@
 #include <cstdio>
 #include <exception>
 
+#include "core/model/colour_difference.h"
 #include "core/model/loupe.h"
 #include "core/sampling/averaging_set.h"
 #include "core/sampling/pass_footprint.h"
+#include "core/sampling/readout_line.h"
 #include "core/sampling/sampling_pass.h"
 #include "core/shell/keyboard.h"
 #include "core/shell/start_up.h"
@@ -337,6 +339,16 @@ void MainWindow::averageAdd() {
     sync();
 }
 
+void MainWindow::copyReadouts() {
+    const std::string line = readoutLine(L_.readout, L_.st.views.colourModel);
+    if (line.empty()) {
+        return;  // nothing measured yet
+    }
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+        clipboard->setText(QString::fromStdString(line));
+    }
+}
+
 void MainWindow::openHelp() {
     const QUrl url = resolveHelpUrl(L_.helpUrl, helpSearchFolders());
     if (url.isEmpty()) {
@@ -409,6 +421,9 @@ QString MainWindow::readoutToolTip() const {
     // Window managers cut a long caption: the readouts say it all in full.
     QString tip = QString::fromStdString(lineMode(L_.ui) ? "line mode" : "multi patch mode") +
                   QLatin1Char('\n') + QString::fromStdString(L_.st.colours.sampleRecord.modelName);
+    if (const auto& difference = L_.readout.difference) {
+        tip += QLatin1Char('\n') + QString::fromStdString(differenceDescription(*difference));
+    }
     const QString note = message();
     if (!note.isEmpty()) {
         tip += QLatin1Char('\n') + note;
@@ -658,6 +673,17 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (keyFilterInstalled_ && watched == windowHandle()) {
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<const QKeyEvent*>(event);
+            // The shortcuts are taken here, once: this filter watches the platform window both
+            // as its own and as the application's, and a consumed event reaches no other.
+            if (key->matches(QKeySequence::Copy)) {
+                copyReadouts();
+                return true;
+            }
+            if (key->key() == Qt::Key_L && key->modifiers() == Qt::ControlModifier) {
+                onLevelScaleShortcut(L_.plot);
+                sync();
+                return true;
+            }
             if (!key->text().isEmpty()) {
                 takePointerForPick();
                 onMainKeyPress(L_, key->text().toStdString());

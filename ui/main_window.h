@@ -86,6 +86,8 @@ public:
     void raiseOnRequest();
     // Reads the pointer now for a pick key that went down (typed, polled, chord or shortcut).
     void takePointerForPick();
+    // Ctrl+C in either window: the readouts as one line of text on the clipboard.
+    void copyReadouts();
     // What the caption shows after the mode: the screen source's standing condition and the
     // last message.
     QString message() const;

@@ -5,6 +5,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "core/model/colour_difference.h"
 #include "core/model/loupe.h"
 #include "core/shell/keyboard.h"
 #include "core/shell/layout.h"
@@ -68,7 +69,11 @@ void ScopeWindow::syncForm() {
         shownOpacity_ = opacity;
         setWindowOpacity(opacity);
     }
-    const QString title = QString::fromStdString(f.caption);
+    QString title = QString::fromStdString(f.caption);
+    // The colour difference of the readouts, where the scope's window has room for it.
+    if (const auto& difference = L_.readout.difference) {
+        title += QStringLiteral("  \u2014  ") + QString::fromStdString(differenceText(*difference));
+    }
     if (title != shownTitle_) {
         shownTitle_ = title;
         setWindowTitle(title);
@@ -138,6 +143,10 @@ void ScopeWindow::installKeyFilter() {
 bool ScopeWindow::eventFilter(QObject* watched, QEvent* event) {
     if (keyFilterInstalled_ && watched == windowHandle() && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Copy)) {
+            main_.copyReadouts();
+            return true;
+        }
         if (!key->text().isEmpty()) {
             main_.takePointerForPick();
             onOverlayKeyPress(L_, key->text().toStdString());

@@ -47,6 +47,7 @@ int runSnapshot(Loupe& L, ScreenSource& source, const SnapshotRequest& request, 
         MainWindow::Options{.driveTimers = false,
                             .displayProfileOverride = request.displayProfile,
                             .displayProfileOverrideName = request.displayProfileName});
+    applyStartOptions(L, request.start);
     // The state three seconds after start: splash gone, multi-patch mode.
     window.onSplashTimer();
     if (!request.multiPatch) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/shell/start_options.h"
+
 namespace hueloupe {
 
 struct Loupe;
@@ -24,6 +26,7 @@ struct SnapshotRequest {
     // --display-profile: the profile the picture is shown through (empty: none).
     std::vector<std::uint8_t> displayProfile;
     std::string displayProfileName;
+    StartOptions start;  // what the run starts with besides the defaults
 };
 
 // Returns 0 on success; otherwise fills error and returns a non-zero exit code.

@@ -11,6 +11,7 @@
 #include "core/model/measurement_log.h"
 #include "core/model/measuring_state.h"
 #include "core/model/plot_view.h"
+#include "core/model/readout_view.h"
 #include "core/model/sample_bar_view.h"
 #include "core/model/scope_view.h"
 #include "core/model/strip_views.h"
@@ -30,6 +31,7 @@ struct Loupe {
     WindowModel ui;
     PlotView plot;
     AveragingSet averaging;
+    ReadoutView readout;
     MeasurementLog log;
     DisplayValues display;
     std::string helpUrl = kDefaultHelpUrl;
@@ -41,11 +43,11 @@ inline ScopeAxes scopeAxes(const Loupe& L) {
 }
 
 // What a log row reads now: the check boxes, the colour model and its names, the patch
-// statistics and the points.
+// statistics, the points and the averaging set.
 inline LogInputs logInputs(const Loupe& L) {
     return {
         L.ui.luminanceBox.checked, L.ui.rgbBox.checked, L.ui.hueBox.checked, L.st.views.colourModel,
-        L.st.colours.sampleRecord, L.st.stats,          L.st.points};
+        L.st.colours.sampleRecord, L.st.stats,          L.st.points,         L.averaging};
 }
 
 }  // namespace hueloupe

@@ -58,14 +58,14 @@ int lastLoggedPoint(const LogInputs& in) {
     return std::min(in.points.count, kMaxPointIndex);
 }
 
-std::string fullPath(const std::string& dir) {
+std::string fullPath(const std::string& dir, const char* fileName) {
     std::error_code ec;
     std::filesystem::path base =
         dir.empty() ? std::filesystem::current_path(ec) : std::filesystem::absolute(dir, ec);
     if (ec) {
         base = dir.empty() ? std::filesystem::path(".") : std::filesystem::path(dir);
     }
-    return (base / kLogFileName).lexically_normal().string();
+    return (base / fileName).lexically_normal().string();
 }
 
 std::string homeDirectory() {
@@ -79,8 +79,13 @@ LocalTime systemLocalTime() {
     if (::localtime_r(&now, &local) == nullptr) {
         return {};
     }
-    return LocalTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                     local.tm_hour,        local.tm_min,     local.tm_sec};
+    return LocalTime{local.tm_year + 1900,
+                     local.tm_mon + 1,
+                     local.tm_mday,
+                     local.tm_hour,
+                     local.tm_min,
+                     local.tm_sec,
+                     static_cast<int>(local.tm_gmtoff / 60)};
 }
 
 // Renames without ever replacing a file at `to` (EEXIST when one is there). Filesystems without
@@ -110,11 +115,16 @@ constexpr int kMaxKeptCopies = 1000;
 }  // namespace
 
 std::string keptLogFileName(const LocalTime& t, int copy) {
+    return keptLogFileName(kLogFileName, t, copy);
+}
+
+std::string keptLogFileName(const std::string& fileName, const LocalTime& t, int copy) {
     char stamp[64];
     std::snprintf(stamp, sizeof stamp, "-%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour,
                   t.minute, t.second);
-    std::string name = kLogFileName;
-    const std::size_t dot = name.rfind('.');
+    std::string name = fileName;
+    const std::size_t found = name.rfind('.');
+    const std::size_t dot = found == std::string::npos ? name.size() : found;
     std::string suffix = stamp;
     if (copy > 1) {
         suffix += '-' + integerText(copy);
@@ -197,6 +207,14 @@ void MeasurementLog::close() {
     closeDescriptor();
 }
 
+const char* MeasurementLog::fileName() const {
+    return format_ == LogFormat::Extended ? kExtendedLogFileName : kLogFileName;
+}
+
+LocalTime MeasurementLog::now() const {
+    return clock_ ? clock_() : systemLocalTime();
+}
+
 std::string MeasurementLog::takeMessage() {
     std::string m;
     m.swap(message_);
@@ -230,7 +248,7 @@ void MeasurementLog::startFile() {
     // Lines of the previous file that never reached it go first into the new one; they keep
     // their header so the new file still reads as blocks of an empty line, a header and rows.
     if (!pending_.empty() && !pendingStartsBlock_ && !currentHeader_.empty()) {
-        pending_.insert(0, "\n" + currentHeader_);
+        pending_.insert(0, blockStart(currentHeader_));
         pendingStartsBlock_ = true;
     }
     currentHeader_.clear();
@@ -245,7 +263,12 @@ void MeasurementLog::startFile() {
 void MeasurementLog::writeHeaderBlock(const std::string& header, int model) {
     currentHeader_ = header;
     headerModel_ = model;
-    append("\n" + header, true);
+    append(blockStart(header), true);
+}
+
+std::string MeasurementLog::blockStart(const std::string& header) const {
+    // A comma-separated file has no empty lines: its header line alone starts a block.
+    return format_ == LogFormat::Extended ? header : "\n" + header;
 }
 
 bool MeasurementLog::continuesBlock(const std::string& header, int model) const {
@@ -295,7 +318,7 @@ bool MeasurementLog::flushPending() {
     if (needHeaderBlock_) {
         needHeaderBlock_ = false;
         if (!pendingStartsBlock_ && !currentHeader_.empty()) {
-            pending_.insert(0, "\n" + currentHeader_);
+            pending_.insert(0, blockStart(currentHeader_));
             pendingStartsBlock_ = true;
         }
     }
@@ -359,7 +382,7 @@ bool MeasurementLog::ensureOpen() {
     }
     const std::string home = homeDirectory();
     std::string homeError;
-    if (!home.empty() && fullPath(home) != fullPath(directory_)) {
+    if (!home.empty() && fullPath(home, fileName()) != fullPath(directory_, fileName())) {
         const OpenFailure fallback = openIn(home, homeError);
         if (fallback == OpenFailure::None) {
             if (reportedFallback_ != openPath_) {
@@ -389,7 +412,7 @@ bool MeasurementLog::keptFileInTheWay(const std::string& error) {
 }
 
 MeasurementLog::OpenFailure MeasurementLog::openIn(const std::string& dir, std::string& error) {
-    const std::string path = fullPath(dir);
+    const std::string path = fullPath(dir, fileName());
     if (truncateOnOpen_ && !keepEarlierFile(path, error)) {
         return OpenFailure::KeepEarlier;
     }
@@ -424,10 +447,10 @@ bool MeasurementLog::keepEarlierFile(const std::string& path, std::string& error
         existing.st_size == 0) {
         return true;
     }
-    const LocalTime now = clock_ ? clock_() : systemLocalTime();
+    const LocalTime setAside = now();
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     for (int copy = 1; copy <= kMaxKeptCopies; ++copy) {
-        const std::string kept = (folder / keptLogFileName(now, copy)).string();
+        const std::string kept = (folder / keptLogFileName(fileName(), setAside, copy)).string();
         if (renameExclusive(path, kept)) {
             addMessage("Kept the earlier measurement log as " + kept);
             return true;
@@ -437,9 +460,18 @@ bool MeasurementLog::keepEarlierFile(const std::string& path, std::string& error
             return false;
         }
     }
-    error = path + ": every kept name for " + keptLogFileName(now, 1) + " is taken";
+    error =
+        path + ": every kept name for " + keptLogFileName(fileName(), setAside, 1) + " is taken";
     return false;
 }
+
+namespace {
+
+std::string headerLineFor(const MeasurementLog& log, const LogInputs& in) {
+    return log.format() == LogFormat::Extended ? extendedLogHeaderLine(in) : logHeaderLine(in);
+}
+
+}  // namespace
 
 void onLogAppend(MeasurementLog& log, const LogInputs& in, Control& saveButton) {
     log.rowPending = true;
@@ -447,8 +479,13 @@ void onLogAppend(MeasurementLog& log, const LogInputs& in, Control& saveButton) 
     if (!log.fileStarted()) {
         log.startFile();
     }
-    if (log.writeHeader) {
-        log.writeHeaderBlock(logHeaderLine(in), logModel(in));
+    const std::string header = headerLineFor(log, in);
+    // The extended format's columns do not follow the check boxes: a header only where they
+    // change.
+    const bool sameColumns =
+        log.format() == LogFormat::Extended && log.continuesBlock(header, logModel(in));
+    if (log.writeHeader && !sameColumns) {
+        log.writeHeaderBlock(header, logModel(in));
     } else {
         log.retry();
     }
@@ -465,12 +502,13 @@ void onLogSave(MeasurementLog& log, Control& saveButton) {
 void writeLogRow(MeasurementLog& log, const LogInputs& in) {
     // A point placed or cleared, or another colour model, since the last header changes the
     // columns or their names: the row gets a header of its own.
-    const std::string header = logHeaderLine(in);
+    const std::string header = headerLineFor(log, in);
     const int model = logModel(in);
     if (!log.continuesBlock(header, model)) {
         log.writeHeaderBlock(header, model);
     }
-    log.writeRow(logDataRow(in));
+    log.writeRow(log.format() == LogFormat::Extended ? extendedLogDataRow(in, log.now())
+                                                     : logDataRow(in));
 }
 
 }  // namespace hueloupe

@@ -13,6 +13,12 @@
 // a name with the time it was set aside ("Data_MultPatchMode-20261219-143005.txt", then "-2",
 // "-3", ... should that name be taken), and the user is told where it went. When it cannot be
 // kept, the file is left as it is and the new lines are kept in memory and retried instead.
+//
+// The extended format, for spreadsheets, writes "Data_MultPatchMode.csv" instead: comma-separated
+// values (RFC 4180, CRLF line ends), a header line whenever the columns change and, per row, the
+// local time (ISO 8601) and per point its position, its colour, the colour model's three values
+// and its colour difference (extendedLogDataRow below). Files, kept files and failures are handled
+// as for the default format.
 #pragma once
 
 #include <sys/types.h>
@@ -23,6 +29,7 @@
 #include <utility>
 
 #include "core/colour/color_space.h"
+#include "core/model/averaging_set.h"
 #include "core/model/measuring_state.h"
 
 namespace hueloupe {
@@ -30,8 +37,13 @@ namespace hueloupe {
 struct Control;
 
 inline constexpr const char* kLogFileName = "Data_MultPatchMode.txt";
+inline constexpr const char* kExtendedLogFileName = "Data_MultPatchMode.csv";
 
-// A local wall-clock time to the second (month 1-12, day 1-31).
+// The default semicolon format, or the extended comma-separated one (--log-format extended).
+enum class LogFormat { Plain, Extended };
+
+// A local wall-clock time to the second (month 1-12, day 1-31) and how far the local zone is
+// ahead of UTC.
 struct LocalTime {
     int year = 0;
     int month = 0;
@@ -39,13 +51,16 @@ struct LocalTime {
     int hour = 0;
     int minute = 0;
     int second = 0;
+    int utcOffsetMinutes = 0;
 };
 // Tells the time a file is set aside; the default reads the system clock in the local zone.
 using LocalClock = std::function<LocalTime()>;
 
 // The name an earlier log is kept under: "Data_MultPatchMode-YYYYMMDD-HHMMSS.txt" for copy 1,
-// "Data_MultPatchMode-YYYYMMDD-HHMMSS-<copy>.txt" for copy 2 and up.
+// "Data_MultPatchMode-YYYYMMDD-HHMMSS-<copy>.txt" for copy 2 and up; the same stamp goes before
+// the extension of another log's file name.
 std::string keptLogFileName(const LocalTime& setAside, int copy);
+std::string keptLogFileName(const std::string& fileName, const LocalTime& setAside, int copy);
 
 // What a header line and a data row are built from, gathered by the caller for each use.
 struct LogInputs {
@@ -58,6 +73,8 @@ struct LogInputs {
     const ColourReading& names;
     const PatchStatistics& stats;
     const Points& points;
+    // The references of the extended format's colour differences.
+    const AveragingSet& averaging;
 };
 
 class MeasurementLog {
@@ -69,8 +86,15 @@ public:
 
     // Directory the file is created in; empty means the current working directory.
     void setDirectory(const std::string& dir) { directory_ = dir; }
-    // The clock whose time names a kept earlier file.
+    // The clock whose time names a kept earlier file and stamps the extended format's rows.
     void setClock(LocalClock clock) { clock_ = std::move(clock); }
+    // The format of the files started from now on (the default: LogFormat::Plain).
+    void setFormat(LogFormat format) { format_ = format; }
+    LogFormat format() const { return format_; }
+    // "Data_MultPatchMode.txt", or ".csv" in the extended format.
+    const char* fileName() const;
+    // The clock's time now.
+    LocalTime now() const;
     bool isOpen() const { return fd_ >= 0; }
     // A file was started by "Add" and not yet finished by "Save".
     bool fileStarted() const { return sessionActive_; }
@@ -101,8 +125,11 @@ private:
     // A new file, created at the first successful open (an earlier file there that holds data
     // is kept under another name first).
     void startFile();
-    // An empty line and the header line (with its line feed) of rows in the given colour model.
+    // An empty line and the header line (with its line feed) of rows in the given colour model;
+    // in the extended format the header line alone.
     void writeHeaderBlock(const std::string& header, int model);
+    // What starts a block of rows under this header in the file's format.
+    std::string blockStart(const std::string& header) const;
     // Whether rows with this header line, in this colour model, continue the current block.
     bool continuesBlock(const std::string& header, int model) const;
     // One data row (with its line feed).
@@ -143,6 +170,7 @@ private:
     std::string reportedFallback_;     // fallback path the user has been told about
     bool keepFailed_ = false;          // the last open stopped at an earlier file not kept
     LocalClock clock_;
+    LogFormat format_ = LogFormat::Plain;
 
     std::string message_;
     std::string lastError_;
@@ -159,5 +187,9 @@ void writeLogRow(MeasurementLog& log, const LogInputs& in);
 // with its line feed).
 std::string logHeaderLine(const LogInputs& in);
 std::string logDataRow(const LogInputs& in);
+// The same in the extended format (each with CR LF): the header names the columns of the
+// points and the model; the row starts with the time it is written.
+std::string extendedLogHeaderLine(const LogInputs& in);
+std::string extendedLogDataRow(const LogInputs& in, const LocalTime& written);
 
 }  // namespace hueloupe

@@ -117,7 +117,9 @@ struct PlotView {
     PlotCursors cursors;
     NoiseStats noise;
     FitState fit;
-    bool plotDots = false;       // dots instead of line segments
+    bool plotDots = false;  // dots instead of line segments
+    // The 0, 25, 50, 75 and 100 % rows are labelled at the left edge (Ctrl+L, --level-scale).
+    bool levelScaleShown = false;
     BgraBitmap picture;          // the line plot, per plot frame
     BgraBitmap noisePicture;     // the noise view, per plot frame
     ColourReading cursorRecord;  // the pointer readout's record

@@ -21,6 +21,9 @@ struct ScopeView {
     int backgroundGrey = 0;
     // Opacity the overlay returns to after a fade gesture.
     int overlayOpacity = 180;
+    // The colour-bar targets and I/Q axes are drawn into the graticule (core/scope/
+    // scope_targets.h); a middle click on the scope or --scope-targets switches them.
+    bool targetsShown = false;
     BgraBitmap graticulePicture;    // background, rebuilt on model, rotation or layout changes
     BgraBitmap picture;             // the graticule plus this pass's traces
     ColourReading graticuleRecord;  // scratch record of the graticule's gamut outline

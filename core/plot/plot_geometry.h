@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "core/raster/bgra_bitmap.h"
 #include "core/raster/level_scale.h"
 
 namespace hueloupe::plot {
@@ -14,6 +15,9 @@ inline constexpr double kPlotDesignRows = 280.0;
 
 // The colour area under the curves starts at design row 262, just below level 0 (row 258).
 inline constexpr int kColourAreaTop = 262;
+
+// The coarse grid's colour, which the level scale's labels share.
+inline constexpr BgraPixel kCoarseGridColour = BGRA(64, 64, 64, 255);
 
 // A sample whose red differs from green and from blue by less than 2 levels is drawn as grey.
 inline bool nearGrey(int red, int green, int blue) {

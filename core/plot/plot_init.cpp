@@ -11,7 +11,6 @@ namespace hueloupe {
 
 namespace {
 
-constexpr BgraPixel kCoarseGrid = BGRA(64, 64, 64, 255);
 constexpr BgraPixel kLineMap = BGRA(200, 200, 200, 255);
 
 // Entry i of the measuring points, or the pointer (entry 0) for an index out of range.
@@ -65,7 +64,7 @@ void startPlotFrame(PlotView& plot, const PlotInputs& in) {
     // The coarse grid at levels 64, 128, 192 and 256.
     for (const int k : {64, 128, 192, 256}) {
         plot.picture.DrawHorizLine(0, truncPixel(k * P.levelScale + 3), line.plotPixelWidth,
-                                   kCoarseGrid);
+                                   plot::kCoarseGridColour);
     }
     // Length and direction; the walk moves by (sin segmentAngle, cos segmentAngle) per unit.
     P.segmentLength = std::sqrt(static_cast<double>(P.segmentDx) * P.segmentDx +

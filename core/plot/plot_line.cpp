@@ -1,4 +1,5 @@
 // One frame of the line plot. Each call draws over what the calls before it drew.
+#include "core/plot/level_scale_labels.h"
 #include "core/plot/line_plot.h"
 #include "core/plot/line_statistics.h"
 #include "core/plot/plot_cursors.h"
@@ -28,6 +29,10 @@ void drawPlotFrame(PlotView& plot, const PlotInputs& in) {
     const PlotCursors& cursors = plot.cursors;
     WindowModel& ui = in.ui;
     startPlotFrame(plot, in);
+    if (plot.levelScaleShown) {
+        // Under everything the frame draws next.
+        drawLevelScaleLabels(plot.picture, P.levelScale);
+    }
     plot::runColumnPass(plot, in);
     const int nLast = plot::runPixelPass(plot, in);
     drawNoisePanel(plot, in, nLast);

@@ -46,6 +46,11 @@ void drawMagnifierGrid(MagnifierView& view, ImageControl& image, const ScreenIma
         bmp.FillRect(29, 39, 49, 40, BGRA(0, 0, 0, 127));
         bmp.FillRect(38, 29, 39, 49, BGRA(255, 255, 255, 127));
         bmp.FillRect(39, 29, 40, 49, BGRA(0, 0, 0, 127));
+    } else if (view.zoom == kOnePixelZoom) {
+        // The one-pixel patch is cell (10, 10) itself, pixels 40 to 43: the white outline runs
+        // along 39 and 44, the black one around it.
+        bmp.Rectangle(39, 39, 45, 45, BGRA(255, 255, 255, 127));
+        bmp.Rectangle(38, 38, 46, 46, BGRA(0, 0, 0, 127));
     } else {
         // Double frame around the patch; at zoom 1 it lies outside and is clipped away.
         const double f = 40.0 / (view.zoom < 1 ? 1 : view.zoom);
@@ -97,6 +102,9 @@ void onMagnifierDoubleClick(MagnifierView& view, bool lineMode) {
             zoom = 10;
             break;
         case 10:
+            zoom = kOnePixelZoom;
+            break;
+        case kOnePixelZoom:
             zoom = 1;
             break;
         default:

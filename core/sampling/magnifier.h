@@ -21,7 +21,8 @@ void drawMagnifierGrid(MagnifierView& view, ImageControl& image, const ScreenIma
 // Patch loop, selected patch I > 0 in mode 2: the mean-colour swatch, shown on `image`.
 void drawMagnifierSwatch(MagnifierView& view, ImageControl& image, const PatchStatistics& stats,
                          const AveragingSet& averaging, int patchIndex);
-// Double click: the zoom cycles 1, 2, 4, 10, 1; line mode keeps it at 10.
+// Double click: the zoom cycles 1, 2, 4, 10, kOnePixelZoom, 1 (patches of 20, 10, 5, 2 and 1
+// pixels); line mode keeps it at 10.
 void onMagnifierDoubleClick(MagnifierView& view, bool lineMode);
 // A right button press toggles the mode between 1 and 2.
 void onMagnifierPress(MagnifierView& view, const MouseInput& m);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/colour/colour_helpers.h"
+#include "core/model/colour_difference.h"
 #include "core/model/loupe.h"
 #include "core/sampling/magnifier.h"
 #include "core/sampling/readouts.h"
@@ -271,10 +272,14 @@ void showSelectedPatch(Loupe& L, int i) {
         // The cursor stands on the line, which starts at point 1.
         showReadouts(readouts, model, L.display.profileAt(s.points.x[1], s.points.y[1]),
                      s.sample.cursorRed, s.sample.cursorGreen, s.sample.cursorBlue);
+        L.readout.colour = Rgb8{s.sample.cursorRed, s.sample.cursorGreen, s.sample.cursorBlue};
+        L.readout.showsSelectedPatch = false;
     } else {
-        showReadouts(readouts, model, L.display.profileAt(s.points.x[i], s.points.y[i]),
-                     static_cast<int>(s.stats.meanRed[i]), static_cast<int>(s.stats.meanGreen[i]),
-                     static_cast<int>(s.stats.meanBlue[i]));
+        const Rgb8 c = patchColour(s.stats, i);
+        showReadouts(readouts, model, L.display.profileAt(s.points.x[i], s.points.y[i]), c.r, c.g,
+                     c.b);
+        L.readout.colour = c;
+        L.readout.showsSelectedPatch = true;
     }
     drawSelectionBracket(L.sampleBars, i);
     if (!lineMode(L.ui)) {
@@ -306,7 +311,7 @@ PatchGeometry patchGeometry(int zoomSetting) {
     PatchGeometry g;
     g.zoom = std::max(zoomSetting, 1);
     const double z = g.zoom;
-    g.half = 10.0 / z;
+    g.half = g.zoom == kOnePixelZoom ? 0.0 : 10.0 / z;
     g.last = static_cast<int>(20.0 / z - 1.0);
     g.count = (400.0 / z) / z;
     return g;

@@ -4,6 +4,10 @@
 // likewise) reads the screen column Trunc(px - 10 / Z + J), the sum formed in floating point and
 // truncated toward zero, so for Z = 4 at px = 1 the columns are -1, 0, 0, 1, 2. A sample outside
 // the capture counts as black and is still counted in N = (400 / Z) / Z.
+//
+// The one-pixel patch (Z = kOnePixelZoom, 20) has one sample, N = 1, read at the point itself:
+// the offset 10 / Z would put it half a pixel to the upper left, which truncates to the pixel
+// left of and above the point.
 #pragma once
 
 namespace hueloupe {
@@ -22,8 +26,8 @@ struct PatchGeometry {
     int at(int p, int j) const { return static_cast<int>(p - half + j); }
 };
 
-// The zoom is 1, 2, 4 or 10; a value below 1 (never set by the program) is read as 1 so the
-// geometry stays finite.
+// The zoom is 1, 2, 4, 10 or kOnePixelZoom; a value below 1 (never set by the program) is read
+// as 1 so the geometry stays finite.
 PatchGeometry patchGeometry(int zoomSetting);
 
 // Clears the patch statistics for indexes 0..pointCount before a pass accumulates them.

@@ -1,7 +1,10 @@
 // The sampling pass: every view is rebuilt here from the shared state, in the order below.
 #include "core/sampling/sampling_pass.h"
 
+#include <algorithm>
+
 #include "core/colour/color_space.h"
+#include "core/model/colour_difference.h"
 #include "core/model/loupe.h"
 #include "core/raster/level_scale.h"
 #include "core/sampling/averaging_set.h"
@@ -52,6 +55,19 @@ void drawMagnifierPixelGrid(Loupe& L) {
         drawMagnifierGrid(L.magnifier, L.ui.magnifierView, L.st.capture.screenPicture, points.x[i],
                           points.y[i], lineMode(L.ui));
     }
+}
+
+// Once every patch is measured: the selected patch's difference from its reference. The
+// readouts keep what they showed, and so does this, while the selection is past the points.
+void measureSelectedDifference(Loupe& L) {
+    const auto& points = L.st.points;
+    if (points.selected < 0 || points.selected > std::min(points.count, kMaxPointIndex)) {
+        return;
+    }
+    L.readout.difference =
+        L.readout.showsSelectedPatch
+            ? selectedDifference(L.st.stats, L.averaging, points.selected, points.count)
+            : std::nullopt;
 }
 
 // The skin-tone lines help judge faces among placed patches; a line's trace has no use for them.
@@ -156,6 +172,7 @@ bool runSamplingPass(Loupe& L, const ScreenImage& screen, int pointerX, int poin
     clearPatchStatistics(L.st.stats, L.st.points.count);
     drawMagnifierPixelGrid(L);
     runPatchLoop(L);
+    measureSelectedDifference(L);
     drawSkinToneLines(L);
     sampleSelectedPatchAgain(L);
     drawHighlightedPoints(L);

@@ -12,6 +12,7 @@
 #include "core/colour/colour_helpers.h"
 #include "core/model/loupe.h"
 #include "core/raster/pixel_rounding.h"
+#include "core/scope/scope_targets.h"
 
 namespace hueloupe {
 
@@ -114,6 +115,9 @@ void drawGraticule(ScopeView& scope, ScopeAxes axes) {
     if (scope.centreRow > 0) {
         drawTargetLines(scope, axes);
     }
+    if (scope.targetsShown) {
+        drawScopeTargets(scope, axes);
+    }
 }
 
 void onScopeRotationChanging(ScopeView& scope, Control& rotationControl, int model,
@@ -142,6 +146,10 @@ void onScopePress(ScopeView& scope, WindowModel& ui, int model, const MouseInput
             scope.overlayOpacity = 255;
             overlayWindow.alphaBlendValue = 255;
         }
+    }
+    if (m.middle) {
+        scope.targetsShown = !scope.targetsShown;
+        drawGraticule(scope, {model, scopeRotation(ui)});
     }
     if (m.right) {
         int& rotation = ui.scopeRotationControl.position;

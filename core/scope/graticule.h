@@ -8,6 +8,7 @@
 
 #include <array>
 
+#include "core/colour/rgb8.h"
 #include "core/model/input.h"
 #include "core/model/scope_view.h"
 #include "core/model/window_model.h"
@@ -26,13 +27,6 @@ struct ScopePixel {
     int x = 0;
     int y = 0;
     friend bool operator==(const ScopePixel&, const ScopePixel&) = default;
-};
-
-// An 8-bit colour given by its components.
-struct Rgb8 {
-    int r = 0;
-    int g = 0;
-    int b = 0;
 };
 
 // Step i (0..255) along the six edges of the RGB cube that form the gamut hexagon, in drawing
@@ -54,8 +48,8 @@ double graticuleFactor(int modelIndex);
 ScopePixel gamutDotCorner(const ScopeView& scope, ScopeAxes axes, ColourReading& scratch, Rgb8 c);
 
 // Rebuilds graticulePicture (width x height) from the given model and rotation and the view's
-// scale and background grey. Does not touch scopeView: the next pass copies graticulePicture into
-// the scope picture and shows that.
+// scale and background grey, with the targets while they are shown. Does not touch scopeView: the
+// next pass copies graticulePicture into the scope picture and shows that.
 void drawGraticule(ScopeView& scope, ScopeAxes axes);
 // Starts the frame's scope picture and sizes its control scopeView to the view's width x height.
 // While the scope is shown the picture becomes a copy of the graticule; while its window is
@@ -69,7 +63,8 @@ void onScopeRotationChanging(ScopeView& scope, Control& rotationControl, int mod
 // Double click: the trace zoom steps 1 -> 2 -> 3 -> 4 -> 1.
 void onScopeDoubleClick(ScopeView& scope);
 // Left click near the centre fades the overlay until the fade timer fires; in the upper half it
-// makes the overlay opaque. Right click resets (Rec. 709) or toggles (CIE) the rotation.
+// makes the overlay opaque. Right click resets (Rec. 709) or toggles (CIE) the rotation. Middle
+// click switches the targets (core/scope/scope_targets.h) on or off.
 void onScopePress(ScopeView& scope, WindowModel& ui, int model, const MouseInput& m);
 // Left-button drags, scaled by the overlay height: Shift turns the scope (Trunc(360 * y / H)
 // degrees), Ctrl sets the overlay opacity, Alt the background grey. The Shift rotation is stored

@@ -109,4 +109,8 @@ void onOverlayKeyPress(Loupe& L, const std::string& key) {
     }
 }
 
+void onLevelScaleShortcut(PlotView& plot) {
+    plot.levelScaleShown = !plot.levelScaleShown;
+}
+
 }  // namespace hueloupe

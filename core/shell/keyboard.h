@@ -1,10 +1,12 @@
-// Keyboard commands: picks, the clear / dot-mode command and the typed-key paths.
+// Keyboard commands: picks, the clear / dot-mode command, the typed-key paths and the level
+// scale's shortcut.
 #pragma once
 
 #include <string>
 
 #include "core/model/measurement_log.h"
 #include "core/model/measuring_state.h"
+#include "core/model/plot_view.h"
 #include "core/model/window_model.h"
 
 namespace hueloupe {
@@ -32,5 +34,8 @@ void onOverlayKeyPress(Loupe& L, const std::string& key);
 void clearPickList(Points& points, WindowModel& ui, MeasurementLog& log);
 // selectionLabel's text: the selected index, " of ", the number of points.
 void showPickCount(WindowModel& ui, const Points& points);
+
+// Ctrl+L in the main window: the line plot's level scale on or off.
+void onLevelScaleShortcut(PlotView& plot);
 
 }  // namespace hueloupe

@@ -4,8 +4,11 @@
 
 #include <array>
 
+#include "core/colour/colour_helpers.h"
 #include "core/model/loupe.h"
 #include "core/plot/noise_channels.h"
+#include "core/scope/graticule.h"
+#include "core/scope/strips.h"
 #include "core/shell/keyboard.h"
 #include "core/shell/layout.h"
 #include "core/shell/mouse.h"
@@ -148,6 +151,15 @@ void setCaptions(WindowModel& ui, const std::string& modelName, bool displayValu
     const std::string caption = mode + modelName + (displayValues ? " / display" : "");
     ui.mainWindow.caption = caption;
     ui.overlayWindow.caption = caption;
+}
+
+void setColourModel(Loupe& L, int model) {
+    L.st.views.colourModel = model;
+    // Converting makes the record's model name current for the captions.
+    convertRgb(L.st.colours.sampleRecord, model);
+    setCaptions(L.ui, L.st.colours.sampleRecord.modelName, L.display.shown());
+    drawHueStrips(L.strips, L.ui, model, L.ui.scaledHueStripView.height);
+    drawGraticule(L.scope, scopeAxes(L));
 }
 
 }  // namespace hueloupe

@@ -18,5 +18,8 @@ void switchLowerPanel(Loupe& L);
 // Both window captions from the mode and the colour model's name.
 // " / display" follows the model's name while the models read the colour the monitors show.
 void setCaptions(WindowModel& ui, const std::string& modelName, bool displayValues);
+// Makes `model` (0, 1 or 2) the colour model: the captions, the hue strips and the graticule
+// follow at once, the readouts with the next pass.
+void setColourModel(Loupe& L, int model);
 
 }  // namespace hueloupe

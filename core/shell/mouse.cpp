@@ -97,13 +97,7 @@ int stripsOffset(const WindowModel& ui) {
 
 void onReadoutPress(Loupe& L, const MouseInput& m) {
     if (m.right) {
-        auto& v = L.st.views;
-        v.colourModel = nextColourModel(v.colourModel);
-        // Converting makes the record's model name current for the captions.
-        convertRgb(L.st.colours.sampleRecord, v.colourModel);
-        setCaptions(L.ui, L.st.colours.sampleRecord.modelName, L.display.shown());
-        drawHueStrips(L.strips, L.ui, v.colourModel, L.ui.scaledHueStripView.height);
-        drawGraticule(L.scope, scopeAxes(L));
+        setColourModel(L, nextColourModel(L.st.views.colourModel));
     }
     if (m.middle) {
         openOverlay(L);

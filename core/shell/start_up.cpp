@@ -281,6 +281,10 @@ void endSplash(Loupe& L) {
     L.ui.splashTimerOn = false;
     L.ui.splashView.visible = false;
     switchToMultiPatchMode(L);
+    if (L.magnifier.zoomAfterSplash) {
+        L.magnifier.zoom = *L.magnifier.zoomAfterSplash;
+        L.magnifier.zoomAfterSplash.reset();
+    }
 }
 
 void endOverlayFade(WindowModel& ui, const ScopeView& scope) {

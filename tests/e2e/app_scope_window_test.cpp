@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -63,8 +64,13 @@ TEST_F(ScopeWindowE2E, MiddleClickOnTheReadoutsOpensTheScopeWithATracePerBar) {
     // right, so 16 pixels left of it, top edges aligned.
     EXPECT_EQ(scope.rect.x, main.rect.x - 16 - scope.rect.width);
     EXPECT_EQ(scope.rect.y, main.rect.y);
+    // The caption, and after it the colour difference of the readouts (the pointer against
+    // point 1).
     const CommandResult title = xdotool("getwindowname", scope.id);
-    EXPECT_EQ(title.output, "hueLOUPE: multi patch mode / YCbCr / YCH, REC709\n");
+    EXPECT_TRUE(
+        std::regex_match(title.output, std::regex("hueLOUPE: multi patch mode / YCbCr / YCH, REC709"
+                                                  "(  \u2014  \u0394E00 [0-9]+\\.[0-9])?\n")))
+        << title.output;
 
     ASSERT_TRUE(pointerTo(kRestOnGrey));
     ASSERT_TRUE(waitForState([](const AppState& s) { return s.pointer() == kRestOnGrey; },

@@ -287,6 +287,8 @@ TEST(MouseOnPanels, MagnifierDoubleClickCyclesItsZoomInMultiPatchMode) {
     f.passSplash();
     ASSERT_EQ(f.L.magnifier.zoom, 10);
     test::doubleClick(f.child("magnifierView"));
+    EXPECT_EQ(f.L.magnifier.zoom, kOnePixelZoom);
+    test::doubleClick(f.child("magnifierView"));
     EXPECT_EQ(f.L.magnifier.zoom, 1);
     test::press(f.child("magnifierView"), Qt::RightButton);
     EXPECT_EQ(f.L.magnifier.mode, 2);

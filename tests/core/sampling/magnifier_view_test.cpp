@@ -111,7 +111,8 @@ TEST_P(MagnifierFrameTest, DoubleFrameAroundThePatch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Zooms, MagnifierFrameTest,
-                         ::testing::Values(FrameCase{10, 35, 44, 34, 45},
+                         ::testing::Values(FrameCase{kOnePixelZoom, 39, 44, 38, 45},
+                                           FrameCase{10, 35, 44, 34, 45},
                                            FrameCase{4, 29, 50, 28, 51},
                                            FrameCase{2, 19, 60, 18, 61}));
 
@@ -202,8 +203,10 @@ TEST(MagnifierHandlers, DoubleClickCyclesZoomExceptInLineMode) {
         bool lineMode;
         int to;
     };
-    for (const Row r : {Row{1, false, 2}, Row{2, false, 4}, Row{4, false, 10}, Row{10, false, 1},
-                        Row{3, false, 3}, Row{1, true, 10}, Row{10, true, 10}, Row{3, true, 10}}) {
+    for (const Row r :
+         {Row{1, false, 2}, Row{2, false, 4}, Row{4, false, 10}, Row{10, false, kOnePixelZoom},
+          Row{kOnePixelZoom, false, 1}, Row{3, false, 3}, Row{1, true, 10}, Row{10, true, 10},
+          Row{kOnePixelZoom, true, 10}, Row{3, true, 10}}) {
         MagnifierView view;
         view.zoom = r.from;
         onMagnifierDoubleClick(view, r.lineMode);

@@ -78,7 +78,8 @@ TEST_P(PatchGeometryTest, PatchCoversExactlyItsColumnsAndRows) {
 
 INSTANTIATE_TEST_SUITE_P(EveryZoom, PatchGeometryTest,
                          ::testing::Values(StripeCase{1, 20, 39}, StripeCase{2, 25, 34},
-                                           StripeCase{4, 27, 31}, StripeCase{10, 29, 30}));
+                                           StripeCase{4, 27, 31}, StripeCase{10, 29, 30},
+                                           StripeCase{kOnePixelZoom, 30, 30}));
 
 TEST(PatchGeometry, SizeAndCountFollowTheZoom) {
     struct Row {
@@ -87,12 +88,48 @@ TEST(PatchGeometry, SizeAndCountFollowTheZoom) {
         double count;
         double half;
     };
-    for (const Row r :
-         {Row{1, 19, 400, 10}, Row{2, 9, 100, 5}, Row{4, 4, 25, 2.5}, Row{10, 1, 4, 1}}) {
+    for (const Row r : {Row{1, 19, 400, 10}, Row{2, 9, 100, 5}, Row{4, 4, 25, 2.5},
+                        Row{10, 1, 4, 1}, Row{kOnePixelZoom, 0, 1, 0}}) {
         const PatchGeometry g = patchGeometry(r.zoom);
         EXPECT_EQ(g.last, r.last) << r.zoom;
         EXPECT_DOUBLE_EQ(g.count, r.count) << r.zoom;
         EXPECT_DOUBLE_EQ(g.half, r.half) << r.zoom;
+    }
+}
+
+// A checkerboard of one-pixel black and white squares: the 2 x 2 patch averages a black and
+// a white pair wherever it stands, the one-pixel patch reads the pixel at the point, also at
+// the capture's first and last column and row.
+TEST(PatchGeometry, OnePixelPatchReadsThePixelAtThePoint) {
+    SyntheticScreen screen(16, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const int v = (x + y) % 2 == 0 ? 0 : 255;
+            screen.set(x, y, v, v, v);
+        }
+    }
+    struct Row {
+        int x, y;
+        double onePixel;  // the pixel's level
+    };
+    for (const Row r : {Row{7, 7, 0}, Row{8, 7, 255}, Row{1, 0, 255}, Row{0, 0, 0}, Row{15, 15, 0},
+                        Row{15, 14, 255}}) {
+        for (const int zoom : {10, kOnePixelZoom}) {
+            Loupe L;
+            setUpWindows(L);
+            L.magnifier.zoom = zoom;
+            placePoint(L, 1, r.x, r.y);
+            pass(L, screen, 8, 8);
+            const auto& st = L.st.stats;
+            if (zoom == kOnePixelZoom) {
+                EXPECT_EQ(st.meanRed[1], r.onePixel) << r.x << "," << r.y;
+                EXPECT_EQ(st.meanLuma[1], r.onePixel) << r.x << "," << r.y;
+                // The first pass deviates from a zero reference: by the value itself.
+                EXPECT_EQ(st.stdDevRed[1], r.onePixel) << r.x << "," << r.y;
+            } else if (r.x > 0 && r.y > 0) {
+                EXPECT_EQ(st.meanRed[1], 127.5) << r.x << "," << r.y;
+            }
+        }
     }
 }
 
@@ -298,7 +335,7 @@ TEST(PatchSelection, SampleValuesHoldTheSelectedPointAfterThePass) {
         int zoom;
         int dx;  // the last sample's column (and row) relative to the point
     };
-    for (const Row r : {Row{10, 0}, Row{4, 1}, Row{2, 4}, Row{1, 9}}) {
+    for (const Row r : {Row{kOnePixelZoom, 0}, Row{10, 0}, Row{4, 1}, Row{2, 4}, Row{1, 9}}) {
         Loupe L;
         setUpWindows(L);
         L.magnifier.zoom = r.zoom;
@@ -446,6 +483,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ScopeCase{"px = 3 at zoom 4", false, 4, 3, 5, true},
                       ScopeCase{"px = W - 10 / Z at zoom 1", false, 1, 54, 5, false},
                       ScopeCase{"px = W - 10 / Z - 1 at zoom 1", false, 1, 53, 5, true},
+                      ScopeCase{"px = 0 with one pixel", false, kOnePixelZoom, 0, 5, false},
+                      ScopeCase{"px = 1 with one pixel", false, kOnePixelZoom, 1, 5, true},
+                      ScopeCase{"px = W - 1 with one pixel", false, kOnePixelZoom, 63, 5, true},
                       ScopeCase{"edge point but selected", false, 10, 1, 1, true},
                       ScopeCase{"line mode, not selected", true, 10, 30, 5, false},
                       ScopeCase{"line mode, selected", true, 10, 30, 1, true},

@@ -224,6 +224,24 @@ TEST(SampleBarView, ThumbnailCellsFollowTheZoom) {
     EXPECT_EQ(b.getPixel(3 + 20, 264 + 8), kBlack);
 }
 
+// The one-pixel patch: its single sample fills the whole 20 x 20 thumbnail cell.
+TEST(SampleBarView, OnePixelThumbnailIsOneCell) {
+    Loupe L;
+    setUpWindows(L);
+    L.magnifier.zoom = kOnePixelZoom;
+    L.st.points.selected = 5;
+    SyntheticScreen screen(32, 32, 0, 0, 0);
+    screen.set(10, 10, 0, 0, 255);  // the pointer's own pixel; its neighbours stay black
+    pass(L, screen, 10, 10);
+    const BgraBitmap& b = L.sampleBars.picture;
+    const BgraPixel blue = BGRA(0, 0, 255);
+    for (const auto& [x, y] :
+         {std::pair{3, 264}, std::pair{22, 264}, std::pair{3, 282}, std::pair{22, 282}}) {
+        EXPECT_EQ(b.getPixel(x, y), blue) << x << "," << y;
+    }
+    EXPECT_EQ(b.getPixel(23, 270), kBlack);
+}
+
 // ---------------------------------------------------------------------------------------------
 // C.2, C.7: the averaging set in the bar view
 

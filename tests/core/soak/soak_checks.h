@@ -60,7 +60,8 @@ inline std::string brokenViewModes(const Loupe& L) {
     const auto& ui = L.ui;
     const auto& v = s.views;
     const auto& m = L.magnifier;
-    SOAK_REQUIRE(m.zoom == 1 || m.zoom == 2 || m.zoom == 4 || m.zoom == 10);
+    SOAK_REQUIRE(m.zoom == 1 || m.zoom == 2 || m.zoom == 4 || m.zoom == 10 ||
+                 m.zoom == kOnePixelZoom);
     SOAK_REQUIRE(!lineMode(ui) || m.zoom == 10);
     SOAK_REQUIRE(L.sampleBars.mode >= 1 && L.sampleBars.mode <= 3);
     SOAK_REQUIRE(m.mode == 1 || m.mode == 2);

@@ -500,8 +500,8 @@ private:
         r.passWithoutSampleView = r.passWithoutSampleView || L.ui.sampleView.height == 0;
         r.passOnSmallScreen = r.passOnSmallScreen || onSmallScreen_;
         const int zoom = L.magnifier.zoom;
-        zoomsSeen_ |= zoom == 1 ? 1U : zoom == 2 ? 2U : zoom == 4 ? 4U : 8U;
-        r.everyZoom = zoomsSeen_ == 15U;
+        zoomsSeen_ |= zoom == 1 ? 1U : zoom == 2 ? 2U : zoom == 4 ? 4U : zoom == 10 ? 8U : 16U;
+        r.everyZoom = zoomsSeen_ == 31U;
     }
 
     void noteReachedPlot() {
