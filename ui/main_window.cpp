@@ -673,8 +673,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (keyFilterInstalled_ && watched == windowHandle()) {
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<const QKeyEvent*>(event);
-            // The shortcuts are taken here, once: this filter watches the platform window both
-            // as its own and as the application's, and a consumed event reaches no other.
+            // The shortcuts are consumed here: their control characters are no typed keys.
             if (key->matches(QKeySequence::Copy)) {
                 copyReadouts();
                 return true;
