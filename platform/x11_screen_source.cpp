@@ -314,13 +314,9 @@ public:
                 1u) != 0;
     }
 
-    std::uint64_t displayProfileRevision() override {
-        if (usable() && eventsMayWait(*connection_)) {
-            XCallScope scope;
-            readEvents(*connection_);
-        }
-        return profileRevision_;
-    }
+    // The events that change it are read by every tick's look at the pointer and the screen;
+    // asking adds no call of its own (an idle tick stays one look at the socket).
+    std::uint64_t displayProfileRevision() override { return profileRevision_; }
 
     std::vector<PublishedProfile> displayProfiles() override {
         XCallScope scope;
