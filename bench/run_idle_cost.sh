@@ -37,7 +37,7 @@
 #   c  line mode (real double click on the sample bar view), two points at opposite corners
 #      (a full-screen diagonal), the window widened to the line by a middle click on the plot
 #      (at most 1920 pixels), moved to the left screen edge, and the noise panel shown (double
-#      click on Label4); nothing changing;
+#      click on the x coordinates label); nothing changing;
 #   d  as c, on a changing screen: xsetroot paints the root window another solid grey five
 #      times a second (the X server's share then includes that painting).
 # Each set-up is checked through the state file and a screenshot, then left alone for 2 s and
@@ -152,7 +152,7 @@ trap 'exit 130' INT TERM
 fail() {
   echo "run_idle_cost: set-up failed: $*" >&2
   if [ -s "$state" ]; then
-    echo "run_idle_cost: last state: $(jq -c '{mode, splash, NUMPOINTS, pointer, main, points}' "$state" 2>/dev/null)" >&2
+    echo "run_idle_cost: last state: $(jq -c '{mode, splash, pointCount, pointer, main, points}' "$state" 2>/dev/null)" >&2
   fi
   if [ -s "$workdir/app.log" ]; then
     echo "run_idle_cost: program output:" >&2
@@ -254,13 +254,13 @@ pick() {
   for attempt in 1 2 3; do
     park_pointer "$x" "$y"
     xdotool keydown q; key_held=q
-    wait_state ".NUMPOINTS == $count and .points[-1] == [$x, $y]" 2 && {
+    wait_state ".pointCount == $count and .points[-1] == [$x, $y]" 2 && {
       xdotool keyup q; key_held=""; sleep 0.15; return 0
     }
     xdotool keyup q; key_held=""
     sleep 0.3
     # A pick that landed elsewhere cannot be undone: stop rather than measure a wrong set-up.
-    [ "$(query '.NUMPOINTS')" = "$count" ] && fail "point $count was stored away from $x,$y"
+    [ "$(query '.pointCount')" = "$count" ] && fail "point $count was stored away from $x,$y"
   done
   fail "point $count at $x,$y was not stored after three tries"
 }
@@ -304,7 +304,7 @@ brightness() {
 setup_idle() {
   local w=$1 h=$2
   park_pointer $((w / 4)) $((h / 4))
-  [ "$(query '.NUMPOINTS')" = 0 ] || fail "points present in the idle scenario"
+  [ "$(query '.pointCount')" = 0 ] || fail "points present in the idle scenario"
   screenshot "${w}x${h}-a"
 }
 
@@ -320,7 +320,7 @@ setup_patches() {
   done
   keep_on_screen "$w"
   park_pointer $((w / 2)) $((h - 30))
-  wait_state '.NUMPOINTS == 51 and .mode == "multi patch"' 2 || fail "not 51 points in multi-patch mode"
+  wait_state '.pointCount == 51 and .mode == "multi patch"' 2 || fail "not 51 points in multi-patch mode"
   screenshot "${w}x${h}-b"
   local left top width height
   read -r left top width height < <(query '.main | "\(.left) \(.top) \(.width) \(.height)"')
@@ -353,7 +353,7 @@ setup_line() {
     wait_state '.main.left <= 1' 5 || fail "the widened window did not move to the left edge"
   fi
   read -r left top width height < <(query '.main | "\(.left) \(.top) \(.width) \(.height)"')
-  # Double click on Label4 (magnifier panel at window x 201, label at 85, 4 within it).
+  # Double click on the x coordinates label (magnifier panel at window x 201, label at 85, 4 within it).
   local panel_top=$((top + height - 84)) rest_x=$((w * 3 / 4)) rest_y=$((h - 40))
   local noise=""
   for attempt in 1 2 3; do
@@ -368,8 +368,8 @@ setup_line() {
     if [ "$(echo "$b < 0.35" | bc)" = 1 ]; then noise=1; break; fi
     echo "  (noise panel not shown yet, brightness $b; trying again)" >&2
   done
-  [ -n "$noise" ] || fail "the noise panel did not appear after three double clicks on Label4"
-  wait_state ".mode == \"line\" and .NUMPOINTS == 2 and .points == [[5, 5], [$((w - 6)), $((h - 6))]]" 2 ||
+  [ -n "$noise" ] || fail "the noise panel did not appear after three double clicks on the x coordinates label"
+  wait_state ".mode == \"line\" and .pointCount == 2 and .points == [[5, 5], [$((w - 6)), $((h - 6))]]" 2 ||
     fail "line mode with two points was lost"
   echo "  line mode: window ${width}x${height} at $left,$top (widened to $wide)" >&2
 }
@@ -546,9 +546,9 @@ for size in "${size_list[@]}"; do
     stop_helper "$painter_pid"; painter_pid=""
     # The set-up must still hold after the window.
     case $scenario in
-      a | m) wait_state '.mode == "multi patch" and .NUMPOINTS == 0' 2 ;;
-      b) wait_state '.mode == "multi patch" and .NUMPOINTS == 51' 2 ;;
-      c | d) wait_state '.mode == "line" and .NUMPOINTS == 2' 2 ;;
+      a | m) wait_state '.mode == "multi patch" and .pointCount == 0' 2 ;;
+      b) wait_state '.mode == "multi patch" and .pointCount == 51' 2 ;;
+      c | d) wait_state '.mode == "line" and .pointCount == 2' 2 ;;
       *) kill -0 "$app_pid" 2>/dev/null ;;
     esac || fail "scenario $scenario changed while being measured"
     sum=$(echo "$app_cpu + $xvfb_cpu" | bc)

@@ -41,12 +41,12 @@ QByteArray stateJson(const Loupe& L, const QString& extra) {
             QJsonArray{p.x[static_cast<std::size_t>(i)], p.y[static_cast<std::size_t>(i)]});
     }
     QJsonObject labels{
-        {"Label1", text(L.ui.rgbReadoutLabel.caption)},
-        {"Label2", text(L.ui.colourReadoutLabel.caption)},
-        {"lbNum", text(L.ui.selectionLabel.caption)},
-        {"Label4", text(L.ui.xCoordinatesLabel.caption)},
-        {"Label5", text(L.ui.yCoordinatesLabel.caption)},
-        {"Label6", text(L.ui.segmentLabel.caption)},
+        {"rgbReadout", text(L.ui.rgbReadoutLabel.caption)},
+        {"colourReadout", text(L.ui.colourReadoutLabel.caption)},
+        {"selection", text(L.ui.selectionLabel.caption)},
+        {"xCoordinates", text(L.ui.xCoordinatesLabel.caption)},
+        {"yCoordinates", text(L.ui.yCoordinatesLabel.caption)},
+        {"segment", text(L.ui.segmentLabel.caption)},
     };
     for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
         labels.insert(QLatin1String(ch.dumpKey), text((L.ui.*ch.label).caption));
@@ -61,9 +61,9 @@ QByteArray stateJson(const Loupe& L, const QString& extra) {
         {"scopeCaption", text(L.ui.overlayWindow.caption)},
         {"labels", labels},
         {"mode", lineMode(L.ui) ? "line" : "multi patch"},
-        {"INDCOLORSPACE", L.st.views.colourModel},
-        {"NUMPOINTS", p.count},
-        {"NUMSELECT", p.selected},
+        {"colourModel", L.st.views.colourModel},
+        {"pointCount", p.count},
+        {"selectedPoint", p.selected},
         {"points", points},
         {"pointer", QJsonArray{L.st.sample.pointerX, L.st.sample.pointerY}},
         {"main", geometry(L.ui.mainWindow)},

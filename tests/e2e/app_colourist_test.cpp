@@ -139,7 +139,7 @@ protected:
         if (auto moved = pointerTo(at); !moved) {
             return moved;
         }
-        return waitForState([&](const AppState& s) { return s.label("Label1") == rgb; },
+        return waitForState([&](const AppState& s) { return s.label("rgbReadout") == rgb; },
                             "the readout " + rgb + " at the pointer");
     }
 
@@ -382,11 +382,11 @@ TEST_F(ColouristE2E, ColourModelFromTheCommandLine) {
     AppState state;
     ASSERT_TRUE(readsAt(kFirst.centre(), "R 200\nG 100\nB 50"));
     ASSERT_TRUE(waitForState([](const AppState&) { return true; }, "a state", &state));
-    EXPECT_EQ(state.json.value("INDCOLORSPACE").toInt(), 2);
+    EXPECT_EQ(state.json.value("colourModel").toInt(), 2);
     EXPECT_EQ(state.text("mainCaption"),
               "hueLOUPE: multi patch mode / CIE-L*a*b* / L*S*H*, D65, 2deg");
-    EXPECT_EQ(state.label("Label2").rfind("L: 54%\nS: 73%\nH: 51deg\n", 0), 0u)
-        << state.label("Label2");
+    EXPECT_EQ(state.label("colourReadout").rfind("L: 54%\nS: 73%\nH: 51deg\n", 0), 0u)
+        << state.label("colourReadout");
 }
 
 // --- headless snapshot runs ------------------------------------------------------------------
@@ -440,7 +440,7 @@ private:
 };
 
 std::string rgbLabel(const QJsonObject& state) {
-    return state.value("labels").toObject().value("Label1").toString().toStdString();
+    return state.value("labels").toObject().value("rgbReadout").toString().toStdString();
 }
 
 TEST_F(ColouristSnapshot, PatchSizeAndColourModel) {
@@ -453,7 +453,7 @@ TEST_F(ColouristSnapshot, PatchSizeAndColourModel) {
     std::vector<std::string> lch = onBlack;
     lch.insert(lch.end(), {"--colour-model", "lch"});
     const QJsonObject state = snapshot("lch", lch);
-    EXPECT_EQ(state.value("INDCOLORSPACE").toInt(), 1);
+    EXPECT_EQ(state.value("colourModel").toInt(), 1);
     EXPECT_EQ(state.value("mainCaption").toString().toStdString(),
               "hueLOUPE: multi patch mode / CIE-L*a*b* / CIE-L*C*H*, D65, 2deg");
 }

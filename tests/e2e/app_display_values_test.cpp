@@ -129,7 +129,7 @@ protected:
         const ScreenRect main = state.window("main");
         ASSERT_TRUE(clickAt({main.x + 20, main.y + main.height - kPanelHeight + 20}, 3));
         ASSERT_TRUE(waitForState(
-            [](const AppState& s) { return s.json.value("INDCOLORSPACE").toInt() == 1; },
+            [](const AppState& s) { return s.json.value("colourModel").toInt() == 1; },
             "the CIE L*C*h model"));
     }
 
@@ -140,12 +140,12 @@ protected:
         AppState state;
         testing::AssertionResult read = waitForState(
             [&](const AppState& s) {
-                const auto lab = readoutLab(s.label("Label2"));
+                const auto lab = readoutLab(s.label("colourReadout"));
                 return s.pointer() == at && lab && *lab == expected;
             },
             what + " (" + testing::PrintToString(expected) + ")", &state);
         if (!read) {
-            return read << "\nthe readout shows " << state.label("Label2");
+            return read << "\nthe readout shows " << state.label("colourReadout");
         }
         return read;
     }
@@ -168,7 +168,7 @@ TEST_F(DisplayValuesE2E, EachMonitorReadsThroughItsOwnProfileAndFollowsChanges) 
     EXPECT_NE(state.text("mainCaption").find("/ display"), std::string::npos)
         << state.text("mainCaption");
     // The R, G, B stay the pixel's.
-    EXPECT_EQ(state.label("Label1"), "R 200\nG 100\nB 50");
+    EXPECT_EQ(state.label("rgbReadout"), "R 200\nG 100\nB 50");
     EXPECT_NE(state.text("message").find("Adobe"), std::string::npos) << state.text("message");
 
     // Replaced while running: the next pass reads through the new profile.
@@ -220,12 +220,12 @@ TEST_F(DisplayValuesE2E, HeadlessDisplayProfileReadsThePictureThroughIt) {
     // Model 0 shows Y'CbCr: the display values differ from the signal's there too.
     const AppState signal = snapshot({}, "signal");
     const AppState shown = snapshot({"--values", "display", "--display-profile", adobe}, "shown");
-    EXPECT_NE(shown.label("Label2"), signal.label("Label2"));
-    EXPECT_EQ(shown.label("Label1"), signal.label("Label1"));
+    EXPECT_NE(shown.label("colourReadout"), signal.label("colourReadout"));
+    EXPECT_EQ(shown.label("rgbReadout"), signal.label("rgbReadout"));
     EXPECT_NE(shown.text("mainCaption").find("/ display"), std::string::npos);
     // Without --values display the profile is known but the signal is read.
     const AppState profiled = snapshot({"--display-profile", adobe}, "profiled");
-    EXPECT_EQ(profiled.label("Label2"), signal.label("Label2"));
+    EXPECT_EQ(profiled.label("colourReadout"), signal.label("colourReadout"));
 
     // A file that is no profile: one line, exit 2.
     const std::string bad = tempPath("bad.icc");

@@ -167,9 +167,9 @@ TEST_F(HeadlessE2E, SnapshotOfPickedPatchesShowsTheirTracesAndReadouts) {
     const AppState s{state};
     EXPECT_EQ(s.mode(), "multi patch");
     EXPECT_EQ(s.numPoints(), static_cast<int>(bars.size()));
-    EXPECT_EQ(s.label("lbNum"), "0 of " + std::to_string(bars.size()));
-    EXPECT_EQ(s.label("Label1"), expectedRgbReadout(resting.colour));
-    EXPECT_EQ(s.label("Label2"), expectedYchReadout(resting.colour));
+    EXPECT_EQ(s.label("selection"), "0 of " + std::to_string(bars.size()));
+    EXPECT_EQ(s.label("rgbReadout"), expectedRgbReadout(resting.colour));
+    EXPECT_EQ(s.label("colourReadout"), expectedYchReadout(resting.colour));
 
     const QImage main =
         QImage(QString::fromStdString(out + "/main.png")).convertToFormat(QImage::Format_RGB32);

@@ -64,7 +64,7 @@ TEST_P(HiDpiE2E, ReadoutsAtThePointerAreTheNativeScreenPixelUnderIt) {
         ASSERT_TRUE(pointerTo(at));
         EXPECT_TRUE(waitForState(
             [&](const AppState& s) {
-                return s.pointer() == at && s.label("Label1") == expectedRgbReadout(p.colour);
+                return s.pointer() == at && s.label("rgbReadout") == expectedRgbReadout(p.colour);
             },
             "the readout of the patch under the pointer"));
     }

@@ -99,7 +99,7 @@ protected:
         AppState state;
         ASSERT_TRUE(waitForState(inLineMode, "line mode", &state));
         EXPECT_EQ(state.text("mainCaption"), "hueLOUPE: line mode / YCbCr / YCH, REC709");
-        EXPECT_EQ(state.label("lbNum"), "0 of 0");
+        EXPECT_EQ(state.label("selection"), "0 of 0");
         EXPECT_EQ(state.numPoints(), 0);
     }
 
@@ -150,15 +150,15 @@ TEST_F(LineModeE2E, TwoPicksOnARampFixTheSegmentItsReadoutsAndItsColourStrip) {
     ASSERT_TRUE(pointerTo(rest));
     AppState state;
     ASSERT_TRUE(waitForState(
-        [&](const AppState& s) { return s.pointer() == rest && !s.label("Label6").empty(); },
+        [&](const AppState& s) { return s.pointer() == rest && !s.label("segment").empty(); },
         "the line readouts with the pointer on the coloured square", &state));
-    EXPECT_EQ(state.label("Label4"), endsReadout('x', 1, first.x, 2, second.x, rest.x));
-    EXPECT_EQ(state.label("Label5"), endsReadout('y', 1, first.y, 2, second.y, rest.y));
-    EXPECT_EQ(state.label("Label6"), segmentReadout(first, second));
-    EXPECT_EQ(state.label("lbNum"), "za:0 zb:0 diff:0");
+    EXPECT_EQ(state.label("xCoordinates"), endsReadout('x', 1, first.x, 2, second.x, rest.x));
+    EXPECT_EQ(state.label("yCoordinates"), endsReadout('y', 1, first.y, 2, second.y, rest.y));
+    EXPECT_EQ(state.label("segment"), segmentReadout(first, second));
+    EXPECT_EQ(state.label("selection"), "za:0 zb:0 diff:0");
     // The readouts show the colour under the pointer.
-    EXPECT_EQ(state.label("Label1"), expectedRgbReadout(chartColour(rest)));
-    EXPECT_EQ(state.label("Label2"), expectedYchReadout(chartColour(rest)));
+    EXPECT_EQ(state.label("rgbReadout"), expectedRgbReadout(chartColour(rest)));
+    EXPECT_EQ(state.label("colourReadout"), expectedYchReadout(chartColour(rest)));
 
     ASSERT_NO_FATAL_FAILURE(expectColourStripFollows(first, second, "ramp.png"));
 }
@@ -178,20 +178,20 @@ TEST_F(LineModeE2E, AThirdPickRestartsTheLineFromTheNewPointToThePointer) {
         [&](const AppState& s) { return s.pointer() == pointer && s.numPoints() == 1; },
         "the line from point 1 to the pointer", &state));
     EXPECT_EQ(state.points(), (std::vector<Pixel>{first}));
-    EXPECT_EQ(state.label("Label4"), endsReadout('x', 1, first.x, 0, pointer.x, pointer.x));
-    EXPECT_EQ(state.label("Label5"), endsReadout('y', 1, first.y, 0, pointer.y, pointer.y));
-    EXPECT_EQ(state.label("Label6"), segmentReadout(first, pointer));
+    EXPECT_EQ(state.label("xCoordinates"), endsReadout('x', 1, first.x, 0, pointer.x, pointer.x));
+    EXPECT_EQ(state.label("yCoordinates"), endsReadout('y', 1, first.y, 0, pointer.y, pointer.y));
+    EXPECT_EQ(state.label("segment"), segmentReadout(first, pointer));
 
     const Pixel second{1260, kBarsTop + 30};
     ASSERT_TRUE(pick(second, 2));
     ASSERT_TRUE(pointerTo(pointer));
     ASSERT_TRUE(waitForState(
         [&](const AppState& s) {
-            return s.pointer() == pointer && s.label("Label6") == segmentReadout(first, second);
+            return s.pointer() == pointer && s.label("segment") == segmentReadout(first, second);
         },
         "the fixed horizontal line across the bars", &state));
     EXPECT_EQ(state.points(), (std::vector<Pixel>{first, second}));
-    EXPECT_EQ(state.label("Label4"), endsReadout('x', 1, first.x, 2, second.x, pointer.x));
+    EXPECT_EQ(state.label("xCoordinates"), endsReadout('x', 1, first.x, 2, second.x, pointer.x));
 
     ASSERT_NO_FATAL_FAILURE(expectColourStripFollows(first, second, "bars.png"));
 }

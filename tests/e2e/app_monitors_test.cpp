@@ -185,7 +185,7 @@ TEST_F(MonitorsE2E, TallerRightMonitorOffsetVertically) {
         EXPECT_TRUE(waitForState(
             [&](const AppState& s) {
                 return s.pointer() == p.centre() &&
-                       s.label("Label1") == expectedRgbReadout(p.colour);
+                       s.label("rgbReadout") == expectedRgbReadout(p.colour);
             },
             "the readout of the patch at " + std::to_string(p.x) + "," + std::to_string(p.y)));
     }

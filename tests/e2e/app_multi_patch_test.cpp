@@ -57,17 +57,17 @@ TEST_F(MultiPatchE2E, QPicksStoreThePointerAndTheReadoutsShowTheRestingPointsCol
     AppState state;
     ASSERT_TRUE(waitForState(
         [&](const AppState& s) {
-            return s.pointer() == kRestOnFourth && s.label("Label1") == expectedRgbReadout(resting);
+            return s.pointer() == kRestOnFourth && s.label("rgbReadout") == expectedRgbReadout(resting);
         },
         "the readouts of the colour under the pointer", &state));
     EXPECT_EQ(state.numPoints(), 3);
     EXPECT_EQ(state.points(), kPicks);
-    EXPECT_EQ(state.label("lbNum"), "0 of 3");
-    EXPECT_EQ(state.label("Label2"), expectedYchReadout(resting));
+    EXPECT_EQ(state.label("selection"), "0 of 3");
+    EXPECT_EQ(state.label("colourReadout"), expectedYchReadout(resting));
     const std::string x = std::to_string(kRestOnFourth.x);
     const std::string y = std::to_string(kRestOnFourth.y);
-    EXPECT_EQ(state.label("Label4"), "x0:" + x + " x:" + x);
-    EXPECT_EQ(state.label("Label5"), "y0:" + y + " y:" + y);
+    EXPECT_EQ(state.label("xCoordinates"), "x0:" + x + " x:" + x);
+    EXPECT_EQ(state.label("yCoordinates"), "y0:" + y + " y:" + y);
     EXPECT_EQ(state.text("mainCaption"), "hueLOUPE: multi patch mode / YCbCr / YCH, REC709");
 }
 
@@ -83,21 +83,21 @@ TEST_F(MultiPatchE2E, ClickingAColumnSelectsItsPatchForTheReadouts) {
     ASSERT_TRUE(waitForState(
         [&](const AppState& s) {
             return s.numSelect() == 2 && s.pointer() == click &&
-                   s.label("Label1") == expectedRgbReadout(second);
+                   s.label("rgbReadout") == expectedRgbReadout(second);
         },
         "patch 2 selected", &state));
-    EXPECT_EQ(state.label("lbNum"), "2 of 3");
-    EXPECT_EQ(state.label("Label2"), expectedYchReadout(second));
-    EXPECT_EQ(state.label("Label4"),
+    EXPECT_EQ(state.label("selection"), "2 of 3");
+    EXPECT_EQ(state.label("colourReadout"), expectedYchReadout(second));
+    EXPECT_EQ(state.label("xCoordinates"),
               "x2:" + std::to_string(kPicks[1].x) + " x:" + std::to_string(click.x));
-    EXPECT_EQ(state.label("Label5"),
+    EXPECT_EQ(state.label("yCoordinates"),
               "y2:" + std::to_string(kPicks[1].y) + " y:" + std::to_string(click.y));
 
     // W clears the picks, wherever the pointer is.
     ASSERT_TRUE(pointerTo(kRestOnFourth));
     ASSERT_TRUE(holdKeyUntil(
         "w", [](const AppState& s) { return s.numPoints() == 0; }, "the picks cleared by W"));
-    ASSERT_TRUE(waitForState([](const AppState& s) { return s.label("lbNum") == "0 of 0"; },
+    ASSERT_TRUE(waitForState([](const AppState& s) { return s.label("selection") == "0 of 0"; },
                              "the cleared count", &state));
     EXPECT_TRUE(state.points().empty());
     EXPECT_EQ(state.numSelect(), 0);
@@ -131,7 +131,7 @@ TEST_F(MultiPatchE2E, SampleBarViewShowsThePointerColumnAndOneColumnPerPick) {
     ASSERT_TRUE(pointerTo(kRestOnFourth));
     const Rgb resting = chartColour(kRestOnFourth);
     ASSERT_TRUE(waitForState(
-        [&](const AppState& s) { return s.label("Label1") == expectedRgbReadout(resting); },
+        [&](const AppState& s) { return s.label("rgbReadout") == expectedRgbReadout(resting); },
         "the pointer's colour measured"));
     const Pixel window{main_.rect.x, main_.rect.y};
     const std::vector<Rgb> columns = {resting, chartColour(kPicks[0]), chartColour(kPicks[1]),

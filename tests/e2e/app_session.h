@@ -60,8 +60,8 @@ struct AppState {
         return json.value("labels").toObject().value(name).toString().toStdString();
     }
     std::string mode() const { return text("mode"); }
-    int numPoints() const { return json.value("NUMPOINTS").toInt(-1); }
-    int numSelect() const { return json.value("NUMSELECT").toInt(-1); }
+    int numPoints() const { return json.value("pointCount").toInt(-1); }
+    int numSelect() const { return json.value("selectedPoint").toInt(-1); }
     bool splash() const { return json.value("splash").toBool(); }
     bool folded() const { return json.value("folded").toBool(); }
     Pixel pointer() const {

@@ -86,7 +86,7 @@ TEST_F(PortalFallbackE2E, NoPortalServiceFallsBackToX11AndSaysSo) {
     EXPECT_TRUE(waitForState(
         [](const AppState& s) {
             return s.pointer() == Pixel{330, 230} &&
-                   s.label("Label1") == e2e::expectedRgbReadout(e2e::Rgb{200, 100, 50});
+                   s.label("rgbReadout") == e2e::expectedRgbReadout(e2e::Rgb{200, 100, 50});
         },
         "the X pointer over the orange square", &state))
         << app.output();

@@ -95,7 +95,7 @@ TEST_F(Program, SnapshotInMultiPatchModeNeedsNoDisplay) {
     const QJsonObject state = readJson(path("state.json"));
     EXPECT_EQ(state["mode"].toString(), QStringLiteral("multi patch"));
     EXPECT_EQ(state["points"].toArray(), (QJsonArray{QJsonArray{120, 120}, QJsonArray{220, 120}}));
-    EXPECT_EQ(state["labels"].toObject()["Label1"].toString(),
+    EXPECT_EQ(state["labels"].toObject()["rgbReadout"].toString(),
               QStringLiteral("R 0\nG 0\nB 255"));  // the pointer rests on the blue square
     EXPECT_FALSE(state["splash"].toBool());
 }
@@ -110,7 +110,7 @@ TEST_F(Program, SnapshotInLineModeSamplesTheLine) {
     EXPECT_TRUE(QFile::exists(path("line/scope.png")));
     const QJsonObject state = readJson(path("state.json"));
     EXPECT_EQ(state["mode"].toString(), QStringLiteral("line"));
-    EXPECT_EQ(state["NUMPOINTS"].toInt(), 2);
+    EXPECT_EQ(state["pointCount"].toInt(), 2);
     EXPECT_EQ(state["mainCaption"].toString(),
               QStringLiteral("hueLOUPE: line mode / YCbCr / YCH, REC709"));
 }
@@ -125,7 +125,7 @@ TEST_F(Program, LiveRunWritesTheStateEveryTick) {
             {"--screen-image", screen, "--pointer", "120,120", "--dump-state", state});
     ASSERT_TRUE(p.waitForStarted());
     const auto rgbReadoutText = [&] {
-        return readJson(state)["labels"].toObject()["Label1"].toString();
+        return readJson(state)["labels"].toObject()["rgbReadout"].toString();
     };
     const auto mode = [&] { return readJson(state)["mode"].toString(); };
     // The readouts show the red square under the pointer; the splash timer then switches
@@ -202,7 +202,7 @@ TEST_F(Program, QtOptionsAreAcceptedAndHonoured) {
              "--dump-state", state});
     ASSERT_TRUE(p.waitForStarted());
     const auto rgbReadoutText = [&] {
-        return readJson(state)["labels"].toObject()["Label1"].toString();
+        return readJson(state)["labels"].toObject()["rgbReadout"].toString();
     };
     EXPECT_TRUE(test::waitUntil(
         [&] { return rgbReadoutText() == QStringLiteral("R 255\nG 0\nB 0"); }, 20000))
@@ -247,13 +247,13 @@ TEST_F(Program, NumbersIgnoreACommaLocale) {
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QJsonObject labels = readJson(path("de.json"))["labels"].toObject();
     const QRegularExpression oneDecimal(QStringLiteral("^[A-Za-z:]+ ?-?[0-9]+\\.[0-9]$"));
-    for (const char* name : {"lbNoiseY", "lbNoiseR", "lbNoiseG", "lbNoiseB", "lbNoiseCb",
-                             "lbNoiseCr", "lbNoiseSat", "lbNoiseHUE"}) {
+    for (const char* name : {"noiseY", "noiseR", "noiseG", "noiseB", "noiseCb",
+                             "noiseCr", "noiseSaturation", "noiseHue"}) {
         const QString text = labels[QLatin1String(name)].toString();
         EXPECT_TRUE(oneDecimal.match(text).hasMatch()) << name << ": " << text.toStdString();
     }
-    EXPECT_EQ(labels["Label1"].toString(), QStringLiteral("R 255\nG 0\nB 0"));
-    EXPECT_FALSE(labels["Label2"].toString().contains(QLatin1Char(',')));
+    EXPECT_EQ(labels["rgbReadout"].toString(), QStringLiteral("R 255\nG 0\nB 0"));
+    EXPECT_FALSE(labels["colourReadout"].toString().contains(QLatin1Char(',')));
 }
 
 }  // namespace

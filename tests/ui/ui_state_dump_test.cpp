@@ -43,11 +43,11 @@ TEST(StateDump, DescribesCaptionsReadoutsModeAndPoints) {
     const QJsonObject o = parsed(stateJson(L, QStringLiteral("note")));
     EXPECT_EQ(o["mainCaption"].toString(),
               QStringLiteral("hueLOUPE: multi patch mode / YCbCr / YCH, REC709"));
-    EXPECT_EQ(o["labels"].toObject()["Label1"].toString(), QStringLiteral("R 255\nG 0\nB 0"));
-    EXPECT_EQ(o["labels"].toObject()["lbNum"].toString(), QStringLiteral("1 of 2"));
+    EXPECT_EQ(o["labels"].toObject()["rgbReadout"].toString(), QStringLiteral("R 255\nG 0\nB 0"));
+    EXPECT_EQ(o["labels"].toObject()["selection"].toString(), QStringLiteral("1 of 2"));
     EXPECT_EQ(o["mode"].toString(), QStringLiteral("multi patch"));
-    EXPECT_EQ(o["INDCOLORSPACE"].toInt(), 1);
-    EXPECT_EQ(o["NUMPOINTS"].toInt(), 2);
+    EXPECT_EQ(o["colourModel"].toInt(), 1);
+    EXPECT_EQ(o["pointCount"].toInt(), 2);
     EXPECT_EQ(o["points"].toArray(), (QJsonArray{QJsonArray{10, 20}, QJsonArray{-100, -100}}));
     EXPECT_EQ(o["message"].toString(), QStringLiteral("note"));
 }
@@ -66,7 +66,7 @@ TEST(StateDump, FileIsReplacedWholeAndNoTemporaryStaysBehind) {
     ASSERT_TRUE(writeStateFile(path, L, {}, &error)) << error.toStdString();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(parsed(file.readAll())["NUMPOINTS"].toInt(), 0);
+    EXPECT_EQ(parsed(file.readAll())["pointCount"].toInt(), 0);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("state.json")});
 }
 
@@ -112,7 +112,7 @@ TEST(StateDump, WriterRewritesTheFileOnlyWhenItsContentChanged) {
     ASSERT_TRUE(writer.update(L, QStringLiteral("note"), 3, &error));
     EXPECT_EQ(writer.writes(), 2u);
     EXPECT_EQ(onDisk(), stateJson(L, QStringLiteral("note")));
-    EXPECT_EQ(parsed(onDisk())["labels"].toObject()["lbNum"].toString(), QStringLiteral("1 of 1"));
+    EXPECT_EQ(parsed(onDisk())["labels"].toObject()["selection"].toString(), QStringLiteral("1 of 1"));
 }
 
 // A script measuring the program's cost holds the file after setting its scene up: no change
@@ -140,7 +140,7 @@ TEST(StateDump, HeldFileIsLeftAloneUntilTheHoldIsGone) {
     ASSERT_TRUE(QFile::remove(hold));
     ASSERT_TRUE(writer.update(L, {}, 3, &error)) << "the same count as the last held update";
     EXPECT_EQ(writer.writes(), 2u);
-    EXPECT_EQ(parsed(onDisk())["labels"].toObject()["lbNum"].toString(), QStringLiteral("1 of 2"));
+    EXPECT_EQ(parsed(onDisk())["labels"].toObject()["selection"].toString(), QStringLiteral("1 of 2"));
 }
 
 TEST(StateDump, WriterTriesAgainAfterAFailedWrite) {

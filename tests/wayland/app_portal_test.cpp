@@ -146,7 +146,7 @@ protected:
         return waitForState(
             [&](const AppState& s) {
                 return s.mode() == "multi patch" && !s.splash() && s.pointer() == spot &&
-                       s.label("Label1") == expectedRgbReadout(kBands[0]);
+                       s.label("rgbReadout") == expectedRgbReadout(kBands[0]);
             },
             "the readout of band 0 under the pointer");
     }
@@ -210,10 +210,10 @@ TEST_F(PortalAppE2E, ReadoutsFollowThePointerOverANativeWindowAndKeepTheToken) {
         AppState state;
         ASSERT_TRUE(waitForState(
             [&](const AppState& s) {
-                return s.pointer() == spot && s.label("Label1") == expectedRgbReadout(kBands[band]);
+                return s.pointer() == spot && s.label("rgbReadout") == expectedRgbReadout(kBands[band]);
             },
             "the readout of band " + std::to_string(band), &state));
-        EXPECT_EQ(state.label("Label2"), expectedYchReadout(kBands[band]));
+        EXPECT_EQ(state.label("colourReadout"), expectedYchReadout(kBands[band]));
     }
     // The permission is kept for the next start.
     std::ifstream token(tokenPath());
@@ -248,17 +248,17 @@ TEST_F(PortalAppE2E, PlacedPointsKeepMeasuringTheNativeWindowWhenThePointerLeave
     ASSERT_TRUE(waitForState(
         [&](const AppState& s) {
             return s.numSelect() == 2 && s.pointer() == column &&
-                   s.label("Label1") == expectedRgbReadout(kBands[2]);
+                   s.label("rgbReadout") == expectedRgbReadout(kBands[2]);
         },
         "point 2 selected, reading band 2", &state));
-    EXPECT_EQ(state.label("lbNum"), "2 of 2");
+    EXPECT_EQ(state.label("selection"), "2 of 2");
 
     // The native window changes while the pointer stays away: the point measures the new
     // colour (band 2 now shows the fourth colour).
     shiftBands();
     ASSERT_TRUE(waitForState(
         [&](const AppState& s) {
-            return s.numSelect() == 2 && s.label("Label1") == expectedRgbReadout(kBands[3]);
+            return s.numSelect() == 2 && s.label("rgbReadout") == expectedRgbReadout(kBands[3]);
         },
         "point 2 reading the changed band", &state));
     EXPECT_EQ(state.points(), (std::vector<Pixel>{first, third}));
@@ -309,7 +309,7 @@ TEST_F(PortalAppE2E, CancelledDialogLeavesTheProgramRunningAndSaysHowToAskAgain)
     std::this_thread::sleep_for(1s);
     ASSERT_TRUE(waitForState([](const AppState&) { return true; }, "a state", &state));
     EXPECT_EQ(state.pointer().x, -100) << state.dump();
-    EXPECT_NE(state.label("Label1"), expectedRgbReadout(kBands[1]));
+    EXPECT_NE(state.label("rgbReadout"), expectedRgbReadout(kBands[1]));
     EXPECT_TRUE(app.running()) << app.output();
 }
 
@@ -353,7 +353,7 @@ TEST_F(PortalAppE2E, EndedShareDropsThePictureAndSaysSo) {
     std::this_thread::sleep_for(1s);
     ASSERT_TRUE(waitForState([](const AppState&) { return true; }, "a state", &state));
     EXPECT_EQ(state.pointer().x, -100) << state.dump();
-    EXPECT_NE(state.label("Label1"), expectedRgbReadout(kBands[0]));
+    EXPECT_NE(state.label("rgbReadout"), expectedRgbReadout(kBands[0]));
     EXPECT_TRUE(app.running()) << app.output();
 }
 
