@@ -128,9 +128,9 @@ protected:
         // A right click on the readouts: the CIE L*C*h model.
         const ScreenRect main = state.window("main");
         ASSERT_TRUE(clickAt({main.x + 20, main.y + main.height - kPanelHeight + 20}, 3));
-        ASSERT_TRUE(waitForState(
-            [](const AppState& s) { return s.json.value("colourModel").toInt() == 1; },
-            "the CIE L*C*h model"));
+        ASSERT_TRUE(
+            waitForState([](const AppState& s) { return s.json.value("colourModel").toInt() == 1; },
+                         "the CIE L*C*h model"));
     }
 
     testing::AssertionResult readsAt(Pixel at, const Lab& expected, const std::string& what) {

@@ -57,7 +57,8 @@ TEST_F(MultiPatchE2E, QPicksStoreThePointerAndTheReadoutsShowTheRestingPointsCol
     AppState state;
     ASSERT_TRUE(waitForState(
         [&](const AppState& s) {
-            return s.pointer() == kRestOnFourth && s.label("rgbReadout") == expectedRgbReadout(resting);
+            return s.pointer() == kRestOnFourth &&
+                   s.label("rgbReadout") == expectedRgbReadout(resting);
         },
         "the readouts of the colour under the pointer", &state));
     EXPECT_EQ(state.numPoints(), 3);

@@ -247,8 +247,8 @@ TEST_F(Program, NumbersIgnoreACommaLocale) {
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QJsonObject labels = readJson(path("de.json"))["labels"].toObject();
     const QRegularExpression oneDecimal(QStringLiteral("^[A-Za-z:]+ ?-?[0-9]+\\.[0-9]$"));
-    for (const char* name : {"noiseY", "noiseR", "noiseG", "noiseB", "noiseCb",
-                             "noiseCr", "noiseSaturation", "noiseHue"}) {
+    for (const char* name : {"noiseY", "noiseR", "noiseG", "noiseB", "noiseCb", "noiseCr",
+                             "noiseSaturation", "noiseHue"}) {
         const QString text = labels[QLatin1String(name)].toString();
         EXPECT_TRUE(oneDecimal.match(text).hasMatch()) << name << ": " << text.toStdString();
     }

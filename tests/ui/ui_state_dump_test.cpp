@@ -112,7 +112,8 @@ TEST(StateDump, WriterRewritesTheFileOnlyWhenItsContentChanged) {
     ASSERT_TRUE(writer.update(L, QStringLiteral("note"), 3, &error));
     EXPECT_EQ(writer.writes(), 2u);
     EXPECT_EQ(onDisk(), stateJson(L, QStringLiteral("note")));
-    EXPECT_EQ(parsed(onDisk())["labels"].toObject()["selection"].toString(), QStringLiteral("1 of 1"));
+    EXPECT_EQ(parsed(onDisk())["labels"].toObject()["selection"].toString(),
+              QStringLiteral("1 of 1"));
 }
 
 // A script measuring the program's cost holds the file after setting its scene up: no change
@@ -140,7 +141,8 @@ TEST(StateDump, HeldFileIsLeftAloneUntilTheHoldIsGone) {
     ASSERT_TRUE(QFile::remove(hold));
     ASSERT_TRUE(writer.update(L, {}, 3, &error)) << "the same count as the last held update";
     EXPECT_EQ(writer.writes(), 2u);
-    EXPECT_EQ(parsed(onDisk())["labels"].toObject()["selection"].toString(), QStringLiteral("1 of 2"));
+    EXPECT_EQ(parsed(onDisk())["labels"].toObject()["selection"].toString(),
+              QStringLiteral("1 of 2"));
 }
 
 TEST(StateDump, WriterTriesAgainAfterAFailedWrite) {

@@ -210,7 +210,8 @@ TEST_F(PortalAppE2E, ReadoutsFollowThePointerOverANativeWindowAndKeepTheToken) {
         AppState state;
         ASSERT_TRUE(waitForState(
             [&](const AppState& s) {
-                return s.pointer() == spot && s.label("rgbReadout") == expectedRgbReadout(kBands[band]);
+                return s.pointer() == spot &&
+                       s.label("rgbReadout") == expectedRgbReadout(kBands[band]);
             },
             "the readout of band " + std::to_string(band), &state));
         EXPECT_EQ(state.label("colourReadout"), expectedYchReadout(kBands[band]));
