@@ -9,6 +9,7 @@
 #include "core/sampling/pass_test_support.h"
 #include "core/sampling/sampling_pass.h"
 #include "core/shell/overlay.h"
+#include "support/same_bitmap.h"
 
 namespace hueloupe {
 namespace {
@@ -51,20 +52,6 @@ TEST(PassPointer, FailedCaptureSkipsThePass) {
     EXPECT_EQ(L.ui.sampleView.generation, 0u);
 }
 
-bool samePicture(const BgraBitmap& a, const BgraBitmap& b) {
-    if (a.width() != b.width() || a.height() != b.height()) {
-        return false;
-    }
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            if (!(a.getPixel(x, y) == b.getPixel(x, y))) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 TEST(PassScope, ClosedScopeIsNotDrawnAndOpeningItGivesTheSamePictureAsAlwaysOpen) {
     // Two programs on the same picture with points: one with the scope open from the start,
     // one that opens it only after many passes with it closed.
@@ -96,7 +83,7 @@ TEST(PassScope, ClosedScopeIsNotDrawnAndOpeningItGivesTheSamePictureAsAlwaysOpen
     EXPECT_EQ(late.ui.scopeView.generation, 0u);
     EXPECT_GT(open.ui.scopeView.generation, 0u);
     // The other views are the same.
-    EXPECT_TRUE(samePicture(late.ui.sampleView.canvas, open.ui.sampleView.canvas));
+    EXPECT_TRUE(test::sameBitmap(late.ui.sampleView.canvas, open.ui.sampleView.canvas));
     // Opened: the next pass shows exactly what the always-open program shows.
     late.ui.overlayWindow.visible = true;
     late.ui.scopeView.visible = true;
@@ -104,8 +91,8 @@ TEST(PassScope, ClosedScopeIsNotDrawnAndOpeningItGivesTheSamePictureAsAlwaysOpen
     ASSERT_TRUE(runSamplingPass(late, screen.image(), 45, 50));
     EXPECT_EQ(late.ui.scopeView.generation, 1u);
     ASSERT_FALSE(late.ui.scopeView.canvas.empty());
-    EXPECT_TRUE(samePicture(late.ui.scopeView.canvas, open.ui.scopeView.canvas));
-    EXPECT_TRUE(samePicture(late.scope.picture, open.scope.picture));
+    EXPECT_TRUE(test::sameBitmap(late.ui.scopeView.canvas, open.ui.scopeView.canvas));
+    EXPECT_TRUE(test::sameBitmap(late.scope.picture, open.scope.picture));
 }
 
 TEST(ShowOnImage, CopiesTheBitmapAndCountsOnlyRealChanges) {

@@ -9,6 +9,7 @@
 #include "core/colour/color_space.h"
 #include "core/scope/graticule.h"
 #include "scope_test_support.h"
+#include "support/same_bitmap.h"
 
 namespace hueloupe {
 namespace {
@@ -17,14 +18,6 @@ using scope_test::blendOver;
 using scope_test::isCubeEdgeColour;
 using scope_test::isNearRed;
 using scope_test::makeScope300;
-
-bool sameBitmap(const BgraBitmap& a, const BgraBitmap& b) {
-    if (a.width() != b.width() || a.height() != b.height()) {
-        return false;
-    }
-    const auto bytes = static_cast<std::size_t>(a.bytesPerLine()) * a.height();
-    return bytes == 0 || std::memcmp(a.data(), b.data(), bytes) == 0;
-}
 
 std::vector<ScopePixel> nearRedPixels(const BgraBitmap& bmp) {
     std::vector<ScopePixel> found;
@@ -274,7 +267,7 @@ TEST_P(RotationControl, StepIsLimitedAndRedrawsAtOnce) {
     auto fresh = makeScope300();
     fresh->ui.scopeRotationControl.position = GetParam().stored;
     drawGraticule(fresh->scope, scopeAxes(*fresh));
-    EXPECT_TRUE(sameBitmap(L->scope.graticulePicture, fresh->scope.graticulePicture));
+    EXPECT_TRUE(test::sameBitmap(L->scope.graticulePicture, fresh->scope.graticulePicture));
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, RotationControl,
@@ -286,7 +279,7 @@ TEST(RotationControl, FirstStepTurnsTheGraticule) {
     drawGraticule(L->scope, scopeAxes(*L));
     const BgraBitmap upright = L->scope.graticulePicture;
     onScopeRotationChanging(L->scope, L->ui.scopeRotationControl, L->st.views.colourModel, 15);
-    EXPECT_FALSE(sameBitmap(upright, L->scope.graticulePicture));
+    EXPECT_FALSE(test::sameBitmap(upright, L->scope.graticulePicture));
 }
 
 }  // namespace

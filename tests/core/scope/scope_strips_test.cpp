@@ -7,6 +7,7 @@
 #include "core/colour/colour_helpers.h"
 #include "core/scope/strips.h"
 #include "scope_test_support.h"
+#include "support/same_bitmap.h"
 
 namespace hueloupe {
 namespace {
@@ -42,14 +43,6 @@ void expectRows(const BgraBitmap& bmp, const std::vector<RowRun>& runs) {
         next = run.last + 1;
     }
     EXPECT_EQ(next, bmp.height());
-}
-
-bool sameBitmap(const BgraBitmap& a, const BgraBitmap& b) {
-    if (a.width() != b.width() || a.height() != b.height()) {
-        return false;
-    }
-    const auto bytes = static_cast<std::size_t>(a.bytesPerLine()) * a.height();
-    return bytes == 0 || std::memcmp(a.data(), b.data(), bytes) == 0;
 }
 
 TEST(ZoneStrip, FullScaleBandsGapsAndSeparators) {
@@ -106,7 +99,7 @@ TEST(ZoneStrip, ScaleShorterThanTheImageLeavesTheRestBlack) {
 TEST(ZoneStrip, IsShownOnTheZoneStripViewAtTheTopLeft) {
     auto L = zoneLoupe(258);
     drawZoneStrip(L->strips, L->ui.zoneStripView, 258);
-    EXPECT_TRUE(sameBitmap(L->ui.zoneStripView.canvas, L->strips.zoneStripPicture));
+    EXPECT_TRUE(test::sameBitmap(L->ui.zoneStripView.canvas, L->strips.zoneStripPicture));
     EXPECT_EQ(L->ui.zoneStripView.left, 0);
     EXPECT_EQ(L->ui.zoneStripView.top, 2);
 }
@@ -210,8 +203,9 @@ TEST(HueStrip, IsShownOnBothImagesAndPlacedBesideTheZoneStrip) {
         L->ui.zoneStripView.visible = zoneVisible;
         L->ui.scaledHueStripView.top = 40;
         drawHueStrips(L->strips, L->ui, L->st.views.colourModel, 255);
-        EXPECT_TRUE(sameBitmap(L->ui.hueStripView.canvas, L->strips.hueStripPicture));
-        EXPECT_TRUE(sameBitmap(L->ui.scaledHueStripView.canvas, L->strips.sideHueStripPicture));
+        EXPECT_TRUE(test::sameBitmap(L->ui.hueStripView.canvas, L->strips.hueStripPicture));
+        EXPECT_TRUE(
+            test::sameBitmap(L->ui.scaledHueStripView.canvas, L->strips.sideHueStripPicture));
         EXPECT_EQ(L->ui.scaledHueStripView.left, zoneVisible ? 9 : 0);
         EXPECT_EQ(L->ui.scaledHueStripView.top, 2);
     }
@@ -236,8 +230,8 @@ TEST(HueStrip, ModelSwitchRedrawsWithNewPositions) {
     const BgraBitmap rec709 = L->strips.hueStripPicture;
     L->st.views.colourModel = 1;
     drawHueStrips(L->strips, L->ui, L->st.views.colourModel, 255);
-    EXPECT_FALSE(sameBitmap(rec709, L->strips.hueStripPicture));
-    EXPECT_TRUE(sameBitmap(L->ui.hueStripView.canvas, L->strips.hueStripPicture));
+    EXPECT_FALSE(test::sameBitmap(rec709, L->strips.hueStripPicture));
+    EXPECT_TRUE(test::sameBitmap(L->ui.hueStripView.canvas, L->strips.hueStripPicture));
 }
 
 }  // namespace
