@@ -122,6 +122,23 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(Version, CommandLineMistakes,
                          ::testing::Values(BadLine{{"--version=2"}, "version"}));
 
+// The options of what a run starts with.
+INSTANTIATE_TEST_SUITE_P(StartFlags, CommandLineMistakes,
+                         ::testing::Values(BadLine{{"--patch-size", "3"}, "20, 10, 5, 2 or 1"},
+                                           BadLine{{"--patch-size", "0"}, "--patch-size"},
+                                           BadLine{{"--patch-size", "one"}, "--patch-size"},
+                                           BadLine{{"--patch-size", "2.5"}, "--patch-size"},
+                                           BadLine{{"--patch-size"}, "patch-size"},
+                                           BadLine{{"--colour-model", "lab"}, "ych, lch or lsh"},
+                                           BadLine{{"--colour-model", "LCH"}, "--colour-model"},
+                                           BadLine{{"--colour-model", "1"}, "--colour-model"},
+                                           BadLine{{"--log-format", "csv"}, "default or extended"},
+                                           BadLine{{"--log-format"}, "log-format"},
+                                           BadLine{{"--scope-targets", "yes"}, "on or off"},
+                                           BadLine{{"--scope-targets", "ON"}, "--scope-targets"},
+                                           BadLine{{"--level-scale", "1"},
+                                                   "--level-scale wants on or off"}));
+
 // Near misses of Qt's options are still unknown; a Qt option without its value is refused.
 INSTANTIATE_TEST_SUITE_P(QtLookalikes, CommandLineMistakes,
                          ::testing::Values(BadLine{{"-platfrom", "xcb"}, "platfrom"},

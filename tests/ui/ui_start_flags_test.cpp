@@ -85,34 +85,5 @@ TEST(StartFlags, UsageNamesThem) {
     EXPECT_TRUE(usageText().contains(QStringLiteral("75 % and 100 %")));
 }
 
-struct BadStart {
-    QStringList args;
-    const char* mentions;
-};
-
-class StartFlagMistakes : public ::testing::TestWithParam<BadStart> {};
-
-TEST_P(StartFlagMistakes, AreRefusedWithAReason) {
-    QString error;
-    EXPECT_FALSE(parse(GetParam().args, &error));
-    EXPECT_TRUE(error.contains(QLatin1String(GetParam().mentions))) << error.toStdString();
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, StartFlagMistakes,
-                         ::testing::Values(BadStart{{"--patch-size", "3"}, "20, 10, 5, 2 or 1"},
-                                           BadStart{{"--patch-size", "0"}, "--patch-size"},
-                                           BadStart{{"--patch-size", "one"}, "--patch-size"},
-                                           BadStart{{"--patch-size", "2.5"}, "--patch-size"},
-                                           BadStart{{"--patch-size"}, "patch-size"},
-                                           BadStart{{"--colour-model", "lab"}, "ych, lch or lsh"},
-                                           BadStart{{"--colour-model", "LCH"}, "--colour-model"},
-                                           BadStart{{"--colour-model", "1"}, "--colour-model"},
-                                           BadStart{{"--log-format", "csv"}, "default or extended"},
-                                           BadStart{{"--log-format"}, "log-format"},
-                                           BadStart{{"--scope-targets", "yes"}, "on or off"},
-                                           BadStart{{"--scope-targets", "ON"}, "--scope-targets"},
-                                           BadStart{{"--level-scale", "1"},
-                                                    "--level-scale wants on or off"}));
-
 }  // namespace
 }  // namespace hueloupe
