@@ -1,4 +1,5 @@
-// Screen sources: where the sampling pass gets its picture, the pointer and the polled keys.
+// Screen sources: where the sampling pass gets its picture, the pointer and the polled keys
+// (the capture itself as every CaptureSource offers it).
 //
 // One small interface with final backends (X11 with MIT-SHM, the ScreenCast portal of a Wayland
 // session, a still image) created by one factory. X11, D-Bus and PipeWire headers appear only
@@ -12,42 +13,16 @@
 
 #include "core/model/display_values.h"  // PublishedProfile
 #include "core/model/input.h"           // KeyState
-#include "core/model/screen_image.h"
-#include "core/sampling/screen_rect.h"
+#include "core/sampling/capture_source.h"
 
 namespace hueloupe {
 
 enum class PolledKey { Q, W };
 
-class ScreenSource {
+class ScreenSource : public CaptureSource {
 public:
-    virtual ~ScreenSource() = default;
+    ~ScreenSource() override = default;
 
-    // Captures the whole screen into the buffer allocated once (reallocated only when the
-    // screen changed size). Returns false when this capture failed; the next call retries.
-    virtual bool capture() = 0;
-    // Captures at least the pixels of `region` (screen rectangles, as the pass's footprint):
-    // image() then holds the whole screen's size, but pixels outside the region may be stale.
-    // Sources that cannot capture parts capture everything.
-    virtual bool captureRegion(const ScreenRegion& region) {
-        (void)region;
-        return capture();
-    }
-    // Whether a pixel of `region` may differ from what the last capture saw, asked before
-    // capturing; a source that cannot tell says yes. A source that can (X11 with the DAMAGE
-    // extension) forgets changes outside the region once asked: the next pass that reads
-    // elsewhere captures those pixels afresh.
-    virtual bool contentChanged(const ScreenRegion& region) {
-        (void)region;
-        return true;
-    }
-    // The last captured picture; valid until the next capture.
-    virtual ScreenImage image() const = 0;
-    // Screen size in pixels (the capture size).
-    virtual int screenWidth() const = 0;
-    virtual int screenHeight() const = 0;
-    // Pointer position in screen pixels. Returns false when it cannot be read.
-    virtual bool pointer(int& x, int& y) = 0;
     // A hint from the tool's own windows: the pointer moved over them, which a source that is
     // told of moves rather than asking for them may not hear of; the next pointer() asks.
     virtual void pointerMayHaveMoved() {}

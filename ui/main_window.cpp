@@ -10,12 +10,10 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
-#include <exception>
 
 #include "core/model/colour_difference.h"
 #include "core/model/loupe.h"
 #include "core/sampling/averaging_set.h"
-#include "core/sampling/pass_footprint.h"
 #include "core/sampling/readout_line.h"
 #include "core/sampling/sampling_pass.h"
 #include "core/shell/keyboard.h"
@@ -69,7 +67,8 @@ MainWindow::MainWindow(Loupe& L, ScreenSource& source, Options options)
                            Qt::WindowCloseButtonHint),
       L_(L),
       source_(source),
-      options_(options) {
+      options_(options),
+      scheduler_(options.skipUnchangedPasses ? PassPolicy::SkipUnchanged : PassPolicy::EveryTick) {
     setObjectName(QStringLiteral("mainWindow"));
     setAttribute(Qt::WA_QuitOnClose);
     setAutoFillBackground(true);
@@ -165,7 +164,7 @@ void MainWindow::followDisplayProfiles() {
         }
     }
     if (adoptProfiles(L_.display, published)) {
-        ++stateRevision_;
+        scheduler_.stateChanged();
         if (L_.display.shown()) {
             tellDisplayProfiles();
         }
@@ -176,89 +175,28 @@ void MainWindow::tellDisplayProfiles() {
     showMessage(QString::fromStdString(profileSummary(L_.display)));
 }
 
-const ScreenRegion& MainWindow::readPassInputs(PassInputs& in) {
-    followDisplayProfiles();
-    in.pointerKnown = source_.pointer(in.pointerX, in.pointerY);
-    if (!in.pointerKnown) {
-        // An unknown pointer counts as off the screen.
-        in.pointerX = -1;
-        in.pointerY = -1;
-    }
-    in.stateRevision = stateRevision_;
-    // The footprint follows from the state, the pointer and the screen size; with 51 points
-    // working it out costs more than the rest of an idle tick, so it is kept while they stay.
-    const FootprintKey key{in.pointerX, in.pointerY,           stateRevision_,
-                           passCount_,  source_.screenWidth(), source_.screenHeight()};
-    if (!(key == footprintKey_) || !footprintKnown_) {
-        footprint_ = passFootprint(L_, in.pointerX, in.pointerY, key.width, key.height);
-        footprintDigest_ = regionDigest(footprint_);
-        footprintKey_ = key;
-        footprintKnown_ = true;
-    }
-    in.footprintDigest = footprintDigest_;
-    return footprint_;
-}
-
 bool MainWindow::runPass() {
-    return guardedPass([this] {
-        PassInputs in;
-        const ScreenRegion& footprint = readPassInputs(in);
-        return passWith(in, footprint, source_.contentChanged(footprint));
-    });
+    followDisplayProfiles();
+    return answer(scheduler_.passNow(L_, source_));
 }
 
 bool MainWindow::samplingTick() {
-    return guardedPass([this] {
-        PassInputs in;
-        const ScreenRegion& footprint = readPassInputs(in);
-        const bool changed = source_.contentChanged(footprint);
-        if (options_.skipUnchangedPasses && !gate_.passNeeded(in, changed)) {
-            return false;
-        }
-        return passWith(in, footprint, changed);
-    });
+    followDisplayProfiles();
+    return answer(scheduler_.tick(L_, source_));
 }
 
-// A pass that throws (an allocation failure, a fault of a source) is skipped like a failed
-// capture: the next tick starts a fresh pass from the same state, which every pass rebuilds.
-bool MainWindow::guardedPass(const std::function<bool()>& pass) {
-    try {
-        const bool ran = pass();
-        if (passFailing_) {
-            // The condition the message told of has ended.
-            passFailing_ = false;
-            clearMessage(failedPassMessage_);
-        }
-        return ran;
-    } catch (const std::exception& e) {
-        reportFailedPass(QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-        reportFailedPass(QStringLiteral("unknown error"));
-    }
-    gate_.reset();
-    return false;
-}
-
-// Captures what the pass reads and runs it. A failed capture skips the pass; the next tick
-// tries again.
-bool MainWindow::passWith(const PassInputs& in, const ScreenRegion& footprint,
-                          bool contentChanged) {
-    const int width = source_.screenWidth();
-    const int height = source_.screenHeight();
-    bool captured =
-        options_.skipUnchangedPasses ? source_.captureRegion(footprint) : source_.capture();
-    if (captured && (source_.screenWidth() != width || source_.screenHeight() != height)) {
-        // The screen changed size: the region was worked out for the old one.
-        captured = source_.capture();
-    }
-    const std::uint64_t shownBefore = shownDigest(L_.ui);
-    if (!captured || !runSamplingPass(L_, source_.image(), in.pointerX, in.pointerY)) {
-        gate_.reset();
+// A pass that threw is reported once, in the caption and on stderr; the next one that does not
+// throw ends the message.
+bool MainWindow::answer(PassOutcome outcome) {
+    if (outcome == PassOutcome::Threw) {
+        reportFailedPass(QString::fromLocal8Bit(scheduler_.error().c_str()));
         return false;
     }
-    ++passCount_;
-    gate_.passRan(in, contentChanged, shownBefore, shownDigest(L_.ui));
-    return true;
+    if (passFailing_) {
+        passFailing_ = false;
+        clearMessage(failedPassMessage_);
+    }
+    return outcome == PassOutcome::Ran;
 }
 
 void MainWindow::reportFailedPass(const QString& why) {
@@ -296,18 +234,12 @@ void MainWindow::onSamplingTimer() {
     if (keyIsDown(q) && L_.st.points.pickKeyReleased) {
         takePointerForPick();
     }
-    // A key held down acts on every tick; a key that went up or down changes the state once.
-    const bool keysActed = keysMayAct(q, w, lastQ_, lastW_);
-    lastQ_ = q;
-    lastW_ = w;
-    pollKeys(L_, q, w);
-    if (keysActed) {
-        ++stateRevision_;
-    }
+    const bool keysActed = scheduler_.keysPolled(L_, q, w);
     const bool messageShown = showLogMessage();
     const bool noticeShown = showSourceNotices();
     // A tick that changed nothing leaves the windows alone.
-    if (passRan || keysActed || messageShown || noticeShown || !options_.skipUnchangedPasses) {
+    const bool everyTick = scheduler_.policy() == PassPolicy::EveryTick;
+    if (passRan || keysActed || messageShown || noticeShown || everyTick) {
         mirrorModel();
     }
     emit ticked();
@@ -434,7 +366,7 @@ QString MainWindow::readoutToolTip() const {
 // --- mirroring -----------------------------------------------------------------------------
 
 void MainWindow::sync() {
-    ++stateRevision_;
+    scheduler_.stateChanged();
     mirrorModel();
 }
 

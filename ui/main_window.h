@@ -10,15 +10,13 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "core/model/input.h"  // KeyState
-#include "core/sampling/pass_gate.h"
-#include "core/sampling/screen_rect.h"
 #include "core/shell/layout.h"
+#include "core/shell/tick_scheduler.h"
 #include "ui/control_mirror.h"
 #include "ui/image_view.h"
 
@@ -61,7 +59,7 @@ public:
     void sync();
     // The model changed without a sync (a window moved by the user): the next tick runs the pass.
     void noteStateChange() {
-        ++stateRevision_;
+        scheduler_.stateChanged();
         ++shownChanges_;
     }
     // Counts the occasions on which what the windows show (model, captions, geometry, monitors)
@@ -71,7 +69,7 @@ public:
     // (pass skipped; a throwing pass is reported once, in the caption and on stderr).
     bool runPass();
     // Passes run by ticks and handlers so far (tests watch the skipping with it).
-    std::uint64_t passCount() const { return passCount_; }
+    std::uint64_t passCount() const { return scheduler_.passCount(); }
     // The monitors as Qt reports them, in the windows' coordinates; the model's copy
     // (L.ui.desktop) is refreshed from this whenever a screen comes, goes or changes.
     static Desktop currentDesktop();
@@ -132,15 +130,13 @@ private:
     QPushButton* makeButton(const char* name, const Control& model, QWidget* parent);
     void mirror(QWidget* widget, const Control& model, ControlKind kind, bool autoSize = false);
 
-    bool guardedPass(const std::function<bool()>& pass);
     void reportFailedPass(const QString& why);
     void mirrorModel();
     void syncOnce();
     // The tick's pass when anything it reads changed; true when a pass ran.
     bool samplingTick();
-    bool passWith(const PassInputs& in, const ScreenRegion& footprint, bool contentChanged);
-    // The pointer, the state revision and the region the next pass reads.
-    const ScreenRegion& readPassInputs(PassInputs& in);
+    // What a pass's outcome means for the window; true when the pass ran.
+    bool answer(PassOutcome outcome);
     void syncForm();
     void syncTimers();
     void syncSnapshotCovers();
@@ -189,26 +185,9 @@ private:
     bool keyFilterInstalled_ = false;
     bool passFailing_ = false;  // the last pass threw and has been reported
 
-    PassGate gate_;
-    struct FootprintKey {
-        int pointerX = 0;
-        int pointerY = 0;
-        std::uint64_t stateRevision = 0;
-        std::uint64_t passCount = 0;
-        int width = 0;
-        int height = 0;
-        friend bool operator==(const FootprintKey&, const FootprintKey&) = default;
-    };
-    FootprintKey footprintKey_;
+    TickScheduler scheduler_;
     std::uint64_t shownAtRepaint_ = 0;
-    bool footprintKnown_ = false;
-    ScreenRegion footprint_;
-    std::uint64_t footprintDigest_ = 0;
-    std::uint64_t stateRevision_ = 0;
-    std::uint64_t passCount_ = 0;
     std::uint64_t shownChanges_ = 0;
-    KeyState lastQ_ = 0;
-    KeyState lastW_ = 0;
 };
 
 }  // namespace hueloupe

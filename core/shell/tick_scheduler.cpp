@@ -1,0 +1,96 @@
+// The sampling tick, from the timer to the pass.
+#include "core/shell/tick_scheduler.h"
+
+#include <exception>
+
+#include "core/model/loupe.h"
+#include "core/sampling/pass_footprint.h"
+#include "core/sampling/sampling_pass.h"
+#include "core/shell/keyboard.h"
+#include "core/shell/start_up.h"
+
+namespace hueloupe {
+
+PassOutcome TickScheduler::tick(Loupe& L, CaptureSource& screen) {
+    return pass(L, screen, policy_ == PassPolicy::SkipUnchanged);
+}
+
+PassOutcome TickScheduler::passNow(Loupe& L, CaptureSource& screen) {
+    return pass(L, screen, false);
+}
+
+// A pass that throws is skipped like a failed capture: the next tick starts a fresh pass from
+// the same state, which every pass rebuilds.
+PassOutcome TickScheduler::pass(Loupe& L, CaptureSource& screen, bool gated) {
+    try {
+        PassInputs in;
+        const ScreenRegion& footprint = readPassInputs(L, screen, in);
+        const bool changed = screen.contentChanged(footprint);
+        if (gated && !gate_.passNeeded(in, changed)) {
+            return PassOutcome::Skipped;
+        }
+        return captureAndRun(L, screen, in, footprint, changed) ? PassOutcome::Ran
+                                                                : PassOutcome::CaptureFailed;
+    } catch (const std::exception& e) {
+        error_ = e.what();
+    } catch (...) {
+        error_ = "unknown error";
+    }
+    gate_.reset();
+    return PassOutcome::Threw;
+}
+
+const ScreenRegion& TickScheduler::readPassInputs(const Loupe& L, CaptureSource& screen,
+                                                  PassInputs& in) {
+    in.pointerKnown = screen.pointer(in.pointerX, in.pointerY);
+    if (!in.pointerKnown) {
+        // An unknown pointer counts as off the screen.
+        in.pointerX = -1;
+        in.pointerY = -1;
+    }
+    in.stateRevision = stateRevision_;
+    const FootprintKey key{in.pointerX, in.pointerY,          stateRevision_,
+                           passCount_,  screen.screenWidth(), screen.screenHeight()};
+    if (!(key == footprintKey_) || !footprintKnown_) {
+        footprint_ = passFootprint(L, in.pointerX, in.pointerY, key.width, key.height);
+        footprintDigest_ = regionDigest(footprint_);
+        footprintKey_ = key;
+        footprintKnown_ = true;
+    }
+    in.footprintDigest = footprintDigest_;
+    return footprint_;
+}
+
+// Captures what the pass reads and runs it.
+bool TickScheduler::captureAndRun(Loupe& L, CaptureSource& screen, const PassInputs& in,
+                                  const ScreenRegion& footprint, bool contentChanged) {
+    const int width = screen.screenWidth();
+    const int height = screen.screenHeight();
+    bool captured =
+        policy_ == PassPolicy::SkipUnchanged ? screen.captureRegion(footprint) : screen.capture();
+    if (captured && (screen.screenWidth() != width || screen.screenHeight() != height)) {
+        // The screen changed size: the region was worked out for the old one.
+        captured = screen.capture();
+    }
+    const std::uint64_t shownBefore = shownDigest(L.ui);
+    if (!captured || !runSamplingPass(L, screen.image(), in.pointerX, in.pointerY)) {
+        gate_.reset();
+        return false;
+    }
+    ++passCount_;
+    gate_.passRan(in, contentChanged, shownBefore, shownDigest(L.ui));
+    return true;
+}
+
+bool TickScheduler::keysPolled(Loupe& L, KeyState q, KeyState w) {
+    const bool acted = keysMayAct(q, w, lastQ_, lastW_);
+    lastQ_ = q;
+    lastW_ = w;
+    pollKeys(L, q, w);
+    if (acted) {
+        stateChanged();
+    }
+    return acted;
+}
+
+}  // namespace hueloupe
