@@ -129,6 +129,8 @@ private:
     QCheckBox* makeCheckBox(const char* name, Control& model, QWidget* parent);
     QPushButton* makeButton(const char* name, const Control& model, QWidget* parent);
     void mirror(QWidget* widget, const Control& model, ControlKind kind, bool autoSize = false);
+    // The widget made for this control of the model (null for a control without one).
+    QWidget* widgetOf(const Control& model) const;
 
     void reportFailedPass(const QString& why);
     void mirrorModel();

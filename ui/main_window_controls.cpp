@@ -40,6 +40,15 @@ QString checkBoxStyle() {
 
 }  // namespace
 
+QWidget* MainWindow::widgetOf(const Control& model) const {
+    for (const ControlMirror& m : mirrors_) {
+        if (m.model == &model) {
+            return m.widget;
+        }
+    }
+    return nullptr;
+}
+
 void MainWindow::mirror(QWidget* widget, const Control& model, ControlKind kind, bool autoSize) {
     ControlMirror m;
     m.widget = widget;
@@ -185,24 +194,27 @@ void MainWindow::buildNoisePanel() {
     auto& ui = L_.ui;
     QWidget* panel = makePanel("noisePanel", ui.noisePanel);
     makeImage("noiseView", ui.noiseView, ImageView::Fit::Actual, panel);
-    const std::pair<const char*, Control*> tracks[] = {{"noiseAveragingBar", &ui.noiseAveragingBar},
-                                                       {"noiseScaleBar", &ui.noiseScaleBar}};
-    for (const auto& [name, model] : tracks) {
+    const struct {
+        const char* name;
+        Control* model;
+        QString tip;
+    } tracks[] = {{"noiseAveragingBar", &ui.noiseAveragingBar, tr("Noise averaging length")},
+                  {"noiseScaleBar", &ui.noiseScaleBar, tr("Noise full scale")}};
+    for (const auto& track : tracks) {
         auto* slider = new QSlider(Qt::Horizontal, panel);
-        slider->setObjectName(QLatin1String(name));
+        slider->setObjectName(QLatin1String(track.name));
         slider->setFocusPolicy(Qt::NoFocus);
         slider->setPageStep(1);
-        mirror(slider, *model, ControlKind::TrackBar);
+        slider->setToolTip(track.tip);
+        mirror(slider, *track.model, ControlKind::TrackBar);
     }
-    panel->findChild<QSlider*>(QStringLiteral("noiseAveragingBar"))
-        ->setToolTip(tr("Noise averaging length"));
-    panel->findChild<QSlider*>(QStringLiteral("noiseScaleBar"))->setToolTip(tr("Noise full scale"));
     for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
         makeLabel(ch.labelName, ui.*ch.label, arialFont(12), panel);
     }
 }
 
 void MainWindow::wireHandlers() {
+    auto& ui = L_.ui;
     // Every handler runs on the model; the window then shows the result.
     using Plain = void (*)(Loupe&);
     using Mouse = void (*)(Loupe&, const MouseInput&);
@@ -222,14 +234,14 @@ void MainWindow::wireHandlers() {
         source_.pointerMayHaveMoved();
         return source_.pointer(at.rx(), at.ry());
     };
-    auto route = [this, nativePointer](const char* name,
+    auto route = [this, nativePointer](const Control& model,
                                        MouseRouter::Mode mode = MouseRouter::Mode::Consume) {
-        auto* router = new MouseRouter(findChild<QWidget*>(QLatin1String(name)), mode);
+        auto* router = new MouseRouter(widgetOf(model), mode);
         router->setNativePointer(nativePointer);
         return router;
     };
 
-    MouseRouter* sampleBars = route("sampleView");
+    MouseRouter* sampleBars = route(ui.sampleView);
     connect(sampleBars, &MouseRouter::doubleClicked, this, run(&switchToLineMode));
     connect(sampleBars, &MouseRouter::mouseDown, this, [this](const MouseInput& m) {
         onSampleViewPress(L_.sampleBars, L_.st.points, L_.ui, m);
@@ -240,9 +252,9 @@ void MainWindow::wireHandlers() {
         sync();
     });
     // The strips beside the plot act like the plot.
-    for (const char* name : {"plotView", "hueStripView", "scaledHueStripView",
-                             "saturationStripView", "zoneStripView"}) {
-        MouseRouter* plot = route(name);
+    for (const Control* strip : {&ui.plotView, &ui.hueStripView, &ui.scaledHueStripView,
+                                 &ui.saturationStripView, &ui.zoneStripView}) {
+        MouseRouter* plot = route(*strip);
         connect(plot, &MouseRouter::doubleClicked, this, run(&switchToMultiPatchMode));
         connect(plot, &MouseRouter::mouseDown, this, [this](const MouseInput& m) {
             onPlotPress(L_.plot, L_.ui.mainWindow, m);
@@ -274,7 +286,7 @@ void MainWindow::wireHandlers() {
         sync();
     });
 
-    MouseRouter* magnifier = route("magnifierView");
+    MouseRouter* magnifier = route(ui.magnifierView);
     connect(magnifier, &MouseRouter::doubleClicked, this, [this] {
         onMagnifierDoubleClick(L_.magnifier, lineMode(L_.ui));
         sync();
@@ -283,27 +295,27 @@ void MainWindow::wireHandlers() {
         onMagnifierPress(L_.magnifier, m);
         sync();
     });
-    MouseRouter* noise = route("noiseView");
+    MouseRouter* noise = route(ui.noiseView);
     connect(noise, &MouseRouter::clicked, this, [this] {
         onNoiseViewClick(L_.plot, L_.ui);
         sync();
     });
     connect(noise, &MouseRouter::doubleClicked, this, run(&switchLowerPanel));
 
-    for (const char* name : {"rgbReadoutLabel", "colourReadoutLabel"}) {
-        MouseRouter* readout = route(name);
+    for (const Control* label : {&ui.rgbReadoutLabel, &ui.colourReadoutLabel}) {
+        MouseRouter* readout = route(*label);
         connect(readout, &MouseRouter::doubleClicked, this, run(&clearPicksOrToggleDots));
         connect(readout, &MouseRouter::mouseDown, this, runMouse(&onReadoutPress));
     }
-    MouseRouter* help = route("helpLabel");
+    MouseRouter* help = route(ui.helpLabel);
     connect(help, &MouseRouter::clicked, this, [this] { openHelp(); });
     connect(help, &MouseRouter::doubleClicked, this, run(&clearPicksOrToggleDots));
-    for (const char* name :
-         {"xCoordinatesLabel", "yCoordinatesLabel", "segmentLabel", "selectionLabel"}) {
-        connect(route(name), &MouseRouter::doubleClicked, this, run(&switchLowerPanel));
+    for (const Control* label :
+         {&ui.xCoordinatesLabel, &ui.yCoordinatesLabel, &ui.segmentLabel, &ui.selectionLabel}) {
+        connect(route(*label), &MouseRouter::doubleClicked, this, run(&switchLowerPanel));
     }
     for (int i = 0; i < static_cast<int>(plot::kNoiseSlotCount); ++i) {
-        MouseRouter* label = route(plot::kNoiseChannels[static_cast<std::size_t>(i)].labelName);
+        MouseRouter* label = route(ui.*plot::kNoiseChannels[static_cast<std::size_t>(i)].label);
         connect(label, &MouseRouter::clicked, this, [this, i] {
             noiseLabelClick(L_, i);
             sync();
@@ -311,7 +323,7 @@ void MainWindow::wireHandlers() {
         connect(label, &MouseRouter::doubleClicked, this, run(&switchLowerPanel));
     }
 
-    MouseRouter* bar = route("foldedBar");
+    MouseRouter* bar = route(ui.foldedBar);
     connect(bar, &MouseRouter::clicked, this, [this] {
         unfoldMainWindow(L_.ui);
         sync();
@@ -323,10 +335,10 @@ void MainWindow::wireHandlers() {
         }
     });
 
-    connect(findChild<QPushButton*>(QStringLiteral("averageAddButton")), &QPushButton::clicked,
-            this, [this] { averageAdd(); });
+    connect(qobject_cast<QPushButton*>(widgetOf(ui.averageAddButton)), &QPushButton::clicked, this,
+            [this] { averageAdd(); });
     // "X" is watched, not taken: the button still shows itself pressed.
-    MouseRouter* remove = route("averageDeleteButton", MouseRouter::Mode::Observe);
+    MouseRouter* remove = route(ui.averageDeleteButton, MouseRouter::Mode::Observe);
     connect(remove, &MouseRouter::mouseDown, this, [this](const MouseInput& m) {
         onAverageDeletePress(L_.averaging, L_.ui, m);
         sync();
@@ -337,9 +349,10 @@ void MainWindow::wireHandlers() {
     });
     const Plain logAppend = [](Loupe& L) { onLogAppend(L.log, logInputs(L), L.ui.logSaveButton); };
     const Plain logSave = [](Loupe& L) { onLogSave(L.log, L.ui.logSaveButton); };
-    for (const auto& [name, handler] : {std::pair<const char*, Plain>{"logAppendButton", logAppend},
-                                        std::pair<const char*, Plain>{"logSaveButton", logSave}}) {
-        connect(findChild<QPushButton*>(QLatin1String(name)), &QPushButton::clicked, this,
+    for (const auto& [button, handler] :
+         {std::pair<const Control*, Plain>{&ui.logAppendButton, logAppend},
+          std::pair<const Control*, Plain>{&ui.logSaveButton, logSave}}) {
+        connect(qobject_cast<QPushButton*>(widgetOf(*button)), &QPushButton::clicked, this,
                 [this, handler = handler] {
                     handler(L_);
                     showLogMessage();
@@ -354,43 +367,35 @@ void MainWindow::wireCheckBoxes() {
     auto& ui = L_.ui;
     // The user's toggle goes through the one path by which a box changes: the model takes
     // the new state and the box's change handler runs.
-    auto onToggle = [this](const char* name, Control& model) {
-        connect(findChild<QCheckBox*>(QLatin1String(name)), &QCheckBox::toggled, this,
+    auto onToggle = [this](Control& model) {
+        connect(qobject_cast<QCheckBox*>(widgetOf(model)), &QCheckBox::toggled, this,
                 [this, &model](bool checked) {
                     setCheckBox(L_, model, checked);
                     sync();
                 });
     };
-    const std::pair<const char*, Control*> boxes[] = {
-        {"luminanceBox", &ui.luminanceBox},
-        {"rgbBox", &ui.rgbBox},
-        {"hueBox", &ui.hueBox},
-        {"fitCurveBox", &ui.fitCurveBox},
-    };
-    for (const auto& [name, model] : boxes) {
-        onToggle(name, *model);
+    for (Control* box : {&ui.luminanceBox, &ui.rgbBox, &ui.hueBox, &ui.fitCurveBox}) {
+        onToggle(*box);
     }
     for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
-        onToggle(ch.boxName, ui.*ch.box);
+        onToggle(ui.*ch.box);
     }
-    auto* lumRes = new MouseRouter(findChild<QWidget*>(QStringLiteral("fitCurveBox")),
-                                   MouseRouter::Mode::Observe);
+    auto* lumRes = new MouseRouter(widgetOf(ui.fitCurveBox), MouseRouter::Mode::Observe);
     connect(lumRes, &MouseRouter::mouseDown, this, [this](const MouseInput& m) {
         onFitCurveBoxPress(L_.plot, m);
         sync();
     });
 
-    auto onSlide = [this](const char* name, Control& model,
-                          void (*handler)(PlotView&, const Control&)) {
-        connect(findChild<QSlider*>(QLatin1String(name)), &QSlider::valueChanged, this,
+    auto onSlide = [this](Control& model, void (*handler)(PlotView&, const Control&)) {
+        connect(qobject_cast<QSlider*>(widgetOf(model)), &QSlider::valueChanged, this,
                 [this, &model, handler](int position) {
                     model.position = position;
                     handler(L_.plot, model);
                     sync();
                 });
     };
-    onSlide("noiseAveragingBar", ui.noiseAveragingBar, &onNoiseAveragingChange);
-    onSlide("noiseScaleBar", ui.noiseScaleBar, &onNoiseScaleChange);
+    onSlide(ui.noiseAveragingBar, &onNoiseAveragingChange);
+    onSlide(ui.noiseScaleBar, &onNoiseScaleChange);
 }
 
 }  // namespace hueloupe
