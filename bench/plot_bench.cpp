@@ -71,7 +71,7 @@ std::unique_ptr<Loupe> makeLoupe(bool linePlaced) {
     ui.luminanceBox.checked = true;
     ui.fitCurveBox.checked = true;
     ui.noiseLuminanceBox.checked = true;
-    L->st.views.lowerPanel = 1;
+    L->st.views.lowerPanel = hueloupe::LowerPanel::Noise;
     hueloupe::drawGraticule(L->scope, scopeAxes(*L));
     auto& p = L->st.points;
     if (linePlaced) {

@@ -73,10 +73,14 @@ struct PatchStatistics {
     PatchArray neighbourDistance{};
 };
 
+// The panel under the readouts: the magnifier with the coordinates, or (in line mode only) the
+// noise readouts.
+enum class LowerPanel { Magnifier, Noise };
+
 // View modes and window values.
 struct ViewModes {
     std::int32_t colourModel = 0;
-    std::int32_t lowerPanel = 0;
+    LowerPanel lowerPanel = LowerPanel::Magnifier;
 };
 
 // The fixed set of colour records.

@@ -119,7 +119,8 @@ void onMagnifierPress(MagnifierView& view, const MouseInput& m) {
     if (!m.right) {
         return;
     }
-    view.mode = view.mode == 1 ? 2 : 1;
+    view.shows =
+        view.shows == MagnifierShows::Pixels ? MagnifierShows::Swatches : MagnifierShows::Pixels;
 }
 
 }  // namespace hueloupe

@@ -112,7 +112,7 @@ ScreenRegion passFootprint(const Loupe& L, int pointerX, int pointerY, int width
     if (validIndex(selected)) {
         // The selected patch is sampled again, also past count.
         region.push_back(patchRect(g, at.x(selected), at.y(selected)));
-        if (L.magnifier.mode == 1) {
+        if (L.magnifier.shows == MagnifierShows::Pixels) {
             const int mx = at.x(selected) - kMagnifierCells / 2;
             const int my = at.y(selected) - kMagnifierCells / 2;
             region.push_back(ScreenRect{mx, my, kMagnifierCells, kMagnifierCells});

@@ -341,7 +341,7 @@ void runPatchLoop(Loupe& L) {
         finishPatchStatistics(s.stats, i, g.count);
         drawPatchMeanBars(L.sampleBars, bars, i);
         if (selected) {
-            if (L.magnifier.mode == 2 && i > 0) {
+            if (L.magnifier.shows == MagnifierShows::Swatches && i > 0) {
                 drawMagnifierSwatch(L.magnifier, L.ui.magnifierView, s.stats, L.averaging, i);
             }
             drawSelectedLevelLines(L.sampleBars, bars, i);

@@ -126,7 +126,7 @@ void drawSampleBarSample(SampleBarView& bars, const SampleBarInputs& in, const S
     const int z = zoomOf(in);
     const int x1 = patchIndex * kPatchColumnWidth + kBarInset + sampleColumn * z;
     const int x2 = x1 + z;
-    if (bars.mode == 1) {
+    if (bars.style == SampleBarStyle::Samples) {
         const double rowsPerLevel = bars.levelScale;
         const SampleBarChecks c = in.shown;
         // Every sample of a column J draws into the same x range: the column shows the spread.
@@ -158,10 +158,9 @@ void drawPatchMeanBars(SampleBarView& bars, const SampleBarInputs& in, int patch
     }
     BgraBitmap& bmp = bars.picture;
     const auto& st = in.stats;
-    const int view = bars.mode;
     const int x = patchIndex * kPatchColumnWidth + kBarInset;
     const int x2 = (patchIndex + 1) * kPatchColumnWidth - 1;
-    if (view == 2 || view == 3) {
+    if (bars.style != SampleBarStyle::Samples) {
         const double rowsPerLevel = bars.levelScale;
         const SampleBarChecks c = in.shown;
         auto bar = [&](int level, BgraPixel colour) {
@@ -181,7 +180,8 @@ void drawPatchMeanBars(SampleBarView& bars, const SampleBarInputs& in, int patch
             bar(wholeSaturationLevel(st.meanSaturation[patchIndex]), kMagenta);
         }
     }
-    const bool markersHere = (view == 2 && patchIndex == in.selected) || view == 3;
+    const bool markersHere = (bars.style == SampleBarStyle::Means && patchIndex == in.selected) ||
+                             bars.style == SampleBarStyle::MeansEveryMarker;
     if (markersHere && in.averaging.additions > 0 && patchIndex > 0) {
         drawAveragingMarkers(bmp, in, patchIndex, x, x2, bars.levelScale, 4);
     }

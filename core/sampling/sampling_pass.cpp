@@ -51,7 +51,7 @@ void startSampleBarPicture(Loupe& L) {
 void drawMagnifierPixelGrid(Loupe& L) {
     const auto& points = L.st.points;
     const int i = points.selected;
-    if (L.magnifier.mode == 1 && i >= 0 && i <= kMaxPointIndex) {
+    if (L.magnifier.shows == MagnifierShows::Pixels && i >= 0 && i <= kMaxPointIndex) {
         drawMagnifierGrid(L.magnifier, L.ui.magnifierView, L.st.capture.screenPicture, points.x[i],
                           points.y[i], lineMode(L.ui));
     }
@@ -155,7 +155,7 @@ PlotInputs plotInputs(Loupe& L) {
             .axes = scopeAxes(L),
             .colourModel = s.views.colourModel,
             .display = L.display,
-            .noisePanel = s.views.lowerPanel == 1,
+            .noisePanel = s.views.lowerPanel == LowerPanel::Noise,
             .takingSnapshot = L.averaging.takingSnapshot};
 }
 

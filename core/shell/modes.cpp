@@ -81,7 +81,7 @@ void placeLineModeStrips(Loupe& L) {
 
 void switchToLineMode(Loupe& L) {
     auto& ui = L.ui;
-    L.st.views.lowerPanel = 1;
+    L.st.views.lowerPanel = LowerPanel::Noise;
     switchLowerPanel(L);
     ui.plotView.top = 0;
     ui.plotView.left = 0;
@@ -108,7 +108,7 @@ void switchToLineMode(Loupe& L) {
 
 void switchToMultiPatchMode(Loupe& L) {
     auto& ui = L.ui;
-    L.st.views.lowerPanel = 1;
+    L.st.views.lowerPanel = LowerPanel::Noise;
     switchLowerPanel(L);
     ui.hueStripView.visible = false;
     ui.scaledHueStripView.visible = false;
@@ -133,15 +133,12 @@ void switchToMultiPatchMode(Loupe& L) {
 
 void switchLowerPanel(Loupe& L) {
     auto& v = L.st.views;
-    v.lowerPanel = v.lowerPanel == 0 ? 1 : 0;
-    if (!lineMode(L.ui)) {
-        v.lowerPanel = 0;
-    }
-    if (v.lowerPanel == 0) {
-        showMagnifierPanel(L);
-    }
-    if (v.lowerPanel == 1) {
+    const bool noise = v.lowerPanel == LowerPanel::Magnifier && lineMode(L.ui);
+    v.lowerPanel = noise ? LowerPanel::Noise : LowerPanel::Magnifier;
+    if (noise) {
         showNoisePanel(L);
+    } else {
+        showMagnifierPanel(L);
     }
     uncheckNoiseBoxes(L);
 }

@@ -110,9 +110,16 @@ void onSampleViewPress(SampleBarView& bars, Points& p, WindowModel& ui, const Mo
         showPickCount(ui, p);
     }
     if (m.right) {
-        int& view = bars.mode;
-        if (view >= 1 && view <= 3) {
-            view = view % 3 + 1;
+        switch (bars.style) {
+            case SampleBarStyle::Samples:
+                bars.style = SampleBarStyle::Means;
+                break;
+            case SampleBarStyle::Means:
+                bars.style = SampleBarStyle::MeansEveryMarker;
+                break;
+            case SampleBarStyle::MeansEveryMarker:
+                bars.style = SampleBarStyle::Samples;
+                break;
         }
     }
     if (m.middle) {

@@ -171,8 +171,8 @@ void defineWindows(WindowModel& ui) {
 void setDefaults(ScopeView& scope, SampleBarView& bars, MagnifierView& magnifier) {
     scope.backgroundGrey = 0;
     scope.overlayOpacity = 180;
-    bars.mode = 1;
-    magnifier.mode = 1;
+    bars.style = SampleBarStyle::Samples;
+    magnifier.shows = MagnifierShows::Pixels;
     magnifier.zoom = 1;
     scope.width = 1200;
     scope.height = 1200;
@@ -236,7 +236,7 @@ void startUp(Loupe& L, int screenWidth, int screenHeight) {
     drawGraticule(L.scope, scopeAxes(L));
     drawZoneStrip(L.strips, ui.zoneStripView, kLevelSpan);
     clearLabels(ui);
-    s.views.lowerPanel = 0;
+    s.views.lowerPanel = LowerPanel::Magnifier;
     // We capture the whole screen at its native size (not scaled into the work area). The
     // capture buffer itself belongs to the screen source, which allocates it once.
     setStartGeometry(L, screenWidth, screenHeight);

@@ -291,7 +291,7 @@ TEST(MouseOnPanels, MagnifierDoubleClickCyclesItsZoomInMultiPatchMode) {
     test::doubleClick(f.child("magnifierView"));
     EXPECT_EQ(f.L.magnifier.zoom, 1);
     test::press(f.child("magnifierView"), Qt::RightButton);
-    EXPECT_EQ(f.L.magnifier.mode, 2);
+    EXPECT_EQ(f.L.magnifier.shows, MagnifierShows::Swatches);
 }
 
 // Opening a URL is intercepted: a text browser takes the file URLs the window opens (its

@@ -29,7 +29,7 @@ struct WideFrame {
         }
         L->ui.luminanceBox.checked = true;
         L->ui.noiseLuminanceBox.checked = true;
-        L->st.views.lowerPanel = 1;
+        L->st.views.lowerPanel = LowerPanel::Noise;
         attach(*L, screen);
         setSegment(*L, 0, 2, 12000, 2);
         L->plot.line.lumaSum = 125.0L * 11999;  // mid level 125 from the previous frame

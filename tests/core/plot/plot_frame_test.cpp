@@ -32,7 +32,7 @@ TEST(PlotFrame, EndMarkerOfPointTwoLiesOverTheCursorMarker) {
 
 TEST(PlotFrame, BitmapsAreShownOnTheirImages) {
     auto L = makePlotLoupe(400);
-    L->st.views.lowerPanel = 1;
+    L->st.views.lowerPanel = LowerPanel::Noise;
     SyntheticScreen screen(400, 280, 200, 30, 30);
     attach(*L, screen);
     setSegment(*L, 10, 100, 390, 100);

@@ -28,7 +28,7 @@ struct PixelFrame {
     int nLast = 0;
 
     explicit PixelFrame(int len) : L(makePlotLoupe(400)), screen(len + 5, 10), length(len) {
-        L->st.views.lowerPanel = 1;
+        L->st.views.lowerPanel = LowerPanel::Noise;
         L->plot.noise.noiseWindow = 10;
         L->plot.noise.noiseLimit = 20;
     }
@@ -234,9 +234,9 @@ TEST(PlotLineStatistics, MagnifierPanelKeepsSumsAtZeroButStillCountsPeaks) {
     const int g100 = greyForLevel(100);
     const int g110 = greyForLevel(110);
     int peaks[2] = {0, 0};
-    for (const int indvis : {0, 1}) {
+    for (const LowerPanel panel : {LowerPanel::Magnifier, LowerPanel::Noise}) {
         PixelFrame f(200);
-        f.L->st.views.lowerPanel = indvis;
+        f.L->st.views.lowerPanel = panel;
         f.paint([&](int x, int& r, int& g, int& b) {
             r = x % 2 == 0 ? g100 : g110;
             g = b = x % 2 == 0 ? 30 : 60;  // saturated: saturation swings too
@@ -247,13 +247,13 @@ TEST(PlotLineStatistics, MagnifierPanelKeepsSumsAtZeroButStillCountsPeaks) {
         const double sums = n.sumSqLuma + n.sumSqRed + n.sumSqGreen + n.sumSqBlue + n.sumSqCb +
                             n.sumSqCr + n.sumSqSaturation + P.lumaNoiseHistogram[5] +
                             P.redNoiseHistogram[5];
-        if (indvis == 0) {
+        if (panel == LowerPanel::Magnifier) {
             EXPECT_EQ(sums, 0);
         } else {
             EXPECT_GT(sums, 0);
         }
         EXPECT_GT(n.lumaPeakCount + n.saturationPeakCount, 0);
-        peaks[indvis] = n.lumaPeakCount * 1000 + n.saturationPeakCount;
+        peaks[static_cast<int>(panel)] = n.lumaPeakCount * 1000 + n.saturationPeakCount;
     }
     EXPECT_EQ(peaks[0], peaks[1]);
 }

@@ -24,7 +24,7 @@ struct NoiseFrame {
     SyntheticScreen screen{600, 10};
 
     explicit NoiseFrame(int c) : L(makePlotLoupe(400)) {
-        L->st.views.lowerPanel = 1;
+        L->st.views.lowerPanel = LowerPanel::Noise;
         L->plot.noise.noiseWindow = 10;
         L->plot.noise.noiseLimit = 20;
         attach(*L, screen);
@@ -41,16 +41,16 @@ TEST(PlotNoise, DoesNothingWithoutAFullWindowALineOrTheNoisePanel) {
         const char* what;
         int c;
         int n;
-        int indvis;
+        LowerPanel panel;
     };
     const Case cases[] = {
-        {"no sample beyond the window", 100, 10, 1},
-        {"no line", 0, 50, 1},
-        {"magnifier panel shown", 100, 50, 0},
+        {"no sample beyond the window", 100, 10, LowerPanel::Noise},
+        {"no line", 0, 50, LowerPanel::Noise},
+        {"magnifier panel shown", 100, 50, LowerPanel::Magnifier},
     };
     for (const Case& c : cases) {
         NoiseFrame f(c.c);
-        f.L->st.views.lowerPanel = c.indvis;
+        f.L->st.views.lowerPanel = c.panel;
         f.noise().sumSqLuma = 900;
         f.noise().lumaPeakCount = 4;
         f.noise().noiseLuma = 1.5;

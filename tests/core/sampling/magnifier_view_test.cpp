@@ -155,7 +155,7 @@ TEST(MagnifierSwatch, PatchMeanAgainstAveragingSetMean) {
     for (const int count : {0, 2}) {
         Loupe L;
         setUpWindows(L);
-        L.magnifier.mode = 2;
+        L.magnifier.shows = MagnifierShows::Swatches;
         placePoint(L, 1, 8, 8);
         L.st.points.selected = 1;
         L.averaging.additions = count;
@@ -186,7 +186,7 @@ TEST(MagnifierSwatch, NothingDrawnKeepsTheLastPicture) {
         const BgraBitmap& first = magnifier(L, SyntheticScreen(16, 16, 10, 20, 30), 8, 8);
         const BgraBitmap before = first;
         const auto generation = L.ui.magnifierView.generation;
-        L.magnifier.mode = 2;
+        L.magnifier.shows = MagnifierShows::Swatches;
         const BgraBitmap& after = magnifier(L, SyntheticScreen(16, 16, 200, 100, 50), 8, 8);
         EXPECT_EQ(L.ui.magnifierView.generation, generation) << select;
         EXPECT_EQ(after.getPixel(40, 40), before.getPixel(40, 40)) << select;
@@ -218,11 +218,11 @@ TEST(MagnifierHandlers, RightButtonTogglesTheView) {
     MagnifierView view;
     onMagnifierPress(view, MouseInput{.left = true});
     onMagnifierPress(view, MouseInput{.middle = true});
-    EXPECT_EQ(view.mode, 1);
+    EXPECT_EQ(view.shows, MagnifierShows::Pixels);
     onMagnifierPress(view, MouseInput{.right = true});
-    EXPECT_EQ(view.mode, 2);
+    EXPECT_EQ(view.shows, MagnifierShows::Swatches);
     onMagnifierPress(view, MouseInput{.left = true, .right = true});
-    EXPECT_EQ(view.mode, 1);
+    EXPECT_EQ(view.shows, MagnifierShows::Pixels);
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ TEST(PassFootprint, PointerPatchMagnifierAndPointsAtZoomTen) {
     Loupe L;
     L.ui.plotView.visible = false;  // multi-patch mode
     L.magnifier.zoom = 10;
-    L.magnifier.mode = 1;
+    L.magnifier.shows = MagnifierShows::Pixels;
     L.st.points.count = 1;
     L.st.points.x[1] = 600;
     L.st.points.y[1] = 400;

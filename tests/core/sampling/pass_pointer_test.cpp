@@ -144,7 +144,7 @@ TEST(PassMemory, RepeatedPassesDoNotGrow) {
     L.ui.rgbBox.checked = true;
     L.ui.hueBox.checked = true;
     L.ui.fitCurveBox.checked = true;
-    L.sampleBars.mode = 3;
+    L.sampleBars.style = SampleBarStyle::MeansEveryMarker;
     L.magnifier.zoom = 2;
     SyntheticScreen screen(200, 150);
     for (int y = 0; y < 150; ++y) {

@@ -112,18 +112,18 @@ TEST(SampleBarFrame, ColumnZeroBracketWhenNoPatchInRangeIsSelected) {
 // B and C.1: one uniform patch (200, 100, 50) in every view. Its levels: red 200, green 100,
 // blue 50, first channel 117, hue 124.87 degrees = level 88, relative chroma 41.97 % = 107.
 
-BgraBitmap uniformPatchView(int view) {
+BgraBitmap uniformPatchView(SampleBarStyle view) {
     Loupe L;
     setUpWindows(L);
     checkAll(L);
-    L.sampleBars.mode = view;
+    L.sampleBars.style = view;
     L.st.points.selected = 5;  // nothing selected: no level lines over the bars
     pass(L, SyntheticScreen(16, 16, 200, 100, 50), 8, 8);
     return L.sampleBars.picture;
 }
 
 TEST(SampleBarView, UniformPatchInViewOne) {
-    const BgraBitmap b = uniformPatchView(1);
+    const BgraBitmap b = uniformPatchView(SampleBarStyle::Samples);
     struct Mark {
         int row;  // 258 - level; the mark covers this row and the one above
         BgraPixel colour;
@@ -155,8 +155,8 @@ TEST(SampleBarView, UniformPatchInViewOne) {
 // With equal samples each mark sits on the row of the mean bar, so the views agree pixel by
 // pixel when the averaging set is empty.
 TEST(SampleBarView, UniformPatchMeansInViewsTwoAndThreeMatchViewOne) {
-    const BgraBitmap one = uniformPatchView(1);
-    for (const int view : {2, 3}) {
+    const BgraBitmap one = uniformPatchView(SampleBarStyle::Samples);
+    for (const SampleBarStyle view : {SampleBarStyle::Means, SampleBarStyle::MeansEveryMarker}) {
         const BgraBitmap b = uniformPatchView(view);
         ASSERT_EQ(b.width(), one.width());
         int differing = 0;
@@ -165,7 +165,7 @@ TEST(SampleBarView, UniformPatchMeansInViewsTwoAndThreeMatchViewOne) {
                 differing += b.getPixel(x, y) != one.getPixel(x, y);
             }
         }
-        EXPECT_EQ(differing, 0) << "view " << view;
+        EXPECT_EQ(differing, 0) << "view " << static_cast<int>(view) + 1;
         EXPECT_EQ(b.getPixel(3, 58), kRed);
     }
 }
@@ -177,15 +177,15 @@ TEST(SampleBarView, ViewOneSpreadsSamplesByColumn) {
     screen.set(7, 8, 150, 0, 0);
     screen.set(8, 7, 200, 0, 0);  // column J = 1: red 200 twice
     screen.set(8, 8, 200, 0, 0);
-    for (const int view : {1, 2}) {
+    for (const SampleBarStyle view : {SampleBarStyle::Samples, SampleBarStyle::Means}) {
         Loupe L;
         setUpWindows(L);
         L.ui.rgbBox.checked = true;
-        L.sampleBars.mode = view;
+        L.sampleBars.style = view;
         L.st.points.selected = 5;
         pass(L, screen, 8, 8);
         const BgraBitmap& b = L.sampleBars.picture;
-        if (view == 1) {
+        if (view == SampleBarStyle::Samples) {
             EXPECT_EQ(b.getPixel(3, 158), kRed);
             EXPECT_EQ(b.getPixel(12, 108), kRed);
             EXPECT_EQ(b.getPixel(13, 108), kBlack);
@@ -246,13 +246,13 @@ TEST(SampleBarView, OnePixelThumbnailIsOneCell) {
 // C.2, C.7: the averaging set in the bar view
 
 struct AverageCase {
-    int view;
+    SampleBarStyle view;
     bool column1;
     bool column2;
 };
 
 void PrintTo(const AverageCase& c, std::ostream* os) {
-    *os << "view " << c.view;
+    *os << "view " << static_cast<int>(c.view) + 1;
 }
 
 class AveragingMarkersTest : public ::testing::TestWithParam<AverageCase> {};
@@ -265,7 +265,7 @@ TEST_P(AveragingMarkersTest, MarkersAppearInTheRightColumns) {
     Loupe L;
     setUpWindows(L);
     L.ui.rgbBox.checked = true;
-    L.sampleBars.mode = c.view;
+    L.sampleBars.style = c.view;
     placePoint(L, 1, 4, 4);
     placePoint(L, 2, 8, 8);
     L.st.points.selected = 1;
@@ -301,9 +301,10 @@ TEST_P(AveragingMarkersTest, MarkersAppearInTheRightColumns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryView, AveragingMarkersTest,
-                         ::testing::Values(AverageCase{1, false, false},
-                                           AverageCase{2, true, false},
-                                           AverageCase{3, true, true}));
+                         ::testing::Values(AverageCase{SampleBarStyle::Samples, false, false},
+                                           AverageCase{SampleBarStyle::Means, true, false},
+                                           AverageCase{SampleBarStyle::MeansEveryMarker, true,
+                                                       true}));
 
 // ---------------------------------------------------------------------------------------------
 // C.4, C.6, C.8: the selected patch

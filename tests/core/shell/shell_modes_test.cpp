@@ -63,7 +63,7 @@ TEST_F(Modes, LineModeEmptiesThePickListAndHidesTheLogButtons) {
     ASSERT_EQ(ui.plotView.canvas.height(), ui.plotView.height);
     EXPECT_EQ(ui.plotView.canvas.getPixel(5, 5), BGRA(0, 0, 0));
     EXPECT_EQ(ui.magnifierPanel.visible, true);
-    EXPECT_EQ(L.st.views.lowerPanel, 0);
+    EXPECT_EQ(L.st.views.lowerPanel, LowerPanel::Magnifier);
 }
 
 TEST_F(Modes, LineModeLimitsTheWindowWidth) {
@@ -138,7 +138,7 @@ TEST_F(Modes, NoisePanelCannotBeShownInMultiPatchMode) {
     switchToMultiPatchMode(L);
     for (int i = 0; i < 2; ++i) {
         switchLowerPanel(L);
-        EXPECT_EQ(L.st.views.lowerPanel, 0);
+        EXPECT_EQ(L.st.views.lowerPanel, LowerPanel::Magnifier);
         EXPECT_TRUE(L.ui.magnifierPanel.visible);
         EXPECT_FALSE(L.ui.noisePanel.visible);
         EXPECT_TRUE(L.plot.noise.showHistogram);
@@ -154,7 +154,7 @@ TEST_F(Modes, PanelSwitchAlternatesInLineModeAndClearsAllNoiseBoxesButHue) {
     }
     switchLowerPanel(L);
     const auto& ui = L.ui;
-    EXPECT_EQ(L.st.views.lowerPanel, 1);
+    EXPECT_EQ(L.st.views.lowerPanel, LowerPanel::Noise);
     EXPECT_TRUE(ui.noisePanel.visible);
     EXPECT_FALSE(ui.magnifierPanel.visible);
     EXPECT_EQ(ui.noisePanel.left, 201);
@@ -167,7 +167,7 @@ TEST_F(Modes, PanelSwitchAlternatesInLineModeAndClearsAllNoiseBoxesButHue) {
 
     L.ui.noiseRedBox.checked = true;
     switchLowerPanel(L);
-    EXPECT_EQ(L.st.views.lowerPanel, 0);
+    EXPECT_EQ(L.st.views.lowerPanel, LowerPanel::Magnifier);
     EXPECT_TRUE(ui.magnifierPanel.visible);
     EXPECT_FALSE(ui.noisePanel.visible);
     EXPECT_TRUE(L.plot.noise.showHistogram);

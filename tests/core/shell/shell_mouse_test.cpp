@@ -94,13 +94,15 @@ TEST_F(Mouse, LeftClickSelectsThePatchUnderThePointer) {
 }
 
 TEST_F(Mouse, RightClickCyclesTheSampleViewAndLeavesOtherValues) {
+    using S = SampleBarStyle;
     struct Case {
-        int from, to;
+        S from, to;
     };
-    for (const Case c : {Case{1, 2}, Case{2, 3}, Case{3, 1}, Case{0, 0}, Case{7, 7}}) {
-        L.sampleBars.mode = c.from;
+    for (const Case c : {Case{S::Samples, S::Means}, Case{S::Means, S::MeansEveryMarker},
+                         Case{S::MeansEveryMarker, S::Samples}}) {
+        L.sampleBars.style = c.from;
         onSampleViewPress(L.sampleBars, L.st.points, L.ui, right());
-        EXPECT_EQ(L.sampleBars.mode, c.to);
+        EXPECT_EQ(L.sampleBars.style, c.to);
     }
 }
 
@@ -130,7 +132,7 @@ TEST_F(Mouse, FlagsOfOnePressActIndependently) {
     onSampleViewPress(L.sampleBars, L.st.points, L.ui,
                       {.left = true, .right = true, .middle = true, .shift = true, .x = 30});
     EXPECT_EQ(L.st.points.selected, 1);
-    EXPECT_EQ(L.sampleBars.mode, 2);
+    EXPECT_EQ(L.sampleBars.style, SampleBarStyle::Means);
     EXPECT_EQ(L.ui.mainWindow.width, 285);
     EXPECT_EQ(L.ui.mainWindow.height, 106);
 }

@@ -63,12 +63,10 @@ inline std::string brokenViewModes(const Loupe& L) {
     SOAK_REQUIRE(m.zoom == 1 || m.zoom == 2 || m.zoom == 4 || m.zoom == 10 ||
                  m.zoom == kOnePixelZoom);
     SOAK_REQUIRE(!lineMode(ui) || m.zoom == 10);
-    SOAK_REQUIRE(L.sampleBars.mode >= 1 && L.sampleBars.mode <= 3);
-    SOAK_REQUIRE(m.mode == 1 || m.mode == 2);
     SOAK_REQUIRE(v.colourModel >= 0 && v.colourModel <= 2);
-    SOAK_REQUIRE(v.lowerPanel == 0 || (v.lowerPanel == 1 && lineMode(ui)));
-    SOAK_REQUIRE(ui.magnifierPanel.visible == (v.lowerPanel == 0) &&
-                 ui.noisePanel.visible == (v.lowerPanel == 1));
+    SOAK_REQUIRE(v.lowerPanel == LowerPanel::Magnifier || lineMode(ui));
+    SOAK_REQUIRE(ui.magnifierPanel.visible == (v.lowerPanel == LowerPanel::Magnifier) &&
+                 ui.noisePanel.visible == (v.lowerPanel == LowerPanel::Noise));
     SOAK_REQUIRE(L.scope.zoom >= 1 && L.scope.zoom <= 4);
     SOAK_REQUIRE(L.plot.noise.noiseWindow == 10 * ui.noiseAveragingBar.position &&
                  L.plot.noise.noiseWindow >= 10 && L.plot.noise.noiseWindow <= 100);
@@ -181,7 +179,7 @@ inline std::string brokenAfterPass(const Loupe& L, const PassInput& in) {
     if (!lineMode(ui) && scopeShown(ui)) {
         SOAK_REQUIRE(sameSize(ui.scopeView.canvas, ui.scopeView));
     }
-    if (L.magnifier.mode == 1) {
+    if (L.magnifier.shows == MagnifierShows::Pixels) {
         SOAK_REQUIRE(sameSize(L.magnifier.picture, ui.magnifierView) &&
                      sameSize(ui.magnifierView.canvas, ui.magnifierView));
     }
