@@ -1,8 +1,8 @@
 // The driver of a long run of random use: one Loupe, two synthetic screens, a pointer and a
 // seeded random sequence of user actions fed to the real handlers, with the program's timer
-// ticks in between. This file holds the tick and the bookkeeping; the user actions are defined
-// in soak_actions.h and the scripted sequences in soak_scripts.h (soak_actions.h is the header
-// to include).
+// ticks in between, run by the program's own tick (TickScheduler) on a synthetic screen source.
+// This file holds the tick and the bookkeeping; the user actions are defined in soak_actions.h and
+// the scripted sequences in soak_scripts.h (soak_actions.h is the header to include).
 #pragma once
 
 #include <algorithm>
@@ -21,13 +21,14 @@
 #include "core/model/input.h"
 #include "core/model/loupe.h"
 #include "core/sampling/averaging_set.h"
+#include "core/sampling/capture_source.h"
 #include "core/sampling/pass_footprint.h"
-#include "core/sampling/pass_gate.h"
 #include "core/sampling/sampling_pass.h"
 #include "core/shell/keyboard.h"
 #include "core/shell/layout.h"
 #include "core/shell/overlay.h"
 #include "core/shell/start_up.h"
+#include "core/shell/tick_scheduler.h"
 #include "core/soak/soak_checks.h"
 #include "support/synthetic_screen.h"
 
@@ -110,7 +111,9 @@ public:
           small_(SyntheticScreen::patterned(kSmallScreenWidth, kSmallScreenHeight,
                                             static_cast<std::uint32_t>(seed >> 32))),
           loupe_(std::make_unique<Loupe>()),
-          L(*loupe_) {
+          L(*loupe_),
+          source_(*this),
+          scheduler_(mode.skipUnchanged ? PassPolicy::SkipUnchanged : PassPolicy::EveryTick) {
         L.log.setDirectory(logDir);
         // The clock of the run's ticks names the kept logs, so twin runs keep the same files.
         L.log.setClock([this] { return tickTime(); });
@@ -245,18 +248,23 @@ private:
     // counts the action; the detail (a key, a size) goes into the history only.
     template <typename F>
     void act(const char* name, F&& f, const std::string& detail = {}) {
+        note(name, detail);
+        scheduler_.stateChanged();
+        f();
+        followGeometry();
+    }
+
+    // Counts and remembers an action or a timer event.
+    void note(const char* name, const std::string& detail = {}) {
         const std::string line = detail.empty() ? std::string(name) : name + (" " + detail);
         history_.push_back(line);
         if (history_.size() > 24) {
             history_.pop_front();
         }
         ++counts_[name];
-        ++stateRevision_;
         if (trace_) {
             std::fprintf(stderr, "soak: %s\n", line.c_str());
         }
-        f();
-        followGeometry();
     }
 
     void fail(const std::string& what) {
@@ -281,61 +289,35 @@ private:
 
     // --- the tick's parts --------------------------------------------------------------------
 
-    // The tick's pass: skipped, in the skipping mode, when the gate finds nothing it reads
-    // changed. Passes run by actions ("+", a pick at a new place) always run, as in the ui.
-    void tickPass() {
-        if (!mode_.skipUnchanged) {
-            runPass();
-            return;
+    // The tick's pass, as the program's timer runs it: skipped, in the skipping mode, when the
+    // pass gate finds nothing it reads changed.
+    void tickPass() { afterPass(scheduler_.tick(L, source_)); }
+
+    // Passes run by actions ("+", a pick at a new place) always run, as in the ui.
+    void runPass() { afterPass(scheduler_.passNow(L, source_)); }
+
+    void afterPass(PassOutcome outcome) {
+        switch (outcome) {
+            case PassOutcome::Skipped:
+                ++passesSkipped_;
+                return;
+            case PassOutcome::Threw:
+                fail("a pass threw: " + scheduler_.error());
+                return;
+            case PassOutcome::CaptureFailed:
+                if (!source_.failing) {
+                    fail("getFromScreen refused a valid picture");
+                }
+                return;
+            case PassOutcome::Ran:
+                break;
         }
-        const ScreenRegion footprint = currentFootprint();
-        const PassInputs in = gateInputs(footprint);
-        if (!gate_.passNeeded(in, contentChanged(footprint))) {
-            ++passesSkipped_;
-            return;
-        }
-        runPass();
-    }
-
-    ScreenRegion currentFootprint() const {
-        return passFootprint(L, pointerX_, pointerY_, screen().width, screen().height);
-    }
-
-    PassInputs gateInputs(const ScreenRegion& footprint) const {
-        return PassInputs{true, pointerX_, pointerY_, stateRevision_, regionDigest(footprint)};
-    }
-
-    // As the X11 source answers: a change the footprint does not touch is forgotten once asked.
-    bool contentChanged(const ScreenRegion& footprint) {
-        const bool changed = screenReplaced() || intersectsAny(damaged_, footprint);
-        if (!changed) {
-            damaged_.clear();
-        }
-        return changed;
-    }
-
-    bool screenReplaced() const { return capturedSmallScreen_ != onSmallScreen_; }
-
-    void runPass() {
-        noteReachedBeforePass();
-        const PassInput in{screen().width, screen().height, pointerX_, pointerY_};
-        const ScreenRegion footprint = currentFootprint();
-        const PassInputs gateIn = gateInputs(footprint);
-        const bool changed = contentChanged(footprint);
-        damaged_.clear();
-        capturedSmallScreen_ = onSmallScreen_;
-        const std::uint64_t shownBefore = shownDigest(L.ui);
-        const ScreenImage frame = mode_.regionsOnly ? stageRegions(footprint) : screen().image();
-        const bool ran = runSamplingPass(L, frame, pointerX_, pointerY_);
-        if (mode_.regionsOnly) {
-            unstageRegions(footprint);
-        }
-        if (!ran) {
-            fail("getFromScreen refused a valid picture");
+        if (source_.failing) {
+            fail("a pass ran without a picture");
             return;
         }
         ++passesRun_;
-        gate_.passRan(gateIn, changed, shownBefore, shownDigest(L.ui));
+        noteReachedBeforePass();
         if (logRowRequested_) {
             logRowRequested_ = false;
             // Points placed or cleared, or another model, since the last header: the row
@@ -346,6 +328,7 @@ private:
             }
             ++logRows_;
         }
+        const PassInput in{screen().width, screen().height, pointerX_, pointerY_};
         const std::string broken = brokenAfterPass(L, in);
         if (!broken.empty()) {
             fail("after a pass: " + broken);
@@ -353,34 +336,87 @@ private:
         noteReachedPlot();
     }
 
+    bool screenReplaced() const { return capturedSmallScreen_ != onSmallScreen_; }
+
+    // A tick whose capture fails: the source hands over no valid picture, which the pass
+    // refuses; the next tick tries again.
     void failedCapture() {
-        act("failed capture", [this] {
-            if (runSamplingPass(L, ScreenImage{}, pointerX_, pointerY_)) {
-                fail("a pass ran without a picture");
-            }
-        });
-        gate_.reset();
+        note("failed capture");
+        source_.failing = true;
+        tickPass();
+        source_.failing = false;
     }
 
-    // The staged picture: the screen inverted, with the footprint's real pixels copied in.
-    ScreenImage stageRegions(const ScreenRegion& footprint) {
+    // The screen as the X11 source with DAMAGE shows it to the tick: the pointer where the run
+    // put it, a change the footprint does not touch forgotten once asked, and (in the partial
+    // capture mode) a picture whose pixels are real only inside the region last asked about.
+    class Source : public CaptureSource {
+    public:
+        explicit Source(SoakRun& run) : run_(run) {}
+
+        bool capture() override { return grab(asked_); }
+        bool captureRegion(const ScreenRegion& region) override { return grab(region); }
+        bool contentChanged(const ScreenRegion& region) override {
+            asked_ = region;
+            const bool changed = run_.screenReplaced() || intersectsAny(run_.damaged_, region);
+            if (!changed) {
+                run_.damaged_.clear();
+            }
+            return changed;
+        }
+        ScreenImage image() const override {
+            if (failing) {
+                return ScreenImage{};
+            }
+            return run_.mode_.regionsOnly ? run_.stagedImage() : run_.screen().image();
+        }
+        int screenWidth() const override { return run_.screen().width; }
+        int screenHeight() const override { return run_.screen().height; }
+        bool pointer(int& x, int& y) override {
+            x = run_.pointerX_;
+            y = run_.pointerY_;
+            return true;
+        }
+
+        bool failing = false;  // this tick's capture hands over no valid picture
+
+    private:
+        bool grab(const ScreenRegion& region) {
+            run_.damaged_.clear();
+            run_.capturedSmallScreen_ = run_.onSmallScreen_;
+            if (run_.mode_.regionsOnly && !failing) {
+                run_.stageRegions(region);
+            }
+            return true;
+        }
+
+        SoakRun& run_;
+        ScreenRegion asked_;
+    };
+
+    // The staged picture: the screen inverted, with the footprint's real pixels copied in (the
+    // last footprint's inverted again first).
+    void stageRegions(const ScreenRegion& footprint) {
         const ScreenImage real = screen().image();
         const auto size = static_cast<std::size_t>(real.width) * real.height;
         if (staged_.size() != size || stagedSmall_ != onSmallScreen_) {
             staged_.resize(size);
             stagedSmall_ = onSmallScreen_;
             copyRect(real, ScreenRect{0, 0, real.width, real.height}, true);
+        } else {
+            for (const ScreenRect& r : stagedRegion_) {
+                copyRect(real, r, true);
+            }
         }
         for (const ScreenRect& r : footprint) {
             copyRect(real, r, false);
         }
-        return ScreenImage{staged_.data(), real.width, real.height, real.width};
+        stagedRegion_ = footprint;
     }
 
-    void unstageRegions(const ScreenRegion& footprint) {
-        for (const ScreenRect& r : footprint) {
-            copyRect(screen().image(), r, true);
-        }
+    ScreenImage stagedImage() const {
+        const ScreenImage real = screen().image();
+        return ScreenImage{staged_.data(), real.width, real.height, real.width};
     }
 
     void copyRect(const ScreenImage& real, const ScreenRect& r, bool inverted) {
@@ -424,14 +460,9 @@ private:
         if (q < 0) {
             notePick();
         }
-        const std::uint64_t revision = stateRevision_;
-        act("key poll", [&] { pollKeys(L, q, w); });
-        // As in the ui: keys that are up and unchanged change nothing.
-        if (!keysMayAct(q, w, lastQ_, lastW_)) {
-            stateRevision_ = revision;
-        }
-        lastQ_ = q;
-        lastW_ = w;
+        note("key poll");
+        scheduler_.keysPolled(L, q, w);
+        followGeometry();
     }
 
     void runFadeTimer() {
@@ -610,14 +641,13 @@ private:
         logHeaderModel_ = currentLogModel();
     }
 
-    PassGate gate_;
-    std::uint64_t stateRevision_ = 0;
     ScreenRegion damaged_;
     bool capturedSmallScreen_ = true;  // no capture yet: the screen counts as replaced
-    KeyState lastQ_ = 0;
-    KeyState lastW_ = 0;
     std::vector<std::uint32_t> staged_;
     bool stagedSmall_ = false;
+    ScreenRegion stagedRegion_;
+    Source source_;
+    TickScheduler scheduler_;
     int passesRun_ = 0;
     int passesSkipped_ = 0;
 };
