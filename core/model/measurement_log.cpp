@@ -511,4 +511,11 @@ void writeLogRow(MeasurementLog& log, const LogInputs& in) {
                                                      : logDataRow(in));
 }
 
+void answerLogRequest(MeasurementLog& log, const LogInputs& in) {
+    if (log.rowPending) {
+        writeLogRow(log, in);
+    }
+    log.rowPending = false;
+}
+
 }  // namespace hueloupe

@@ -183,6 +183,9 @@ void onLogSave(MeasurementLog& log, Control& saveButton);
 // Writes one data row (the pass calls it while rowPending is set), after a new header block when
 // the points or the colour model changed since the last header.
 void writeLogRow(MeasurementLog& log, const LogInputs& in);
+// The sampling pass's log step: the row "Add" asked for is written with this pass's statistics,
+// and the request ends with the pass that answered it (one row per press).
+void answerLogRequest(MeasurementLog& log, const LogInputs& in);
 // The header line and the data row for the given check boxes, model names and statistics (each
 // with its line feed).
 std::string logHeaderLine(const LogInputs& in);

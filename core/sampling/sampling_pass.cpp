@@ -118,10 +118,8 @@ void showScopePicture(Loupe& L) {
     }
 }
 
-void writePendingLogRow(Loupe& L) {
-    if (L.log.rowPending) {
-        writeLogRow(L.log, logInputs(L));
-    }
+void writeRequestedLogRow(Loupe& L) {
+    answerLogRequest(L.log, logInputs(L));
 }
 
 // The line plot samples the picture itself, along the segment between its two end points.
@@ -130,11 +128,6 @@ void drawLinePlot(Loupe& L) {
     if (points.lineStart != points.lineEnd && points.count > 0 && lineMode(L.ui)) {
         drawPlotFrame(L.plot, plotInputs(L));
     }
-}
-
-// One row per press of "Add": the request ends with the pass that answered it.
-void clearLogRequest(Loupe& L) {
-    L.log.rowPending = false;
 }
 
 void showSampleBarPicture(Loupe& L) {
@@ -178,10 +171,9 @@ bool runSamplingPass(Loupe& L, const ScreenImage& screen, int pointerX, int poin
     drawHighlightedPoints(L);
     addPendingAveragingEntry(L);
     showScopePicture(L);
-    writePendingLogRow(L);
+    writeRequestedLogRow(L);
     drawLinePlot(L);
     releaseScreenPicture(L);
-    clearLogRequest(L);
     showSampleBarPicture(L);
     return true;
 }

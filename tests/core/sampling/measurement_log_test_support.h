@@ -1,5 +1,5 @@
 // Helpers of the measurement log tests: a temporary directory, file reading, a Loupe with
-// hand-set patch statistics, and the log steps of one sampling pass.
+// hand-set patch statistics, and the pass's own log step run on them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -124,12 +124,9 @@ inline void pressSave(Loupe& L) {
     onLogSave(L.log, L.ui.logSaveButton);
 }
 
-// The log steps of one sampling pass: a requested row is written, then the request is cleared.
+// The log step of one sampling pass, on the hand-set statistics.
 inline void runLogStepsOfPass(Loupe& L) {
-    if (L.log.rowPending) {
-        writeLogRow(L.log, logInputs(L));
-    }
-    L.log.rowPending = false;
+    answerLogRequest(L.log, logInputs(L));
 }
 
 }  // namespace hueloupe::logtest
