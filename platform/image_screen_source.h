@@ -38,7 +38,7 @@ public:
     std::string name() const override { return "image"; }
 
     void setPointer(int x, int y);
-    // -128 down, 0 up; both keys start up.
+    // Both keys start up.
     void setKeyState(PolledKey key, KeyState state);
     // The one key that keyHeld() reports down (0: none).
     void setHeldKeyCode(std::uint32_t nativeKeyCode) { heldKeyCode_ = nativeKeyCode; }
@@ -49,8 +49,8 @@ private:
     int height_ = 0;
     int pointerX_ = 0;
     int pointerY_ = 0;
-    KeyState keyQ_ = 0;
-    KeyState keyW_ = 0;
+    KeyState keyQ_ = KeyState::Up;
+    KeyState keyW_ = KeyState::Up;
     std::uint32_t heldKeyCode_ = 0;
 };
 

@@ -104,9 +104,9 @@ public:
     // The X11 poll sees the keys while a window of the tool has focus; global shortcuts, where
     // the desktop offers them, from anywhere.
     KeyState keyState(PolledKey key) override {
-        const KeyState shortcut = shortcuts_ ? shortcuts_->keys().poll(key) : KeyState{0};
+        const KeyState shortcut = shortcuts_ ? shortcuts_->keys().poll(key) : KeyState::Up;
         const KeyState x11 = x11_->keyState(key);
-        return shortcut != 0 ? shortcut : x11;
+        return keyIsDown(shortcut) ? shortcut : x11;
     }
 
     std::string name() const override {

@@ -26,7 +26,7 @@ public:
     // A hint from the tool's own windows: the pointer moved over them, which a source that is
     // told of moves rather than asking for them may not hear of; the next pointer() asks.
     virtual void pointerMayHaveMoved() {}
-    // Down/up state of a pick key: -128 down, 0 up (the poll's contract). Down while the
+    // Down/up state of a pick key. Down while the
     // plain key is held (unless plain keys are off) or its chord is held, and once after a
     // press that went up again before this poll.
     virtual KeyState keyState(PolledKey key) = 0;

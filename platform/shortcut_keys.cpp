@@ -34,7 +34,7 @@ KeyState ShortcutKeys::poll(PolledKey key) {
         down = k.unseen.front();
         k.unseen.pop_front();
     }
-    return down ? KeyState{-128} : KeyState{0};
+    return down ? KeyState::Down : KeyState::Up;
 }
 
 void ShortcutKeys::Key::note(bool down) {

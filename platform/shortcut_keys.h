@@ -19,7 +19,7 @@ class ShortcutKeys {
 public:
     void activated(PolledKey key);
     void deactivated(PolledKey key);
-    // -128 while the shortcut is held, or once after a press that no poll has seen; else 0.
+    // Down while the shortcut is held, or once after a press that no poll has seen; else up.
     KeyState poll(PolledKey key);
 
 private:

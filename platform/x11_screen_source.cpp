@@ -290,7 +290,7 @@ public:
     KeyState keyState(PolledKey key) override {
         // Read on every poll: a chord pressed and released since the last one is seen once.
         const KeyState chord = chordKeys_.poll(key);
-        const KeyState plain = plainKeys_ ? plainKeyState(key) : KeyState{0};
+        const KeyState plain = plainKeys_ ? plainKeyState(key) : KeyState::Up;
         return keyIsDown(chord) ? chord : plain;
     }
 
@@ -343,7 +343,7 @@ public:
 private:
     // The plain key as the keymap shows it.
     KeyState plainKeyState(PolledKey key) {
-        constexpr KeyState kUp = 0;
+        constexpr KeyState kUp = KeyState::Up;
         const auto now = std::chrono::steady_clock::now();
         const auto keymapRecent = [&] { return keymapFresh_ && now - keymapTime_ <= kKeymapReuse; };
         // The usual case, read with the pointer at the start of the tick: no call into Xlib.
@@ -399,8 +399,8 @@ private:
     }
 
     KeyState keyIn(KeyCode code) const {
-        constexpr KeyState kUp = 0;
-        constexpr KeyState kDown = -128;
+        constexpr KeyState kUp = KeyState::Up;
+        constexpr KeyState kDown = KeyState::Down;
         if (code == 0) {
             return kUp;
         }

@@ -130,8 +130,6 @@ void MainWindow::buildControls() {
     scopeRotationControl_->setStep(15);
     mirror(scopeRotationControl_, ui.scopeRotationControl, ControlKind::UpDown);
 
-    makeLabel("keyStateLabel", ui.keyStateLabel, arialFont(12), this);
-
     auto* minimize = makePanel("foldedBar", ui.foldedBar);
     minimize->setAutoFillBackground(true);
     QPalette green = minimize->palette();

@@ -6,15 +6,15 @@
 
 namespace hueloupe {
 
-// Key state as the poll sees it: -128 / -127 down (untoggled / toggled), 0 / 1 up. The platform
-// maps its own key query onto these four values; any other value counts as neither.
-using KeyState = std::int16_t;
+// A polled key as the tick sees it: up, down, or not known (the query could not tell; such a
+// poll neither picks nor re-arms the pick latch).
+enum class KeyState : std::uint8_t { Up, Down, Unknown };
 
 constexpr bool keyIsDown(KeyState k) {
-    return k == -128 || k == -127;
+    return k == KeyState::Down;
 }
 constexpr bool keyIsUp(KeyState k) {
-    return k == 0 || k == 1;
+    return k == KeyState::Up;
 }
 
 struct MouseInput {

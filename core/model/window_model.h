@@ -86,7 +86,6 @@ struct WindowModel {
     Control noiseLuminanceLabel, noiseRedLabel, noiseGreenLabel, noiseBlueLabel, noiseCbLabel,
         noiseCrLabel, noiseSaturationLabel, noiseHueLabel;
     Control scopeRotationControl;
-    Control keyStateLabel;
     Control foldedBar;
 
     bool samplingTimerOn = true;

@@ -19,7 +19,7 @@ void PassGate::passRan(const PassInputs& in, bool contentChanged, std::uint64_t 
 }
 
 bool keysMayAct(KeyState q, KeyState w, KeyState lastQ, KeyState lastW) {
-    return q < 0 || w < 0 || q != lastQ || w != lastW;
+    return keyIsDown(q) || keyIsDown(w) || q != lastQ || w != lastW;
 }
 
 namespace {
@@ -99,7 +99,7 @@ std::uint64_t shownDigest(const WindowModel& ui) {
                              &ui.noiseBlueLabel,     &ui.noiseCbLabel,
                              &ui.noiseCrLabel,       &ui.noiseSaturationLabel,
                              &ui.noiseHueLabel,      &ui.scopeRotationControl,
-                             &ui.keyStateLabel,      &ui.foldedBar}) {
+                             &ui.foldedBar}) {
         d.add(*c);
     }
     d.add(static_cast<std::uint64_t>(ui.samplingTimerOn) | ui.splashTimerOn << 1 |

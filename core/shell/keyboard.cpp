@@ -15,10 +15,6 @@ namespace {
 // The margin around the patch columns of the sample bar view.
 constexpr int kPatchMargin = 30;
 
-bool isPickKey(const std::string& key) {
-    return key == "q" || key == "yy" || key == "a";
-}
-
 // Stores the pointer as the next point (the 52nd and later overwrite point 51).
 void pick(Loupe& L) {
     auto& p = L.st.points;
@@ -65,13 +61,20 @@ void toggleDisplayValues(Loupe& L) {
     setCaptions(L.ui, L.st.colours.sampleRecord.modelName, d.shown());
 }
 
-void runKeyCommand(Loupe& L, const std::string& key) {
+KeyCommand typedKeyCommand(const std::string& key) {
+    if (key == "q" || key == "a") {
+        return KeyCommand::Pick;
+    }
+    return key == "d" ? KeyCommand::SwitchValues : KeyCommand::Other;
+}
+
+void runKeyCommand(Loupe& L, KeyCommand command) {
     auto& p = L.st.points;
     L.ui.focusMainRequested = true;
-    if (key == "d") {
+    if (command == KeyCommand::SwitchValues) {
         toggleDisplayValues(L);
     }
-    const bool pickKey = isPickKey(key);
+    const bool pickKey = command == KeyCommand::Pick;
     // In line mode a third pick starts a new line; the latch stays armed for the pick below.
     if (pickKey && p.pickKeyReleased && lineMode(L.ui) && p.count > 1) {
         clearPickList(p, L.ui, L.log);
@@ -95,7 +98,7 @@ void clearPicksOrToggleDots(Loupe& L) {
 }
 
 void onMainKeyPress(Loupe& L, const std::string& key) {
-    runKeyCommand(L, key);
+    runKeyCommand(L, typedKeyCommand(key));
 }
 
 void onMainKeyRelease(Points& points) {

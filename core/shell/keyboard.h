@@ -13,10 +13,15 @@ namespace hueloupe {
 
 struct Loupe;
 
-// The command interpreter every key path ends in. The pick keys are exactly "q", "yy" (the
-// polled Q key) and "a"; "d" switches between signal and display values; every other key only
+// What a key asks for: a pick (the typed q or a, the polled Q, the chords and shortcuts), the
+// switch between signal and display values (the typed d), or nothing of its own.
+enum class KeyCommand { Pick, SwitchValues, Other };
+
+// The command of a typed character: exactly "q" and "a" pick, "d" switches the values.
+KeyCommand typedKeyCommand(const std::string& key);
+// The command interpreter every key path ends in. Every command, also one of no use of its own,
 // re-evaluates the window width, logAppendButton and the line's end points.
-void runKeyCommand(Loupe& L, const std::string& key);
+void runKeyCommand(Loupe& L, KeyCommand command);
 // Switches the models between the signal's values and the colour the monitors show (the typed
 // key "d"); the captions say " / display" while display values are shown.
 void toggleDisplayValues(Loupe& L);

@@ -107,8 +107,6 @@ void defineFormControls(WindowModel& ui) {
     ui.scopeRotationControl.maxPosition = 360;
     ui.scopeRotationControl.position = 0;
 
-    place(ui.keyStateLabel, 504, 176, 43, 16);
-    ui.keyStateLabel.visible = false;
     place(ui.foldedBar, 624, 40, 200, 72);
     ui.foldedBar.visible = false;
 }
@@ -266,7 +264,7 @@ void startUp(Loupe& L, int screenWidth, int screenHeight) {
 
 void pollKeys(Loupe& L, KeyState q, KeyState w) {
     if (keyIsDown(q)) {
-        runKeyCommand(L, "yy");
+        runKeyCommand(L, KeyCommand::Pick);
     }
     if (keyIsUp(q)) {
         L.st.points.pickKeyReleased = true;
@@ -274,7 +272,6 @@ void pollKeys(Loupe& L, KeyState q, KeyState w) {
     if (keyIsDown(w)) {
         clearPicksOrToggleDots(L);
     }
-    L.ui.keyStateLabel.caption = std::to_string(w);
 }
 
 void endSplash(Loupe& L) {

@@ -82,8 +82,8 @@ private:
 
     std::uint64_t stateRevision_ = 0;
     std::uint64_t passCount_ = 0;
-    KeyState lastQ_ = 0;
-    KeyState lastW_ = 0;
+    KeyState lastQ_ = KeyState::Up;
+    KeyState lastW_ = KeyState::Up;
 };
 
 }  // namespace hueloupe

@@ -254,10 +254,11 @@ TEST_F(X11Capture, PointerAndKeysFollowTheReportedEventsBesideAnEventLoop) {
         SCOPED_TRACE(keyName);
         settle();
         ASSERT_TRUE(keyDown(keyName));
-        EXPECT_TRUE(waitUntil([&] { return tick() && source->keyState(key) == -128; }, 5s));
+        EXPECT_TRUE(
+            waitUntil([&] { return tick() && source->keyState(key) == KeyState::Down; }, 5s));
         settle();
         ASSERT_TRUE(keyUp(keyName));
-        EXPECT_TRUE(waitUntil([&] { return tick() && source->keyState(key) == 0; }, 5s));
+        EXPECT_TRUE(waitUntil([&] { return tick() && source->keyState(key) == KeyState::Up; }, 5s));
     }
 }
 
@@ -291,12 +292,12 @@ TEST_F(X11Capture, PolledKeysFollowTheKeyboard) {
     for (const Case& c :
          {Case{"q", PolledKey::Q, PolledKey::W}, Case{"w", PolledKey::W, PolledKey::Q}}) {
         SCOPED_TRACE(c.keyName);
-        EXPECT_EQ(source->keyState(c.key), 0);
+        EXPECT_EQ(source->keyState(c.key), KeyState::Up);
         ASSERT_TRUE(keyDown(c.keyName));
-        EXPECT_TRUE(waitUntil([&] { return source->keyState(c.key) == -128; }, 5s));
-        EXPECT_EQ(source->keyState(c.other), 0);
+        EXPECT_TRUE(waitUntil([&] { return source->keyState(c.key) == KeyState::Down; }, 5s));
+        EXPECT_EQ(source->keyState(c.other), KeyState::Up);
         ASSERT_TRUE(keyUp(c.keyName));
-        EXPECT_TRUE(waitUntil([&] { return source->keyState(c.key) == 0; }, 5s));
+        EXPECT_TRUE(waitUntil([&] { return source->keyState(c.key) == KeyState::Up; }, 5s));
     }
 }
 
@@ -325,23 +326,23 @@ TEST_F(X11Capture, PickChordsActAsTheKeysAndStayFromTheWindowInFront) {
         SCOPED_TRACE(chord);
         // Pressed and released between two ticks: still seen down once.
         ASSERT_TRUE(xdotool("key", chord).ok());
-        EXPECT_TRUE(waitUntil([&] { return poll(key) == -128; }, 5s));
-        EXPECT_EQ(poll(key), 0);
+        EXPECT_TRUE(waitUntil([&] { return poll(key) == KeyState::Down; }, 5s));
+        EXPECT_EQ(poll(key), KeyState::Up);
         // Held: down on every tick until it goes up.
         ASSERT_TRUE(xdotool("keydown", chord).ok());
-        EXPECT_TRUE(waitUntil([&] { return poll(key) == -128; }, 5s));
+        EXPECT_TRUE(waitUntil([&] { return poll(key) == KeyState::Down; }, 5s));
         std::this_thread::sleep_for(600ms);  // past the server's auto-repeat delay
-        EXPECT_EQ(poll(key), -128);
+        EXPECT_EQ(poll(key), KeyState::Down);
         ASSERT_TRUE(xdotool("keyup", chord).ok());
-        EXPECT_TRUE(waitUntil([&] { return poll(key) == 0; }, 5s));
+        EXPECT_TRUE(waitUntil([&] { return poll(key) == KeyState::Up; }, 5s));
     }
     EXPECT_EQ(front.typed(), "") << "a chord reached the window in front";
 
     ASSERT_TRUE(xdotool("key", "q").ok());
     ASSERT_TRUE(xdotool("key", "w").ok());
     for (int tick = 0; tick < 5; ++tick) {
-        EXPECT_EQ(poll(PolledKey::Q), 0);
-        EXPECT_EQ(poll(PolledKey::W), 0);
+        EXPECT_EQ(poll(PolledKey::Q), KeyState::Up);
+        EXPECT_EQ(poll(PolledKey::W), KeyState::Up);
         std::this_thread::sleep_for(20ms);
     }
     EXPECT_EQ(front.typed(), "qw");
@@ -383,7 +384,7 @@ TEST_F(X11Capture, AChordAnotherProgramHoldsIsSaidOnceAndTheOtherStillWorks) {
     EXPECT_TRUE(waitUntil(
         [&] {
             source->pointer(x, y);
-            return source->keyState(PolledKey::W) == -128;
+            return source->keyState(PolledKey::W) == KeyState::Down;
         },
         5s));
 }
@@ -432,7 +433,7 @@ TEST_F(X11Capture, LostServerFailsCapturesQuietlyAndReconnectsWhenItReturns) {
         EXPECT_FALSE(source->capture());
         EXPECT_FALSE(source->capture()) << "the retry";
         EXPECT_FALSE(source->pointer(x, y));
-        EXPECT_EQ(source->keyState(PolledKey::Q), 0);
+        EXPECT_EQ(source->keyState(PolledKey::Q), KeyState::Up);
     }
 
     ASSERT_EQ(xvfb().restart(), "");

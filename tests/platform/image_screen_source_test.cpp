@@ -180,17 +180,17 @@ TEST(ImageScreenSource, PointerStartsAtCentreAndMovesWhenSet) {
 
 TEST(ImageScreenSource, KeysStayUpUntilSetAndAreIndependent) {
     ImageScreenSource source(testPicture(2, 2));
-    EXPECT_EQ(source.keyState(PolledKey::Q), 0);
-    EXPECT_EQ(source.keyState(PolledKey::W), 0);
+    EXPECT_EQ(source.keyState(PolledKey::Q), KeyState::Up);
+    EXPECT_EQ(source.keyState(PolledKey::W), KeyState::Up);
 
-    source.setKeyState(PolledKey::Q, -128);
-    EXPECT_EQ(source.keyState(PolledKey::Q), -128);
-    EXPECT_EQ(source.keyState(PolledKey::W), 0);
+    source.setKeyState(PolledKey::Q, KeyState::Down);
+    EXPECT_EQ(source.keyState(PolledKey::Q), KeyState::Down);
+    EXPECT_EQ(source.keyState(PolledKey::W), KeyState::Up);
 
-    source.setKeyState(PolledKey::W, -128);
-    source.setKeyState(PolledKey::Q, 0);
-    EXPECT_EQ(source.keyState(PolledKey::Q), 0);
-    EXPECT_EQ(source.keyState(PolledKey::W), -128);
+    source.setKeyState(PolledKey::W, KeyState::Down);
+    source.setKeyState(PolledKey::Q, KeyState::Up);
+    EXPECT_EQ(source.keyState(PolledKey::Q), KeyState::Up);
+    EXPECT_EQ(source.keyState(PolledKey::W), KeyState::Down);
 }
 
 TEST(ImageScreenSource, RawPixelsAreUsedAsGivenOrRejectedWhenSizeMismatches) {

@@ -35,7 +35,7 @@ public:
     int screenWidth() const override { return 0; }
     int screenHeight() const override { return 0; }
     bool pointer(int&, int&) override { return false; }
-    KeyState keyState(PolledKey) override { return 0; }
+    KeyState keyState(PolledKey) override { return KeyState::Up; }
     std::string name() const override { return "x11"; }
 };
 

@@ -7,8 +7,8 @@
 namespace hueloupe {
 namespace {
 
-constexpr KeyState kDown = -128;
-constexpr KeyState kUp = 0;
+constexpr KeyState kDown = KeyState::Down;
+constexpr KeyState kUp = KeyState::Up;
 
 TEST(ShortcutKeys, HeldShortcutReadsDownUntilReleased) {
     ShortcutKeys keys;

@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
                                  &w.noiseBlueLabel,     &w.noiseCbLabel,
                                  &w.noiseCrLabel,       &w.noiseSaturationLabel,
                                  &w.noiseHueLabel,      &w.scopeRotationControl,
-                                 &w.keyStateLabel,      &w.foldedBar}) {
+                                 &w.foldedBar}) {
             addControl(d, *c);
         }
         char line[64];

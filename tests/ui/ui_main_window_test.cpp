@@ -296,7 +296,9 @@ public:
         y = 10;
         return true;
     }
-    KeyState keyState(PolledKey key) override { return key == PolledKey::W ? -128 : 0; }
+    KeyState keyState(PolledKey key) override {
+        return key == PolledKey::W ? KeyState::Down : KeyState::Up;
+    }
     std::string name() const override { return "failing"; }
 };
 

@@ -97,9 +97,9 @@ TEST(TickSkipping, PointerHandlerKeyAndScreenChangesBringThePassBack) {
          }},
         {"Q pressed",
          [](SkippingFixture& s) {
-             s.source.inner.setKeyState(PolledKey::Q, -128);
+             s.source.inner.setKeyState(PolledKey::Q, KeyState::Down);
              s.window->onSamplingTimer();  // the key is polled after the pass: it acts here
-             s.source.inner.setKeyState(PolledKey::Q, 0);
+             s.source.inner.setKeyState(PolledKey::Q, KeyState::Up);
          }},
     };
     for (const Case& c : cases) {
@@ -152,9 +152,9 @@ TEST(TickSkipping, StateFileFollowsEveryTickWithoutIdleWrites) {
     f.L.ui.luminanceBox.checked = !f.L.ui.luminanceBox.checked;
     f.window->sync();
     idle("a handler ran");
-    f.source.inner.setKeyState(PolledKey::Q, -128);
+    f.source.inner.setKeyState(PolledKey::Q, KeyState::Down);
     tick("Q down");
-    f.source.inner.setKeyState(PolledKey::Q, 0);
+    f.source.inner.setKeyState(PolledKey::Q, KeyState::Up);
     idle("Q up");
     f.window->showMessage(QStringLiteral("a passing note"));
     idle("a message shown");

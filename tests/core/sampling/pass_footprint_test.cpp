@@ -173,11 +173,14 @@ TEST(PassGate, RunsUntilARepeatChangedNothingThenWaitsForAChange) {
 }
 
 TEST(PassGate, KeysActWhileDownAndWhenTheirStateChanges) {
-    EXPECT_FALSE(keysMayAct(0, 0, 0, 0));
-    EXPECT_TRUE(keysMayAct(-128, 0, -128, 0));
-    EXPECT_TRUE(keysMayAct(0, -127, 0, -127));
-    EXPECT_TRUE(keysMayAct(0, 0, -128, 0));
-    EXPECT_TRUE(keysMayAct(1, 0, 0, 0));
+    constexpr KeyState up = KeyState::Up;
+    constexpr KeyState down = KeyState::Down;
+    EXPECT_FALSE(keysMayAct(up, up, up, up));
+    EXPECT_TRUE(keysMayAct(down, up, down, up));
+    EXPECT_TRUE(keysMayAct(up, down, up, down));
+    EXPECT_TRUE(keysMayAct(up, up, down, up));
+    EXPECT_TRUE(keysMayAct(KeyState::Unknown, up, up, up));
+    EXPECT_FALSE(keysMayAct(KeyState::Unknown, up, KeyState::Unknown, up));
 }
 
 }  // namespace

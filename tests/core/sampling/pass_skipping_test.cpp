@@ -106,7 +106,6 @@ std::string firstDifference(const WindowModel& a, const WindowModel& b) {
         {"noiseCrLabel", &WindowModel::noiseCrLabel},
         {"noiseSaturationLabel", &WindowModel::noiseSaturationLabel},
         {"noiseHueLabel", &WindowModel::noiseHueLabel},
-        {"keyStateLabel", &WindowModel::keyStateLabel},
         {"logAppendButton", &WindowModel::logAppendButton},
         {"logSaveButton", &WindowModel::logSaveButton},
         {"magnifierPanel", &WindowModel::magnifierPanel},
@@ -145,7 +144,6 @@ TEST_P(PassEquality, EveryTickShowsWhatTheFullPassOnTheWholeScreenShows) {
     reference.captureEvery = 1;
     reference.quietChance = 0.85;
     reference.pointerMoveChance = 0.3;
-    reference.steadyKeys = true;
     reference.repaintEvery = 3;
     PassMode tested = reference;
     tested.skipUnchanged = c.skipUnchanged;

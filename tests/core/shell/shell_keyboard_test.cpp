@@ -12,8 +12,8 @@
 namespace hueloupe {
 namespace {
 
-constexpr KeyState kDown = -128;
-constexpr KeyState kUp = 0;
+constexpr KeyState kDown = KeyState::Down;
+constexpr KeyState kUp = KeyState::Up;
 
 // After the splash: multi-patch mode, where points accumulate.
 struct MultiPatch : ::testing::Test {
@@ -54,27 +54,31 @@ TEST_F(MultiPatch, OnlyLowerCaseQAndAAndThePolledKeyPick) {
         const char* key;
         bool picks;
     };
-    const std::vector<Case> cases = {{"q", true},  {"a", true},  {"yy", true},
-                                     {"Q", false}, {"A", false}, {"y", false},
+    const std::vector<Case> cases = {{"q", true},  {"a", true},  {"Q", false},
+                                     {"A", false}, {"y", false}, {"yy", false},
                                      {"b", false}, {"", false},  {"qq", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("key \"") + c.key + "\"");
         const int before = L.st.points.count;
-        runKeyCommand(L, c.key);
+        onMainKeyPress(L, c.key);
         onMainKeyRelease(L.st.points);
         EXPECT_EQ(L.st.points.count, before + (c.picks ? 1 : 0));
     }
+    const int before = L.st.points.count;
+    pollKeys(L, KeyState::Down, KeyState::Up);
+    EXPECT_EQ(L.st.points.count, before + 1) << "the polled Q";
+    EXPECT_EQ(typedKeyCommand("d"), KeyCommand::SwitchValues);
 }
 
 TEST_F(MultiPatch, LatchAllowsOnePickUntilAKeyIsReleased) {
-    runKeyCommand(L, "q");
-    runKeyCommand(L, "a");
-    runKeyCommand(L, "yy");
+    onMainKeyPress(L, "q");
+    onMainKeyPress(L, "a");
+    runKeyCommand(L, KeyCommand::Pick);
     EXPECT_EQ(L.st.points.count, 1);
     EXPECT_FALSE(L.st.points.pickKeyReleased);
     onMainKeyRelease(L.st.points);
     EXPECT_TRUE(L.st.points.pickKeyReleased);
-    runKeyCommand(L, "a");
+    onMainKeyPress(L, "a");
     EXPECT_EQ(L.st.points.count, 2);
 }
 
@@ -158,15 +162,17 @@ TEST_F(MultiPatch, EveryKeyReevaluatesAddAndTheLineEnds) {
         int select2;
     };
     for (const Case c : {Case{0, false, 2}, Case{1, true, 0}, Case{2, true, 2}, Case{7, true, 2}}) {
-        for (const char* key : {"b", "A", "yy"}) {
-            SCOPED_TRACE(std::string(key) + " with " + std::to_string(c.points) + " points");
+        for (const KeyCommand command :
+             {typedKeyCommand("b"), typedKeyCommand("A"), KeyCommand::Pick}) {
+            SCOPED_TRACE("command " + std::to_string(static_cast<int>(command)) + " with " +
+                         std::to_string(c.points) + " points");
             L.st.points.count = c.points;
-            L.st.points.pickKeyReleased = false;  // "yy" arrives with the latch closed
+            L.st.points.pickKeyReleased = false;  // the pick arrives with the latch closed
             L.ui.logAppendButton.enabled = !c.appendEnabled;
             L.st.points.lineStart = 5;
             L.st.points.lineEnd = 5;
             L.ui.focusMainRequested = false;
-            runKeyCommand(L, key);
+            runKeyCommand(L, command);
             EXPECT_EQ(L.st.points.count, c.points);
             EXPECT_EQ(L.ui.logAppendButton.enabled, c.appendEnabled);
             EXPECT_EQ(L.st.points.lineStart, 1);
@@ -178,14 +184,14 @@ TEST_F(MultiPatch, EveryKeyReevaluatesAddAndTheLineEnds) {
 
 TEST_F(MultiPatch, NonPickKeyStillWidensTheWindow) {
     L.st.points.count = 20;
-    runKeyCommand(L, "x");
+    onMainKeyPress(L, "x");
     EXPECT_EQ(L.ui.mainWindow.width, 20 * 24 + 30);
 }
 
 TEST_F(MultiPatch, ClearCommandEmptiesThePickList) {
     typePick(1, 1);
     typePick(2, 2);
-    runKeyCommand(L, "q");  // a third point, and the latch stays closed
+    onMainKeyPress(L, "q");  // a third point, and the latch stays closed
     L.st.points.selected = 2;
     L.log.writeHeader = false;
     L.ui.sampleView.left = 4;
@@ -238,9 +244,9 @@ TEST_F(LineMode, LineRunsToThePointerThenBetweenTwoPointsThenRestarts) {
 TEST_F(LineMode, HeldKeyDoesNotRestartTheLine) {
     typePick(10, 10);
     typePick(20, 20);
-    runKeyCommand(L, "q");  // restart and first point
-    runKeyCommand(L, "q");  // the same press again: latch closed, no second restart
-    runKeyCommand(L, "b");
+    onMainKeyPress(L, "q");  // restart and first point
+    onMainKeyPress(L, "q");  // the same press again: latch closed, no second restart
+    onMainKeyPress(L, "b");
     EXPECT_EQ(L.st.points.count, 1);
 }
 

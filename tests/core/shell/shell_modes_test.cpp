@@ -19,7 +19,7 @@ struct Modes : ::testing::Test {
     void pickPoints(int n) {
         for (int i = 1; i <= n; ++i) {
             L.st.sample.pointerX = 10 * i;
-            runKeyCommand(L, "q");
+            onMainKeyPress(L, "q");
             onMainKeyRelease(L.st.points);
         }
     }
@@ -130,7 +130,7 @@ TEST_F(Modes, MultiPatchModeKeepsThePointsAndShowsTheLogButtons) {
     EXPECT_EQ(ui.mainWindow.caption, "hueLOUPE: multi patch mode / YCbCr / YCH, REC709");
     EXPECT_EQ(ui.overlayWindow.caption, ui.mainWindow.caption);
 
-    runKeyCommand(L, "b");
+    onMainKeyPress(L, "b");
     EXPECT_TRUE(L.ui.logAppendButton.enabled);
 }
 

@@ -15,10 +15,8 @@
 namespace hueloupe {
 namespace {
 
-constexpr KeyState kDown = -128;
-constexpr KeyState kDownToggled = -127;
-constexpr KeyState kUp = 0;
-constexpr KeyState kUpToggled = 1;
+constexpr KeyState kDown = KeyState::Down;
+constexpr KeyState kUp = KeyState::Up;
 
 struct Started : ::testing::Test {
     Loupe L;
@@ -43,8 +41,8 @@ TEST_F(Started, ShowsTheSplashTheReadoutsAndTheMagnifierOnly) {
     for (const auto& [name, hidden] : std::initializer_list<Named>{
              NAMED(noisePanel), NAMED(noiseAveragingBar), NAMED(noiseScaleBar),
              NAMED(logAppendButton), NAMED(logSaveButton), NAMED(scopeView),
-             NAMED(saturationStripView), NAMED(scopeRotationControl), NAMED(keyStateLabel),
-             NAMED(foldedBar), NAMED(noiseLuminanceBox), NAMED(noiseRedBox), NAMED(noiseGreenBox),
+             NAMED(saturationStripView), NAMED(scopeRotationControl), NAMED(foldedBar),
+             NAMED(noiseLuminanceBox), NAMED(noiseRedBox), NAMED(noiseGreenBox),
              NAMED(noiseBlueBox), NAMED(noiseSaturationBox), NAMED(noiseHueBox), NAMED(noiseCbBox),
              NAMED(noiseCrBox)}) {
         EXPECT_FALSE(hidden->visible) << name;
@@ -324,8 +322,8 @@ TEST_F(Started, HeldQPlacesOnePointPerPress) {
         int expectedPoints;
     };
     const std::vector<Poll> polls = {
-        {kDown, 10, 1},        {kDown, 20, 1}, {kDownToggled, 30, 1}, {kUp, 40, 1},
-        {kDownToggled, 50, 2}, {kDown, 60, 2}, {kUpToggled, 70, 2},   {kDown, 80, 3},
+        {kDown, 10, 1}, {kDown, 20, 1}, {kDown, 30, 1}, {kUp, 40, 1},
+        {kDown, 50, 2}, {kDown, 60, 2}, {kUp, 70, 2},   {kDown, 80, 3},
     };
     for (const auto& p : polls) {
         L.st.sample.pointerX = p.mouseX;
@@ -340,20 +338,18 @@ TEST_F(Started, HeldQPlacesOnePointPerPress) {
 TEST_F(Started, KeyStatesOtherThanUpDoNotRearmTheLatch) {
     endSplash(L);
     pollKeys(L, kDown, kUp);
-    pollKeys(L, 2, kUp);
+    pollKeys(L, KeyState::Unknown, kUp);
     pollKeys(L, kDown, kUp);
     EXPECT_EQ(L.st.points.count, 1);
 }
 
 TEST_F(Started, HeldWRepeatsItsCommandOnEveryPoll) {
     // Line mode: every poll with W down flips the dot mode, a poll with W up does not.
-    const std::vector<std::pair<KeyState, bool>> polls = {{kDown, true},        {kDown, false},
-                                                          {kDownToggled, true}, {kUp, true},
-                                                          {kUpToggled, true},   {kDown, false}};
+    const std::vector<std::pair<KeyState, bool>> polls = {
+        {kDown, true}, {kDown, false}, {kDown, true}, {kUp, true}, {kUp, true}, {kDown, false}};
     for (const auto& [w, dots] : polls) {
         pollKeys(L, kUp, w);
         EXPECT_EQ(L.plot.plotDots, dots);
-        EXPECT_EQ(L.ui.keyStateLabel.caption, std::to_string(w));
     }
 }
 
@@ -364,7 +360,7 @@ TEST_F(Started, WInMultiPatchModeClearsThePoints) {
         pollKeys(L, kUp, kUp);
     }
     ASSERT_EQ(L.st.points.count, 3);
-    pollKeys(L, kUp, kDownToggled);
+    pollKeys(L, kUp, kDown);
     EXPECT_EQ(L.st.points.count, 0);
     EXPECT_EQ(L.ui.selectionLabel.caption, "0 of 0");
 }

@@ -179,16 +179,18 @@ TEST_F(Tick, PolledKeysActWhileDownAndOnceWhenTheyChange) {
         KeyState w;
         bool acts;
     };
+    constexpr KeyState up = KeyState::Up;
+    constexpr KeyState down = KeyState::Down;
     const Step steps[] = {
-        {0, 0, false},    // up and unchanged
-        {-128, 0, true},  // Q goes down
-        {-128, 0, true},  // held: acts on every tick
-        {0, 0, true},     // Q goes up
-        {0, 0, false},    // up again
-        {0, -128, true},  // W goes down
-        {0, 0, true},     // W goes up
-        {1, 0, true},     // the toggled "up" differs from the last poll
-        {1, 0, false},
+        {up, up, false},                // up and unchanged
+        {down, up, true},               // Q goes down
+        {down, up, true},               // held: acts on every tick
+        {up, up, true},                 // Q goes up
+        {up, up, false},                // up again
+        {up, down, true},               // W goes down
+        {up, up, true},                 // W goes up
+        {KeyState::Unknown, up, true},  // a poll that cannot tell differs from the last one
+        {KeyState::Unknown, up, false},
     };
     int n = 0;
     for (const Step& s : steps) {

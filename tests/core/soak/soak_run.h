@@ -94,8 +94,6 @@ struct PassMode {
     double pointerMoveChance = 0.7;
     // The chance that the user does nothing at all between two ticks.
     double quietChance = 0;
-    // Keys up report 0 only (the real key poll), instead of 0 or 1 at random.
-    bool steadyKeys = false;
     // Every this many ticks a rectangle of the screen is painted anew (0: never).
     int repaintEvery = 0;
 };
@@ -445,19 +443,24 @@ private:
 
     // Q is held for a few ticks now and then (more often during a pick spree); now and then the
     // key query reports a value that is neither down nor up. W is pressed rarely.
+    // (The draws marked "toggle" once chose between two codes of the same state; they stay so
+    // that a seed gives the same run as before.)
     void pollKeyboard() {
-        KeyState q = chance(0.5) || mode_.steadyKeys ? 0 : 1;
+        KeyState q = KeyState::Up;
+        static_cast<void>(chance(0.5));  // toggle
         if (qDownTicks_ > 0) {
             --qDownTicks_;
-            q = chance(0.5) ? -128 : -127;
+            static_cast<void>(chance(0.5));  // toggle
+            q = KeyState::Down;
         } else if (chance(spreeTicks_ > 0 ? 0.5 : 0.03)) {
             qDownTicks_ = uniform(0, 3);
-            q = -128;
+            q = KeyState::Down;
         } else if (chance(0.005)) {
-            q = static_cast<KeyState>(uniform(2, 200));
+            static_cast<void>(uniform(2, 200));  // once the code of the unknown state
+            q = KeyState::Unknown;
         }
-        const KeyState w = chance(0.002) ? static_cast<KeyState>(-128) : static_cast<KeyState>(0);
-        if (q < 0) {
+        const KeyState w = chance(0.002) ? KeyState::Down : KeyState::Up;
+        if (keyIsDown(q)) {
             notePick();
         }
         note("key poll");
