@@ -15,6 +15,7 @@
 #include "core/model/loupe.h"
 #include "core/model/screen_image.h"
 #include "core/plot/line_plot.h"
+#include "core/plot/noise_channels.h"
 #include "core/sampling/sampling_pass.h"
 #include "core/scope/graticule.h"
 #include "core/shell/start_up.h"
@@ -70,7 +71,7 @@ std::unique_ptr<Loupe> makeLoupe(bool linePlaced) {
     ui.rgbBox.checked = true;
     ui.luminanceBox.checked = true;
     ui.fitCurveBox.checked = true;
-    ui.noiseLuminanceBox.checked = true;
+    L->plot.noiseCurves.set(hueloupe::plot::kNoiseLuma);
     L->st.views.lowerPanel = hueloupe::LowerPanel::Noise;
     hueloupe::drawGraticule(L->scope, scopeAxes(*L));
     auto& p = L->st.points;

@@ -117,10 +117,6 @@ void MainWindow::buildControls() {
     chart->setObjectName(QStringLiteral("fitChart"));
     mirror(chart, ui.fitChart, ControlKind::Plain);
 
-    for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
-        makeCheckBox(ch.boxName, ui.*ch.box, this);
-    }
-
     buildMagnifierPanel();
     buildReadoutPanel();
     buildNoisePanel();
@@ -374,9 +370,6 @@ void MainWindow::wireCheckBoxes() {
     };
     for (Control* box : {&ui.luminanceBox, &ui.rgbBox, &ui.hueBox, &ui.fitCurveBox}) {
         onToggle(*box);
-    }
-    for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
-        onToggle(ui.*ch.box);
     }
     auto* lumRes = new MouseRouter(widgetOf(ui.fitCurveBox), MouseRouter::Mode::Observe);
     connect(lumRes, &MouseRouter::mouseDown, this, [this](const MouseInput& m) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 
 #include "core/colour/color_space.h"
@@ -111,6 +112,9 @@ struct FitState {
     PolynomialFitSeries contrastFit;
 };
 
+// One switch per noise channel of the line plot.
+using NoiseCurves = std::bitset<8>;
+
 struct PlotView {
     PlotFrame frame;
     LineSamples line;
@@ -118,6 +122,9 @@ struct PlotView {
     NoiseStats noise;
     FitState fit;
     bool plotDots = false;  // dots instead of line segments
+    // Which noise channels draw their curve over the plot, by slot in the noise panel's order
+    // (luminance, red, green, blue, Cb, Cr, saturation, hue); the panel's labels switch them.
+    NoiseCurves noiseCurves;
     // The 0, 25, 50, 75 and 100 % rows are labelled at the left edge (Ctrl+L, --level-scale).
     bool levelScaleShown = false;
     BgraBitmap picture;          // the line plot, per plot frame

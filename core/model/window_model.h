@@ -72,9 +72,6 @@ struct WindowModel {
     ImageControl magnifierView;        // magnifier
     Control fitChart;
 
-    Control noiseLuminanceBox, noiseRedBox, noiseGreenBox, noiseBlueBox, noiseSaturationBox,
-        noiseHueBox, noiseCbBox, noiseCrBox;
-
     Control magnifierPanel;  // magnifier and readouts
     Control xCoordinatesLabel, yCoordinatesLabel, segmentLabel, selectionLabel;
     Control readoutPanel;  // main readouts and buttons

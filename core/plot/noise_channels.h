@@ -1,10 +1,10 @@
-// The eight noise channels of the line plot, one row each: the hidden check box that switches the
-// channel's noise curve, the label of the noise panel that flips it, the trace colour, the curve's
-// gain and the figures of the pixel pass. Every list of the channels is this table.
+// The eight noise channels of the line plot, one row each: the label of the noise panel that
+// switches the channel's noise curve, the trace colour, the curve's gain and the figures of the
+// pixel pass. Every list of the channels is this table.
 //
 // Rows are in the noise panel's order: luminance, red, green, blue in the left column, Cb, Cr,
-// saturation and the hue slot in the right one. The hue slot's box switches the hue curve, while
-// its label and its bar show the colour distance D of the line.
+// saturation and the hue slot in the right one. The hue slot switches the hue curve, while its
+// label and its bar show the colour distance D of the line.
 #pragma once
 
 #include <array>
@@ -33,11 +33,6 @@ enum NoiseSlot : std::size_t {
 };
 
 struct NoiseChannel {
-    // The hidden check box on the main window, its object name and its place.
-    Control WindowModel::*box;
-    const char* boxName;
-    int boxLeft;
-    int boxTop;
     // The label in the noise panel, its object name, its key in the state dump and its place.
     Control WindowModel::*label;
     const char* labelName;
@@ -63,12 +58,10 @@ struct NoiseChannel {
     int histogramTo = 0;
 };
 
+static_assert(kNoiseSlotCount == NoiseCurves{}.size());
+
 inline constexpr std::array<NoiseChannel, kNoiseSlotCount> kNoiseChannels{{
-    {.box = &WindowModel::noiseLuminanceBox,
-     .boxName = "noiseLuminanceBox",
-     .boxLeft = 352,
-     .boxTop = 408,
-     .label = &WindowModel::noiseLuminanceLabel,
+    {.label = &WindowModel::noiseLuminanceLabel,
      .labelName = "noiseLuminanceLabel",
      .dumpKey = "noiseY",
      .labelLeft = 6,
@@ -84,11 +77,7 @@ inline constexpr std::array<NoiseChannel, kNoiseSlotCount> kNoiseChannels{{
      .histogram = &PlotFrame::lumaNoiseHistogram,
      .histogramFrom = 0,
      .histogramTo = 3},
-    {.box = &WindowModel::noiseRedBox,
-     .boxName = "noiseRedBox",
-     .boxLeft = 352,
-     .boxTop = 420,
-     .label = &WindowModel::noiseRedLabel,
+    {.label = &WindowModel::noiseRedLabel,
      .labelName = "noiseRedLabel",
      .dumpKey = "noiseR",
      .labelLeft = 6,
@@ -104,11 +93,7 @@ inline constexpr std::array<NoiseChannel, kNoiseSlotCount> kNoiseChannels{{
      .histogram = &PlotFrame::redNoiseHistogram,
      .histogramFrom = 4,
      .histogramTo = 7},
-    {.box = &WindowModel::noiseGreenBox,
-     .boxName = "noiseGreenBox",
-     .boxLeft = 352,
-     .boxTop = 437,
-     .label = &WindowModel::noiseGreenLabel,
+    {.label = &WindowModel::noiseGreenLabel,
      .labelName = "noiseGreenLabel",
      .dumpKey = "noiseG",
      .labelLeft = 5,
@@ -124,11 +109,7 @@ inline constexpr std::array<NoiseChannel, kNoiseSlotCount> kNoiseChannels{{
      .histogram = &PlotFrame::greenNoiseHistogram,
      .histogramFrom = 8,
      .histogramTo = 11},
-    {.box = &WindowModel::noiseBlueBox,
-     .boxName = "noiseBlueBox",
-     .boxLeft = 352,
-     .boxTop = 452,
-     .label = &WindowModel::noiseBlueLabel,
+    {.label = &WindowModel::noiseBlueLabel,
      .labelName = "noiseBlueLabel",
      .dumpKey = "noiseB",
      .labelLeft = 6,
@@ -144,11 +125,7 @@ inline constexpr std::array<NoiseChannel, kNoiseSlotCount> kNoiseChannels{{
      .histogram = &PlotFrame::blueNoiseHistogram,
      .histogramFrom = 12,
      .histogramTo = 14},
-    {.box = &WindowModel::noiseCbBox,
-     .boxName = "noiseCbBox",
-     .boxLeft = 368,
-     .boxTop = 437,
-     .label = &WindowModel::noiseCbLabel,
+    {.label = &WindowModel::noiseCbLabel,
      .labelName = "noiseCbLabel",
      .dumpKey = "noiseCb",
      .labelLeft = 47,
@@ -161,11 +138,7 @@ inline constexpr std::array<NoiseChannel, kNoiseSlotCount> kNoiseChannels{{
      .sumOfSquares = &NoiseStats::sumSqCb,
      .figure = &NoiseStats::noiseCb,
      .barTop = 48},
-    {.box = &WindowModel::noiseCrBox,
-     .boxName = "noiseCrBox",
-     .boxLeft = 368,
-     .boxTop = 452,
-     .label = &WindowModel::noiseCrLabel,
+    {.label = &WindowModel::noiseCrLabel,
      .labelName = "noiseCrLabel",
      .dumpKey = "noiseCr",
      .labelLeft = 46,
@@ -178,11 +151,7 @@ inline constexpr std::array<NoiseChannel, kNoiseSlotCount> kNoiseChannels{{
      .sumOfSquares = &NoiseStats::sumSqCr,
      .figure = &NoiseStats::noiseCr,
      .barTop = 53},
-    {.box = &WindowModel::noiseSaturationBox,
-     .boxName = "noiseSaturationBox",
-     .boxLeft = 384,
-     .boxTop = 423,
-     .label = &WindowModel::noiseSaturationLabel,
+    {.label = &WindowModel::noiseSaturationLabel,
      .labelName = "noiseSaturationLabel",
      .dumpKey = "noiseSaturation",
      .labelLeft = 46,
@@ -195,11 +164,7 @@ inline constexpr std::array<NoiseChannel, kNoiseSlotCount> kNoiseChannels{{
      .sumOfSquares = &NoiseStats::sumSqSaturation,
      .figure = &NoiseStats::noiseSaturation,
      .barTop = 58},
-    {.box = &WindowModel::noiseHueBox,
-     .boxName = "noiseHueBox",
-     .boxLeft = 384,
-     .boxTop = 437,
-     .label = &WindowModel::noiseHueLabel,
+    {.label = &WindowModel::noiseHueLabel,
      .labelName = "noiseHueLabel",
      .dumpKey = "noiseHue",
      .labelLeft = 46,

@@ -50,7 +50,7 @@ ColumnSettings readSettings(const PlotView& plot, const WindowModel& ui) {
     cs.hue = ui.hueBox.checked;
     cs.dots = plot.plotDots;
     for (std::size_t i = 0; i < kNoiseSlotCount; ++i) {
-        cs.noise[i] = (ui.*kNoiseChannels[i].box).checked;
+        cs.noise[i] = plot.noiseCurves[i];
         cs.anyNoise = cs.anyNoise || cs.noise[i];
     }
     // The window length is a multiple of 10 from 10 to 100; anything below 1 would divide

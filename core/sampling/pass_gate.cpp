@@ -80,11 +80,7 @@ std::uint64_t shownDigest(const WindowModel& ui) {
           &ui.magnifierView}) {
         d.add(*image);
     }
-    for (const Control* c : {&ui.fitChart,           &ui.noiseLuminanceBox,
-                             &ui.noiseRedBox,        &ui.noiseGreenBox,
-                             &ui.noiseBlueBox,       &ui.noiseSaturationBox,
-                             &ui.noiseHueBox,        &ui.noiseCbBox,
-                             &ui.noiseCrBox,         &ui.magnifierPanel,
+    for (const Control* c : {&ui.fitChart,           &ui.magnifierPanel,
                              &ui.xCoordinatesLabel,  &ui.yCoordinatesLabel,
                              &ui.segmentLabel,       &ui.selectionLabel,
                              &ui.readoutPanel,       &ui.rgbReadoutLabel,

@@ -46,7 +46,7 @@ void showNoisePanel(Loupe& L) {
 void uncheckNoiseBoxes(Loupe& L) {
     for (std::size_t slot = 0; slot < plot::kNoiseSlotCount; ++slot) {
         if (slot != plot::kNoiseHue) {
-            setCheckBox(L, L.ui.*plot::kNoiseChannels[slot].box, false);
+            setNoiseCurve(L, static_cast<int>(slot), false);
         }
     }
 }
@@ -124,9 +124,6 @@ void switchToMultiPatchMode(Loupe& L) {
     ui.luminanceBox.visible = true;
     ui.rgbBox.visible = true;
     ui.hueBox.visible = true;
-    for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
-        (ui.*ch.box).visible = false;
-    }
     // The pick list stays: points picked in line mode become patches 1 and 2.
     setCaptions(ui, L.st.colours.sampleRecord.modelName, L.display.shown());
 }

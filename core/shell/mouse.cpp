@@ -232,16 +232,23 @@ void onNoiseScaleChange(PlotView& plot, const Control& scaleBar) {
     plot.noise.noiseLimit = scaleBar.position * 2;
 }
 
-Control* noiseCheckBox(Loupe& L, int index) {
-    if (index < 0 || index >= static_cast<int>(plot::kNoiseSlotCount)) {
-        return nullptr;
+void setNoiseCurve(Loupe& L, int slot, bool on) {
+    if (slot < 0 || slot >= static_cast<int>(plot::kNoiseSlotCount)) {
+        return;
     }
-    return &(L.ui.*plot::kNoiseChannels[static_cast<std::size_t>(index)].box);
+    auto& curves = L.plot.noiseCurves;
+    const auto bit = static_cast<std::size_t>(slot);
+    if (curves[bit] == on) {
+        return;
+    }
+    curves[bit] = on;
+    // The curves take the place the strips leave, as the check boxes' curves do.
+    onHueBoxChange(L);
 }
 
 void noiseLabelClick(Loupe& L, int index) {
-    if (Control* box = noiseCheckBox(L, index)) {
-        setCheckBox(L, *box, !box->checked);
+    if (index >= 0 && index < static_cast<int>(plot::kNoiseSlotCount)) {
+        setNoiseCurve(L, index, !L.plot.noiseCurves[static_cast<std::size_t>(index)]);
     }
 }
 
@@ -265,13 +272,6 @@ void onCheckBoxChanged(Loupe& L, const Control& box) {
     }
     if (&box == &ui.hueBox || &box == &ui.fitCurveBox) {
         onHueBoxChange(L);
-        return;
-    }
-    for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
-        if (&box == &(ui.*ch.box)) {
-            onHueBoxChange(L);
-            return;
-        }
     }
 }
 

@@ -41,18 +41,19 @@ void onFitCurveBoxPress(PlotView& plot, const MouseInput& m);
 // The track bars' positions (noiseAveragingBar, noiseScaleBar) set the noise window and limit.
 void onNoiseAveragingChange(PlotView& plot, const Control& averagingBar);
 void onNoiseScaleChange(PlotView& plot, const Control& scaleBar);
-// A click on noise label `index` (0..7: Y, R, G, B, Cb, Cr, Sat, hue) flips its hidden check
-// box, which reports to onHueBoxChange. Other indexes do nothing.
+// A click on noise label `index` (0..7: Y, R, G, B, Cb, Cr, Sat, hue) switches its noise curve.
+// Other indexes do nothing.
 void noiseLabelClick(Loupe& L, int index);
+// Switches the noise curve of a slot (0..7, as the labels count) on or off; a change lays the
+// strips out again (onHueBoxChange). Other slots do nothing.
+void setNoiseCurve(Loupe& L, int slot, bool on);
 
 // Sets a check box of L.ui to `checked`; when that changes its state, the box's change handler
-// runs (onLuminanceBoxChange, onRgbBoxChange, or onHueBoxChange for hueBox, fitCurveBox and the
-// eight noise boxes). This is the only way a box changes: a user's click on a real check box is
-// also reported here with the widget's new state.
+// runs (onLuminanceBoxChange, onRgbBoxChange, or onHueBoxChange for hueBox and fitCurveBox). This
+// is the only way a box changes: a user's click on a real check box is also reported here with the
+// widget's new state.
 void setCheckBox(Loupe& L, Control& box, bool checked);
 // The change handler of a check box of L.ui, chosen by the box's identity; no-op for others.
 void onCheckBoxChanged(Loupe& L, const Control& box);
-// The hidden check box switched by noise label `index` (0..7), or nullptr.
-Control* noiseCheckBox(Loupe& L, int index);
 
 }  // namespace hueloupe

@@ -28,12 +28,6 @@ void place(Control& c, int left, int top, int width, int height) {
     c.height = height;
 }
 
-void hiddenCheckBox(Control& c, int left, int top) {
-    place(c, left, top, 13, 19);
-    c.visible = false;
-    c.checked = false;
-}
-
 void checkBox(Control& c, int left, int top, bool checked) {
     place(c, left, top, 13, 19);
     c.checked = checked;
@@ -96,10 +90,6 @@ void defineFormControls(WindowModel& ui) {
     place(ui.scopeView, 576, 416, 300, 300);
     ui.scopeView.visible = false;
     place(ui.fitChart, 288, 144, 129, 112);
-
-    for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
-        hiddenCheckBox(ui.*ch.box, ch.boxLeft, ch.boxTop);
-    }
 
     place(ui.scopeRotationControl, 848, 424, 17, 36);
     ui.scopeRotationControl.visible = false;

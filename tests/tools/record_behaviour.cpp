@@ -114,11 +114,7 @@ int main(int argc, char** argv) {
               &w.zoneStripView, &w.scopeView, &w.magnifierView}) {
             addPicture(d, *image);
         }
-        for (const Control* c : {&w.fitChart,           &w.noiseLuminanceBox,
-                                 &w.noiseRedBox,        &w.noiseGreenBox,
-                                 &w.noiseBlueBox,       &w.noiseSaturationBox,
-                                 &w.noiseHueBox,        &w.noiseCbBox,
-                                 &w.noiseCrBox,         &w.magnifierPanel,
+        for (const Control* c : {&w.fitChart,           &w.magnifierPanel,
                                  &w.xCoordinatesLabel,  &w.yCoordinatesLabel,
                                  &w.segmentLabel,       &w.selectionLabel,
                                  &w.readoutPanel,       &w.rgbReadoutLabel,

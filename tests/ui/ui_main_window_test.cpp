@@ -220,7 +220,6 @@ TEST(MainWindowStart, ButtonsCheckBoxesAndTrackBarsShowTheirStartState) {
     EXPECT_TRUE(f.child("logSaveButton")->isHidden());
     EXPECT_TRUE(f.child<QCheckBox>("rgbBox")->isChecked());
     EXPECT_FALSE(f.child<QCheckBox>("luminanceBox")->isChecked());
-    EXPECT_TRUE(f.child("noiseLuminanceBox")->isHidden());
 
     auto* t1 = f.child<QSlider>("noiseAveragingBar");
     auto* t2 = f.child<QSlider>("noiseScaleBar");

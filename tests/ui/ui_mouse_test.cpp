@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <cstring>
 
+#include "core/plot/noise_channels.h"
 #include "core/shell/mouse.h"
 #include "ui/caption_label.h"
 #include "ui/image_view.h"
@@ -249,10 +250,9 @@ TEST(MouseOnPanels, NoisePanelLabelsToggleTheirCurvesAndSwitchBack) {
 
     QWidget* red = f.child("noiseRedLabel");
     test::click(red);
-    EXPECT_TRUE(f.L.ui.noiseRedBox.checked);
-    EXPECT_TRUE(f.child<QCheckBox>("noiseRedBox")->isChecked());
+    EXPECT_TRUE(f.L.plot.noiseCurves[plot::kNoiseRed]);
     test::click(red);
-    EXPECT_FALSE(f.L.ui.noiseRedBox.checked);
+    EXPECT_FALSE(f.L.plot.noiseCurves[plot::kNoiseRed]);
 
     test::doubleClick(f.child("noiseLuminanceLabel"));
     EXPECT_TRUE(f.child("noisePanel")->isHidden());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/plot/line_statistics.h"
+#include "core/plot/noise_channels.h"
 #include "core/plot/waveform.h"
 #include "plot_test_support.h"
 
@@ -28,7 +29,7 @@ struct WideFrame {
             }
         }
         L->ui.luminanceBox.checked = true;
-        L->ui.noiseLuminanceBox.checked = true;
+        L->plot.noiseCurves.set(plot::kNoiseLuma);
         L->st.views.lowerPanel = LowerPanel::Noise;
         attach(*L, screen);
         setSegment(*L, 0, 2, 12000, 2);

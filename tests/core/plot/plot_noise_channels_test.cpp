@@ -39,12 +39,10 @@ bool distinctTexts(const char* const plot::NoiseChannel::*field) {
 }
 
 TEST(NoiseChannels, EveryRowHasControlsColourAndFigureOfItsOwn) {
-    EXPECT_TRUE(distinct(&plot::NoiseChannel::box));
     EXPECT_TRUE(distinct(&plot::NoiseChannel::label));
     EXPECT_TRUE(distinct(&plot::NoiseChannel::colour));
     EXPECT_TRUE(distinct(&plot::NoiseChannel::figure));
     EXPECT_TRUE(distinct(&plot::NoiseChannel::barTop));
-    EXPECT_TRUE(distinctTexts(&plot::NoiseChannel::boxName));
     EXPECT_TRUE(distinctTexts(&plot::NoiseChannel::labelName));
     EXPECT_TRUE(distinctTexts(&plot::NoiseChannel::dumpKey));
     EXPECT_TRUE(allDistinct([](const plot::NoiseChannel& a, const plot::NoiseChannel& b) {

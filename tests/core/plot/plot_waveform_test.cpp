@@ -59,7 +59,7 @@ struct ColumnFrame {
 
 TEST(PlotWaveform, NoiseCurveStartsAfterAFullWindowHalfAWindowBehind) {
     ColumnFrame f(100);
-    f.L->ui.noiseRedBox.checked = true;
+    f.L->plot.noiseCurves.set(plot::kNoiseRed);
     f.L->plot.noise.noiseWindow = 50;
     f.paint([](int, int& r, int& g, int& b) { r = g = b = 90; });
     f.run();
@@ -81,7 +81,7 @@ TEST(PlotWaveform, NoiseCurveStartsAfterAFullWindowHalfAWindowBehind) {
 
 TEST(PlotWaveform, NoiseCurvePointsAreDeviationsFromTheirOwnWindowMean) {
     ColumnFrame f(100);
-    f.L->ui.noiseRedBox.checked = true;
+    f.L->plot.noiseCurves.set(plot::kNoiseRed);
     f.L->plot.noise.noiseWindow = 50;
     // Flat red 100 with one spike of 200 at column 60.
     auto red = [](int x) { return x == 60 ? 200 : 100; };
@@ -343,9 +343,7 @@ TEST(PlotWaveform, AlternatingCurveFillsOneSlotPerExcursionAtItsFirstExtreme) {
 // over the ones before it, in the order red, green, blue, luminance, hue, saturation, Cb, Cr.
 TEST(PlotWaveform, NoiseCurvesCoverEachOtherInTheirDrawingOrder) {
     ColumnFrame f(100);
-    for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
-        (f.L->ui.*ch.box).checked = true;
-    }
+    f.L->plot.noiseCurves.set();
     f.L->plot.noise.noiseWindow = 50;
     f.paint([](int, int& r, int& g, int& b) { r = g = b = 90; });
     f.run();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/model/loupe.h"
+#include "core/plot/noise_channels.h"
 #include "core/shell/keyboard.h"
 #include "core/shell/modes.h"
 #include "core/shell/mouse.h"
@@ -22,11 +23,6 @@ struct Modes : ::testing::Test {
             onMainKeyPress(L, "q");
             onMainKeyRelease(L.st.points);
         }
-    }
-    std::vector<Control*> noiseBoxes() {
-        auto& ui = L.ui;
-        return {&ui.noiseLuminanceBox, &ui.noiseRedBox, &ui.noiseGreenBox,      &ui.noiseBlueBox,
-                &ui.noiseCbBox,        &ui.noiseCrBox,  &ui.noiseSaturationBox, &ui.noiseHueBox};
     }
 };
 
@@ -149,9 +145,7 @@ TEST_F(Modes, NoisePanelCannotBeShownInMultiPatchMode) {
 TEST_F(Modes, PanelSwitchAlternatesInLineModeAndClearsAllNoiseBoxesButHue) {
     L.ui.magnifierPanel.left = 201;
     L.ui.noisePanel.left = 464;
-    for (Control* box : noiseBoxes()) {
-        box->checked = true;
-    }
+    L.plot.noiseCurves.set();
     switchLowerPanel(L);
     const auto& ui = L.ui;
     EXPECT_EQ(L.st.views.lowerPanel, LowerPanel::Noise);
@@ -161,19 +155,17 @@ TEST_F(Modes, PanelSwitchAlternatesInLineModeAndClearsAllNoiseBoxesButHue) {
     EXPECT_TRUE(ui.noiseAveragingBar.visible);
     EXPECT_TRUE(ui.noiseScaleBar.visible);
     EXPECT_FALSE(L.plot.noise.showHistogram);
-    for (Control* box : noiseBoxes()) {
-        EXPECT_EQ(box->checked, box == &L.ui.noiseHueBox);
-    }
+    EXPECT_EQ(L.plot.noiseCurves, NoiseCurves().set(plot::kNoiseHue));
 
-    L.ui.noiseRedBox.checked = true;
+    L.plot.noiseCurves.set(plot::kNoiseRed);
     switchLowerPanel(L);
     EXPECT_EQ(L.st.views.lowerPanel, LowerPanel::Magnifier);
     EXPECT_TRUE(ui.magnifierPanel.visible);
     EXPECT_FALSE(ui.noisePanel.visible);
     EXPECT_TRUE(L.plot.noise.showHistogram);
     EXPECT_FALSE(ui.noiseAveragingBar.visible);
-    EXPECT_FALSE(ui.noiseRedBox.checked);
-    EXPECT_TRUE(ui.noiseHueBox.checked);
+    EXPECT_FALSE(L.plot.noiseCurves[plot::kNoiseRed]);
+    EXPECT_TRUE(L.plot.noiseCurves[plot::kNoiseHue]);
 }
 
 TEST_F(Modes, NoiseLabelsWearTheirTraceColoursWhenTheNoisePanelShows) {
@@ -201,7 +193,7 @@ TEST_F(Modes, UncheckingANoiseBoxReportsTheChange) {
     switchLowerPanel(L);
     EXPECT_FALSE(L.log.writeHeader);
     // A box that changes reports to the strip layout, which asks for a new header.
-    L.ui.noiseBlueBox.checked = true;
+    L.plot.noiseCurves.set(plot::kNoiseBlue);
     switchLowerPanel(L);
     EXPECT_TRUE(L.log.writeHeader);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/model/loupe.h"
+#include "core/plot/noise_channels.h"
 #include "core/shell/mouse.h"
 #include "core/shell/start_up.h"
 
@@ -408,9 +409,12 @@ TEST_F(Mouse, CheckBoxRunsItsHandlerOnlyWhenItsStateChanges) {
 TEST_F(Mouse, EachCheckBoxReportsToItsOwnHandler) {
     // onHueBoxChange is the only handler that moves the plot to the strips' edge.
     L.ui.zoneStripView.visible = true;
-    for (Control* box : {&L.ui.fitCurveBox, &L.ui.noiseCbBox, &L.ui.noiseHueBox}) {
+    L.ui.plotView.left = 3;
+    setCheckBox(L, L.ui.fitCurveBox, true);
+    EXPECT_EQ(L.ui.plotView.left, 8);
+    for (const int slot : {plot::kNoiseCb, plot::kNoiseHue}) {
         L.ui.plotView.left = 3;
-        setCheckBox(L, *box, true);
+        setNoiseCurve(L, slot, true);
         EXPECT_EQ(L.ui.plotView.left, 8);
     }
     L.ui.plotView.left = 3;
@@ -418,21 +422,16 @@ TEST_F(Mouse, EachCheckBoxReportsToItsOwnHandler) {
     EXPECT_EQ(L.ui.plotView.left, 3);
 }
 
-TEST_F(Mouse, NoiseLabelFlipsItsHiddenBox) {
-    const std::vector<const Control*> boxes = {
-        &L.ui.noiseLuminanceBox, &L.ui.noiseRedBox, &L.ui.noiseGreenBox,      &L.ui.noiseBlueBox,
-        &L.ui.noiseCbBox,        &L.ui.noiseCrBox,  &L.ui.noiseSaturationBox, &L.ui.noiseHueBox};
+TEST_F(Mouse, NoiseLabelSwitchesItsCurve) {
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
         L.log.writeHeader = false;
         noiseLabelClick(L, i);
-        for (int j = 0; j < 8; ++j) {
-            EXPECT_EQ(boxes[j]->checked, j == i);
-        }
+        EXPECT_EQ(L.plot.noiseCurves.to_ulong(), 1UL << i);
         EXPECT_TRUE(L.log.writeHeader);
         L.log.writeHeader = false;
         noiseLabelClick(L, i);
-        EXPECT_FALSE(boxes[i]->checked);
+        EXPECT_TRUE(L.plot.noiseCurves.none());
         EXPECT_TRUE(L.log.writeHeader);
     }
 }
@@ -442,6 +441,7 @@ TEST_F(Mouse, NoiseLabelIndexOutsideTheEightIsIgnored) {
     noiseLabelClick(L, -1);
     noiseLabelClick(L, 8);
     EXPECT_FALSE(L.log.writeHeader);
+    EXPECT_TRUE(L.plot.noiseCurves.none());
 }
 
 }  // namespace

@@ -41,10 +41,7 @@ TEST_F(Started, ShowsTheSplashTheReadoutsAndTheMagnifierOnly) {
     for (const auto& [name, hidden] : std::initializer_list<Named>{
              NAMED(noisePanel), NAMED(noiseAveragingBar), NAMED(noiseScaleBar),
              NAMED(logAppendButton), NAMED(logSaveButton), NAMED(scopeView),
-             NAMED(saturationStripView), NAMED(scopeRotationControl), NAMED(foldedBar),
-             NAMED(noiseLuminanceBox), NAMED(noiseRedBox), NAMED(noiseGreenBox),
-             NAMED(noiseBlueBox), NAMED(noiseSaturationBox), NAMED(noiseHueBox), NAMED(noiseCbBox),
-             NAMED(noiseCrBox)}) {
+             NAMED(saturationStripView), NAMED(scopeRotationControl), NAMED(foldedBar)}) {
         EXPECT_FALSE(hidden->visible) << name;
     }
 }
@@ -122,11 +119,7 @@ TEST_F(Started, ControlsStartWithTheirCaptionsStatesAndRanges) {
     EXPECT_FALSE(ui.hueBox.checked);
     EXPECT_FALSE(ui.fitCurveBox.checked);
     EXPECT_TRUE(ui.rgbBox.checked);
-    for (const Control* box :
-         {&ui.noiseLuminanceBox, &ui.noiseRedBox, &ui.noiseGreenBox, &ui.noiseBlueBox,
-          &ui.noiseSaturationBox, &ui.noiseHueBox, &ui.noiseCbBox, &ui.noiseCrBox}) {
-        EXPECT_FALSE(box->checked);
-    }
+    EXPECT_TRUE(L.plot.noiseCurves.none());
 
     EXPECT_EQ(ui.noiseAveragingBar.minPosition, 1);
     EXPECT_EQ(ui.noiseAveragingBar.maxPosition, 10);

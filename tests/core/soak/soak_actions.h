@@ -282,14 +282,20 @@ inline void SoakRun::noiseViewClick() {
 
 inline void SoakRun::checkBox() {
     auto& ui = L.ui;
-    Control* const boxes[] = {
-        &ui.luminanceBox,      &ui.hueBox,      &ui.fitCurveBox,        &ui.rgbBox,
-        &ui.noiseLuminanceBox, &ui.noiseRedBox, &ui.noiseGreenBox,      &ui.noiseBlueBox,
-        &ui.noiseCbBox,        &ui.noiseCrBox,  &ui.noiseSaturationBox, &ui.noiseHueBox};
-    const int i = uniform(0, static_cast<int>(std::size(boxes)) - 1);
+    // The four boxes, then the eight noise curves.
+    Control* const boxes[] = {&ui.luminanceBox, &ui.hueBox, &ui.fitCurveBox, &ui.rgbBox};
+    constexpr int kBoxes = static_cast<int>(std::size(boxes));
+    const int i = uniform(0, kBoxes + 8 - 1);
     const bool checked = chance(0.5);
     act(
-        "check box", [&] { setCheckBox(L, *boxes[i], checked); },
+        "check box",
+        [&] {
+            if (i < kBoxes) {
+                setCheckBox(L, *boxes[i], checked);
+            } else {
+                setNoiseCurve(L, i - kBoxes, checked);
+            }
+        },
         std::to_string(i) + (checked ? " on" : " off"));
 }
 
