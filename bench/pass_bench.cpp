@@ -58,7 +58,7 @@ std::unique_ptr<Loupe> makeLoupe(bool overlayOpened) {
     ui.sampleView.height = 281;
     ui.magnifierView.width = 80;
     ui.magnifierView.height = 80;
-    ui.plotView.visible = false;  // multi-patch mode
+    ui.mode = hueloupe::MeasuringMode::MultiPatch;
     ui.rgbBox.checked = true;
     const int h = 289;  // the overlay's design height
     ui.overlayWindow.height = h;

@@ -64,7 +64,7 @@ std::unique_ptr<Loupe> makeLoupe(bool linePlaced) {
     ui.sampleView.height = 280;
     ui.plotView.width = 1920;
     ui.plotView.height = 280;
-    ui.plotView.visible = true;
+    ui.mode = hueloupe::MeasuringMode::Line;
     ui.noiseView.width = 400;
     ui.noiseView.height = 69;
     ui.saturationStripView.width = 16;

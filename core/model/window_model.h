@@ -56,7 +56,14 @@ struct TopLevelWindow {
     int alphaBlendValue = 255;
 };
 
+// What the main window measures: placed patches, or the line between two points with its plot.
+enum class MeasuringMode { MultiPatch, Line };
+
 struct WindowModel {
+    // The program starts in line mode behind the splash; the splash's end switches to
+    // multi-patch mode.
+    MeasuringMode mode = MeasuringMode::Line;
+
     TopLevelWindow mainWindow;
     TopLevelWindow overlayWindow;  // the scope window, which holds the vectorscope
 
@@ -111,9 +118,8 @@ struct WindowModel {
     bool showMainRequested = false;
 };
 
-// Line mode is on while the line plot is visible; every rule tests this.
 inline bool lineMode(const WindowModel& w) {
-    return w.plotView.visible;
+    return w.mode == MeasuringMode::Line;
 }
 
 // The vectorscope picture is on the screen: its window is open (not closed, not folded away)

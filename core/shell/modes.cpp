@@ -85,6 +85,7 @@ void switchToLineMode(Loupe& L) {
     switchLowerPanel(L);
     ui.plotView.top = 0;
     ui.plotView.left = 0;
+    ui.mode = MeasuringMode::Line;
     ui.plotView.visible = true;
     L.magnifier.zoom = 10;
     ui.mainWindow.maxWidth = kMainMaxWidth;
@@ -114,6 +115,7 @@ void switchToMultiPatchMode(Loupe& L) {
     ui.scaledHueStripView.visible = false;
     ui.saturationStripView.visible = false;
     ui.zoneStripView.visible = false;
+    ui.mode = MeasuringMode::MultiPatch;
     ui.plotView.visible = false;
     ui.averageAddButton.visible = true;
     ui.averageDeleteButton.visible = true;

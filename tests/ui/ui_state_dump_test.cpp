@@ -31,7 +31,7 @@ TEST(StateDump, DescribesCaptionsReadoutsModeAndPoints) {
     L.ui.mainWindow.caption = "hueLOUPE: multi patch mode / YCbCr / YCH, REC709";
     L.ui.rgbReadoutLabel.caption = "R 255\nG 0\nB 0";
     L.ui.selectionLabel.caption = "1 of 2";
-    L.ui.plotView.visible = false;
+    L.ui.mode = MeasuringMode::MultiPatch;
     L.st.views.colourModel = 1;
     L.st.points.count = 2;
     L.st.points.x[1] = 10;

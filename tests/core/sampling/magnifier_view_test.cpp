@@ -133,7 +133,7 @@ TEST(MagnifierGrid, ZoomOneFramesAreClippedAway) {
 TEST(MagnifierGrid, LineModeShowsTheCrossHair) {
     Loupe L;
     setUpWindows(L);
-    L.ui.plotView.visible = true;
+    L.ui.mode = MeasuringMode::Line;
     L.st.points.lineStart = 1;
     L.st.points.lineEnd = 1;  // no line plot
     const BgraBitmap& m = magnifier(L, SyntheticScreen(64, 64, 100, 150, 200), 30, 30);

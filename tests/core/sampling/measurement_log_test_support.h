@@ -85,7 +85,7 @@ inline bool fileExists(const std::string& path) {
 // Multi-patch mode with the model's names in the working record, as after a pass.
 inline std::unique_ptr<Loupe> makeLoupe(int model = 0) {
     auto L = std::make_unique<Loupe>();
-    L->ui.plotView.visible = false;
+    L->ui.mode = MeasuringMode::MultiPatch;
     L->st.views.colourModel = model;
     L->st.colours.sampleRecord.reset();
     L->st.colours.sampleRecord.red = 120;

@@ -103,7 +103,7 @@ TEST(PassFootprint, SegmentTilesHoldEveryRoundedPositionOfTheWalk) {
 
 TEST(PassFootprint, PointerPatchMagnifierAndPointsAtZoomTen) {
     Loupe L;
-    L.ui.plotView.visible = false;  // multi-patch mode
+    L.ui.mode = MeasuringMode::MultiPatch;
     L.magnifier.zoom = 10;
     L.magnifier.shows = MagnifierShows::Pixels;
     L.st.points.count = 1;
@@ -130,7 +130,7 @@ TEST(PassFootprint, PointerPatchMagnifierAndPointsAtZoomTen) {
 
 TEST(PassFootprint, PointerOffTheScreenReadsNothingThere) {
     Loupe L;
-    L.ui.plotView.visible = false;
+    L.ui.mode = MeasuringMode::MultiPatch;
     L.st.points.count = 0;
     const ScreenRegion region = passFootprint(L, 5000, -7, 640, 480);
     for (const ScreenRect& r : region) {

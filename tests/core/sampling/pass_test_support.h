@@ -23,7 +23,7 @@ inline void setUpWindows(Loupe& L) {
     L.ui.overlayWindow.height = 258;
     L.ui.overlayWindow.visible = true;  // the scope window open, so passes draw the scope
     L.ui.scopeView.visible = true;
-    L.ui.plotView.visible = false;
+    L.ui.mode = MeasuringMode::MultiPatch;
     L.ui.luminanceBox.checked = false;
     L.ui.rgbBox.checked = false;
     L.ui.hueBox.checked = false;

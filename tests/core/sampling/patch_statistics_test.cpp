@@ -376,7 +376,7 @@ TEST(PatchSelection, LabelsNameTheSelectedPointAndThePointer) {
     EXPECT_EQ(L.ui.xCoordinatesLabel.caption, "x2:40 x:-100");
 
     // Line mode leaves the three labels alone (no line is drawn: both ends are point 1).
-    L.ui.plotView.visible = true;
+    L.ui.mode = MeasuringMode::Line;
     L.st.points.lineStart = 1;
     L.st.points.lineEnd = 1;
     L.ui.xCoordinatesLabel.caption = "kept";
@@ -456,7 +456,7 @@ TEST_P(PatchScopeTest, QualifyingSamplesReachTheScope) {
     const ScopeCase c = GetParam();
     Loupe L;
     setUpWindows(L);
-    L.ui.plotView.visible = c.lineMode;
+    L.ui.mode = c.lineMode ? MeasuringMode::Line : MeasuringMode::MultiPatch;
     L.magnifier.zoom = c.zoom;
     L.scope.centreRow = 50;
     L.scope.scale = 0.25;

@@ -204,7 +204,7 @@ TEST_F(Modes, CaptionsNameTheModeInBothWindows) {
     EXPECT_EQ(L.ui.mainWindow.caption, "hueLOUPE: line mode / YCbCr / YCH, REC709");
     EXPECT_EQ(L.ui.overlayWindow.caption, L.ui.mainWindow.caption);
     L.st.colours.sampleRecord.modelName = "model";
-    L.ui.plotView.visible = false;
+    L.ui.mode = MeasuringMode::MultiPatch;
     setCaptions(L.ui, L.st.colours.sampleRecord.modelName, false);
     EXPECT_EQ(L.ui.mainWindow.caption, "hueLOUPE: multi patch mode / model");
     EXPECT_EQ(L.ui.overlayWindow.caption, "hueLOUPE: multi patch mode / model");

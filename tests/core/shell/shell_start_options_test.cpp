@@ -116,7 +116,7 @@ TEST(StartOptions, NoOptionsChangeNothing) {
         if (L == &withNone) {
             applyStartOptions(*L, StartOptions{});
         }
-        L->ui.plotView.visible = false;  // multi-patch mode by a double click on the plot
+        L->ui.mode = MeasuringMode::MultiPatch;  // as after a double click on the plot
         L->magnifier.zoom = 4;
         endSplash(*L);
         ASSERT_TRUE(runSamplingPass(*L, screen.image(), 20, 20));

@@ -65,6 +65,7 @@ inline std::string brokenViewModes(const Loupe& L) {
     SOAK_REQUIRE(!lineMode(ui) || m.zoom == 10);
     SOAK_REQUIRE(v.colourModel >= 0 && v.colourModel <= 2);
     SOAK_REQUIRE(v.lowerPanel == LowerPanel::Magnifier || lineMode(ui));
+    SOAK_REQUIRE(ui.plotView.visible == lineMode(ui));
     SOAK_REQUIRE(ui.magnifierPanel.visible == (v.lowerPanel == LowerPanel::Magnifier) &&
                  ui.noisePanel.visible == (v.lowerPanel == LowerPanel::Noise));
     SOAK_REQUIRE(L.scope.zoom >= 1 && L.scope.zoom <= 4);
