@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/pixel_conversion.h"
@@ -224,7 +225,7 @@ bool Capture::createShared(Connection& c) {
         return false;
     }
     void* address = shmat(segment->info.shmid, nullptr, 0);
-    if (address == reinterpret_cast<void*>(-1)) {
+    if (reinterpret_cast<std::intptr_t>(address) == -1) {  // shmat's (void*)-1
         return false;
     }
     segment->mapped = true;

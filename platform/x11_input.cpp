@@ -11,6 +11,7 @@
 
 // Xlib's own handling of a broken connection, from Xlibint.h (not included: it defines min and
 // max as macros).
+// NOLINTNEXTLINE(bugprone-reserved-identifier): Xlib's own name
 extern "C" int _XIOError(Display* display);
 
 namespace hueloupe::x11 {
