@@ -437,9 +437,7 @@ std::uint32_t wholeFrame(const ComposedPicture& picture) {
 
 TEST(PipeWireCaptureThreads, FramesAndCursorsCrossWholeAndInOrderUntilTheMonitorGoes) {
     PrivatePipeWire daemon;
-    if (const std::string failed = daemon.start(); !failed.empty()) {
-        GTEST_SKIP() << failed;
-    }
+    ASSERT_EQ(daemon.start(), "");
     TestMonitor monitor;
     ASSERT_EQ(monitor.start(daemon.connect()), "");
     ASSERT_TRUE(waitUntil([&] { return monitor.node() != SPA_ID_INVALID; }))
