@@ -10,7 +10,7 @@
 #include <spa/buffer/meta.h>
 #include <spa/param/video/format-utils.h>
 #include <spa/pod/builder.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -114,18 +114,27 @@ public:
         }
         envp.push_back(nullptr);
         const std::string log = dir_ + "/pipewire.log";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
         char program[] = "pipewire";
         char* argv[] = {program, nullptr};
-        const int spawned = posix_spawnp(&pid_, program, &actions, nullptr, argv, envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
+        // The daemon ends with this process, even when a sanitizer's report ends it at once.
+        const pid_t parent = getpid();
+        pid_ = fork();
+        if (pid_ < 0) {
             pid_ = 0;
-            return std::string("cannot start pipewire: ") + std::strerror(spawned);
+            return std::string("fork: ") + std::strerror(errno);
+        }
+        if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent) {
+                _exit(127);
+            }
+            const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (out >= 0) {
+                dup2(out, STDOUT_FILENO);
+                dup2(out, STDERR_FILENO);
+            }
+            execvpe(program, argv, envp.data());
+            _exit(127);
         }
         if (!waitUntil([&] { return std::filesystem::exists(socketPath()); })) {
             return "pipewire did not open its socket";
