@@ -106,11 +106,9 @@ std::unique_ptr<hueloupe::ScreenSource> openSource(const hueloupe::CommandLine& 
         options.pointerY = cl.pointer->y();
     }
     options.plainKeys = cl.plainKeys;
-    if (cl.screenSource == QLatin1String("x11")) {
-        options.kind = hueloupe::ScreenSourceKind::X11;
-    } else if (cl.screenSource == QLatin1String("portal")) {
+    if (cl.screenSource == QLatin1String("portal")) {
         options.kind = hueloupe::ScreenSourceKind::Portal;
-    } else if (headless) {
+    } else if (cl.screenSource == QLatin1String("x11") || headless) {
         // A snapshot run is over long before anyone could answer a share dialog.
         options.kind = hueloupe::ScreenSourceKind::X11;
     }
@@ -210,9 +208,11 @@ int main(int argc, char** argv) {
         headless ? hueloupe::withoutPlatformOption(arguments) : arguments;
     std::vector<QByteArray> argumentBytes;
     std::vector<char*> qtArgv;
+    argumentBytes.reserve(static_cast<std::size_t>(qtArguments.size()));
     for (const QString& a : qtArguments) {
         argumentBytes.push_back(a.toLocal8Bit());
     }
+    qtArgv.reserve(argumentBytes.size() + 1);
     for (QByteArray& bytes : argumentBytes) {
         qtArgv.push_back(bytes.data());
     }

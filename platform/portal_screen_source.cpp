@@ -170,10 +170,11 @@ private:
 
     void startSession() {
         PortalSession::Handlers handlers;
-        handlers.started = [this](int fd, std::vector<CastStream> streams, QString token) {
-            started(fd, std::move(streams), token.toStdString());
+        handlers.started = [this](int fd, const std::vector<CastStream>& streams,
+                                  const QString& token) {
+            started(fd, streams, token.toStdString());
         };
-        handlers.failed = [this](PortalSession::Failure failure, QString why) {
+        handlers.failed = [this](PortalSession::Failure failure, const QString& why) {
             failed(failure, why.toStdString());
         };
         handlers.closed = [this] {
@@ -181,7 +182,7 @@ private:
                 end("the screen share stopped");
             }
         };
-        handlers.notice = [this](QString text) { notices_.push_back(text.toStdString()); };
+        handlers.notice = [this](const QString& text) { notices_.push_back(text.toStdString()); };
         handlers.unanswered = [this] {
             if (mode_ == Mode::Asking) {
                 status_ = std::string(
@@ -211,7 +212,7 @@ private:
         shortcuts_->start();
     }
 
-    void started(int fd, std::vector<CastStream> streams, const std::string& token) {
+    void started(int fd, const std::vector<CastStream>& streams, const std::string& token) {
         std::string error;
         capture_ = PipeWireCapture::start(fd, streams, error);
         if (!capture_) {

@@ -142,6 +142,16 @@ private:
     XIOErrorHandler savedForwardIoError_ = nullptr;
 };
 
+// Marks, when a stretch of requests ends, that replies to them may have brought events along
+// (Xlib and XCB queue those while they wait), so the next tick reads the queue.
+struct TalkMark {
+    explicit TalkMark(bool& talked) : talked_(talked) {}
+    TalkMark(const TalkMark&) = delete;
+    TalkMark& operator=(const TalkMark&) = delete;
+    ~TalkMark() { talked_ = true; }
+    bool& talked_;
+};
+
 // A reply of XCB, which the caller frees with free().
 struct XcbFree {
     void operator()(void* reply) const { std::free(reply); }

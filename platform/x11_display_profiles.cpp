@@ -75,6 +75,7 @@ void watchMonitors(Connection& c) {
         names.push_back(atomName(i));
     }
     std::vector<char*> pointers;
+    pointers.reserve(names.size());
     for (std::string& n : names) {
         pointers.push_back(n.data());
     }

@@ -15,7 +15,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-xserver-utils x11-utils x11-apps imagemagick xdg-utils jq bc
   xclip  # the end-to-end tests read the copied readouts back from the clipboard
-  clang-format
+  clang-format clang-tidy-14  # the formatting check; scripts/clang_tidy.sh
   locales
   # The Wayland end-to-end tests: a private headless GNOME session (compositor with XWayland,
   # PipeWire, the desktop portal), a native Qt window, pictures of the session's screen.

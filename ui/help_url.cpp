@@ -48,7 +48,7 @@ QUrl resolveHelpUrl(const std::string& setting, const QStringList& folders) {
         return {};
     }
     // "C:" style drive letters do not occur here; a scheme is two or more letters before ':'.
-    const QUrl asUrl(value, QUrl::StrictMode);
+    QUrl asUrl(value, QUrl::StrictMode);
     if (asUrl.isValid() && asUrl.scheme().size() > 1) {
         return asUrl;
     }

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 #include "core/model/loupe.h"
 #include "core/sampling/averaging_set.h"
@@ -57,8 +58,8 @@ MainWindow::MainWindow(Loupe& L, ScreenSource& source, Options options)
                            Qt::WindowCloseButtonHint),
       L_(L),
       source_(source),
-      options_(options),
-      scheduler_(options.skipUnchangedPasses ? PassPolicy::SkipUnchanged : PassPolicy::EveryTick) {
+      options_(std::move(options)),
+      scheduler_(options_.skipUnchangedPasses ? PassPolicy::SkipUnchanged : PassPolicy::EveryTick) {
     setObjectName(QStringLiteral("mainWindow"));
     setAttribute(Qt::WA_QuitOnClose);
     setAutoFillBackground(true);

@@ -17,7 +17,7 @@ QString lockFolder(const QString& folder) {
     if (!folder.isEmpty()) {
         return folder;
     }
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) {
         return runtime;
     }
@@ -44,7 +44,7 @@ QString SingleInstance::displayKey(const QString& display) {
     }
     // ":0.1" is screen 1 of display ":0": one display, one copy.
     static const QRegularExpression screenSuffix(QStringLiteral("\\.[0-9]+$"));
-    const int colon = key.lastIndexOf(QLatin1Char(':'));
+    const qsizetype colon = key.lastIndexOf(QLatin1Char(':'));
     if (colon >= 0) {
         const QString tail = key.mid(colon);
         key = key.left(colon) + QString(tail).remove(screenSuffix);

@@ -456,6 +456,7 @@ bool MeasurementLog::keepEarlierFile(const std::string& path, std::string& error
             return true;
         }
         if (errno != EEXIST) {
+            // NOLINTNEXTLINE(performance-inefficient-string-concatenation): once, leaving the loop
             error = path + " to " + kept + ": " + std::strerror(errno);
             return false;
         }

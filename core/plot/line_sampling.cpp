@@ -65,7 +65,8 @@ void sampleStep(PlotView& plot, const PlotInputs& in, int n, ConversionMemo& mem
     sample.green = cs.green;
     sample.blue = cs.blue;
     // A run of pixels of one colour (on one monitor) is converted once.
-    const DisplayProfile* profile = in.display.profileAt(plot.frame.walkX, plot.frame.walkY);
+    const DisplayProfile* profile = in.display.profileAt(static_cast<int>(plot.frame.walkX),
+                                                         static_cast<int>(plot.frame.walkY));
     if (!(inside && memo.valid && memo.colour == colour && memo.profile == profile)) {
         convertPixel(cs, in.colourModel, profile);
         memo = {inside, colour, profile};

@@ -231,7 +231,8 @@ bool FontRenderer::layout(const std::string& family, int fullHeight, std::string
             previous = 0;
             continue;
         }
-        const auto penPixels = static_cast<std::int64_t>(std::nearbyint(pen / 64.0));
+        const auto penPixels =
+            static_cast<std::int64_t>(std::nearbyint(static_cast<double>(pen) / 64.0));
         if (!image->coverage.empty()) {
             sink(*image, penPixels + image->left, face->baseline - image->top);
         }

@@ -153,16 +153,19 @@ public:
                     convertPixel(cs, model, profile);
                     last = {inside, colour, profile};
                 }
-                storeValues(cells_[static_cast<std::size_t>(j * side_ + k)], cs, colour, inside);
+                storeValues(cells_[cell(j, k)], cs, colour, inside);
             }
         }
     }
 
-    const PixelValues& operator()(int j, int k) const {
-        return cells_[static_cast<std::size_t>(j * side_ + k)];
-    }
+    const PixelValues& operator()(int j, int k) const { return cells_[cell(j, k)]; }
 
 private:
+    std::size_t cell(int j, int k) const {
+        return static_cast<std::size_t>(j) * static_cast<std::size_t>(side_) +
+               static_cast<std::size_t>(k);
+    }
+
     struct Converted {
         bool valid = false;  // a pixel read from the capture was converted
         std::uint32_t colour = 0;
@@ -171,7 +174,7 @@ private:
 
     int side_;
     // Only the first side_ * side_ cells are used; each is written before it is read.
-    std::array<PixelValues, kMaxSide * kMaxSide> cells_;
+    std::array<PixelValues, static_cast<std::size_t>(kMaxSide) * kMaxSide> cells_;
 };
 
 // Every sample of patch i, its sums and its per-sample drawing.

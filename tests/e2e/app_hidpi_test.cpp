@@ -7,7 +7,6 @@
 #include <QImage>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app_session.h"
@@ -129,8 +128,8 @@ TEST_P(HiDpiE2E, ClicksLandOnThePicturePixelDrawnUnderThem) {
     int row = 101;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "native column " << c.nativeColumn);
-        // Apart in place and time, so no two clicks make a double click (line mode).
-        std::this_thread::sleep_for(600ms);
+        // Rows apart, farther than a double click may move, so no two clicks make one (line
+        // mode); each waits for what it selected before the next.
         row += 40;
         ASSERT_TRUE(clickAt({main_.rect.x + c.nativeColumn, main_.rect.y + row}));
         EXPECT_TRUE(waitForState([&](const AppState& s) { return s.numSelect() == c.selected; },

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app_session.h"
+#include "window_close.h"
 
 // Xlib last: its macros (Bool, Status, None) would break the Qt and test headers.
 #include <X11/Xlib.h>
@@ -142,26 +143,6 @@ protected:
                                            << fileText(logPath());
     }
 
-    // Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).
-    testing::AssertionResult requestClose(const std::string& windowId) {
-        Display* x = XOpenDisplay(display().c_str());
-        if (x == nullptr) {
-            return testing::AssertionFailure() << "cannot open " << display();
-        }
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = std::stoul(windowId);
-        event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        const Status sent = XSendEvent(x, event.xclient.window, False, NoEventMask, &event);
-        XSync(x, False);
-        XCloseDisplay(x);
-        return sent != 0 ? testing::AssertionSuccess()
-                         : testing::AssertionFailure() << "XSendEvent failed";
-    }
-
     XWindow main_;
 };
 
@@ -231,13 +212,13 @@ TEST_F(MeasurementLogE2E, SaveClosesTheLogTheNextAddStartsItAgainAndTwoClosesEnd
     EXPECT_EQ(contents, (std::vector<std::string>{header + row + row, "left over\n"}));
 
     // The first close request folds the window to a bar, the second one ends the program.
-    ASSERT_TRUE(requestClose(main_.id));
+    ASSERT_TRUE(requestClose(display(), main_.id));
     AppState state;
     ASSERT_TRUE(
         waitForState([](const AppState& s) { return s.folded() && s.window("main").height == 23; },
                      "the window folded", &state));
     EXPECT_TRUE(app.running());
-    ASSERT_TRUE(requestClose(main_.id));
+    ASSERT_TRUE(requestClose(display(), main_.id));
     const std::optional<int> code = app.wait(20s);
     ASSERT_TRUE(code.has_value()) << "still running after the second close request";
     EXPECT_EQ(*code, 0) << app.output();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app_session.h"
+#include "window_close.h"
 
 // After the Qt headers: Xlib's macros would break them.
 #include <X11/Xlib.h>
@@ -115,26 +116,6 @@ protected:
                             "the scope window open");
     }
 
-    // Asks a window to close, as a window manager's close button does (WM_DELETE_WINDOW).
-    testing::AssertionResult requestClose(const std::string& windowId) {
-        Display* x = XOpenDisplay(display().c_str());
-        if (x == nullptr) {
-            return testing::AssertionFailure() << "cannot open " << display();
-        }
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = std::stoul(windowId);
-        event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        const Status sent = XSendEvent(x, event.xclient.window, False, NoEventMask, &event);
-        XSync(x, False);
-        XCloseDisplay(x);
-        return sent != 0 ? testing::AssertionSuccess()
-                         : testing::AssertionFailure() << "XSendEvent failed";
-    }
-
     ChildProcess app_;
 };
 
@@ -206,7 +187,7 @@ TEST_F(MonitorsE2E, TallerRightMonitorOffsetVertically) {
     // The scope stays where it was left when it is closed and opened again.
     ASSERT_TRUE(drop("scope", {300, 900}, {300, 900}));
     ASSERT_TRUE(windowOf("scope", &scope));
-    ASSERT_TRUE(requestClose(scope.id));
+    ASSERT_TRUE(requestClose(display(), scope.id));
     ASSERT_TRUE(waitForState([](const AppState& s) { return !s.windowVisible("scope"); },
                              "the scope window closed"));
     ASSERT_TRUE(openScope());
@@ -242,7 +223,7 @@ TEST_F(MonitorsE2E, UnfoldingANarrowedBarBringsBackTheWholeWindow) {
     ASSERT_TRUE(drop("main", {2500, 400}, {2500, 400}));
     XWindow main;
     ASSERT_TRUE(windowOf("main", &main));
-    ASSERT_TRUE(requestClose(main.id));
+    ASSERT_TRUE(requestClose(display(), main.id));
     ASSERT_TRUE(
         waitForState([](const AppState& s) { return s.folded() && s.window("main").height == 23; },
                      "the window folded to its bar"));

@@ -43,8 +43,7 @@ TEST_F(PickKeysE2E, TypedPicksAfterProgramMovesStoreWhereThePointerIsNow) {
     std::vector<Pixel> expected;
     for (int i = 0; i < 8; ++i) {
         const Pixel at{1100 + 30 * i, 300};
-        ASSERT_TRUE(xdotool("mousemove", at.x, at.y).ok());
-        std::this_thread::sleep_for(40ms);
+        ASSERT_TRUE(movePointer(at.x, at.y));
         ASSERT_TRUE(xdotool("key", "q").ok());
         expected.push_back(at);
         ASSERT_TRUE(waitForState([&](const AppState& s) { return s.numPoints() == i + 1; },

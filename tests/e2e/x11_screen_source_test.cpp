@@ -18,6 +18,7 @@
 #include "xvfb_fixture.h"
 
 // Last: the X11 headers define macros (None, Bool, Status) that other headers would meet.
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -68,6 +69,55 @@ testing::AssertionResult showsPicture(const ScreenImage& image, const QImage& pi
     }
     return testing::AssertionSuccess();
 }
+
+// A connection of the test's own to the server, beside the source's: what the server has done
+// is known by asking it, not by waiting.
+class ServerProbe {
+public:
+    explicit ServerProbe(const std::string& display) : display_(XOpenDisplay(display.c_str())) {}
+    ServerProbe(const ServerProbe&) = delete;
+    ServerProbe& operator=(const ServerProbe&) = delete;
+    ~ServerProbe() {
+        if (display_ != nullptr) {
+            XCloseDisplay(display_);
+        }
+    }
+    bool open() const { return display_ != nullptr; }
+
+    // Returns once the server has carried out every request any client sent before (xdotool
+    // and the painting clients exited before this is asked) and written the events they made to
+    // the source's socket, so its next read has them. The server writes all clients' output
+    // together before it waits again; the second round trip begins only after that.
+    void caughtUp() {
+        XSync(display_, False);
+        XSync(display_, False);
+    }
+
+    // A window of one colour, without a frame, shown over the root at the rectangle: the
+    // server paints its background when it maps it, before this returns.
+    void showWindow(int x, int y, int width, int height, unsigned long pixel) {
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        attributes.background_pixel = pixel;
+        const Window window =
+            XCreateWindow(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(width),
+                          static_cast<unsigned>(height), 0, CopyFromParent, InputOutput,
+                          CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+        XMapWindow(display_, window);
+        caughtUp();
+    }
+
+    // How long after a key goes down the server repeats it, and then how often.
+    std::chrono::milliseconds repeatDelay() {
+        unsigned delay = 660;
+        unsigned interval = 40;
+        XkbGetAutoRepeatRate(display_, XkbUseCoreKbd, &delay, &interval);
+        return std::chrono::milliseconds(delay) + 2 * std::chrono::milliseconds(interval);
+    }
+
+private:
+    Display* display_;
+};
 
 class X11Capture : public e2e::XvfbTest {
 protected:
@@ -235,12 +285,12 @@ TEST_F(X11Capture, PointerAndKeysFollowTheReportedEventsBesideAnEventLoop) {
         QCoreApplication::processEvents();
         return source->pointer(x, y);
     };
-    // Idle ticks first, so nothing read earlier is still on its way.
+    // Every event of the last move read first, so none is still on its way.
+    ServerProbe probe(display());
+    ASSERT_TRUE(probe.open());
     const auto settle = [&] {
-        for (int i = 0; i < 3; ++i) {
-            tick();
-            std::this_thread::sleep_for(20ms);
-        }
+        probe.caughtUp();
+        tick();
     };
     for (const auto& [px, py] : {std::pair{123, 45}, std::pair{0, 0}, std::pair{319, 239}}) {
         SCOPED_TRACE(testing::Message() << "pointer at " << px << "," << py);
@@ -313,6 +363,8 @@ TEST_F(X11Capture, PickChordsActAsTheKeysAndStayFromTheWindowInFront) {
     std::string error;
     auto source = createScreenSource(options, error);
     ASSERT_NE(source, nullptr) << error;
+    ServerProbe probe(display());
+    ASSERT_TRUE(probe.open());
     int x = 0;
     int y = 0;
     // A tick as the program makes it: the pointer (which reads what the server sent), then a key.
@@ -331,7 +383,9 @@ TEST_F(X11Capture, PickChordsActAsTheKeysAndStayFromTheWindowInFront) {
         // Held: down on every tick until it goes up.
         ASSERT_TRUE(xdotool("keydown", chord).ok());
         EXPECT_TRUE(waitUntil([&] { return poll(key) == KeyState::Down; }, 5s));
-        std::this_thread::sleep_for(600ms);  // past the server's auto-repeat delay
+        // Held past the server's auto-repeat delay (a time the server keeps: its repeats go to
+        // the grabbing source alone, so no other client can see them come).
+        std::this_thread::sleep_for(probe.repeatDelay());
         EXPECT_EQ(poll(key), KeyState::Down);
         ASSERT_TRUE(xdotool("keyup", chord).ok());
         EXPECT_TRUE(waitUntil([&] { return poll(key) == KeyState::Up; }, 5s));
@@ -340,10 +394,10 @@ TEST_F(X11Capture, PickChordsActAsTheKeysAndStayFromTheWindowInFront) {
 
     ASSERT_TRUE(xdotool("key", "q").ok());
     ASSERT_TRUE(xdotool("key", "w").ok());
+    probe.caughtUp();
     for (int tick = 0; tick < 5; ++tick) {
         EXPECT_EQ(poll(PolledKey::Q), KeyState::Up);
         EXPECT_EQ(poll(PolledKey::W), KeyState::Up);
-        std::this_thread::sleep_for(20ms);
     }
     EXPECT_EQ(front.typed(), "qw");
 }
@@ -497,22 +551,22 @@ TEST_F(X11Capture, ReportsChangesOnlyWhereTheyTouchTheRegion) {
     const ScreenRegion nearPart{{40, 40, 30, 30}};
     const ScreenRegion farPart{{250, 180, 20, 20}};
     EXPECT_TRUE(source->contentChanged(nearPart)) << "nothing is known before a capture";
+    ServerProbe probe(display());
+    ASSERT_TRUE(probe.open());
     ASSERT_TRUE(source->captureRegion(nearPart));
-    std::this_thread::sleep_for(200ms);
+    probe.caughtUp();
     EXPECT_FALSE(source->contentChanged(nearPart)) << "a still screen";
 
-    // Another program's small window appears over the near part: seen there, and asking
+    // Another client's small window appears over the near part: seen there, and asking
     // about the far part (which it does not touch) says no.
-    auto logo =
-        launch({"xlogo", "-geometry", "12x12+50+50", "-bg", "green", "-fg", "green", "-bw", "0"});
-    EXPECT_TRUE(waitUntil([&] { return source->contentChanged(nearPart); }, 5s));
-    std::this_thread::sleep_for(200ms);
+    probe.showWindow(50, 50, 12, 12, 0x00FF00);
+    EXPECT_TRUE(source->contentChanged(nearPart));
     EXPECT_FALSE(source->contentChanged(farPart));
 
     // Captured: the change is in the picture and no longer pending.
     ASSERT_TRUE(source->captureRegion(nearPart));
     EXPECT_EQ(source->image().colorAt(55, 55), 0x00FF00u);
-    std::this_thread::sleep_for(200ms);
+    probe.caughtUp();
     EXPECT_FALSE(source->contentChanged(nearPart));
 
     // The whole root repainted: every part changed.

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <thread>
 
-#include "e2e/app_session.h"
+#include "e2e/app_state.h"
 #include "e2e/wayland_session.h"
 
 namespace hueloupe::e2e {
@@ -67,34 +67,10 @@ protected:
     // Shifts the bands' colours one band to the left (band i then shows colour i + 1).
     void shiftBands() { bands_.signal(SIGUSR1); }
 
-    std::optional<AppState> readState() const {
-        QFile file(QString::fromStdString(statePath()));
-        if (!file.open(QIODevice::ReadOnly)) {
-            return std::nullopt;
-        }
-        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
-        return doc.isObject() ? std::optional<AppState>(AppState{doc.object()}) : std::nullopt;
-    }
-
     ::testing::AssertionResult waitForState(const std::function<bool(const AppState&)>& condition,
                                             const std::string& what, AppState* last = nullptr,
                                             std::chrono::milliseconds timeout = kWait) {
-        std::optional<AppState> state;
-        const bool met = waitUntil(
-            [&] {
-                state = readState();
-                return state && condition(*state);
-            },
-            timeout);
-        if (state && last != nullptr) {
-            *last = *state;
-        }
-        if (met) {
-            return ::testing::AssertionSuccess();
-        }
-        return ::testing::AssertionFailure()
-               << "waited in vain for " << what << "; the last state was:\n"
-               << (state ? state->dump() : std::string("(no state file)"));
+        return waitForAppState(statePath(), condition, what, last, timeout);
     }
 
     // A spot in the middle of band `band` that no window of the program covers, checked on
@@ -307,10 +283,12 @@ TEST_F(PortalAppE2E, CancelledDialogLeavesTheProgramRunningAndSaysHowToAskAgain)
     ASSERT_TRUE(spotOnBand(1, &spot));
     ASSERT_TRUE(input().moveTo(spot.x, spot.y));
     ASSERT_TRUE(waitForState([](const AppState& s) { return !s.splash(); }, "the splash gone"));
-    std::this_thread::sleep_for(1s);
-    ASSERT_TRUE(waitForState([](const AppState&) { return true; }, "a state", &state));
-    EXPECT_EQ(state.pointer().x, -100) << state.dump();
-    EXPECT_NE(state.label("rgbReadout"), expectedRgbReadout(kBands[1]));
+    EXPECT_TRUE(appStateHoldsFor(
+        statePath(),
+        [](const AppState& s) {
+            return s.pointer().x == -100 && s.label("rgbReadout") != expectedRgbReadout(kBands[1]);
+        },
+        "the pointer outside, band 1 not read", 1s));
     EXPECT_TRUE(app.running()) << app.output();
 }
 
@@ -350,11 +328,17 @@ TEST_F(PortalAppE2E, EndedShareDropsThePictureAndSaysSo) {
         },
         "the end-of-share message", &state))
         << app.output();
-    // No stale readout: the pointer, still over band 0, reads as outside.
-    std::this_thread::sleep_for(1s);
-    ASSERT_TRUE(waitForState([](const AppState&) { return true; }, "a state", &state));
-    EXPECT_EQ(state.pointer().x, -100) << state.dump();
-    EXPECT_NE(state.label("rgbReadout"), expectedRgbReadout(kBands[0]));
+    // No stale readout: the pointer, still over band 0, reads as outside (once the share's
+    // end is said, and for a second of ticks after).
+    ASSERT_TRUE(waitForState([](const AppState& s) { return s.pointer().x == -100; },
+                             "the pointer outside", &state, 1s))
+        << app.output();
+    EXPECT_TRUE(appStateHoldsFor(
+        statePath(),
+        [](const AppState& s) {
+            return s.pointer().x == -100 && s.label("rgbReadout") != expectedRgbReadout(kBands[0]);
+        },
+        "the pointer outside, band 0 not read", 1s));
     EXPECT_TRUE(app.running()) << app.output();
 }
 
