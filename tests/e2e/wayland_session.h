@@ -13,10 +13,17 @@
 //   }
 //
 // The session: a temporary XDG_RUNTIME_DIR (0700) and home, a private dbus-daemon, pipewire,
-// wireplumber, `mutter --headless --wayland --virtual-monitor WxH` with its XWayland, and the
-// desktop portal (xdg-desktop-portal with the GNOME backend) started by D-Bus activation on
-// that bus. Every process whose environment names the private runtime directory is ended when
-// the session stops, whatever the test did.
+// wireplumber, the compositor with its XWayland, and the desktop portal (xdg-desktop-portal with
+// the GNOME backend) started by D-Bus activation on that bus once the compositor is up. Every
+// process whose environment names the private runtime directory is ended when the session
+// stops, whatever the test did.
+//
+// Two desktops: GNOME 43, this machine's own (`mutter --headless --wayland --virtual-monitor
+// WxH`), and GNOME 48, whose components run inside a Debian 13 root (tests/wayland/
+// gnome48_root.sh makes it, tests/wayland/in_root.sh runs each component there): `gnome-shell
+// --headless --wayland --virtual-monitor WxH` with a private system bus beside the session bus.
+// The test process and the program under test stay on this machine and reach the session
+// through its sockets in the runtime directory and /tmp/.X11-unix, which the root shares.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -36,7 +43,12 @@
 
 namespace hueloupe::e2e {
 
+enum class Desktop { Gnome43, Gnome48 };
+// "GNOME 43", "GNOME 48".
+std::string desktopName(Desktop desktop);
+
 struct SessionOptions {
+    Desktop desktop = Desktop::Gnome43;
     int width = 1920;
     int height = 1080;
     // False leaves the desktop portal off the bus (nothing can activate it).
@@ -57,6 +69,7 @@ public:
     // Ends every process of the session (SIGTERM, then SIGKILL).
     void stop();
     bool running() const { return !runtimeDir_.empty(); }
+    Desktop desktop() const { return desktop_; }
 
     // The environment of a client of this session: the current one with the session's runtime
     // directory, home, bus, Wayland and XWayland displays, and the GNOME desktop.
@@ -75,17 +88,26 @@ public:
     // The last part of every component's log, for failure messages.
     std::string logTails() const;
 
+    // The command that runs a program beside the session's components: inside the desktop's
+    // root where it has one.
+    std::vector<std::string> inSession(const std::vector<std::string>& argv) const;
+
     // Process ids of processes of this session whose command name is `name`.
     std::vector<int> processes(const std::string& name) const;
 
 private:
     std::string launch(const std::string& name, const std::vector<std::string>& argv);
-    std::string startBus(bool withPortal);
+    std::string startBuses();
     std::string startCompositor(const SessionOptions& options);
+    std::string offerPortal();
+    std::string installDesktopEntry();
     void endLeftovers();
 
+    Desktop desktop_ = Desktop::Gnome43;
+    std::string root_;  // the desktop's root; empty: this machine's own
     std::string directory_;
     std::string runtimeDir_;
+    std::string systemBusAddress_;
     std::string homeDir_;
     std::string busAddress_;
     std::string x11Display_;
@@ -169,12 +191,16 @@ void processQtEvents(std::chrono::milliseconds duration);
 
 class WaylandTest : public ::testing::Test {
 protected:
+    explicit WaylandTest(Desktop desktop = Desktop::Gnome43) : desktop_(desktop) {}
     void SetUp() override;
     void TearDown() override;
 
-    // Starts the session; fails loudly when the installed components do not come up. Skips
-    // only when a component is not installed at all.
-    ::testing::AssertionResult startSession(const SessionOptions& options = {});
+    // Starts a session of the fixture's desktop (whatever `options.desktop` says) and, on
+    // GNOME 48, leaves the overview it starts in. Fails loudly when the components do not come
+    // up, or the GNOME 48 root is not made; skips only when GNOME 43's components are not
+    // installed on this machine at all.
+    ::testing::AssertionResult startSession(SessionOptions options = {});
+    Desktop desktop() const { return desktop_; }
     WaylandSession& session() { return session_; }
     // Opens the remote input on first use.
     RemoteInput& input();
@@ -189,6 +215,9 @@ protected:
     std::string tempPath(const std::string& name) const { return tempDir_ + "/" + name; }
 
 private:
+    ::testing::AssertionResult leaveOverview();
+
+    Desktop desktop_;
     std::string tempDir_;
     WaylandSession session_;
     RemoteInput input_;
