@@ -245,6 +245,13 @@ std::vector<std::string> WaylandSession::environment(const std::vector<std::stri
         "XDG_CURRENT_DESKTOP=GNOME",
         "XDG_SESSION_TYPE=wayland",
     };
+    // The user's own programs first, as a login shell has them.
+    const char* path = std::getenv("PATH");
+    result.erase(std::remove_if(result.begin(), result.end(),
+                                [](const std::string& r) { return variableName(r) == "PATH"; }),
+                 result.end());
+    result.push_back("PATH=" + homeDir_ +
+                     "/.local/bin:" + (path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin"));
     result.insert(result.end(), own.begin(), own.end());
     if (!busAddress_.empty()) {
         result.push_back("DBUS_SESSION_BUS_ADDRESS=" + busAddress_);
@@ -334,18 +341,33 @@ std::string WaylandSession::start(const std::string& directory, const SessionOpt
     return options.withPortal ? offerPortal() : std::string();
 }
 
-// The program's desktop entry where the package puts it, in the session's own data folder: the
-// portal accepts the application id the program registers only for an installed entry.
+// The program installed for the session's user: its desktop entry in the session's own data
+// folder and, as the entry's Exec, `hueloupe` in ~/.local/bin (on the session's PATH), a
+// launcher of the build's program. The portal accepts the application id the program
+// registers only for an installed entry whose program is found.
 std::string WaylandSession::installDesktopEntry() {
     const std::string entry =
         std::string(HUELOUPE_SOURCE_DIR) + "/resources/" + HUELOUPE_APP_ID_TEXT + ".desktop";
     const fs::path folder = fs::path(homeDir_) / ".local/share/applications";
+    const fs::path bin = fs::path(homeDir_) / ".local/bin";
     std::error_code error;
     fs::create_directories(folder, error);
+    fs::create_directories(bin, error);
     fs::copy_file(entry, folder / (std::string(HUELOUPE_APP_ID_TEXT) + ".desktop"),
                   fs::copy_options::overwrite_existing, error);
-    return error ? "cannot install the desktop entry " + entry + ": " + error.message()
-                 : std::string();
+    if (error) {
+        return "cannot install the desktop entry " + entry + ": " + error.message();
+    }
+    const fs::path launcher = bin / "hueloupe";
+    if (!writeFile(launcher.string(),
+                   std::string("#!/bin/sh\nexec '") + HUELOUPE_BINARY + "' \"$@\"\n")) {
+        return "cannot write " + launcher.string();
+    }
+    fs::permissions(launcher,
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec,
+                    error);
+    return {};
 }
 
 std::string WaylandSession::startBuses() {
@@ -689,15 +711,16 @@ QImage RemoteInput::screenshot(const std::string& directory, int width, int heig
 
 namespace {
 
-// Where the dialog's controls are, at scale 1 on a 1920x1080 monitor it opens centred on: the
-// Share and Cancel buttons, the first monitor row (ticked to ready the Share button where the
-// dialog wants it), and a spot of the Share button's face away from its label, measured on the
-// screen.
+// Where the dialog's controls are at scale 1, from a spot of the Share button's face: the
+// Share and Cancel buttons and the first monitor row (ticked to ready the Share button where the
+// dialog wants it).
 struct DialogLayout {
-    int shareX, shareY;
-    int cancelX, cancelY;
-    int faceX, faceY;
-    int firstRowX, firstRowY;
+    // GNOME 43's dialog opens centred on a 1920x1080 monitor, its face spot there (away from the
+    // label); GNOME 48's is placed by its parent window, so the face is looked for on the screen:
+    // the top left of the first 40x6 block of the face's colour (above the label).
+    bool placedByParent;
+    QPoint face;
+    QPoint share, cancel, firstRow;
     // The Share button's face: Adwaita's accent blue, and the same greyed out.
     QRgb ready;
     QRgb greyed;
@@ -707,13 +730,18 @@ DialogLayout dialogLayout(Desktop desktop) {
     switch (desktop) {
         case Desktop::Gnome43:
             // xdg-desktop-portal-gnome 43 (GTK 3): buttons in the header bar.
-            return {
-                1172, 413, 750, 413, 1150, 400, 790, 565, qRgb(53, 132, 228), qRgb(144, 183, 231)};
+            return {false,       {1150, 400},        {22, 13},           {-400, 13},
+                    {-360, 165}, qRgb(53, 132, 228), qRgb(144, 183, 231)};
         case Desktop::Gnome48:
             // xdg-desktop-portal-gnome 48 (GTK 4, libadwaita) under gnome-shell: the one
             // monitor comes chosen, so the Share button is ready from the start.
-            return {
-                1240, 328, 675, 328, 1220, 318, 960, 620, qRgb(53, 132, 228), qRgb(144, 183, 231)};
+            return {true,
+                    {},
+                    {27, 17},
+                    {-544, 17},
+                    {-260, 230},
+                    qRgb(53, 132, 228),
+                    qRgb(144, 183, 231)};
     }
     return {};
 }
@@ -721,6 +749,27 @@ DialogLayout dialogLayout(Desktop desktop) {
 bool near(QRgb a, QRgb b) {
     return std::abs(qRed(a) - qRed(b)) <= 12 && std::abs(qGreen(a) - qGreen(b)) <= 12 &&
            std::abs(qBlue(a) - qBlue(b)) <= 12;
+}
+
+// The top left of the first block of that colour, scanning rows from the top.
+std::optional<QPoint> findBlock(const QImage& screen, QRgb colour, int width, int height) {
+    for (int y = 0; y + height <= screen.height(); ++y) {
+        for (int x = 0; x + width <= screen.width(); ++x) {
+            if (!near(screen.pixel(x, y), colour)) {
+                continue;
+            }
+            bool whole = true;
+            for (int dy = 0; dy < height && whole; ++dy) {
+                for (int dx = 0; dx < width && whole; ++dx) {
+                    whole = near(screen.pixel(x + dx, y + dy), colour);
+                }
+            }
+            if (whole) {
+                return QPoint(x, y);
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -737,16 +786,30 @@ QImage ShareDialog::look() {
     return input_.screenshot(session_.runtimeDir(), width_, height_);
 }
 
-// The dialog opens centred: its controls keep their places from the centre of the monitor.
-static QPoint onScreen(int x, int y, int centreX, int centreY) {
-    return {centreX + x - 960, centreY + y - 540};
+// The Share button's face spot on the screen, ready or (with `ready` false) either look.
+std::optional<QPoint> ShareDialog::face(const QImage& screen, bool ready) const {
+    const DialogLayout layout = dialogLayout(session_.desktop());
+    if (layout.placedByParent) {
+        for (QRgb colour : {layout.ready, layout.greyed}) {
+            if (auto found = findBlock(screen, colour, 40, 6)) {
+                return found;
+            }
+            if (ready) {
+                break;
+            }
+        }
+        return std::nullopt;
+    }
+    // Centred on the monitor: the places keep their distance from its centre.
+    const QPoint spot(centreX_ + layout.face.x() - 960, centreY_ + layout.face.y() - 540);
+    const QRgb seen = screen.pixel(spot);
+    return near(seen, layout.ready) || (!ready && near(seen, layout.greyed))
+               ? std::optional<QPoint>(spot)
+               : std::nullopt;
 }
 
 ::testing::AssertionResult ShareDialog::waitForShareButton(bool ready,
                                                            std::chrono::milliseconds timeout) {
-    const DialogLayout layout = dialogLayout(session_.desktop());
-    const QPoint face = onScreen(layout.faceX, layout.faceY, centreX_, centreY_);
-    QRgb seen = 0;
     QImage last;
     const bool shown = waitUntil(
         [&] {
@@ -755,9 +818,8 @@ static QPoint onScreen(int x, int y, int centreX, int centreY) {
                 return false;
             }
             last = screen;
-            seen = screen.pixel(face);
-            return ready ? near(seen, layout.ready)
-                         : near(seen, layout.ready) || near(seen, layout.greyed);
+            faceSpot_ = face(screen, ready);
+            return faceSpot_.has_value();
         },
         timeout);
     if (shown) {
@@ -768,13 +830,10 @@ static QPoint onScreen(int x, int y, int centreX, int centreY) {
     last.save(QString::fromStdString(picture));
     return ::testing::AssertionFailure()
            << "the share dialog's Share button did not show " << (ready ? "ready" : "at all")
-           << " (the spot is #" << QString::number(seen & 0xffffff, 16).toStdString()
-           << "; the screen is in " << picture << ")" << session_.logTails();
+           << " (the screen is in " << picture << ")" << session_.logTails();
 }
 
 ::testing::AssertionResult ShareDialog::waitUntilGone(std::chrono::milliseconds timeout) {
-    const DialogLayout layout = dialogLayout(session_.desktop());
-    const QPoint face = onScreen(layout.faceX, layout.faceY, centreX_, centreY_);
     QImage last;
     const bool gone = waitUntil(
         [&] {
@@ -783,8 +842,7 @@ static QPoint onScreen(int x, int y, int centreX, int centreY) {
                 return false;
             }
             last = screen;
-            const QRgb seen = screen.pixel(face);
-            return !near(seen, layout.ready) && !near(seen, layout.greyed);
+            return !face(screen, false).has_value();
         },
         timeout);
     if (gone) {
@@ -800,6 +858,20 @@ static QPoint onScreen(int x, int y, int centreX, int centreY) {
     return waitForShareButton(false, timeout);
 }
 
+// Clicks the control at `offset` from the face spot until the dialog goes: a click the dialog
+// lost (the first after it showed, at times) is repeated.
+::testing::AssertionResult ShareDialog::press(QPoint offset, std::chrono::milliseconds timeout) {
+    const QPoint at = *faceSpot_ + offset;
+    ::testing::AssertionResult gone = ::testing::AssertionFailure();
+    for (int attempt = 0; attempt < 3 && !gone; ++attempt) {
+        if (auto clicked = input_.click(at.x(), at.y()); !clicked) {
+            return clicked;
+        }
+        gone = waitUntilGone(attempt < 2 ? std::chrono::milliseconds(5s) : timeout);
+    }
+    return gone;
+}
+
 ::testing::AssertionResult ShareDialog::approve(std::chrono::milliseconds timeout) {
     if (auto shown = waitShown(timeout); !shown) {
         return shown;
@@ -809,7 +881,7 @@ static QPoint onScreen(int x, int y, int centreX, int centreY) {
     // the dialog has the monitor chosen already, the button is ready from the start.)
     ::testing::AssertionResult ready = waitForShareButton(true, 1s);
     for (int attempt = 0; attempt < 3 && !ready; ++attempt) {
-        const QPoint row = onScreen(layout.firstRowX, layout.firstRowY, centreX_, centreY_);
+        const QPoint row = *faceSpot_ + layout.firstRow;
         if (auto ticked = input_.click(row.x(), row.y()); !ticked) {
             return ticked;
         }
@@ -818,32 +890,14 @@ static QPoint onScreen(int x, int y, int centreX, int centreY) {
     if (!ready) {
         return ready;
     }
-    // A click the dialog lost (the first after it showed, at times) is repeated.
-    const QPoint share = onScreen(layout.shareX, layout.shareY, centreX_, centreY_);
-    ::testing::AssertionResult gone = ::testing::AssertionFailure();
-    for (int attempt = 0; attempt < 3 && !gone; ++attempt) {
-        if (auto shared = input_.click(share.x(), share.y()); !shared) {
-            return shared;
-        }
-        gone = waitUntilGone(attempt < 2 ? std::chrono::milliseconds(5s) : timeout);
-    }
-    return gone;
+    return press(layout.share, timeout);
 }
 
 ::testing::AssertionResult ShareDialog::cancel(std::chrono::milliseconds timeout) {
     if (auto shown = waitShown(timeout); !shown) {
         return shown;
     }
-    const DialogLayout layout = dialogLayout(session_.desktop());
-    const QPoint cancel = onScreen(layout.cancelX, layout.cancelY, centreX_, centreY_);
-    ::testing::AssertionResult gone = ::testing::AssertionFailure();
-    for (int attempt = 0; attempt < 3 && !gone; ++attempt) {
-        if (auto cancelled = input_.click(cancel.x(), cancel.y()); !cancelled) {
-            return cancelled;
-        }
-        gone = waitUntilGone(attempt < 2 ? std::chrono::milliseconds(5s) : timeout);
-    }
-    return gone;
+    return press(dialogLayout(session_.desktop()).cancel, timeout);
 }
 
 // --- the fixture -----------------------------------------------------------------------------

@@ -30,6 +30,7 @@
 
 #include <QDBusConnection>
 #include <QImage>
+#include <QPoint>
 #include <QString>
 #include <QVariantMap>
 #include <chrono>
@@ -158,9 +159,10 @@ private:
 };
 
 // The desktop portal's "Screen Share" dialog, answered with clicks injected through the
-// compositor: tick the monitor and press Share, or press Cancel. The dialog opens centred on
-// the monitor; the compositor cannot list its windows, so each step is checked on the screen
-// itself (the Share button's colour: greyed, ready, gone).
+// compositor: tick the monitor where the dialog wants it and press Share, or press Cancel. The
+// compositor cannot list its windows, so each step is checked on the screen itself (the Share
+// button's colour: greyed, ready, gone). GNOME 43's dialog opens centred on the monitor; GNOME
+// 48's is placed by the program's window, its parent, and found on the screen.
 class ShareDialog {
 public:
     ShareDialog(WaylandSession& session, RemoteInput& input, int width = 1920, int height = 1080);
@@ -174,6 +176,8 @@ private:
     // Waits until the Share button shows in one of its two looks (greyed or ready).
     ::testing::AssertionResult waitForShareButton(bool ready, std::chrono::milliseconds timeout);
     ::testing::AssertionResult waitUntilGone(std::chrono::milliseconds timeout);
+    ::testing::AssertionResult press(QPoint offset, std::chrono::milliseconds timeout);
+    std::optional<QPoint> face(const QImage& screen, bool ready) const;
     QImage look();
 
     WaylandSession& session_;
@@ -182,6 +186,7 @@ private:
     int height_;
     int centreX_;
     int centreY_;
+    std::optional<QPoint> faceSpot_;  // where the Share button was last seen
 };
 
 // Makes sure a QCoreApplication exists in the test process (QtDBus signal delivery needs one).

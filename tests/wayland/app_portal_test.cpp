@@ -36,8 +36,10 @@ bool inside(const ScreenRect& r, Pixel p, int margin) {
            p.y < r.y + r.height + margin;
 }
 
-class PortalAppE2E : public WaylandTest {
+class PortalApp : public WaylandTest {
 protected:
+    explicit PortalApp(Desktop desktop) : WaylandTest(desktop) {}
+
     static constexpr std::chrono::milliseconds kWait{30000};
 
     std::string statePath() const { return tempPath("state.json"); }
@@ -196,7 +198,26 @@ protected:
     ChildProcess bands_;
 };
 
-TEST_F(PortalAppE2E, ReadoutsFollowThePointerOverANativeWindowAndKeepTheToken) {
+// What both desktops run.
+class PortalAppE2E : public PortalApp, public ::testing::WithParamInterface<Desktop> {
+protected:
+    PortalAppE2E() : PortalApp(GetParam()) {}
+};
+
+// GNOME 43 only: the keys with the focus, a dialog hidden by another application's window, no
+// portal at all.
+class Gnome43PortalAppE2E : public PortalApp {
+protected:
+    Gnome43PortalAppE2E() : PortalApp(Desktop::Gnome43) {}
+};
+
+// GNOME 48 only: global shortcuts.
+class Gnome48PortalAppE2E : public PortalApp {
+protected:
+    Gnome48PortalAppE2E() : PortalApp(Desktop::Gnome48) {}
+};
+
+TEST_P(PortalAppE2E, ReadoutsFollowThePointerOverANativeWindowAndKeepTheToken) {
     ASSERT_TRUE(startSession());
     ChildProcess app;
     ASSERT_TRUE(startSharedApp(&app));
@@ -224,7 +245,7 @@ TEST_F(PortalAppE2E, ReadoutsFollowThePointerOverANativeWindowAndKeepTheToken) {
     EXPECT_TRUE(app.running());
 }
 
-TEST_F(PortalAppE2E, PlacedPointsKeepMeasuringTheNativeWindowWhenThePointerLeaves) {
+TEST_F(Gnome43PortalAppE2E, PlacedPointsKeepMeasuringTheNativeWindowWhenThePointerLeaves) {
     ASSERT_TRUE(startSession());
     ChildProcess app;
     ASSERT_TRUE(startSharedApp(&app));
@@ -272,7 +293,7 @@ TEST_F(PortalAppE2E, PlacedPointsKeepMeasuringTheNativeWindowWhenThePointerLeave
     EXPECT_TRUE(cleared);
 }
 
-TEST_F(PortalAppE2E, SecondStartRestoresThePermissionWithoutTheDialog) {
+TEST_P(PortalAppE2E, SecondStartRestoresThePermissionWithoutTheDialog) {
     ASSERT_TRUE(startSession());
     {
         ChildProcess first;
@@ -288,7 +309,7 @@ TEST_F(PortalAppE2E, SecondStartRestoresThePermissionWithoutTheDialog) {
     EXPECT_FALSE(dialog.waitShown(3s)) << "the share dialog came back";
 }
 
-TEST_F(PortalAppE2E, CancelledDialogLeavesTheProgramRunningAndSaysHowToAskAgain) {
+TEST_P(PortalAppE2E, CancelledDialogLeavesTheProgramRunningAndSaysHowToAskAgain) {
     ASSERT_TRUE(startSession());
     ChildProcess app = startApp();
     ShareDialog dialog(session(), input());
@@ -316,7 +337,7 @@ TEST_F(PortalAppE2E, CancelledDialogLeavesTheProgramRunningAndSaysHowToAskAgain)
 
 // Another application's window has the focus before the program starts: the desktop may map
 // the share dialog under it, so while no answer comes the window says where to look.
-TEST_F(PortalAppE2E, PendingShareSaysTheDialogMayBeBehindOtherWindows) {
+TEST_F(Gnome43PortalAppE2E, PendingShareSaysTheDialogMayBeBehindOtherWindows) {
     ASSERT_TRUE(startSession());
     ASSERT_TRUE(showBands());
     ChildProcess app = startApp();
@@ -332,7 +353,7 @@ TEST_F(PortalAppE2E, PendingShareSaysTheDialogMayBeBehindOtherWindows) {
     EXPECT_TRUE(app.running()) << app.output();
 }
 
-TEST_F(PortalAppE2E, EndedShareDropsThePictureAndSaysSo) {
+TEST_P(PortalAppE2E, EndedShareDropsThePictureAndSaysSo) {
     ASSERT_TRUE(startSession());
     ChildProcess app;
     ASSERT_TRUE(startSharedApp(&app));
@@ -358,7 +379,7 @@ TEST_F(PortalAppE2E, EndedShareDropsThePictureAndSaysSo) {
     EXPECT_TRUE(app.running()) << app.output();
 }
 
-TEST_F(PortalAppE2E, WithoutThePortalFallsBackToXWaylandAndSaysSo) {
+TEST_F(Gnome43PortalAppE2E, WithoutThePortalFallsBackToXWaylandAndSaysSo) {
     SessionOptions options;
     options.withPortal = false;
     ASSERT_TRUE(startSession(options));
@@ -379,6 +400,9 @@ TEST_F(PortalAppE2E, WithoutThePortalFallsBackToXWaylandAndSaysSo) {
                              "the XWayland pointer over the program's window"));
     EXPECT_TRUE(app.running()) << app.output();
 }
+
+INSTANTIATE_TEST_SUITE_P(Gnome43, PortalAppE2E, ::testing::Values(Desktop::Gnome43));
+INSTANTIATE_TEST_SUITE_P(Gnome48, PortalAppE2E, ::testing::Values(Desktop::Gnome48));
 
 }  // namespace
 }  // namespace hueloupe::e2e
