@@ -151,13 +151,16 @@ std::string busConfiguration(const char* type, const std::string& socket,
 }
 
 // The settings service the compositor writes through, offered from the start, and the portal
-// services, offered once the compositor is up (the GNOME backend needs its displays). The
-// document portal is left out: it mounts a FUSE file system, which the tests do not need.
+// services (those the desktop has), offered once the compositor is up (the GNOME backend needs its
+// displays). The document portal is left out: it mounts a FUSE file system, which the tests do not
+// need.
 const char* const kSettingsServices[] = {"ca.desrt.dconf.service"};
 const char* const kPortalServices[] = {
     "org.freedesktop.portal.Desktop.service",
     "org.freedesktop.impl.portal.desktop.gnome.service",
     "org.freedesktop.impl.portal.PermissionStore.service",
+    // GNOME 48's backend asks the desktop's settings to show its dialog of global shortcuts.
+    "org.gnome.Settings.GlobalShortcutsProvider.service",
 };
 const char* const kSystemServicesDir = "/usr/share/dbus-1/services";
 
@@ -718,30 +721,40 @@ struct DialogLayout {
     // GNOME 43's dialog opens centred on a 1920x1080 monitor, its face spot there (away from the
     // label); GNOME 48's is placed by its parent window, so the face is looked for on the screen:
     // the top left of the first 40x6 block of the face's colour (above the label).
-    bool placedByParent;
+    bool placedByParent = false;
     QPoint face;
     QPoint share, cancel, firstRow;
-    // The Share button's face: Adwaita's accent blue, and the same greyed out.
-    QRgb ready;
-    QRgb greyed;
+    // Placed by its parent: a spot of the Cancel button's face (from the Share button's), which
+    // tells this dialog from the others the portal shows with a button of the same blue.
+    QPoint cancelFace;
+    // The Share button's face, ready and greyed out.
+    QRgb ready = 0;
+    QRgb greyed = 0;
 };
 
 DialogLayout dialogLayout(Desktop desktop) {
+    DialogLayout layout;
+    // Adwaita's accent blue, and the same greyed out.
+    layout.ready = qRgb(53, 132, 228);
+    layout.greyed = qRgb(144, 183, 231);
     switch (desktop) {
         case Desktop::Gnome43:
             // xdg-desktop-portal-gnome 43 (GTK 3): buttons in the header bar.
-            return {false,       {1150, 400},        {22, 13},           {-400, 13},
-                    {-360, 165}, qRgb(53, 132, 228), qRgb(144, 183, 231)};
+            layout.placedByParent = false;
+            layout.face = {1150, 400};
+            layout.share = {22, 13};
+            layout.cancel = {-400, 13};
+            layout.firstRow = {-360, 165};
+            return layout;
         case Desktop::Gnome48:
             // xdg-desktop-portal-gnome 48 (GTK 4, libadwaita) under gnome-shell: the one
             // monitor comes chosen, so the Share button is ready from the start.
-            return {true,
-                    {},
-                    {27, 17},
-                    {-544, 17},
-                    {-260, 230},
-                    qRgb(53, 132, 228),
-                    qRgb(144, 183, 231)};
+            layout.placedByParent = true;
+            layout.share = {27, 17};
+            layout.cancel = {-544, 17};
+            layout.firstRow = {-260, 230};
+            layout.cancelFace = {-544, 4};
+            return layout;
     }
     return {};
 }
@@ -751,20 +764,28 @@ bool near(QRgb a, QRgb b) {
            std::abs(qBlue(a) - qBlue(b)) <= 12;
 }
 
-// The top left of the first block of that colour, scanning rows from the top.
-std::optional<QPoint> findBlock(const QImage& screen, QRgb colour, int width, int height) {
-    for (int y = 0; y + height <= screen.height(); ++y) {
-        for (int x = 0; x + width <= screen.width(); ++x) {
-            if (!near(screen.pixel(x, y), colour)) {
+// Adwaita's face of a plain button (Cancel).
+constexpr QRgb kPlainButton = qRgb(230, 230, 231);
+
+}  // namespace
+
+std::optional<QPoint> findDialogButton(const QImage& screen, QRgb face, QPoint cancelFace) {
+    constexpr int kWidth = 40;
+    constexpr int kHeight = 6;
+    for (int y = 0; y + kHeight <= screen.height(); ++y) {
+        for (int x = 0; x + kWidth <= screen.width(); ++x) {
+            if (!near(screen.pixel(x, y), face)) {
                 continue;
             }
             bool whole = true;
-            for (int dy = 0; dy < height && whole; ++dy) {
-                for (int dx = 0; dx < width && whole; ++dx) {
-                    whole = near(screen.pixel(x + dx, y + dy), colour);
+            for (int dy = 0; dy < kHeight && whole; ++dy) {
+                for (int dx = 0; dx < kWidth && whole; ++dx) {
+                    whole = near(screen.pixel(x + dx, y + dy), face);
                 }
             }
-            if (whole) {
+            const QPoint cancel = QPoint(x, y) + cancelFace;
+            if (whole && screen.rect().contains(cancel) &&
+                near(screen.pixel(cancel), kPlainButton)) {
                 return QPoint(x, y);
             }
         }
@@ -772,7 +793,7 @@ std::optional<QPoint> findBlock(const QImage& screen, QRgb colour, int width, in
     return std::nullopt;
 }
 
-}  // namespace
+namespace {}  // namespace
 
 ShareDialog::ShareDialog(WaylandSession& session, RemoteInput& input, int width, int height)
     : session_(session),
@@ -791,7 +812,7 @@ std::optional<QPoint> ShareDialog::face(const QImage& screen, bool ready) const 
     const DialogLayout layout = dialogLayout(session_.desktop());
     if (layout.placedByParent) {
         for (QRgb colour : {layout.ready, layout.greyed}) {
-            if (auto found = findBlock(screen, colour, 40, 6)) {
+            if (auto found = findDialogButton(screen, colour, layout.cancelFace)) {
                 return found;
             }
             if (ready) {
@@ -842,7 +863,7 @@ std::optional<QPoint> ShareDialog::face(const QImage& screen, bool ready) const 
                 return false;
             }
             last = screen;
-            return !face(screen, false).has_value();
+            return face(screen, false) != faceSpot_;
         },
         timeout);
     if (gone) {
@@ -898,6 +919,51 @@ std::optional<QPoint> ShareDialog::face(const QImage& screen, bool ready) const 
         return shown;
     }
     return press(dialogLayout(session_.desktop()).cancel, timeout);
+}
+
+// --- the shortcuts dialog ------------------------------------------------------------------
+
+namespace {
+
+// GNOME 48's "Add Keyboard Shortcuts" dialog, at scale 1: from the top left of the Add button's
+// first 40x6 block of accent blue, the button's middle and a spot of the Cancel button's face.
+constexpr QPoint kAddButton{21, 16};
+constexpr QPoint kShortcutsCancelFace{-377, 4};
+constexpr QRgb kAccent = qRgb(53, 132, 228);
+
+}  // namespace
+
+ShortcutsDialog::ShortcutsDialog(WaylandSession& session, RemoteInput& input)
+    : session_(session), input_(input) {}
+
+::testing::AssertionResult ShortcutsDialog::add(std::chrono::milliseconds timeout) {
+    QImage last;
+    std::optional<QPoint> button;
+    const auto look = [&] {
+        last = input_.screenshot(session_.runtimeDir(), 1920, 1080);
+        return last.isNull() ? std::nullopt : findDialogButton(last, kAccent, kShortcutsCancelFace);
+    };
+    if (!waitUntil([&] { return (button = look()).has_value(); }, timeout)) {
+        const std::string picture = session_.runtimeDir() + "/no-add-button.png";
+        last.save(QString::fromStdString(picture));
+        return ::testing::AssertionFailure()
+               << "the Add Keyboard Shortcuts dialog did not show (the screen is in " << picture
+               << ")";
+    }
+    // A click the dialog lost is repeated.
+    const QPoint at = *button + kAddButton;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (auto clicked = input_.click(at.x(), at.y()); !clicked) {
+            return clicked;
+        }
+        if (waitUntil([&] { return look() != button; }, 5s)) {
+            return ::testing::AssertionSuccess();
+        }
+    }
+    const std::string picture = session_.runtimeDir() + "/add-stays.png";
+    last.save(QString::fromStdString(picture));
+    return ::testing::AssertionFailure()
+           << "the Add Keyboard Shortcuts dialog stays (the screen is in " << picture << ")";
 }
 
 // --- the fixture -----------------------------------------------------------------------------

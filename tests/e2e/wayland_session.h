@@ -189,6 +189,23 @@ private:
     std::optional<QPoint> faceSpot_;  // where the Share button was last seen
 };
 
+// GNOME 48's "Add Keyboard Shortcuts" dialog, which the desktop's settings show when a program
+// binds global shortcuts: Add pressed with an injected click, found on the screen.
+class ShortcutsDialog {
+public:
+    ShortcutsDialog(WaylandSession& session, RemoteInput& input);
+    ::testing::AssertionResult add(std::chrono::milliseconds timeout = std::chrono::seconds(30));
+
+private:
+    WaylandSession& session_;
+    RemoteInput& input_;
+};
+
+// The top left of a dialog's action button on the screen: the first 40x6 block of its face
+// colour (scanning rows from the top) with the face of the dialog's Cancel button at
+// `cancelFace` from it.
+std::optional<QPoint> findDialogButton(const QImage& screen, QRgb face, QPoint cancelFace);
+
 // Makes sure a QCoreApplication exists in the test process (QtDBus signal delivery needs one).
 void ensureQtApplication();
 // Runs Qt's event loop for a while (signals arrive only then).

@@ -23,6 +23,8 @@ const std::vector<Rgb> kBands = {{200, 40, 40}, {40, 180, 60}, {30, 60, 220}, {2
 constexpr int kBandWidth = 1920 / 4;
 constexpr unsigned kKeyQ = 0x71;
 constexpr unsigned kKeyW = 0x77;
+constexpr unsigned kControl = 0xffe3;
+constexpr unsigned kAlt = 0xffe9;
 constexpr int kLeftButton = 0x110;
 
 std::string hex(const Rgb& c) {
@@ -398,6 +400,66 @@ TEST_F(Gnome43PortalAppE2E, WithoutThePortalFallsBackToXWaylandAndSaysSo) {
     ASSERT_TRUE(input().moveTo(over.x, over.y));
     EXPECT_TRUE(waitForState([&](const AppState& s) { return s.pointer() == over; },
                              "the XWayland pointer over the program's window"));
+    EXPECT_TRUE(app.running()) << app.output();
+}
+
+// The pick shortcuts bound in GNOME 48's dialog: the window names the triggers as the desktop
+// describes them ("Press <Control><Alt>q"), Ctrl+Alt+Q places a point while another application's
+// window has the keyboard focus (the program's own windows see no key then), and Ctrl+Alt+W clears
+// the points.
+TEST_F(Gnome48PortalAppE2E, ShortcutsBoundInTheDialogWorkWhileAnotherApplicationHasTheFocus) {
+    ASSERT_TRUE(startSession());
+    ChildProcess app = startApp();
+    ASSERT_TRUE(ShareDialog(session(), input()).approve()) << app.output();
+    ASSERT_TRUE(ShortcutsDialog(session(), input()).add()) << app.output();
+    AppState state;
+    ASSERT_TRUE(waitForState(
+        [](const AppState& s) {
+            return s.text("message").find("<Control><Alt>q places a point") != std::string::npos;
+        },
+        "the bound shortcuts named", &state))
+        << app.output();
+    EXPECT_NE(state.text("message").find("<Control><Alt>w clears the points from any application"),
+              std::string::npos)
+        << state.text("message");
+
+    ASSERT_TRUE(showBands());
+    ASSERT_TRUE(waitForMeasuring());
+    // A click on the native window gives it the keyboard focus.
+    Pixel spot;
+    ASSERT_TRUE(spotOnBand(2, &spot));
+    ASSERT_TRUE(input().click(spot.x, spot.y, kLeftButton));
+    ASSERT_TRUE(waitForState([&](const AppState& s) { return s.pointer() == spot; },
+                             "the pointer on band 2"));
+
+    const auto chord = [&](unsigned key, const std::function<bool(const AppState&)>& done,
+                           const std::string& what) {
+        for (unsigned k : {kControl, kAlt, key}) {
+            if (auto down = input().key(k, true); !down) {
+                return down;
+            }
+        }
+        const ::testing::AssertionResult seen = waitForState(done, what);
+        for (unsigned k : {key, kAlt, kControl}) {
+            if (auto up = input().key(k, false); !up) {
+                return up;
+            }
+        }
+        return seen;
+    };
+    ASSERT_TRUE(chord(
+        kKeyQ,
+        [&](const AppState& s) {
+            return s.numPoints() == 1 && s.points() == std::vector<Pixel>{spot};
+        },
+        "a point placed at the pointer by Ctrl+Alt+Q"))
+        << app.output();
+    ASSERT_TRUE(waitForState(
+        [&](const AppState& s) { return s.label("rgbReadout") == expectedRgbReadout(kBands[2]); },
+        "the point reading band 2"));
+    EXPECT_TRUE(chord(
+        kKeyW, [](const AppState& s) { return s.numPoints() == 0; },
+        "the points cleared by Ctrl+Alt+W"));
     EXPECT_TRUE(app.running()) << app.output();
 }
 

@@ -16,6 +16,8 @@ suite=trixie
 packages=(
     mutter gnome-shell xwayland pipewire pipewire-bin wireplumber
     xdg-desktop-portal xdg-desktop-portal-gnome dbus dbus-bin dbus-daemon
+    # The dialog of global shortcuts: the desktop settings' provider the portal asks.
+    gnome-control-center
     # The tests' helpers inside the session: gdbus, xdpyinfo, the default fonts and icons of
     # the dialogs, and the settings schemas the shell reads.
     libglib2.0-bin x11-utils fonts-cantarell adwaita-icon-theme gsettings-desktop-schemas
