@@ -863,7 +863,7 @@ std::optional<QPoint> ShareDialog::face(const QImage& screen, bool ready) const 
                 return false;
             }
             last = screen;
-            return face(screen, false) != faceSpot_;
+            return !face(screen, false).has_value();
         },
         timeout);
     if (gone) {
@@ -882,9 +882,15 @@ std::optional<QPoint> ShareDialog::face(const QImage& screen, bool ready) const 
 // Clicks the control at `offset` from the face spot until the dialog goes: a click the dialog
 // lost (the first after it showed, at times) is repeated.
 ::testing::AssertionResult ShareDialog::press(QPoint offset, std::chrono::milliseconds timeout) {
-    const QPoint at = *faceSpot_ + offset;
     ::testing::AssertionResult gone = ::testing::AssertionFailure();
     for (int attempt = 0; attempt < 3 && !gone; ++attempt) {
+        // Where the dialog is now: one placed by its parent follows the parent's moves.
+        if (const QImage screen = look(); !screen.isNull()) {
+            if (auto found = face(screen, false)) {
+                faceSpot_ = found;
+            }
+        }
+        const QPoint at = *faceSpot_ + offset;
         if (auto clicked = input_.click(at.x(), at.y()); !clicked) {
             return clicked;
         }

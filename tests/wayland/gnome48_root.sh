@@ -57,6 +57,9 @@ echo "GNOME 48 root: debootstrap $suite into $target"
 debootstrap --variant=minbase "$suite" "$target" "$mirror" >"$target.debootstrap.log" 2>&1 ||
     die "debootstrap failed (last lines of $target.debootstrap.log): $(tail -n 3 "$target.debootstrap.log" | tr '\n' ' ')"
 strapped=$(date +%s)
+archives=$target/var/cache/apt/archives
+debs_size() { find "$archives" -name '*.deb' -printf '%s\n' 2>/dev/null | awk '{ s += $1 } END { print s + 0 }'; }
+strap_debs=$(debs_size)
 
 echo "GNOME 48 root: installing ${packages[*]}"
 unshare --mount --propagation private env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
@@ -68,11 +71,14 @@ unshare --mount --propagation private env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin 
         mount --rbind /dev "$TARGET/dev"
         chroot "$TARGET" apt-get update -qq
         chroot "$TARGET" apt-get install -y -qq --no-install-recommends "$@"
-        chroot "$TARGET" apt-get clean
     ' bash "${packages[@]}" >"$target.install.log" 2>&1 ||
     die "installing the desktop failed (last lines of $target.install.log): $(tail -n 3 "$target.install.log" | tr '\n' ' ')"
 done_at=$(date +%s)
+downloaded=$(( ($(debs_size) - strap_debs) / 1000000 ))
+strap_downloaded=$(( strap_debs / 1000000 ))
+rm -f "$archives"/*.deb
 
 date -u +%FT%TZ >"$marker"
 echo "GNOME 48 root: made in $((done_at - start)) s (debootstrap $((strapped - start)) s," \
-    "desktop $((done_at - strapped)) s), $(du -sh --one-file-system "$target" | cut -f1)"
+    "the desktop $((done_at - strapped)) s), $(du -sh --one-file-system "$target" | cut -f1)," \
+    "packages downloaded: ${strap_downloaded} MB + ${downloaded} MB"
