@@ -876,6 +876,10 @@ std::optional<QPoint> ShareDialog::face(const QImage& screen, bool ready) const 
 }
 
 ::testing::AssertionResult ShareDialog::waitShown(std::chrono::milliseconds timeout) {
+    // Looked at with the pointer away: a button under it takes another colour.
+    if (auto away = input_.moveTo(width_ - 1, height_ - 1); !away) {
+        return away;
+    }
     return waitForShareButton(false, timeout);
 }
 
@@ -893,6 +897,10 @@ std::optional<QPoint> ShareDialog::face(const QImage& screen, bool ready) const 
         const QPoint at = *faceSpot_ + offset;
         if (auto clicked = input_.click(at.x(), at.y()); !clicked) {
             return clicked;
+        }
+        // A button under the pointer takes another colour: the pointer leaves the dialog.
+        if (auto away = input_.moveTo(width_ - 1, height_ - 1); !away) {
+            return away;
         }
         gone = waitUntilGone(attempt < 2 ? std::chrono::milliseconds(5s) : timeout);
     }
@@ -962,7 +970,11 @@ ShortcutsDialog::ShortcutsDialog(WaylandSession& session, RemoteInput& input)
         if (auto clicked = input_.click(at.x(), at.y()); !clicked) {
             return clicked;
         }
-        if (waitUntil([&] { return look() != button; }, 5s)) {
+        // A button under the pointer takes another colour: the pointer leaves the dialog.
+        if (auto away = input_.moveTo(1919, 1079); !away) {
+            return away;
+        }
+        if (waitUntil([&] { return !look().has_value(); }, 5s)) {
             return ::testing::AssertionSuccess();
         }
     }
