@@ -839,8 +839,11 @@ std::optional<QPoint> ShareDialog::face(const QImage& screen, bool ready) const 
                 return false;
             }
             last = screen;
-            faceSpot_ = face(screen, ready);
-            return faceSpot_.has_value();
+            const std::optional<QPoint> found = face(screen, ready);
+            if (found) {
+                faceSpot_ = found;
+            }
+            return found.has_value();
         },
         timeout);
     if (shown) {
