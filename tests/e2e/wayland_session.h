@@ -23,7 +23,8 @@
 // gnome48_root.sh makes it, tests/wayland/in_root.sh runs each component there): `gnome-shell
 // --headless --wayland --virtual-monitor WxH` with a private system bus beside the session bus.
 // The test process and the program under test stay on this machine and reach the session
-// through its sockets in the runtime directory and /tmp/.X11-unix, which the root shares.
+// through its sockets in the runtime directory and /tmp/.X11-unix (the root shares this
+// machine's /tmp).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -37,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,10 @@ namespace hueloupe::e2e {
 enum class Desktop { Gnome43, Gnome48 };
 // "GNOME 43", "GNOME 48".
 std::string desktopName(Desktop desktop);
+// How the tests' names show a desktop ("gnome43").
+inline void PrintTo(Desktop desktop, std::ostream* out) {
+    *out << (desktop == Desktop::Gnome48 ? "gnome48" : "gnome43");
+}
 
 struct SessionOptions {
     Desktop desktop = Desktop::Gnome43;
