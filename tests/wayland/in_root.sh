@@ -3,7 +3,7 @@
 #
 #   tests/wayland/in_root.sh ROOT PROGRAM [ARGUMENT...]
 #
-# In a mount namespace of its own it mounts proc, sys, dev, dev/pts and a tmpfs on /run under
+# In a mount namespace of its own it mounts proc, sys, dev (with dev/pts) and a tmpfs on /run under
 # ROOT and binds the host's /tmp there (the X11 sockets and lock files, and the test's folder
 # with the session's runtime directory, bus sockets and home), then runs PROGRAM chrooted,
 # with this environment. The mounts belong to that namespace: they end with the program and
@@ -27,8 +27,7 @@ shift
 unset HUELOUPE_IN_ROOT_NAMESPACE
 mount -t proc proc "$root/proc"
 mount --rbind /sys "$root/sys"
-mount --bind /dev "$root/dev"
-mount --bind /dev/pts "$root/dev/pts"
+mount --rbind /dev "$root/dev"  # with dev/pts and dev/shm
 mount -t tmpfs -o mode=0755 tmpfs "$root/run"
 mount --rbind /tmp "$root/tmp"
 exec chroot "$root" "$@"
