@@ -25,6 +25,8 @@ PACKAGES=(
   # The Debian package: building it, its validators, and the clean Debian 12 it is installed
   # into by the package test.
   dpkg-dev lintian appstream desktop-file-utils man-db debootstrap wget
+  # The GNOME 48 desktop of the Wayland tests: a Debian 13 root made with debootstrap, once.
+  curl
 )
 
 missing=()

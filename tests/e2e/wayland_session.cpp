@@ -32,6 +32,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr auto kComponentTimeout = 30s;
+constexpr auto kShellTimeout = 60s;
 
 const char* const kMutterRemoteDesktop = "org.gnome.Mutter.RemoteDesktop";
 const char* const kMutterScreenCast = "org.gnome.Mutter.ScreenCast";
@@ -62,6 +63,7 @@ bool inheritedDisplayVariable(const std::string& name) {
                                            "QT_QPA_PLATFORM",
                                            "GDK_BACKEND",
                                            "DBUS_SESSION_BUS_ADDRESS",
+                                           "DBUS_SYSTEM_BUS_ADDRESS",
                                            "XDG_RUNTIME_DIR",
                                            "XDG_SESSION_TYPE",
                                            "XDG_CURRENT_DESKTOP",
@@ -124,20 +126,22 @@ std::vector<int> processesWith(const std::string& assignment) {
     return found;
 }
 
-// The D-Bus session bus configuration: the session's own socket and, with the portal, the
-// services that xdg-desktop-portal and its GNOME backend need, activated on demand.
-std::string busConfiguration(const std::string& socket, const std::string& servicesDir) {
+// A private bus's configuration: its own socket, the services it may activate (none for the
+// system bus), and no restrictions.
+std::string busConfiguration(const char* type, const std::string& socket,
+                             const std::string& servicesDir) {
     return "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
            " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
            "<busconfig>\n"
-           "  <type>session</type>\n"
+           "  <type>" +
+           std::string(type) +
+           "</type>\n"
            "  <listen>unix:path=" +
            socket +
            "</listen>\n"
-           "  <auth>EXTERNAL</auth>\n"
-           "  <servicedir>" +
-           servicesDir +
-           "</servicedir>\n"
+           "  <auth>EXTERNAL</auth>\n" +
+           (servicesDir.empty() ? std::string()
+                                : "  <servicedir>" + servicesDir + "</servicedir>\n") +
            "  <policy context=\"default\">\n"
            "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
            "    <allow eavesdrop=\"true\"/>\n"
@@ -146,13 +150,17 @@ std::string busConfiguration(const std::string& socket, const std::string& servi
            "</busconfig>\n";
 }
 
-// The portal services the session offers. The document portal is left out: it mounts a FUSE
-// file system, which the tests do not need.
+// The settings service the compositor writes through, offered from the start, and the portal
+// services (those the desktop has), offered once the compositor is up (the GNOME backend needs its
+// displays). The document portal is left out: it mounts a FUSE file system, which the tests do not
+// need.
+const char* const kSettingsServices[] = {"ca.desrt.dconf.service"};
 const char* const kPortalServices[] = {
     "org.freedesktop.portal.Desktop.service",
     "org.freedesktop.impl.portal.desktop.gnome.service",
     "org.freedesktop.impl.portal.PermissionStore.service",
-    "ca.desrt.dconf.service",
+    // GNOME 48's backend asks the desktop's settings to show its dialog of global shortcuts.
+    "org.gnome.Settings.GlobalShortcutsProvider.service",
 };
 const char* const kSystemServicesDir = "/usr/share/dbus-1/services";
 
@@ -198,6 +206,10 @@ void processQtEvents(std::chrono::milliseconds duration) {
 
 // --- the session -----------------------------------------------------------------------------
 
+std::string desktopName(Desktop desktop) {
+    return desktop == Desktop::Gnome48 ? "GNOME 48" : "GNOME 43";
+}
+
 WaylandSession::~WaylandSession() {
     stop();
 }
@@ -208,7 +220,8 @@ std::string WaylandSession::logPath(const std::string& component) const {
 
 std::string WaylandSession::logTails() const {
     std::string text;
-    for (const char* component : {"dbus-daemon", "pipewire", "wireplumber", "mutter"}) {
+    for (const char* component :
+         {"dbus-daemon", "system-bus", "pipewire", "wireplumber", "compositor"}) {
         const std::string log = readFile(logPath(component));
         if (!log.empty()) {
             text += std::string("\n--- ") + component + " ---\n" + tail(log, 1500);
@@ -235,9 +248,19 @@ std::vector<std::string> WaylandSession::environment(const std::vector<std::stri
         "XDG_CURRENT_DESKTOP=GNOME",
         "XDG_SESSION_TYPE=wayland",
     };
+    // The user's own programs first, as a login shell has them.
+    const char* path = std::getenv("PATH");
+    result.erase(std::remove_if(result.begin(), result.end(),
+                                [](const std::string& r) { return variableName(r) == "PATH"; }),
+                 result.end());
+    result.push_back("PATH=" + homeDir_ +
+                     "/.local/bin:" + (path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin"));
     result.insert(result.end(), own.begin(), own.end());
     if (!busAddress_.empty()) {
         result.push_back("DBUS_SESSION_BUS_ADDRESS=" + busAddress_);
+    }
+    if (!systemBusAddress_.empty()) {
+        result.push_back("DBUS_SYSTEM_BUS_ADDRESS=" + systemBusAddress_);
     }
     if (!waylandDisplay_.empty()) {
         result.push_back("WAYLAND_DISPLAY=" + waylandDisplay_);
@@ -261,7 +284,7 @@ std::string WaylandSession::launch(const std::string& name, const std::vector<st
     options.environment = environment();
     options.workingDirectory = homeDir_;
     options.outputPath = logPath(name);
-    ChildProcess child = ChildProcess::start(argv, options);
+    ChildProcess child = ChildProcess::start(inSession(argv), options);
     if (!child.error().empty()) {
         return name + " did not start: " + child.error();
     }
@@ -269,8 +292,27 @@ std::string WaylandSession::launch(const std::string& name, const std::vector<st
     return {};
 }
 
+std::vector<std::string> WaylandSession::inSession(const std::vector<std::string>& argv) const {
+    std::vector<std::string> command = argv;
+    if (!root_.empty()) {
+        command.insert(command.begin(), {HUELOUPE_IN_ROOT, root_});
+    }
+    return command;
+}
+
 std::string WaylandSession::start(const std::string& directory, const SessionOptions& options) {
     stop();
+    desktop_ = options.desktop;
+    root_.clear();
+    if (desktop_ == Desktop::Gnome48) {
+        root_ = HUELOUPE_GNOME48_ROOT;
+        if (!fs::exists(root_ + "/.hueloupe-complete")) {
+            return "the GNOME 48 root " + root_ +
+                   " is not made: the test wayland_gnome48_root makes it "
+                   "(tests/wayland/gnome48_root.sh " +
+                   root_ + "), and its output says why it could not";
+        }
+    }
     directory_ = directory;
     runtimeDir_ = directory + "/runtime";
     homeDir_ = directory + "/home";
@@ -281,7 +323,10 @@ std::string WaylandSession::start(const std::string& directory, const SessionOpt
         runtimeDir_.clear();
         return reason;
     }
-    if (std::string reason = startBus(options.withPortal); !reason.empty()) {
+    if (std::string reason = installDesktopEntry(); !reason.empty()) {
+        return reason;
+    }
+    if (std::string reason = startBuses(); !reason.empty()) {
         return reason;
     }
     if (std::string reason = launch("pipewire", {"pipewire"}); !reason.empty()) {
@@ -293,64 +338,135 @@ std::string WaylandSession::start(const std::string& directory, const SessionOpt
     if (std::string reason = launch("wireplumber", {"wireplumber"}); !reason.empty()) {
         return reason;
     }
-    return startCompositor(options);
-}
-
-std::string WaylandSession::startBus(bool withPortal) {
-    const std::string servicesDir = directory_ + "/dbus-services";
-    std::error_code error;
-    fs::create_directories(servicesDir, error);
-    if (withPortal) {
-        for (const char* service : kPortalServices) {
-            const fs::path source = fs::path(kSystemServicesDir) / service;
-            if (fs::exists(source)) {
-                fs::create_symlink(source, fs::path(servicesDir) / service, error);
-            }
-        }
-    }
-    const std::string socket = runtimeDir_ + "/bus";
-    const std::string config = directory_ + "/session-bus.conf";
-    if (!writeFile(config, busConfiguration(socket, servicesDir))) {
-        return "cannot write " + config;
-    }
-    if (std::string reason =
-            launch("dbus-daemon", {"dbus-daemon", "--nofork", "--config-file=" + config});
-        !reason.empty()) {
+    if (std::string reason = startCompositor(options); !reason.empty()) {
         return reason;
     }
-    if (!waitUntil([&] { return fs::exists(socket); }, kComponentTimeout)) {
-        return "dbus-daemon did not open its socket" + logTails();
+    return options.withPortal ? offerPortal() : std::string();
+}
+
+// The program installed for the session's user: its desktop entry in the session's own data
+// folder and, as the entry's Exec, `hueloupe` in ~/.local/bin (on the session's PATH), a
+// launcher of the build's program. The portal accepts the application id the program
+// registers only for an installed entry whose program is found.
+std::string WaylandSession::installDesktopEntry() {
+    const std::string entry =
+        std::string(HUELOUPE_SOURCE_DIR) + "/resources/" + HUELOUPE_APP_ID_TEXT + ".desktop";
+    const fs::path folder = fs::path(homeDir_) / ".local/share/applications";
+    const fs::path bin = fs::path(homeDir_) / ".local/bin";
+    std::error_code error;
+    fs::create_directories(folder, error);
+    fs::create_directories(bin, error);
+    fs::copy_file(entry, folder / (std::string(HUELOUPE_APP_ID_TEXT) + ".desktop"),
+                  fs::copy_options::overwrite_existing, error);
+    if (error) {
+        return "cannot install the desktop entry " + entry + ": " + error.message();
     }
-    busAddress_ = "unix:path=" + socket;
+    const fs::path launcher = bin / "hueloupe";
+    if (!writeFile(launcher.string(),
+                   std::string("#!/bin/sh\nexec '") + HUELOUPE_BINARY + "' \"$@\"\n")) {
+        return "cannot write " + launcher.string();
+    }
+    fs::permissions(launcher,
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec,
+                    error);
     return {};
 }
 
+std::string WaylandSession::startBuses() {
+    const std::string servicesDir = directory_ + "/dbus-services";
+    std::error_code error;
+    fs::create_directories(servicesDir, error);
+    for (const char* service : kSettingsServices) {
+        const fs::path source = fs::path(kSystemServicesDir) / service;
+        if (fs::exists(root_ + source.string())) {
+            fs::create_symlink(source, fs::path(servicesDir) / service, error);
+        }
+    }
+    struct Bus {
+        const char* name;
+        const char* type;
+        std::string socket;
+        std::string services;
+        std::string* address;
+    };
+    std::vector<Bus> buses = {
+        {"dbus-daemon", "session", runtimeDir_ + "/bus", servicesDir, &busAddress_}};
+    // gnome-shell wants a system bus; the machine's own is no business of the test's.
+    if (desktop_ == Desktop::Gnome48) {
+        buses.push_back(
+            {"system-bus", "system", runtimeDir_ + "/system_bus_socket", {}, &systemBusAddress_});
+    }
+    for (const Bus& bus : buses) {
+        const std::string config = directory_ + "/" + bus.name + ".conf";
+        if (!writeFile(config, busConfiguration(bus.type, bus.socket, bus.services))) {
+            return "cannot write " + config;
+        }
+        if (std::string reason =
+                launch(bus.name, {"dbus-daemon", "--nofork", "--config-file=" + config});
+            !reason.empty()) {
+            return reason;
+        }
+        if (!waitUntil([&] { return fs::exists(bus.socket); }, kComponentTimeout)) {
+            return std::string(bus.name) + " did not open its socket" + logTails();
+        }
+        *bus.address = "unix:path=" + bus.socket;
+    }
+    return {};
+}
+
+std::string WaylandSession::offerPortal() {
+    const std::string servicesDir = directory_ + "/dbus-services";
+    std::error_code error;
+    for (const char* service : kPortalServices) {
+        const fs::path source = fs::path(kSystemServicesDir) / service;
+        if (fs::exists(root_ + source.string())) {
+            fs::create_symlink(source, fs::path(servicesDir) / service, error);
+        }
+    }
+    const CommandResult reloaded =
+        runCommand({"gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
+                    "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.ReloadConfig"},
+                   environment());
+    return reloaded.ok() ? std::string()
+                         : "the session bus did not take the portal services: " + reloaded.output;
+}
+
 std::string WaylandSession::startCompositor(const SessionOptions& options) {
-    // mutter runs the command after "--" once its displays are up, with DISPLAY, XAUTHORITY
-    // and WAYLAND_DISPLAY set: that is how the test learns XWayland's display and auth file.
-    const std::string displays = directory_ + "/displays";
-    const std::string report =
-        "printf '%s\\n%s\\n%s\\n' \"$WAYLAND_DISPLAY\" \"$DISPLAY\" "
-        "\"$XAUTHORITY\" > " +
-        displays + ".part && mv " + displays + ".part " + displays + " && exec sleep 100000";
-    if (std::string reason =
-            launch("mutter", {"mutter", "--headless", "--wayland", "--virtual-monitor",
-                              std::to_string(options.width) + "x" + std::to_string(options.height),
-                              "--", "sh", "-c", report});
+    const char* compositor = desktop_ == Desktop::Gnome48 ? "gnome-shell" : "mutter";
+    if (std::string reason = launch(
+            "compositor", {compositor, "--headless", "--wayland", "--virtual-monitor",
+                           std::to_string(options.width) + "x" + std::to_string(options.height)});
         !reason.empty()) {
         return reason;
     }
-    if (!waitUntil([&] { return fs::exists(displays) || !processes_.back().running(); },
-                   kComponentTimeout) ||
-        !fs::exists(displays)) {
-        return "mutter did not come up (no displays reported)" + logTails();
-    }
-    std::istringstream lines(readFile(displays));
-    std::getline(lines, waylandDisplay_);
-    std::getline(lines, x11Display_);
-    std::getline(lines, xauthority_);
-    if (waylandDisplay_.empty() || x11Display_.empty()) {
-        return "mutter reported no Wayland or X11 display" + logTails();
+    // The displays, as the compositor made them: its Wayland socket in the runtime directory,
+    // and the display and auth file on its XWayland's command line.
+    const auto displaysUp = [&] {
+        for (int pid : processes("Xwayland")) {
+            std::vector<std::string> argv;
+            const std::string commandLine = readFile("/proc/" + std::to_string(pid) + "/cmdline");
+            std::istringstream words(commandLine);
+            for (std::string word; std::getline(words, word, '\0');) {
+                argv.push_back(word);
+            }
+            for (std::size_t i = 1; i < argv.size(); ++i) {
+                if (argv[i].size() > 1 && argv[i][0] == ':') {
+                    x11Display_ = argv[i];
+                } else if (argv[i] == "-auth" && i + 1 < argv.size()) {
+                    xauthority_ = argv[i + 1];
+                }
+            }
+        }
+        if (fs::exists(runtimeDir_ + "/wayland-0")) {
+            waylandDisplay_ = "wayland-0";
+        }
+        return (!x11Display_.empty() && !waylandDisplay_.empty()) || !processes_.back().running();
+    };
+    if (!waitUntil(displaysUp, kComponentTimeout) || waylandDisplay_.empty() ||
+        x11Display_.empty()) {
+        return std::string(compositor) + " did not come up (no Wayland display or XWayland)" +
+               logTails();
     }
     // Services the bus activates later (the portal and its dialog) must see the displays.
     const CommandResult updated =
@@ -361,15 +477,22 @@ std::string WaylandSession::startCompositor(const SessionOptions& options) {
     if (!updated.ok()) {
         return "dbus-update-activation-environment failed: " + updated.output;
     }
-    // The monitor's connector, from the compositor's display configuration.
-    const CommandResult state =
-        runCommand({"gdbus", "call", "--session", "--dest", "org.gnome.Mutter.DisplayConfig",
-                    "--object-path", "/org/gnome/Mutter/DisplayConfig", "--method",
-                    "org.gnome.Mutter.DisplayConfig.GetCurrentState"},
-                   environment());
+    // The monitor's connector, from the compositor's display configuration (gnome-shell
+    // offers it some moments after its displays).
+    CommandResult state;
+    waitUntil(
+        [&] {
+            state = runCommand(
+                {"gdbus", "call", "--session", "--dest", "org.gnome.Mutter.DisplayConfig",
+                 "--object-path", "/org/gnome/Mutter/DisplayConfig", "--method",
+                 "org.gnome.Mutter.DisplayConfig.GetCurrentState"},
+                environment());
+            return state.ok() || !processes_.back().running();
+        },
+        kComponentTimeout);
     const std::size_t open = state.output.find("[(('");
     if (!state.ok() || open == std::string::npos) {
-        return "mutter's DisplayConfig did not answer: " + state.output + logTails();
+        return "the compositor's DisplayConfig did not answer: " + state.output + logTails();
     }
     const std::size_t start = open + 4;
     connector_ = state.output.substr(start, state.output.find('\'', start) - start);
@@ -423,6 +546,7 @@ void WaylandSession::stop() {
     endLeftovers();
     runtimeDir_.clear();
     busAddress_.clear();
+    systemBusAddress_.clear();
     x11Display_.clear();
     xauthority_.clear();
     waylandDisplay_.clear();
@@ -590,26 +714,86 @@ QImage RemoteInput::screenshot(const std::string& directory, int width, int heig
 
 namespace {
 
-// Where the dialog's controls are, from the centre of the monitor it opens on (measured on
-// xdg-desktop-portal-gnome 43 at scale 1): the header bar's buttons and the first monitor row,
-// and a spot of the Share button's face away from its label.
-constexpr int kShareDx = 212;
-constexpr int kCancelDx = -210;
-constexpr int kHeaderDy = -127;
-constexpr int kShareFaceDx = 190;
-constexpr int kShareFaceDy = -140;
-constexpr int kFirstRowDx = -170;
-constexpr int kFirstRowDy = 25;
-// The Share button's face: Adwaita's accent blue, and the same greyed out.
-constexpr QRgb kShareReady = qRgb(53, 132, 228);
-constexpr QRgb kShareGreyed = qRgb(144, 183, 231);
+// Where the dialog's controls are at scale 1, from a spot of the Share button's face: the
+// Share and Cancel buttons and the first monitor row (ticked to ready the Share button where the
+// dialog wants it).
+struct DialogLayout {
+    // GNOME 43's dialog opens centred on a 1920x1080 monitor, its face spot there (away from the
+    // label); GNOME 48's is placed by its parent window, so the face is looked for on the screen:
+    // the top left of the first 40x6 block of the face's colour (above the label).
+    bool placedByParent = false;
+    QPoint face;
+    QPoint share, cancel, firstRow;
+    // Placed by its parent: a spot of the Cancel button's face (from the Share button's), which
+    // tells this dialog from the others the portal shows with a button of the same blue.
+    QPoint cancelFace;
+    // The Share button's face, ready and greyed out.
+    QRgb ready = 0;
+    QRgb greyed = 0;
+};
+
+DialogLayout dialogLayout(Desktop desktop) {
+    DialogLayout layout;
+    // Adwaita's accent blue, and the same greyed out.
+    layout.ready = qRgb(53, 132, 228);
+    layout.greyed = qRgb(144, 183, 231);
+    switch (desktop) {
+        case Desktop::Gnome43:
+            // xdg-desktop-portal-gnome 43 (GTK 3): buttons in the header bar.
+            layout.placedByParent = false;
+            layout.face = {1150, 400};
+            layout.share = {22, 13};
+            layout.cancel = {-400, 13};
+            layout.firstRow = {-360, 165};
+            return layout;
+        case Desktop::Gnome48:
+            // xdg-desktop-portal-gnome 48 (GTK 4, libadwaita) under gnome-shell: the one
+            // monitor comes chosen, so the Share button is ready from the start.
+            layout.placedByParent = true;
+            layout.share = {27, 17};
+            layout.cancel = {-544, 17};
+            layout.firstRow = {-260, 230};
+            layout.cancelFace = {-544, 4};
+            return layout;
+    }
+    return {};
+}
 
 bool near(QRgb a, QRgb b) {
     return std::abs(qRed(a) - qRed(b)) <= 12 && std::abs(qGreen(a) - qGreen(b)) <= 12 &&
            std::abs(qBlue(a) - qBlue(b)) <= 12;
 }
 
+// Adwaita's face of a plain button (Cancel).
+constexpr QRgb kPlainButton = qRgb(230, 230, 231);
+
 }  // namespace
+
+std::optional<QPoint> findDialogButton(const QImage& screen, QRgb face, QPoint cancelFace) {
+    constexpr int kWidth = 40;
+    constexpr int kHeight = 6;
+    for (int y = 0; y + kHeight <= screen.height(); ++y) {
+        for (int x = 0; x + kWidth <= screen.width(); ++x) {
+            if (!near(screen.pixel(x, y), face)) {
+                continue;
+            }
+            bool whole = true;
+            for (int dy = 0; dy < kHeight && whole; ++dy) {
+                for (int dx = 0; dx < kWidth && whole; ++dx) {
+                    whole = near(screen.pixel(x + dx, y + dy), face);
+                }
+            }
+            const QPoint cancel = QPoint(x, y) + cancelFace;
+            if (whole && screen.rect().contains(cancel) &&
+                near(screen.pixel(cancel), kPlainButton)) {
+                return QPoint(x, y);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {}  // namespace
 
 ShareDialog::ShareDialog(WaylandSession& session, RemoteInput& input, int width, int height)
     : session_(session),
@@ -623,9 +807,30 @@ QImage ShareDialog::look() {
     return input_.screenshot(session_.runtimeDir(), width_, height_);
 }
 
+// The Share button's face spot on the screen, ready or (with `ready` false) either look.
+std::optional<QPoint> ShareDialog::face(const QImage& screen, bool ready) const {
+    const DialogLayout layout = dialogLayout(session_.desktop());
+    if (layout.placedByParent) {
+        for (QRgb colour : {layout.ready, layout.greyed}) {
+            if (auto found = findDialogButton(screen, colour, layout.cancelFace)) {
+                return found;
+            }
+            if (ready) {
+                break;
+            }
+        }
+        return std::nullopt;
+    }
+    // Centred on the monitor: the places keep their distance from its centre.
+    const QPoint spot(centreX_ + layout.face.x() - 960, centreY_ + layout.face.y() - 540);
+    const QRgb seen = screen.pixel(spot);
+    return near(seen, layout.ready) || (!ready && near(seen, layout.greyed))
+               ? std::optional<QPoint>(spot)
+               : std::nullopt;
+}
+
 ::testing::AssertionResult ShareDialog::waitForShareButton(bool ready,
                                                            std::chrono::milliseconds timeout) {
-    QRgb seen = 0;
     QImage last;
     const bool shown = waitUntil(
         [&] {
@@ -634,9 +839,11 @@ QImage ShareDialog::look() {
                 return false;
             }
             last = screen;
-            seen = screen.pixel(centreX_ + kShareFaceDx, centreY_ + kShareFaceDy);
-            return ready ? near(seen, kShareReady)
-                         : near(seen, kShareReady) || near(seen, kShareGreyed);
+            const std::optional<QPoint> found = face(screen, ready);
+            if (found) {
+                faceSpot_ = found;
+            }
+            return found.has_value();
         },
         timeout);
     if (shown) {
@@ -647,37 +854,73 @@ QImage ShareDialog::look() {
     last.save(QString::fromStdString(picture));
     return ::testing::AssertionFailure()
            << "the share dialog's Share button did not show " << (ready ? "ready" : "at all")
-           << " (the spot is #" << std::hex << (seen & 0xffffff) << "; the screen is in " << picture
-           << ")" << session_.logTails();
+           << " (the screen is in " << picture << ")" << session_.logTails();
 }
 
 ::testing::AssertionResult ShareDialog::waitUntilGone(std::chrono::milliseconds timeout) {
+    QImage last;
     const bool gone = waitUntil(
         [&] {
             const QImage screen = look();
             if (screen.isNull()) {
                 return false;
             }
-            const QRgb seen = screen.pixel(centreX_ + kShareFaceDx, centreY_ + kShareFaceDy);
-            return !near(seen, kShareReady) && !near(seen, kShareGreyed);
+            last = screen;
+            return !face(screen, false).has_value();
         },
         timeout);
-    return gone ? ::testing::AssertionSuccess()
-                : ::testing::AssertionFailure() << "the share dialog stays on the screen";
+    if (gone) {
+        return ::testing::AssertionSuccess();
+    }
+    const std::string picture = session_.runtimeDir() + "/dialog-stays.png";
+    last.save(QString::fromStdString(picture));
+    return ::testing::AssertionFailure()
+           << "the share dialog stays on the screen (the screen is in " << picture << ")";
 }
 
 ::testing::AssertionResult ShareDialog::waitShown(std::chrono::milliseconds timeout) {
+    // Looked at with the pointer away: a button under it takes another colour.
+    if (auto away = input_.moveTo(width_ - 1, height_ - 1); !away) {
+        return away;
+    }
     return waitForShareButton(false, timeout);
+}
+
+// Clicks the control at `offset` from the face spot until the dialog goes: a click the dialog
+// lost (the first after it showed, at times) is repeated.
+::testing::AssertionResult ShareDialog::press(QPoint offset, std::chrono::milliseconds timeout) {
+    ::testing::AssertionResult gone = ::testing::AssertionFailure();
+    for (int attempt = 0; attempt < 3 && !gone; ++attempt) {
+        // Where the dialog is now: one placed by its parent follows the parent's moves.
+        if (const QImage screen = look(); !screen.isNull()) {
+            if (auto found = face(screen, false)) {
+                faceSpot_ = found;
+            }
+        }
+        const QPoint at = *faceSpot_ + offset;
+        if (auto clicked = input_.click(at.x(), at.y()); !clicked) {
+            return clicked;
+        }
+        // A button under the pointer takes another colour: the pointer leaves the dialog.
+        if (auto away = input_.moveTo(width_ - 1, height_ - 1); !away) {
+            return away;
+        }
+        gone = waitUntilGone(attempt < 2 ? std::chrono::milliseconds(5s) : timeout);
+    }
+    return gone;
 }
 
 ::testing::AssertionResult ShareDialog::approve(std::chrono::milliseconds timeout) {
     if (auto shown = waitShown(timeout); !shown) {
         return shown;
     }
-    // Ticking the monitor readies the Share button; a tick the dialog missed is repeated.
-    ::testing::AssertionResult ready = ::testing::AssertionFailure();
+    const DialogLayout layout = dialogLayout(session_.desktop());
+    // Ticking the monitor readies the Share button; a tick the dialog missed is repeated. (Where
+    // the dialog has the monitor chosen already, the button is ready from the start.)
+    ::testing::AssertionResult ready = waitForShareButton(true, 1s);
     for (int attempt = 0; attempt < 3 && !ready; ++attempt) {
-        if (auto ticked = input_.click(centreX_ + kFirstRowDx, centreY_ + kFirstRowDy); !ticked) {
+        const QPoint row = *faceSpot_ + layout.firstRow;
+        if (auto ticked = input_.click(row.x(), row.y()); !ticked) {
             return ticked;
         }
         ready = waitForShareButton(true, 5s);
@@ -685,27 +928,75 @@ QImage ShareDialog::look() {
     if (!ready) {
         return ready;
     }
-    if (auto shared = input_.click(centreX_ + kShareDx, centreY_ + kHeaderDy); !shared) {
-        return shared;
-    }
-    return waitUntilGone(timeout);
+    return press(layout.share, timeout);
 }
 
 ::testing::AssertionResult ShareDialog::cancel(std::chrono::milliseconds timeout) {
     if (auto shown = waitShown(timeout); !shown) {
         return shown;
     }
-    if (auto cancelled = input_.click(centreX_ + kCancelDx, centreY_ + kHeaderDy); !cancelled) {
-        return cancelled;
+    return press(dialogLayout(session_.desktop()).cancel, timeout);
+}
+
+// --- the shortcuts dialog ------------------------------------------------------------------
+
+namespace {
+
+// GNOME 48's "Add Keyboard Shortcuts" dialog, at scale 1: from the top left of the Add button's
+// first 40x6 block of accent blue, the button's middle and a spot of the Cancel button's face.
+constexpr QPoint kAddButton{21, 16};
+constexpr QPoint kShortcutsCancelFace{-377, 4};
+constexpr QRgb kAccent = qRgb(53, 132, 228);
+
+}  // namespace
+
+ShortcutsDialog::ShortcutsDialog(WaylandSession& session, RemoteInput& input)
+    : session_(session), input_(input) {}
+
+::testing::AssertionResult ShortcutsDialog::add(std::chrono::milliseconds timeout) {
+    QImage last;
+    std::optional<QPoint> button;
+    const auto look = [&] {
+        last = input_.screenshot(session_.runtimeDir(), 1920, 1080);
+        return last.isNull() ? std::nullopt : findDialogButton(last, kAccent, kShortcutsCancelFace);
+    };
+    if (!waitUntil([&] { return (button = look()).has_value(); }, timeout)) {
+        const std::string picture = session_.runtimeDir() + "/no-add-button.png";
+        last.save(QString::fromStdString(picture));
+        return ::testing::AssertionFailure()
+               << "the Add Keyboard Shortcuts dialog did not show (the screen is in " << picture
+               << ")";
     }
-    return waitUntilGone(timeout);
+    // A click the dialog lost is repeated.
+    const QPoint at = *button + kAddButton;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (auto clicked = input_.click(at.x(), at.y()); !clicked) {
+            return clicked;
+        }
+        // A button under the pointer takes another colour: the pointer leaves the dialog.
+        if (auto away = input_.moveTo(1919, 1079); !away) {
+            return away;
+        }
+        if (waitUntil([&] { return !look().has_value(); }, 5s)) {
+            return ::testing::AssertionSuccess();
+        }
+    }
+    const std::string picture = session_.runtimeDir() + "/add-stays.png";
+    last.save(QString::fromStdString(picture));
+    return ::testing::AssertionFailure()
+           << "the Add Keyboard Shortcuts dialog stays (the screen is in " << picture << ")";
 }
 
 // --- the fixture -----------------------------------------------------------------------------
 
 void WaylandTest::SetUp() {
-    for (const char* program : {"dbus-daemon", "pipewire", "wireplumber", "mutter", "Xwayland",
-                                "gst-launch-1.0", "pw-dump", "gdbus"}) {
+    // GNOME 48's components are in its root; the test process needs only its own helpers.
+    std::vector<const char*> programs = {"gst-launch-1.0", "pw-dump", "gdbus", "xdpyinfo"};
+    if (desktop_ == Desktop::Gnome43) {
+        programs.insert(programs.end(),
+                        {"dbus-daemon", "pipewire", "wireplumber", "mutter", "Xwayland"});
+    }
+    for (const char* program : programs) {
         if (!programAvailable(program)) {
             GTEST_SKIP() << program << " is not installed (scripts/setup.sh installs it)";
         }
@@ -730,12 +1021,54 @@ void WaylandTest::TearDown() {
     fs::remove_all(tempDir_, ignored);
 }
 
-::testing::AssertionResult WaylandTest::startSession(const SessionOptions& options) {
+::testing::AssertionResult WaylandTest::startSession(SessionOptions options) {
+    options.desktop = desktop_;
     const std::string error = session_.start(tempPath("session"), options);
     if (!error.empty()) {
-        return ::testing::AssertionFailure() << error;
+        return ::testing::AssertionFailure() << desktopName(desktop_) << ": " << error;
     }
-    return ::testing::AssertionSuccess();
+    return desktop_ == Desktop::Gnome48 ? leaveOverview() : ::testing::AssertionSuccess();
+}
+
+// gnome-shell starts in the overview, which covers the screen; Escape leaves it. The shell says
+// whether it is open (org.gnome.Shell's OverviewActive).
+::testing::AssertionResult WaylandTest::leaveOverview() {
+    const auto overviewOpen = [&] {
+        const CommandResult read =
+            runCommand({"gdbus", "call", "--session", "--dest", "org.gnome.Shell", "--object-path",
+                        "/org/gnome/Shell", "--method", "org.freedesktop.DBus.Properties.Get",
+                        "org.gnome.Shell", "OverviewActive"},
+                       session_.environment(), 10s);
+        return !read.ok() || read.output.find("false") == std::string::npos;
+    };
+    const auto shellAnswers = [&] {
+        return runCommand(
+                   {"gdbus", "call", "--session", "--dest", "org.gnome.Shell", "--object-path",
+                    "/org/gnome/Shell", "--method", "org.freedesktop.DBus.Properties.Get",
+                    "org.gnome.Shell", "OverviewActive"},
+                   session_.environment(), 10s)
+            .ok();
+    };
+    if (!waitUntil(shellAnswers, kShellTimeout)) {
+        return ::testing::AssertionFailure()
+               << "gnome-shell does not answer on the session bus" << session_.logTails();
+    }
+    // The overview opens with the shell's start-up animation; an Escape before it is lost.
+    waitUntil(overviewOpen, 20s);
+    constexpr unsigned kEscape = 0xff1b;
+    for (int attempt = 0; attempt < 10 && overviewOpen(); ++attempt) {
+        if (auto pressed = input().pressKey(kEscape); !pressed) {
+            return pressed;
+        }
+        if (waitUntil([&] { return !overviewOpen(); }, 3s)) {
+            return ::testing::AssertionSuccess();
+        }
+    }
+    if (!overviewOpen()) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "gnome-shell stays in its overview after Escape" << session_.logTails();
 }
 
 RemoteInput& WaylandTest::input() {

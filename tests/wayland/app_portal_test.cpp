@@ -23,6 +23,8 @@ const std::vector<Rgb> kBands = {{200, 40, 40}, {40, 180, 60}, {30, 60, 220}, {2
 constexpr int kBandWidth = 1920 / 4;
 constexpr unsigned kKeyQ = 0x71;
 constexpr unsigned kKeyW = 0x77;
+constexpr unsigned kControl = 0xffe3;
+constexpr unsigned kAlt = 0xffe9;
 constexpr int kLeftButton = 0x110;
 
 std::string hex(const Rgb& c) {
@@ -36,8 +38,10 @@ bool inside(const ScreenRect& r, Pixel p, int margin) {
            p.y < r.y + r.height + margin;
 }
 
-class PortalAppE2E : public WaylandTest {
+class PortalApp : public WaylandTest {
 protected:
+    explicit PortalApp(Desktop desktop) : WaylandTest(desktop) {}
+
     static constexpr std::chrono::milliseconds kWait{30000};
 
     std::string statePath() const { return tempPath("state.json"); }
@@ -172,7 +176,26 @@ protected:
     ChildProcess bands_;
 };
 
-TEST_F(PortalAppE2E, ReadoutsFollowThePointerOverANativeWindowAndKeepTheToken) {
+// What both desktops run.
+class PortalAppE2E : public PortalApp, public ::testing::WithParamInterface<Desktop> {
+protected:
+    PortalAppE2E() : PortalApp(GetParam()) {}
+};
+
+// GNOME 43 only: the keys with the focus, a dialog hidden by another application's window, no
+// portal at all.
+class Gnome43PortalAppE2E : public PortalApp {
+protected:
+    Gnome43PortalAppE2E() : PortalApp(Desktop::Gnome43) {}
+};
+
+// GNOME 48 only: global shortcuts.
+class Gnome48PortalAppE2E : public PortalApp {
+protected:
+    Gnome48PortalAppE2E() : PortalApp(Desktop::Gnome48) {}
+};
+
+TEST_P(PortalAppE2E, ReadoutsFollowThePointerOverANativeWindowAndKeepTheToken) {
     ASSERT_TRUE(startSession());
     ChildProcess app;
     ASSERT_TRUE(startSharedApp(&app));
@@ -200,7 +223,7 @@ TEST_F(PortalAppE2E, ReadoutsFollowThePointerOverANativeWindowAndKeepTheToken) {
     EXPECT_TRUE(app.running());
 }
 
-TEST_F(PortalAppE2E, PlacedPointsKeepMeasuringTheNativeWindowWhenThePointerLeaves) {
+TEST_F(Gnome43PortalAppE2E, PlacedPointsKeepMeasuringTheNativeWindowWhenThePointerLeaves) {
     ASSERT_TRUE(startSession());
     ChildProcess app;
     ASSERT_TRUE(startSharedApp(&app));
@@ -248,7 +271,7 @@ TEST_F(PortalAppE2E, PlacedPointsKeepMeasuringTheNativeWindowWhenThePointerLeave
     EXPECT_TRUE(cleared);
 }
 
-TEST_F(PortalAppE2E, SecondStartRestoresThePermissionWithoutTheDialog) {
+TEST_P(PortalAppE2E, SecondStartRestoresThePermissionWithoutTheDialog) {
     ASSERT_TRUE(startSession());
     {
         ChildProcess first;
@@ -264,7 +287,7 @@ TEST_F(PortalAppE2E, SecondStartRestoresThePermissionWithoutTheDialog) {
     EXPECT_FALSE(dialog.waitShown(3s)) << "the share dialog came back";
 }
 
-TEST_F(PortalAppE2E, CancelledDialogLeavesTheProgramRunningAndSaysHowToAskAgain) {
+TEST_P(PortalAppE2E, CancelledDialogLeavesTheProgramRunningAndSaysHowToAskAgain) {
     ASSERT_TRUE(startSession());
     ChildProcess app = startApp();
     ShareDialog dialog(session(), input());
@@ -294,7 +317,7 @@ TEST_F(PortalAppE2E, CancelledDialogLeavesTheProgramRunningAndSaysHowToAskAgain)
 
 // Another application's window has the focus before the program starts: the desktop may map
 // the share dialog under it, so while no answer comes the window says where to look.
-TEST_F(PortalAppE2E, PendingShareSaysTheDialogMayBeBehindOtherWindows) {
+TEST_F(Gnome43PortalAppE2E, PendingShareSaysTheDialogMayBeBehindOtherWindows) {
     ASSERT_TRUE(startSession());
     ASSERT_TRUE(showBands());
     ChildProcess app = startApp();
@@ -310,7 +333,7 @@ TEST_F(PortalAppE2E, PendingShareSaysTheDialogMayBeBehindOtherWindows) {
     EXPECT_TRUE(app.running()) << app.output();
 }
 
-TEST_F(PortalAppE2E, EndedShareDropsThePictureAndSaysSo) {
+TEST_P(PortalAppE2E, EndedShareDropsThePictureAndSaysSo) {
     ASSERT_TRUE(startSession());
     ChildProcess app;
     ASSERT_TRUE(startSharedApp(&app));
@@ -342,7 +365,7 @@ TEST_F(PortalAppE2E, EndedShareDropsThePictureAndSaysSo) {
     EXPECT_TRUE(app.running()) << app.output();
 }
 
-TEST_F(PortalAppE2E, WithoutThePortalFallsBackToXWaylandAndSaysSo) {
+TEST_F(Gnome43PortalAppE2E, WithoutThePortalFallsBackToXWaylandAndSaysSo) {
     SessionOptions options;
     options.withPortal = false;
     ASSERT_TRUE(startSession(options));
@@ -363,6 +386,69 @@ TEST_F(PortalAppE2E, WithoutThePortalFallsBackToXWaylandAndSaysSo) {
                              "the XWayland pointer over the program's window"));
     EXPECT_TRUE(app.running()) << app.output();
 }
+
+// The pick shortcuts bound in GNOME 48's dialog: the window names the triggers as the desktop
+// describes them ("Press <Control><Alt>q"), Ctrl+Alt+Q places a point while another application's
+// window has the keyboard focus (the program's own windows see no key then), and Ctrl+Alt+W clears
+// the points.
+TEST_F(Gnome48PortalAppE2E, ShortcutsBoundInTheDialogWorkWhileAnotherApplicationHasTheFocus) {
+    ASSERT_TRUE(startSession());
+    ChildProcess app = startApp();
+    ASSERT_TRUE(ShareDialog(session(), input()).approve()) << app.output();
+    ASSERT_TRUE(ShortcutsDialog(session(), input()).add()) << app.output();
+    AppState state;
+    ASSERT_TRUE(waitForState(
+        [](const AppState& s) {
+            return s.text("message").find("<Control><Alt>q places a point") != std::string::npos;
+        },
+        "the bound shortcuts named", &state))
+        << app.output();
+    EXPECT_NE(state.text("message").find("<Control><Alt>w clears the points from any application"),
+              std::string::npos)
+        << state.text("message");
+
+    ASSERT_TRUE(showBands());
+    ASSERT_TRUE(waitForMeasuring());
+    // A click on the native window gives it the keyboard focus.
+    Pixel spot;
+    ASSERT_TRUE(spotOnBand(2, &spot));
+    ASSERT_TRUE(input().click(spot.x, spot.y, kLeftButton));
+    ASSERT_TRUE(waitForState([&](const AppState& s) { return s.pointer() == spot; },
+                             "the pointer on band 2"));
+
+    const auto chord = [&](unsigned key, const std::function<bool(const AppState&)>& done,
+                           const std::string& what) {
+        for (unsigned k : {kControl, kAlt, key}) {
+            if (auto down = input().key(k, true); !down) {
+                return down;
+            }
+        }
+        const ::testing::AssertionResult seen = waitForState(done, what);
+        for (unsigned k : {key, kAlt, kControl}) {
+            if (auto up = input().key(k, false); !up) {
+                return up;
+            }
+        }
+        return seen;
+    };
+    ASSERT_TRUE(chord(
+        kKeyQ,
+        [&](const AppState& s) {
+            return s.numPoints() == 1 && s.points() == std::vector<Pixel>{spot};
+        },
+        "a point placed at the pointer by Ctrl+Alt+Q"))
+        << app.output();
+    ASSERT_TRUE(waitForState(
+        [&](const AppState& s) { return s.label("rgbReadout") == expectedRgbReadout(kBands[2]); },
+        "the point reading band 2"));
+    EXPECT_TRUE(chord(
+        kKeyW, [](const AppState& s) { return s.numPoints() == 0; },
+        "the points cleared by Ctrl+Alt+W"));
+    EXPECT_TRUE(app.running()) << app.output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Gnome43, PortalAppE2E, ::testing::Values(Desktop::Gnome43));
+INSTANTIATE_TEST_SUITE_P(Gnome48, PortalAppE2E, ::testing::Values(Desktop::Gnome48));
 
 }  // namespace
 }  // namespace hueloupe::e2e

@@ -17,11 +17,15 @@ using namespace std::chrono_literals;
 
 constexpr unsigned kCursorMetadata = 4;
 
-class WaylandSessionE2E : public WaylandTest {
+class WaylandSessionE2E : public WaylandTest, public ::testing::WithParamInterface<Desktop> {
 protected:
-    // The PipeWire node of that id, as the session's PipeWire daemon lists it.
+    WaylandSessionE2E() : WaylandTest(GetParam()) {}
+
+    // The PipeWire node of that id, as the session's PipeWire daemon lists it (with the
+    // session's own pw-dump: this machine's older one writes no valid JSON for a newer daemon).
     std::optional<QJsonObject> pipeWireNode(unsigned id) {
-        const CommandResult dump = runCommand({"pw-dump"}, session().environment(), 20s);
+        const CommandResult dump =
+            runCommand(session().inSession({"pw-dump"}), session().environment(), 20s);
         const QJsonArray objects =
             QJsonDocument::fromJson(QByteArray::fromStdString(dump.output)).array();
         for (const QJsonValue& v : objects) {
@@ -51,7 +55,7 @@ protected:
     }
 };
 
-TEST_F(WaylandSessionE2E, ComesUpWithXWaylandAndThePortalOfferingCursorMetadata) {
+TEST_P(WaylandSessionE2E, ComesUpWithXWaylandAndThePortalOfferingCursorMetadata) {
     ASSERT_TRUE(startSession());
     EXPECT_FALSE(session().x11Display().empty());
     EXPECT_EQ(session().connector(), "Meta-0");
@@ -62,7 +66,7 @@ TEST_F(WaylandSessionE2E, ComesUpWithXWaylandAndThePortalOfferingCursorMetadata)
     EXPECT_NE(*modes & kCursorMetadata, 0u) << "cursor modes " << *modes;
 }
 
-TEST_F(WaylandSessionE2E, ApprovedDialogGivesTheMonitorsStreamAndATokenThatRestoresWithoutIt) {
+TEST_P(WaylandSessionE2E, ApprovedDialogGivesTheMonitorsStreamAndATokenThatRestoresWithoutIt) {
     ASSERT_TRUE(startSession());
     std::string token;
     {
@@ -100,7 +104,7 @@ TEST_F(WaylandSessionE2E, ApprovedDialogGivesTheMonitorsStreamAndATokenThatResto
     EXPECT_FALSE(restored.restoreToken.empty());
 }
 
-TEST_F(WaylandSessionE2E, CancelledDialogAnswersThatTheUserCancelled) {
+TEST_P(WaylandSessionE2E, CancelledDialogAnswersThatTheUserCancelled) {
     ASSERT_TRUE(startSession());
     ScreenCastPortalClient portal;
     ASSERT_EQ(portal.connect(session().busAddress()), "");
@@ -111,13 +115,14 @@ TEST_F(WaylandSessionE2E, CancelledDialogAnswersThatTheUserCancelled) {
     EXPECT_TRUE(grant.streams.empty());
 }
 
-TEST_F(WaylandSessionE2E, StopsEveryProcessItStarted) {
+TEST_P(WaylandSessionE2E, StopsEveryProcessItStarted) {
     ASSERT_TRUE(startSession());
     ScreenCastPortalClient portal;
     ASSERT_EQ(portal.connect(session().busAddress()), "");
     ASSERT_TRUE(portal.availableCursorModes().has_value());
     const std::string runtime = session().runtimeDir();
-    for (const char* name : {"mutter", "Xwayland", "pipewire", "xdg-desktop-portal-gnome"}) {
+    const char* compositor = desktop() == Desktop::Gnome48 ? "gnome-shell" : "mutter";
+    for (const char* name : {compositor, "Xwayland", "pipewire", "xdg-desktop-portal-gnome"}) {
         EXPECT_FALSE(session().processes(name).empty()) << name << " is not running";
     }
     session().stop();
@@ -127,6 +132,9 @@ TEST_F(WaylandSessionE2E, StopsEveryProcessItStarted) {
                    environmentWith({}));
     EXPECT_EQ(left.output, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Gnome43, WaylandSessionE2E, ::testing::Values(Desktop::Gnome43));
+INSTANTIATE_TEST_SUITE_P(Gnome48, WaylandSessionE2E, ::testing::Values(Desktop::Gnome48));
 
 }  // namespace
 }  // namespace hueloupe::e2e
