@@ -1,6 +1,9 @@
 // Reading the desktop's answer to binding the pick shortcuts.
 #include "platform/shortcut_binding.h"
 
+#include <cctype>
+#include <utility>
+
 namespace hueloupe {
 namespace {
 
@@ -10,10 +13,48 @@ const char* kFocusKeys = "while a hueLOUPE window has the keyboard focus";
 // The trigger as the user should read it; a shortcut bound without a described trigger is
 // named by its description, which the desktop's settings list.
 std::string triggerName(const std::string& trigger, const char* description) {
-    return trigger.empty() ? std::string("the shortcut \"") + description + "\"" : trigger;
+    return trigger.empty() ? std::string("the shortcut \"") + description + "\""
+                           : readableTrigger(trigger);
 }
 
 }  // namespace
+
+std::string readableTrigger(const std::string& description) {
+    static constexpr std::pair<const char*, const char*> kModifiers[] = {
+        {"<Control>", "Ctrl+"}, {"<Primary>", "Ctrl+"}, {"<Ctrl>", "Ctrl+"},
+        {"<Alt>", "Alt+"},      {"<Shift>", "Shift+"},  {"<Super>", "Super+"},
+    };
+    std::string rest = description;
+    const std::string press = "Press ";
+    if (rest.rfind(press, 0) == 0) {
+        rest.erase(0, press.size());
+    }
+    if (rest.empty() || rest.front() != '<') {
+        return description;  // not in the <Modifier>key form: shown as the desktop says it
+    }
+    std::string out;
+    while (!rest.empty() && rest.front() == '<') {
+        bool known = false;
+        for (const auto& [name, shown] : kModifiers) {
+            if (rest.rfind(name, 0) == 0) {
+                out += shown;
+                rest.erase(0, std::string(name).size());
+                known = true;
+                break;
+            }
+        }
+        if (!known) {
+            return description;
+        }
+    }
+    if (rest.empty() || rest.find_first_of("<> ") != std::string::npos) {
+        return description;
+    }
+    if (rest.size() == 1) {
+        rest[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
+    }
+    return out + rest;
+}
 
 ShortcutBinding decideShortcutBinding(unsigned response,
                                       const std::optional<std::vector<ListedShortcut>>& shortcuts) {

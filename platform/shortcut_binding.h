@@ -41,4 +41,8 @@ ShortcutBinding decideShortcutBinding(unsigned response,
 // The one-line notice the window shows for a binding.
 std::string shortcutNotice(const ShortcutBinding& binding);
 
+// A trigger as the desktop describes it, in the form users read: GNOME's "Press <Control><Alt>q"
+// becomes "Ctrl+Alt+Q"; a description in another form ("Ctrl+Alt+Q" from KDE) stays as it is.
+std::string readableTrigger(const std::string& description);
+
 }  // namespace hueloupe

@@ -113,5 +113,32 @@ INSTANTIATE_TEST_SUITE_P(
                    "Ctrl+W clears the points from any application"}),
     [](const auto& param) { return caseName(param.param.what); });
 
+TEST(ShortcutTrigger, DesktopDescriptionsReadAsUsersWriteThem) {
+    struct Case {
+        const char* described;
+        const char* readable;
+    };
+    const Case cases[] = {
+        {"Press <Control><Alt>q", "Ctrl+Alt+Q"},  // GNOME 48
+        {"Press <Control><Alt>w", "Ctrl+Alt+W"},
+        {"<Primary><Shift>F5", "Ctrl+Shift+F5"},
+        {"Press <Super>space", "Super+space"},
+        {"Ctrl+Alt+Q", "Ctrl+Alt+Q"},  // KDE's own form stays
+        {"", ""},
+        {"Press <Hyper>q", "Press <Hyper>q"},  // an unknown modifier: as the desktop says it
+        {"Press <Control>", "Press <Control>"},
+        {"Press <Control><Alt>q or <Control>x", "Press <Control><Alt>q or <Control>x"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(readableTrigger(c.described), c.readable) << c.described;
+    }
+    ShortcutBinding gnome = decideShortcutBinding(
+        2, std::vector<ListedShortcut>{{"place-point", "Press <Control><Alt>q"},
+                                       {"clear-points", "Press <Control><Alt>w"}});
+    EXPECT_EQ(shortcutNotice(gnome),
+              "Wayland session: Ctrl+Alt+Q places a point and Ctrl+Alt+W clears the points from "
+              "any application");
+}
+
 }  // namespace
 }  // namespace hueloupe

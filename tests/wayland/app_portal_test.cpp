@@ -388,9 +388,9 @@ TEST_F(Gnome43PortalAppE2E, WithoutThePortalFallsBackToXWaylandAndSaysSo) {
 }
 
 // The pick shortcuts bound in GNOME 48's dialog: the window names the triggers as the desktop
-// describes them ("Press <Control><Alt>q"), Ctrl+Alt+Q places a point while another application's
-// window has the keyboard focus (the program's own windows see no key then), and Ctrl+Alt+W clears
-// the points.
+// describes them ("Press <Control><Alt>q", shown as Ctrl+Alt+Q), Ctrl+Alt+Q places a point while
+// another application's window has the keyboard focus (the program's own windows see no key then),
+// and Ctrl+Alt+W clears the points.
 TEST_F(Gnome48PortalAppE2E, ShortcutsBoundInTheDialogWorkWhileAnotherApplicationHasTheFocus) {
     ASSERT_TRUE(startSession());
     ChildProcess app = startApp();
@@ -399,11 +399,11 @@ TEST_F(Gnome48PortalAppE2E, ShortcutsBoundInTheDialogWorkWhileAnotherApplication
     AppState state;
     ASSERT_TRUE(waitForState(
         [](const AppState& s) {
-            return s.text("message").find("<Control><Alt>q places a point") != std::string::npos;
+            return s.text("message").find("Ctrl+Alt+Q places a point") != std::string::npos;
         },
         "the bound shortcuts named", &state))
         << app.output();
-    EXPECT_NE(state.text("message").find("<Control><Alt>w clears the points from any application"),
+    EXPECT_NE(state.text("message").find("Ctrl+Alt+W clears the points from any application"),
               std::string::npos)
         << state.text("message");
 
