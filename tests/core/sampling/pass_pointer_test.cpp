@@ -81,7 +81,7 @@ TEST(PassScope, ClosedScopeIsNotDrawnAndOpeningItGivesTheSamePictureAsAlwaysOpen
     // Closed: no scope picture is made or copied.
     EXPECT_TRUE(late.scope.picture.empty());
     EXPECT_EQ(late.ui.scopeView.generation, 0u);
-    EXPECT_GT(open.ui.scopeView.generation, 0u);
+    EXPECT_NE(open.ui.scopeView.generation, 0u);
     // The other views are the same.
     EXPECT_TRUE(test::sameBitmap(late.ui.sampleView.canvas, open.ui.sampleView.canvas));
     // Opened: the next pass shows exactly what the always-open program shows.
