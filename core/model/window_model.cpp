@@ -72,9 +72,15 @@ void drawOnImage(ImageControl& image, const BgraBitmap& bmp) {
         }
         return;
     }
+    const auto rowBytes = static_cast<std::size_t>(w) * sizeof(BgraPixel);
     for (int y = 0; y < h; ++y) {
         const BgraPixel* src = bmp.scanline(y);
         BgraPixel* dst = image.canvas.scanline(y);
+        // A shown canvas is opaque, so a row the same as the canvas's is opaque too: nothing to
+        // blend or copy (a pass often draws what is shown already).
+        if (std::memcmp(dst, src, rowBytes) == 0) {
+            continue;
+        }
         // Views are drawn over opaque black, so their rows are nearly always opaque: copy
         // runs of opaque pixels and blend only the rest. A pass often draws what is shown
         // already (the pointer at rest): pixels are written only where they differ.
