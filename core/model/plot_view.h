@@ -12,6 +12,7 @@
 
 #include "core/colour/color_space.h"
 #include "core/maths/polynomial_fit.h"
+#include "core/model/converted_colours.h"
 #include "core/raster/bgra_bitmap.h"
 
 namespace hueloupe {
@@ -123,6 +124,7 @@ struct PlotView {
     BgraBitmap picture;          // the line plot, per plot frame
     BgraBitmap noisePicture;     // the noise view, per plot frame
     ColourReading cursorRecord;  // the pointer readout's record
+    ConvertedColours colours;    // the colours this frame's samples converted
 };
 
 }  // namespace hueloupe
