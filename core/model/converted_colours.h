@@ -1,7 +1,8 @@
-// The signal values of the colours one pass has converted already. A line or a flat patch
-// repeats colours: each distinct colour is converted once per pass, and a repeat takes the
-// channels the samplers read from here. The conversions are pure functions of R, G, B and the
-// model, so a repeat's channels are the very values a conversion would give.
+// The signal values of colours converted already. A line or a flat patch repeats colours, and
+// the placed patches read the same pixels pass after pass while only the pointer moves: each
+// distinct colour is converted once, and a repeat takes the channels the samplers read from
+// here (until the model changes). The conversions are pure functions of R, G, B and the model,
+// so a repeat's channels are the very values a conversion would give.
 #pragma once
 
 #include <cstddef>
@@ -15,10 +16,13 @@ namespace hueloupe {
 
 class ConvertedColours {
 public:
-    // Starts a pass in one colour model; what earlier passes converted is forgotten.
+    // Room for 2^slotBits colours (a colour takes 56 bytes).
+    explicit ConvertedColours(int slotBits) : slotBits_(slotBits) {}
+
+    // Forgets every colour; the next ones are converted in the model of the index.
     void startPass(int model) {
         if (slots_.empty()) {
-            slots_.resize(kSlots);  // once: the memory is kept from pass to pass
+            slots_.resize(std::size_t{1} << slotBits_);  // once: the memory is kept
         }
         model_ = model;
         if (++stamp_ == 0) {
@@ -33,12 +37,12 @@ public:
     // hold) in cs, in the model of the index. Returns true when cs was converted whole, false
     // when only its channels (lightness, chroma x and y, chroma, relative chroma, hue) were set:
     // the other values of the record are then those of an earlier conversion. Another model
-    // than the pass's starts the pass anew.
+    // than the last one's forgets every colour.
     bool convert(ColourReading& cs, std::uint32_t colour, int model) {
         if (slots_.empty() || model != model_) {
             startPass(model);
         }
-        Slot& s = slots_[(colour * 0x9E3779B1u) >> (32 - kSlotBits)];
+        Slot& s = slots_[(colour * 0x9E3779B1u) >> (32 - slotBits_)];
         if (s.stamp == stamp_ && s.colour == colour) {
             cs.channelLightness = s.lightness;
             cs.channelChromaX = s.chromaX;
@@ -61,8 +65,6 @@ public:
     }
 
 private:
-    static constexpr int kSlotBits = 12;
-    static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
     struct Slot {
         std::uint32_t stamp = 0;
         std::uint32_t colour = 0;
@@ -73,6 +75,7 @@ private:
         double chromaRelative = 0;
         double hue = 0;
     };
+    int slotBits_;
     std::vector<Slot> slots_;
     std::uint32_t stamp_ = 0;
     int model_ = 0;

@@ -121,10 +121,10 @@ struct PlotView {
     bool plotDots = false;  // dots instead of line segments
     // The 0, 25, 50, 75 and 100 % rows are labelled at the left edge (Ctrl+L, --level-scale).
     bool levelScaleShown = false;
-    BgraBitmap picture;          // the line plot, per plot frame
-    BgraBitmap noisePicture;     // the noise view, per plot frame
-    ColourReading cursorRecord;  // the pointer readout's record
-    ConvertedColours colours;    // the colours this frame's samples converted
+    BgraBitmap picture;            // the line plot, per plot frame
+    BgraBitmap noisePicture;       // the noise view, per plot frame
+    ColourReading cursorRecord;    // the pointer readout's record
+    ConvertedColours colours{12};  // the colours the line's samples converted
 };
 
 }  // namespace hueloupe

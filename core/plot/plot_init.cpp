@@ -57,7 +57,6 @@ void startPlotFrame(PlotView& plot, const PlotInputs& in) {
         line.plotPixelWidth = ui.mainWindow.width - ui.saturationStripView.width;
     }
     P.imageHeight = ui.plotView.height;
-    plot.colours.startPass(in.colourModel);
     // Fresh bitmaps; the scope picture starts from the graticule.
     plot.picture.recreate(ui.mainWindow.width, ui.plotView.height, BGRA(0, 0, 0, 255));
     plot.noisePicture.recreate(ui.noiseView.width, ui.noiseView.height, BGRA(0, 0, 0, 255));
