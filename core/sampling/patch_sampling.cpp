@@ -197,7 +197,8 @@ void samplePatch(Loupe& L, const SampleBarInputs& bars, int i, const PatchGeomet
     auto& s = L.st;
     auto& st = s.stats;
     auto& v = s.sample;
-    const bool toScope = plotsOnScope(L, i, g);
+    // Nothing to trace onto while the scope is not shown (its picture is empty then).
+    const bool toScope = plotsOnScope(L, i, g) && !L.scope.picture.empty();
     const auto means = meanArrays(st);
     const auto deviations = deviationArrays(st);
     const auto references = referenceArrays(st);
