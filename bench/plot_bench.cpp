@@ -6,9 +6,12 @@
 // BM_PassEmpty      the sampling pass in line mode with no points placed (no plot)
 // BM_PlotFrame      drawFrame alone, on the captured picture
 // BM_PassWithPlot   the sampling pass with the line placed: patches plus the plot frame
+// BM_MemcpyScreen   one memcpy of a 1920 x 1080 screen buffer, the reference for the ratios
+//                   (bench/run_frame_ratios.sh prints them)
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -121,5 +124,16 @@ void BM_PassWithPlot(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PassWithPlot)->Unit(benchmark::kMicrosecond);
+
+void BM_MemcpyScreen(benchmark::State& state) {
+    const std::vector<std::uint32_t> src(static_cast<std::size_t>(1920) * 1080, 0x00406080u);
+    std::vector<std::uint32_t> dst(src.size());
+    for (auto _ : state) {
+        std::memcpy(dst.data(), src.data(), src.size() * sizeof(std::uint32_t));
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_MemcpyScreen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

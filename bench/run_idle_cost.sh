@@ -53,7 +53,8 @@
 #                   cores: well above prog + Xvfb means other work ran and the figures are
 #                   less trustworthy
 # After the table, per size: the program's sums against the cheaper peer's for the still and the
-# moving pointer, and the 3840x2160 sums over the 1920x1080 ones. The program's start-up time
+# moving pointer, line mode on a changing screen (d) against the moving pointer (m), the line
+# across the program's own window (c), and the 3840x2160 sums over the 1920x1080 ones. The program's start-up time
 # (launch until its main window is mapped, and until its first state file) is printed as well.
 #
 # Exit status: 0 when the measurements ran (whatever the results), 1 with a message when a
@@ -577,6 +578,13 @@ for size in "${size_list[@]}"; do
   peer=$(cheaper "${sums[$size,m-magnus]:-}" "${sums[$size,m-kmag]:-}")
   [ -n "${sums[$size,m-floor]:-}" ] && [ -n "$peer" ] &&
     echo "ratio $size m: Qt floor ${sums[$size,m-floor]} % / cheaper peer $peer % = $(ratio "${sums[$size,m-floor]}" "$peer")"
+done
+# The line-mode targets: on a changing screen within 1.5 times the moving pointer, and still with
+# the line across the program's own window (c) below 1 %.
+for size in "${size_list[@]}"; do
+  [ -n "${sums[$size,d]:-}" ] && [ -n "${sums[$size,m]:-}" ] &&
+    echo "ratio $size d/m: line on a changing screen ${sums[$size,d]} % / pointer moving ${sums[$size,m]} % = $(ratio "${sums[$size,d]}" "${sums[$size,m]}") (target <= 1.5)"
+  [ -n "${sums[$size,c]:-}" ] && echo "line across its own window $size c: ${sums[$size,c]} % (target < 1)"
 done
 for s in "${scenario_list[@]}"; do
   small=${sums[1920x1080,$s]:-}; large=${sums[3840x2160,$s]:-}

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/colour/color_space.h"
+#include "core/model/converted_colours.h"
 #include "core/model/screen_image.h"
 #include "core/raster/bgra_bitmap.h"
 
@@ -87,7 +88,9 @@ struct ViewModes {
 struct ColourRecords {
     ColourReading sampleRecord;     // working record of every patch and line sample
     ColourReading neighbourRecord;  // diagonal neighbour of each patch sample
-    ColourReading readoutRecord;    // private to the value readout
+    // The signal values of the patches' colours: some 23,000 with 51 points at zoom 1.
+    ConvertedColours patchColours{16};
+    ColourReading readoutRecord;  // private to the value readout
 };
 
 // Trace colours, all alpha 200.

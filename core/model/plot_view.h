@@ -13,6 +13,7 @@
 
 #include "core/colour/color_space.h"
 #include "core/maths/polynomial_fit.h"
+#include "core/model/converted_colours.h"
 #include "core/raster/bgra_bitmap.h"
 
 namespace hueloupe {
@@ -127,9 +128,10 @@ struct PlotView {
     NoiseCurves noiseCurves;
     // The 0, 25, 50, 75 and 100 % rows are labelled at the left edge (Ctrl+L, --level-scale).
     bool levelScaleShown = false;
-    BgraBitmap picture;          // the line plot, per plot frame
-    BgraBitmap noisePicture;     // the noise view, per plot frame
-    ColourReading cursorRecord;  // the pointer readout's record
+    BgraBitmap picture;            // the line plot, per plot frame
+    BgraBitmap noisePicture;       // the noise view, per plot frame
+    ColourReading cursorRecord;    // the pointer readout's record
+    ConvertedColours colours{12};  // the colours the line's samples converted
 };
 
 }  // namespace hueloupe

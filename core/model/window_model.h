@@ -35,12 +35,17 @@ struct Control {
 // passes; a pass draws its bitmap onto it at (0, 0).
 struct ImageControl : Control {
     BgraBitmap canvas;
-    std::uint64_t generation = 0;  // bumped whenever the canvas changes, so the ui can skip copies
+    // Changes whenever the canvas changes, so the ui can skip copies: a digest of the canvas's
+    // size and pixels, so a picture shown again has the generation it had then (the pass gate
+    // recognises a pass that only answers the repaints of its own pictures by that).
+    std::uint64_t generation = 0;
 };
 
 // Puts a bitmap onto an image control's canvas at (0, 0), blended by its alpha (not opaque).
-// The control's generation is bumped only when the canvas changed (the ui repaints then).
+// The control's generation changes only when the canvas changed (the ui repaints then).
 void drawOnImage(ImageControl& image, const BgraBitmap& bmp);
+// After the canvas was changed in place: its generation follows.
+void canvasChanged(ImageControl& image);
 
 struct TopLevelWindow {
     int left = 0;

@@ -64,12 +64,18 @@ void sampleStep(PlotView& plot, const PlotInputs& in, int n, ConversionMemo& mem
     sample.red = cs.red;
     sample.green = cs.green;
     sample.blue = cs.blue;
-    // A run of pixels of one colour (on one monitor) is converted once.
-    const DisplayProfile* profile = in.display.profileAt(static_cast<int>(plot.frame.walkX),
-                                                         static_cast<int>(plot.frame.walkY));
-    if (!(inside && memo.valid && memo.colour == colour && memo.profile == profile)) {
-        convertPixel(cs, in.colourModel, profile);
-        memo = {inside, colour, profile};
+    if (inside && !in.display.shown()) {
+        // Signal values: each colour of the frame is converted once.
+        memo.recordBehind = !plot.colours.convert(cs, colour, in.colourModel);
+        memo.valid = false;
+    } else {
+        // A run of pixels of one colour (on one monitor) is converted once.
+        const DisplayProfile* profile = in.display.profileAt(static_cast<int>(plot.frame.walkX),
+                                                             static_cast<int>(plot.frame.walkY));
+        if (!(inside && memo.valid && memo.colour == colour && memo.profile == profile)) {
+            convertPixel(cs, in.colourModel, profile);
+            memo = {inside, colour, profile, false};
+        }
     }
     // Below saturation 4 the hue is noise, so it counts as 0.
     sample.luma = static_cast<int>(255.0 * cs.channelLightness / 100.0);
@@ -95,6 +101,15 @@ void sampleStep(PlotView& plot, const PlotInputs& in, int n, ConversionMemo& mem
                                               std::numbers::pi);
     } else {
         line.hueSamples[i] = line.hueSamples[i - 1];
+    }
+}
+
+void finishSampling(const PlotInputs& in, ConversionMemo& memo) {
+    if (memo.recordBehind) {
+        // Its components are the last sample's; every conversion of the frame writes the same
+        // values of the record, so converting the last one leaves them all as they would be.
+        convertRgb(in.sampleRecord, in.colourModel);
+        memo.recordBehind = false;
     }
 }
 

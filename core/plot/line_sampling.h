@@ -34,12 +34,19 @@ bool walkTo(PlotFrame& P, double cn);
 //
 // A sampling pass keeps one ConversionMemo for its steps: a pixel of the colour the step before
 // converted (runs of equal pixels are common on screens) finds sampleRecord already holding its
-// values and is not converted again. Only sampleStep may write sampleRecord during the pass.
+// values and is not converted again. Signal values go through the frame's ConvertedColours
+// instead: every colour converted once per frame. Only sampleStep may write sampleRecord during
+// the pass, and finishSampling ends it.
 struct ConversionMemo {
     bool valid = false;  // sampleRecord holds the conversion of `colour`, read from the picture
     std::uint32_t colour = 0;
     const DisplayProfile* profile = nullptr;  // the profile it was read through
+    // sampleRecord holds only the channels of the last sample's colour, taken from the frame's
+    // converted colours.
+    bool recordBehind = false;
 };
 void sampleStep(PlotView& plot, const PlotInputs& in, int n, ConversionMemo& memo);
+// After the last step: sampleRecord as converting every sample in turn leaves it.
+void finishSampling(const PlotInputs& in, ConversionMemo& memo);
 
 }  // namespace hueloupe::plot

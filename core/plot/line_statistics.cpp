@@ -148,6 +148,7 @@ int runPixelPass(PlotView& plot, const PlotInputs& in) {
             countNoisePeaks(plot, n, avnum);
         }
     }
+    finishSampling(in, memo);
     return nLast;
 }
 

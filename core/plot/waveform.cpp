@@ -251,6 +251,7 @@ void runColumnPass(PlotView& plot, const PlotInputs& in) {
             break;
         }
     }
+    finishSampling(in, memo);
 }
 
 }  // namespace hueloupe::plot

@@ -51,7 +51,12 @@ BgraBitmap::~BgraBitmap() = default;
 void BgraBitmap::recreate(int width, int height, BgraPixel fill) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
-    pixels_.assign(static_cast<std::size_t>(width_) * height_, fill);
+    const std::size_t count = static_cast<std::size_t>(width_) * height_;
+    if (pixels_.size() != count) {
+        pixels_.assign(count, fill);
+        return;
+    }
+    Fill(fill);  // the same size: the memory is kept
 }
 
 void BgraBitmap::Assign(const BgraBitmap& source) {
@@ -64,7 +69,19 @@ void BgraBitmap::Assign(const BgraBitmap& source) {
 }
 
 void BgraBitmap::Fill(BgraPixel c) {
-    std::fill(pixels_.begin(), pixels_.end(), c);
+    // One pixel, then copies of what is filled already, doubling each time: whole blocks of
+    // memory at a time rather than one small struct after another.
+    const std::size_t count = pixels_.size();
+    if (count == 0) {
+        return;
+    }
+    BgraPixel* p = pixels_.data();
+    p[0] = c;
+    for (std::size_t filled = 1; filled < count;) {
+        const std::size_t n = std::min(filled, count - filled);
+        std::memcpy(static_cast<void*>(p + filled), p, n * sizeof(BgraPixel));
+        filled += n;
+    }
 }
 
 void BgraBitmap::blendArea(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
@@ -74,6 +91,13 @@ void BgraBitmap::blendArea(std::int64_t x0, std::int64_t y0, std::int64_t x1, st
     x1 = std::min<std::int64_t>(x1, width_);
     y1 = std::min<std::int64_t>(y1, height_);
     if (x0 >= x1 || y0 >= y1 || c.alpha == 0) {
+        return;
+    }
+    if (c.alpha == 255 && x1 - x0 <= 16) {
+        // Opaque and narrow (a plot column, a level mark): filled in place.
+        for (auto y = static_cast<int>(y0); y < y1; ++y) {
+            std::fill(scanline(y) + x0, scanline(y) + x1, c);
+        }
         return;
     }
     if (c.alpha == 255) {
@@ -117,8 +141,18 @@ void BgraBitmap::DrawLine(int x1, int y1, int x2, int y2, BgraPixel c, bool draw
         return;
     }
     const raster::LineWalk walk = raster::clipLine(x1, y1, x2, y2, drawLastPixel, width_, height_);
+    if (walk.count <= 0) {
+        return;
+    }
     const PixelBlender blender(c, dmLinearBlend, walk.count);
-    walk.walk([&](int px, int py) { blender.blend(scanline(py)[px]); });
+    // The walk's steps as pointer strides: along x a step is one pixel, along y one row.
+    const int x = walk.steep ? walk.minor : walk.major;
+    const int y = walk.steep ? walk.major : walk.minor;
+    const std::ptrdiff_t row = width_;
+    const std::ptrdiff_t majorStride = walk.steep ? row : 1;
+    const std::ptrdiff_t minorStride = walk.steep ? walk.minorStep : walk.minorStep * row;
+    blender.blendWalk(scanline(y) + x, walk.count, majorStride, minorStride, walk.remainder,
+                      walk.rise2, walk.run2);
 }
 
 void BgraBitmap::DrawHorizLine(int x, int y, int x2, BgraPixel c) {

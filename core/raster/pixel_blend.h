@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -67,6 +68,37 @@ public:
 
     // The same blend over count consecutive pixels, with the mode decided once.
     void blendRow(BgraPixel* row, std::int64_t count) const;
+
+    // The same blend along a Bresenham walk of count pixels from p: each step moves by
+    // majorStride, and by minorStride as well when the remainder reaches run2.
+    void blendWalk(BgraPixel* p, int count, std::ptrdiff_t majorStride, std::ptrdiff_t minorStride,
+                   std::int64_t remainder, std::int64_t rise2, std::int64_t run2) const {
+        auto walk = [&](auto&& blendOne) {
+            for (int i = 0; i < count; ++i) {
+                blendOne(*p);
+                p += majorStride;
+                remainder += rise2;
+                if (remainder >= run2) {
+                    remainder -= run2;
+                    p += minorStride;
+                }
+            }
+        };
+        switch (kind_) {
+            case Kind::NoOp:
+                return;
+            case Kind::Opaque:
+                walk([this](BgraPixel& d) { d = c_; });
+                return;
+            case Kind::Linear:
+                walk([this](BgraPixel& d) { d = mixLinearPixel(d); });
+                return;
+            case Kind::Table:
+            case Kind::Gamma:
+                walk([this](BgraPixel& d) { blend(d); });
+                return;
+        }
+    }
 
 private:
     enum class Kind : std::uint8_t { NoOp, Opaque, Linear, Table, Gamma };

@@ -1,21 +1,47 @@
 // The skip decision of the sampling tick.
 #include "core/sampling/pass_gate.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/model/window_model.h"
 
 namespace hueloupe {
 
-bool PassGate::passNeeded(const PassInputs& in, bool contentChanged) const {
-    return !ran_ || !settled_ || contentChanged || !(in == last_);
+bool PassGate::passNeeded(const PassInputs& in, bool contentChanged) {
+    ++ticksSincePass_;
+    if (!ran_ || !(in == last_)) {
+        return true;
+    }
+    if (echoing_) {
+        return false;  // the change is the repaint of the last pass's own picture
+    }
+    return !settled_ || contentChanged;
 }
 
 void PassGate::passRan(const PassInputs& in, bool contentChanged, std::uint64_t shownBefore,
                        std::uint64_t shownAfter) {
-    settled_ = ran_ && in == last_ && !contentChanged && shownBefore == shownAfter;
+    const bool sameInputs = ran_ && in == last_;
+    settled_ = sameInputs && !contentChanged && shownBefore == shownAfter;
+    // Only a pass the very tick after the last one, run for nothing but a content change, can
+    // be answering that pass's repaint.
+    const bool answersRepaint = sameInputs && contentChanged && ticksSincePass_ == 1;
+    echoing_ = false;
+    if (!answersRepaint || shownBefore == shownAfter) {
+        echoRun_ = 0;
+    } else {
+        for (int k = 0; k < echoRun_; ++k) {
+            echoing_ = echoing_ || echoShown_[static_cast<std::size_t>(k)] == shownAfter;
+        }
+        if (echoRun_ == kEchoPictures) {
+            std::copy(echoShown_.begin() + 1, echoShown_.end(), echoShown_.begin());
+            --echoRun_;
+        }
+        echoShown_[static_cast<std::size_t>(echoRun_++)] = shownBefore;
+    }
     ran_ = true;
     last_ = in;
+    ticksSincePass_ = 0;
 }
 
 bool keysMayAct(KeyState q, KeyState w, KeyState lastQ, KeyState lastW) {

@@ -7,7 +7,18 @@
 // changed the state and the region it reads is the same, and the last pass was itself such a
 // repeat that changed nothing shown: then the previous pass's leftovers are those of this
 // frame, and running it again would draw exactly what is shown.
+//
+// The pass also reads the tool's own windows where the footprint crosses them (a line across
+// its own plot), and each repaint of a changed picture is a change of those pixels. Such a
+// pass can draw a picture that differs from the one shown every time: the line crosses the
+// contrast markers its own peaks place, so the plot alternates between two pictures, and a
+// pass answering the repaint of the last one would run on every tick. A run of passes on
+// consecutive ticks with the same inputs, each run only because the content changed, that
+// brings back a picture shown before in that run is such an echo: the gate then waits for
+// another change of its inputs.
 #pragma once
+
+#include <array>
 
 #include <cstdint>
 
@@ -28,8 +39,9 @@ struct PassInputs {
 
 class PassGate {
 public:
-    // contentChanged: a pixel of the footprint may differ from the last capture.
-    bool passNeeded(const PassInputs& in, bool contentChanged) const;
+    // Asked once per tick; contentChanged: a pixel of the footprint may differ from the last
+    // capture.
+    bool passNeeded(const PassInputs& in, bool contentChanged);
     // After a pass ran: shownBefore / shownAfter are shownDigest() around it.
     void passRan(const PassInputs& in, bool contentChanged, std::uint64_t shownBefore,
                  std::uint64_t shownAfter);
@@ -37,13 +49,26 @@ public:
     void reset() {
         ran_ = false;
         settled_ = false;
+        echoing_ = false;
+        echoRun_ = 0;
     }
     bool settled() const { return settled_; }
+    // The last passes only answered the repaints of their own pictures.
+    bool echoing() const { return echoing_; }
 
 private:
+    // The longest cycle of pictures an echo is recognised in.
+    static constexpr int kEchoPictures = 4;
+
     bool ran_ = false;
     bool settled_ = false;
+    bool echoing_ = false;
+    int ticksSincePass_ = 0;
     PassInputs last_;
+    // What was shown before each pass of the current run of passes that ran on consecutive
+    // ticks with unchanged inputs for a content change only, the latest last.
+    std::array<std::uint64_t, kEchoPictures> echoShown_{};
+    int echoRun_ = 0;
 };
 
 // Whether the tick's poll of the Q and W keys may change the state: a key is down (it acts on

@@ -137,6 +137,7 @@ public:
         // previous one (flat areas, interface colours) takes the record's values as they are.
         Converted lastSample;
         Converted lastEdge;
+        const bool signal = !L.display.shown();
         for (int j = 0; j < side_; ++j) {
             for (int k = 0; k < side_; ++k) {
                 const bool sample = j < side_ - 1 && k < side_ - 1;
@@ -147,14 +148,29 @@ public:
                 const int y = g.at(py, k);
                 std::uint32_t colour = 0;
                 const bool inside = readPixel(s.capture, x, y, cs, colour);
-                // A patch across two monitors reads each half through its own profile.
-                const DisplayProfile* profile = L.display.profileAt(x, y);
-                if (!(inside && last.valid && last.colour == colour && last.profile == profile)) {
-                    convertPixel(cs, model, profile);
-                    last = {inside, colour, profile};
+                if (inside && signal) {
+                    // Signal values: each colour converted once, also across passes.
+                    last = {false, colour, nullptr,
+                            !s.colours.patchColours.convert(cs, colour, model)};
+                } else {
+                    // A patch across two monitors reads each half through its own profile.
+                    const DisplayProfile* profile = L.display.profileAt(x, y);
+                    if (!(inside && last.valid && last.colour == colour &&
+                          last.profile == profile)) {
+                        convertPixel(cs, model, profile);
+                        last = {inside, colour, profile, false};
+                    }
                 }
                 storeValues(cells_[cell(j, k)], cs, colour, inside);
             }
+        }
+        // A record that took its last colour's channels only is converted whole, so both end
+        // as a pixel-by-pixel loop leaves them (every signal conversion writes the same values).
+        if (lastSample.recordBehind) {
+            convertRgb(s.colours.sampleRecord, model);
+        }
+        if (lastEdge.recordBehind) {
+            convertRgb(s.colours.neighbourRecord, model);
         }
     }
 
@@ -170,6 +186,8 @@ private:
         bool valid = false;  // a pixel read from the capture was converted
         std::uint32_t colour = 0;
         const DisplayProfile* profile = nullptr;
+        // The record holds only the channels of its last colour (from patchColours).
+        bool recordBehind = false;
     };
 
     int side_;
@@ -182,7 +200,8 @@ void samplePatch(Loupe& L, const SampleBarInputs& bars, int i, const PatchGeomet
     auto& s = L.st;
     auto& st = s.stats;
     auto& v = s.sample;
-    const bool toScope = plotsOnScope(L, i, g);
+    // Nothing to trace onto while the scope is not shown (its picture is empty then).
+    const bool toScope = plotsOnScope(L, i, g) && !L.scope.picture.empty();
     const auto means = meanArrays(st);
     const auto deviations = deviationArrays(st);
     const auto references = referenceArrays(st);

@@ -91,6 +91,9 @@ ScopePixel tracePoint(const ScopeView& scope, ScopeAxes axes, double u, double v
 
 void drawTracePoint(ScopeView& scope, ScopeAxes axes, double chromaCb, double chromaCr,
                     int traceKind, Rgb8 sampleColour) {
+    if (scope.picture.empty()) {
+        return;  // the scope is not shown: nothing to draw on (some 20,000 points a pass)
+    }
     const bool blackBackground = scope.backgroundGrey == 0;
     BgraPixel colour;
     if (traceKind == 0) {

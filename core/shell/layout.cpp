@@ -35,7 +35,7 @@ void fitCanvas(ImageControl& image) {
         std::copy_n(old.scanline(y), w, resized.scanline(y));
     }
     image.canvas = std::move(resized);
-    ++image.generation;
+    canvasChanged(image);
 }
 
 void layStrips(WindowModel& ui, double scale) {

@@ -53,7 +53,7 @@ void uncheckNoiseBoxes(Loupe& L) {
 
 void clearPlotCanvas(ImageControl& image) {
     image.canvas.recreate(image.width, image.height, BGRA(0, 0, 0));
-    ++image.generation;
+    canvasChanged(image);
 }
 
 // Line mode: the strips that the check boxes ask for, left of the plot (zone,

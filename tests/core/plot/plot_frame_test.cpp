@@ -43,8 +43,8 @@ TEST(PlotFrame, BitmapsAreShownOnTheirImages) {
     const auto g4 = L->ui.noiseView.generation;
     const auto g8 = L->ui.scopeView.generation;
     drawPlotFrame(L->plot, plotInputs(*L));
-    EXPECT_GT(L->ui.plotView.generation, g3);
-    EXPECT_GT(L->ui.noiseView.generation, g4);
+    EXPECT_NE(L->ui.plotView.generation, g3);
+    EXPECT_NE(L->ui.noiseView.generation, g4);
     EXPECT_EQ(L->ui.scopeView.generation, g8);
     EXPECT_TRUE(L->scope.picture.empty());
     // Open: the frame shows it. The plot and noise views are the same picture again, so they
@@ -55,7 +55,7 @@ TEST(PlotFrame, BitmapsAreShownOnTheirImages) {
     drawPlotFrame(L->plot, plotInputs(*L));
     EXPECT_EQ(L->ui.plotView.generation, plotGeneration);
     EXPECT_EQ(L->ui.noiseView.generation, noiseGeneration);
-    EXPECT_GT(L->ui.scopeView.generation, g8);
+    EXPECT_NE(L->ui.scopeView.generation, g8);
     EXPECT_EQ(L->ui.scopeView.canvas.width(), L->scope.picture.width());
     // The plot is opaque, so the image shows it exactly.
     const BgraBitmap& plot = L->plot.picture;

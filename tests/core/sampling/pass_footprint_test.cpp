@@ -172,6 +172,40 @@ TEST(PassGate, RunsUntilARepeatChangedNothingThenWaitsForAChange) {
     EXPECT_TRUE(gate.passNeeded(still, false)) << "after a failed capture";
 }
 
+TEST(PassGate, AnEchoEndsWhenTheInputsChange) {
+    PassGate gate;
+    const PassInputs still{true, 10, 10, 1, 7};
+    const PassInputs moved{true, 11, 10, 1, 7};
+    ASSERT_TRUE(gate.passNeeded(still, true));
+    gate.passRan(still, true, 1, 2);
+    // Pictures 2, 3, 2 on consecutive ticks, each pass run for a content change only.
+    ASSERT_TRUE(gate.passNeeded(still, true));
+    gate.passRan(still, true, 2, 3);
+    ASSERT_TRUE(gate.passNeeded(still, true));
+    gate.passRan(still, true, 3, 2);
+    EXPECT_TRUE(gate.echoing());
+    EXPECT_FALSE(gate.passNeeded(still, true)) << "the change is the repaint of its own picture";
+    EXPECT_TRUE(gate.passNeeded(moved, false)) << "the pointer moved";
+    gate.passRan(moved, false, 2, 2);
+    EXPECT_FALSE(gate.echoing());
+}
+
+TEST(PassGate, PicturesThatComeBackAfterAQuietTickAreNoEcho) {
+    // A blinking cursor under the line: the same two pictures, but with ticks between them.
+    PassGate gate;
+    const PassInputs still{true, 10, 10, 1, 7};
+    ASSERT_TRUE(gate.passNeeded(still, true));
+    gate.passRan(still, true, 1, 2);
+    for (int blink = 0; blink < 6; ++blink) {
+        ASSERT_TRUE(gate.passNeeded(still, false));  // the repeat after a change
+        gate.passRan(still, false, blink % 2 == 0 ? 2 : 3, blink % 2 == 0 ? 2 : 3);
+        EXPECT_FALSE(gate.passNeeded(still, false));
+        ASSERT_TRUE(gate.passNeeded(still, true)) << "blink " << blink;
+        gate.passRan(still, true, blink % 2 == 0 ? 2 : 3, blink % 2 == 0 ? 3 : 2);
+        EXPECT_FALSE(gate.echoing()) << "blink " << blink;
+    }
+}
+
 TEST(PassGate, KeysActWhileDownAndWhenTheirStateChanges) {
     constexpr KeyState up = KeyState::Up;
     constexpr KeyState down = KeyState::Down;

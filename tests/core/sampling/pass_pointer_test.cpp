@@ -2,6 +2,7 @@
 // many times without its memory growing.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 
 #include "core/model/loupe.h"
@@ -81,7 +82,7 @@ TEST(PassScope, ClosedScopeIsNotDrawnAndOpeningItGivesTheSamePictureAsAlwaysOpen
     // Closed: no scope picture is made or copied.
     EXPECT_TRUE(late.scope.picture.empty());
     EXPECT_EQ(late.ui.scopeView.generation, 0u);
-    EXPECT_GT(open.ui.scopeView.generation, 0u);
+    EXPECT_NE(open.ui.scopeView.generation, 0u);
     // The other views are the same.
     EXPECT_TRUE(test::sameBitmap(late.ui.sampleView.canvas, open.ui.sampleView.canvas));
     // Opened: the next pass shows exactly what the always-open program shows.
@@ -89,7 +90,7 @@ TEST(PassScope, ClosedScopeIsNotDrawnAndOpeningItGivesTheSamePictureAsAlwaysOpen
     late.ui.scopeView.visible = true;
     ASSERT_TRUE(runSamplingPass(open, screen.image(), 45, 50));
     ASSERT_TRUE(runSamplingPass(late, screen.image(), 45, 50));
-    EXPECT_EQ(late.ui.scopeView.generation, 1u);
+    EXPECT_EQ(late.ui.scopeView.generation, open.ui.scopeView.generation) << "the same picture";
     ASSERT_FALSE(late.ui.scopeView.canvas.empty());
     EXPECT_TRUE(test::sameBitmap(late.ui.scopeView.canvas, open.ui.scopeView.canvas));
     EXPECT_TRUE(test::sameBitmap(late.scope.picture, open.scope.picture));
@@ -102,29 +103,43 @@ TEST(ShowOnImage, CopiesTheBitmapAndCountsOnlyRealChanges) {
     BgraBitmap view(40, 3, BGRA(0, 0, 0));
     view.setPixel(5, 1, BGRA(200, 100, 50));
     drawOnImage(image, view);
-    EXPECT_EQ(image.generation, 1u);
+    const std::uint64_t first = image.generation;
+    EXPECT_NE(first, 0u);
     EXPECT_EQ(image.canvas.getPixel(5, 1), BGRA(200, 100, 50));
     // The same picture again: nothing to repaint.
     drawOnImage(image, view);
-    EXPECT_EQ(image.generation, 1u);
+    EXPECT_EQ(image.generation, first);
     // One pixel differs, past the first block of 32: copied and counted.
     view.setPixel(37, 2, BGRA(1, 2, 3));
     drawOnImage(image, view);
-    EXPECT_EQ(image.generation, 2u);
+    const std::uint64_t second = image.generation;
+    EXPECT_NE(second, first);
     EXPECT_EQ(image.canvas.getPixel(37, 2), BGRA(1, 2, 3));
     EXPECT_EQ(image.canvas.getPixel(5, 1), BGRA(200, 100, 50));
+    // The first picture again has the first generation: the generation names the picture.
+    view.setPixel(37, 2, BGRA(0, 0, 0));
+    drawOnImage(image, view);
+    EXPECT_EQ(image.generation, first);
+    view.setPixel(37, 2, BGRA(1, 2, 3));
+    drawOnImage(image, view);
+    EXPECT_EQ(image.generation, second);
     // A translucent pixel blends over what the canvas shows; fully transparent leaves it.
     view.setPixel(10, 0, BGRA(255, 255, 255, 127));
     view.setPixel(11, 0, BGRA(255, 255, 255, 0));
     drawOnImage(image, view);
-    EXPECT_EQ(image.generation, 3u);
+    const std::uint64_t blended = image.generation;
+    EXPECT_NE(blended, second);
     EXPECT_EQ(image.canvas.getPixel(10, 0), BGRA(127, 127, 127));
     EXPECT_EQ(image.canvas.getPixel(11, 0), BGRA(0, 0, 0));
     // A new size recreates the canvas: a change even for a black picture.
     image.width = 20;
     drawOnImage(image, BgraBitmap(20, 3, BGRA(0, 0, 0)));
-    EXPECT_EQ(image.generation, 4u);
+    EXPECT_NE(image.generation, blended);
     EXPECT_EQ(image.canvas.width(), 20);
+    // An empty picture changes nothing shown.
+    const std::uint64_t resized = image.generation;
+    drawOnImage(image, BgraBitmap());
+    EXPECT_EQ(image.generation, resized);
 }
 
 long residentPages() {

@@ -132,6 +132,8 @@ struct TwinCase {
     const char* name;
     bool skipUnchanged;
     bool regionsOnly;
+    // Line mode with the noise panel on a screen that changes under the line.
+    bool lineScene = false;
 };
 
 class PassEquality : public ::testing::TestWithParam<TwinCase> {};
@@ -145,6 +147,13 @@ TEST_P(PassEquality, EveryTickShowsWhatTheFullPassOnTheWholeScreenShows) {
     reference.quietChance = 0.85;
     reference.pointerMoveChance = 0.3;
     reference.repaintEvery = 3;
+    if (c.lineScene) {
+        // Mostly quiet, so that the plot's frames follow the screen rather than the user, and
+        // the line's pixels change on every third tick.
+        reference.lineScene = true;
+        reference.quietChance = 0.97;
+        reference.pointerMoveChance = 0.1;
+    }
     PassMode tested = reference;
     tested.skipUnchanged = c.skipUnchanged;
     tested.regionsOnly = c.regionsOnly;
@@ -163,19 +172,26 @@ TEST_P(PassEquality, EveryTickShowsWhatTheFullPassOnTheWholeScreenShows) {
                                   << b.recentActions();
     }
     EXPECT_EQ(contents(dirA.path), contents(dirB.path));
+    if (c.lineScene) {
+        // The screen changed under the line with the noise panel shown on most ticks.
+        EXPECT_GT(b.changedLinePasses(), kTicks / 8);
+    }
     if (c.skipUnchanged) {
         // The run has quiet stretches: most of their ticks must have been skipped.
-        EXPECT_GT(b.passesSkipped(), kTicks / 4) << "passes run " << b.passesRun();
+        EXPECT_GT(b.passesSkipped(), c.lineScene ? kTicks / 12 : kTicks / 4)
+            << "passes run " << b.passesRun();
     } else {
         EXPECT_EQ(b.passesSkipped(), 0);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Twins, PassEquality,
-                         ::testing::Values(TwinCase{"Skipping", true, false},
-                                           TwinCase{"PartialCapture", false, true},
-                                           TwinCase{"SkippingAndPartialCapture", true, true}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Twins, PassEquality,
+    ::testing::Values(TwinCase{"Skipping", true, false}, TwinCase{"PartialCapture", false, true},
+                      TwinCase{"SkippingAndPartialCapture", true, true},
+                      TwinCase{"LineOnAChangingScreen", true, false, true},
+                      TwinCase{"LineOnAChangingScreenPartialCapture", true, true, true}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace hueloupe::soak

@@ -96,6 +96,9 @@ struct PassMode {
     double quietChance = 0;
     // Every this many ticks a rectangle of the screen is painted anew (0: never).
     int repaintEvery = 0;
+    // After the opening tour: line mode with the noise panel and a long line, every layer of the
+    // plot on, and the repainted rectangles placed on the line (the plot sees them all).
+    bool lineScene = false;
 };
 
 class SoakRun {
@@ -131,6 +134,9 @@ public:
         }
         if (t == kSplashTick + 1) {
             openingTour();
+        }
+        if (t == kSplashTick + 2 && mode_.lineScene) {
+            lineScene();
         }
         if (deleteHeldTicks_ > 0) {
             // "X" is held: its snapshots are shown and no pass runs until it is released.
@@ -218,6 +224,8 @@ public:
     const Loupe& loupe() const { return L; }
     int passesRun() const { return passesRun_; }
     int passesSkipped() const { return passesSkipped_; }
+    // Passes of the line plot with the noise panel that ran for a change of the screen.
+    int changedLinePasses() const { return changedLinePasses_; }
     const Reached& reached() const { return reached_; }
 
     // Whether a log file was started, and the lines it must hold: each row that reached a pass,
@@ -289,7 +297,14 @@ private:
 
     // The tick's pass, as the program's timer runs it: skipped, in the skipping mode, when the
     // pass gate finds nothing it reads changed.
-    void tickPass() { afterPass(scheduler_.tick(L, source_)); }
+    void tickPass() {
+        const PassOutcome outcome = scheduler_.tick(L, source_);
+        if (outcome == PassOutcome::Ran && source_.changed && drewPlot(L) &&
+            L.st.views.lowerPanel == LowerPanel::Noise) {
+            ++changedLinePasses_;
+        }
+        afterPass(outcome);
+    }
 
     // Passes run by actions ("+", a pick at a new place) always run, as in the ui.
     void runPass() { afterPass(scheduler_.passNow(L, source_)); }
@@ -356,7 +371,7 @@ private:
         bool captureRegion(const ScreenRegion& region) override { return grab(region); }
         bool contentChanged(const ScreenRegion& region) override {
             asked_ = region;
-            const bool changed = run_.screenReplaced() || intersectsAny(run_.damaged_, region);
+            changed = run_.screenReplaced() || intersectsAny(run_.damaged_, region);
             if (!changed) {
                 run_.damaged_.clear();
             }
@@ -377,6 +392,7 @@ private:
         }
 
         bool failing = false;  // this tick's capture hands over no valid picture
+        bool changed = false;  // the last answer: a pixel the pass reads may have changed
 
     private:
         bool grab(const ScreenRegion& region) {
@@ -433,7 +449,19 @@ private:
         SyntheticScreen& target = onSmallScreen_ ? small_ : large_;
         const int w = target.width;
         const int h = target.height;
-        const ScreenRect r{(t * 37) % w, (t * 23) % h, 1 + (t * 13) % 97, 1 + (t * 7) % 61};
+        ScreenRect r{(t * 37) % w, (t * 23) % h, 1 + (t * 13) % 97, 1 + (t * 7) % 61};
+        if (mode_.lineScene && drewPlot(L)) {
+            // Around a point of the line, a different one each time.
+            const auto& p = L.st.points;
+            const double f = (t * 0.381966) - static_cast<int>(t * 0.381966);
+            const auto at = [&](const PointArray& a, int i) {
+                return a[static_cast<std::size_t>(i >= 0 && i <= kMaxPointIndex ? i : 0)];
+            };
+            const double x = at(p.x, p.lineStart) + f * (at(p.x, p.lineEnd) - at(p.x, p.lineStart));
+            const double y = at(p.y, p.lineStart) + f * (at(p.y, p.lineEnd) - at(p.y, p.lineStart));
+            r.x = static_cast<int>(x) - r.width / 2;
+            r.y = static_cast<int>(y) - r.height / 2;
+        }
         target.repaint(r, static_cast<std::uint32_t>(t));
         damaged_.push_back(clippedToScreen(r, w, h));
         if (!staged_.empty() && stagedSmall_ == onSmallScreen_) {
@@ -562,6 +590,7 @@ private:
     int mainHeight();
     void pickAt(int x, int y);
     void openingTour();
+    void lineScene();
 
     void typedPick();
     void otherKey();
@@ -653,6 +682,7 @@ private:
     TickScheduler scheduler_;
     int passesRun_ = 0;
     int passesSkipped_ = 0;
+    int changedLinePasses_ = 0;
 };
 
 }  // namespace hueloupe::soak

@@ -148,4 +148,25 @@ inline void SoakRun::openingTour() {
     logSave();
 }
 
+// Line mode with the noise panel, every plot layer and a long line across the screen.
+inline void SoakRun::lineScene() {
+    if (!lineMode(L.ui)) {
+        act("scene: line mode", [this] { switchToLineMode(L); });
+    }
+    if (L.st.views.lowerPanel != LowerPanel::Noise) {
+        act("scene: noise panel", [this] { switchLowerPanel(L); });
+    }
+    act("scene: every layer", [this] {
+        setCheckBox(L, L.ui.luminanceBox, true);
+        setCheckBox(L, L.ui.hueBox, true);
+        setCheckBox(L, L.ui.fitCurveBox, true);
+    });
+    act("scene: wider window", [this] { setFormWidth(L.ui.mainWindow, 1000); });
+    if (L.st.points.count == 1) {
+        pickAt(pointerX_, pointerY_);  // completes the open line, so the next pick starts anew
+    }
+    pickAt(kScreenWidth / 10, kScreenHeight / 6);
+    pickAt(kScreenWidth * 9 / 10, kScreenHeight * 5 / 6);
+}
+
 }  // namespace hueloupe::soak
