@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "core/model/loupe.h"
@@ -140,12 +141,34 @@ void MainWindow::fitOnScreen() {
 
 bool MainWindow::runPass() {
     followDisplayProfiles();
+    scheduler_.setOwnWindows(ownWindows());
     return answer(scheduler_.passNow(L_, source_));
 }
 
 bool MainWindow::samplingTick() {
     followDisplayProfiles();
+    scheduler_.setOwnWindows(ownWindows());
     return answer(scheduler_.tick(L_, source_));
+}
+
+// The tool's windows on the screen, in the screen's pixels (the toolkit's logical pixels times
+// the device pixel ratio).
+ScreenRegion MainWindow::ownWindows() const {
+    ScreenRegion windows;
+    for (const QWidget* w :
+         {static_cast<const QWidget*>(this), static_cast<const QWidget*>(scope_)}) {
+        if (w == nullptr || !w->isVisible()) {
+            continue;
+        }
+        const QRect g = w->frameGeometry();
+        const double r = w->devicePixelRatioF();
+        const int left = static_cast<int>(std::floor(g.x() * r));
+        const int top = static_cast<int>(std::floor(g.y() * r));
+        windows.push_back(rectBetween(left, top,
+                                      static_cast<int>(std::ceil((g.x() + g.width()) * r)),
+                                      static_cast<int>(std::ceil((g.y() + g.height()) * r))));
+    }
+    return windows;
 }
 
 void MainWindow::raiseOnRequest() {

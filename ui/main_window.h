@@ -137,6 +137,7 @@ private:
     void syncOnce();
     // The tick's pass when anything it reads changed; true when a pass ran.
     bool samplingTick();
+    ScreenRegion ownWindows() const;
     // What a pass's outcome means for the window; true when the pass ran.
     bool answer(PassOutcome outcome);
     void syncForm();

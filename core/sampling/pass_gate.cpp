@@ -13,7 +13,7 @@ bool PassGate::passNeeded(const PassInputs& in, bool contentChanged) {
     if (!ran_ || !(in == last_)) {
         return true;
     }
-    if (echoing_) {
+    if (echoing_ && in.readsOwnWindows) {
         return false;  // the change is the repaint of the last pass's own picture
     }
     return !settled_ || contentChanged;
@@ -25,7 +25,8 @@ void PassGate::passRan(const PassInputs& in, bool contentChanged, std::uint64_t 
     settled_ = sameInputs && !contentChanged && shownBefore == shownAfter;
     // Only a pass the very tick after the last one, run for nothing but a content change, can
     // be answering that pass's repaint.
-    const bool answersRepaint = sameInputs && contentChanged && ticksSincePass_ == 1;
+    const bool answersRepaint =
+        in.readsOwnWindows && sameInputs && contentChanged && ticksSincePass_ == 1;
     echoing_ = false;
     if (!answersRepaint || shownBefore == shownAfter) {
         echoRun_ = 0;

@@ -15,7 +15,8 @@
 // pass answering the repaint of the last one would run on every tick. A run of passes on
 // consecutive ticks with the same inputs, each run only because the content changed, that
 // brings back a picture shown before in that run is such an echo: the gate then waits for
-// another change of its inputs.
+// another change of its inputs. Only a footprint that crosses the tool's own windows can echo:
+// elsewhere a screen that alternates between pictures is measured on every tick.
 #pragma once
 
 #include <array>
@@ -34,6 +35,9 @@ struct PassInputs {
     int pointerY = 0;
     std::uint64_t stateRevision = 0;    // bumped by every handler and timer outside the pass
     std::uint64_t footprintDigest = 0;  // regionDigest of the pass's footprint
+    // The footprint crosses one of the tool's own windows: only then can a change of its pixels
+    // be the repaint of the last pass's own picture.
+    bool readsOwnWindows = false;
     friend bool operator==(const PassInputs&, const PassInputs&) = default;
 };
 

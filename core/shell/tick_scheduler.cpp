@@ -58,6 +58,7 @@ const ScreenRegion& TickScheduler::readPassInputs(const Loupe& L, CaptureSource&
         footprintKnown_ = true;
     }
     in.footprintDigest = footprintDigest_;
+    in.readsOwnWindows = intersectsAny(footprint_, ownWindows_);
     return footprint_;
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "core/model/input.h"  // KeyState
 #include "core/sampling/capture_source.h"
@@ -45,6 +46,10 @@ public:
     // the keys may have changed the state.
     bool keysPolled(Loupe& L, KeyState q, KeyState w);
 
+    // Where the tool's own windows are, in screen pixels: a pass that reads them may be reading
+    // its own pictures (the pass gate then knows an echo of its own repaints).
+    void setOwnWindows(ScreenRegion windows) { ownWindows_ = std::move(windows); }
+
     // A handler, a timer or a source changed what the pass reads: the next tick runs it.
     void stateChanged() { ++stateRevision_; }
     // Passes run so far (tests watch the skipping with it).
@@ -79,6 +84,7 @@ private:
     bool footprintKnown_ = false;
     ScreenRegion footprint_;
     std::uint64_t footprintDigest_ = 0;
+    ScreenRegion ownWindows_;
 
     std::uint64_t stateRevision_ = 0;
     std::uint64_t passCount_ = 0;

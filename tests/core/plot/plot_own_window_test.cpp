@@ -123,7 +123,7 @@ TEST(LineAcrossOwnPlot, TheGateSettlesOnTheRepaintsOfItsOwnPictures) {
     for (int t = 0; t < 200; ++t) {
         showWindow(L, desktop, screen);
         const ScreenRegion footprint = passFootprint(L, kPointerX, kPointerY, kWidth, kHeight);
-        const PassInputs in{true, kPointerX, kPointerY, 1, regionDigest(footprint)};
+        const PassInputs in{true, kPointerX, kPointerY, 1, regionDigest(footprint), true};
         const bool changed = changedIn(footprint, captured, screen);
         if (!gate.passNeeded(in, changed)) {
             continue;

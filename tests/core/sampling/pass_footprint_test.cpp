@@ -174,8 +174,9 @@ TEST(PassGate, RunsUntilARepeatChangedNothingThenWaitsForAChange) {
 
 TEST(PassGate, AnEchoEndsWhenTheInputsChange) {
     PassGate gate;
-    const PassInputs still{true, 10, 10, 1, 7};
-    const PassInputs moved{true, 11, 10, 1, 7};
+    // The footprint crosses the tool's own windows.
+    const PassInputs still{true, 10, 10, 1, 7, true};
+    const PassInputs moved{true, 11, 10, 1, 7, true};
     ASSERT_TRUE(gate.passNeeded(still, true));
     gate.passRan(still, true, 1, 2);
     // Pictures 2, 3, 2 on consecutive ticks, each pass run for a content change only.
@@ -193,7 +194,7 @@ TEST(PassGate, AnEchoEndsWhenTheInputsChange) {
 TEST(PassGate, PicturesThatComeBackAfterAQuietTickAreNoEcho) {
     // A blinking cursor under the line: the same two pictures, but with ticks between them.
     PassGate gate;
-    const PassInputs still{true, 10, 10, 1, 7};
+    const PassInputs still{true, 10, 10, 1, 7, true};
     ASSERT_TRUE(gate.passNeeded(still, true));
     gate.passRan(still, true, 1, 2);
     for (int blink = 0; blink < 6; ++blink) {
@@ -203,6 +204,20 @@ TEST(PassGate, PicturesThatComeBackAfterAQuietTickAreNoEcho) {
         ASSERT_TRUE(gate.passNeeded(still, true)) << "blink " << blink;
         gate.passRan(still, true, blink % 2 == 0 ? 2 : 3, blink % 2 == 0 ? 3 : 2);
         EXPECT_FALSE(gate.echoing()) << "blink " << blink;
+    }
+}
+
+// Away from the tool's windows a screen that alternates between two pictures on every tick (a
+// test pattern flickering at the tick rate) is the screen's own change: every tick measures it.
+TEST(PassGate, AlternatingPicturesAwayFromTheOwnWindowsAreMeasuredOnEveryTick) {
+    PassGate gate;
+    const PassInputs still{true, 10, 10, 1, 7, false};
+    ASSERT_TRUE(gate.passNeeded(still, true));
+    gate.passRan(still, true, 1, 2);
+    for (int tick = 0; tick < 20; ++tick) {
+        ASSERT_TRUE(gate.passNeeded(still, true)) << "tick " << tick;
+        gate.passRan(still, true, tick % 2 == 0 ? 2 : 3, tick % 2 == 0 ? 3 : 2);
+        EXPECT_FALSE(gate.echoing()) << "tick " << tick;
     }
 }
 

@@ -46,8 +46,8 @@ public:
         return pointerKnown;
     }
 
-    void repaint(const ScreenRect& r) {
-        screen_.repaint(r, 99);
+    void repaint(const ScreenRect& r, std::uint32_t seed = 99) {
+        screen_.repaint(r, seed);
         damaged_.push_back(r);
     }
 
@@ -199,6 +199,34 @@ TEST_F(Tick, PolledKeysActWhileDownAndOnceWhenTheyChange) {
         EXPECT_EQ(scheduler.tick(L, screen) == PassOutcome::Ran, s.acts) << "step " << n;
         settle();
         ++n;
+    }
+}
+
+// A screen whose pixels under the pointer alternate on every tick: measured on every tick, also
+// where the pass had seen the same pictures before, unless those pixels are the tool's own window
+// (then the alternation is the repaint of its own pictures, and the tick settles).
+TEST_F(Tick, AlternatingPixelsSettleOnlyInsideTheToolsOwnWindows) {
+    for (const bool own : {false, true}) {
+        SCOPED_TRACE(own ? "inside the own window" : "elsewhere");
+        Loupe loupe;
+        FakeScreen alternating;
+        startUp(loupe, alternating.screenWidth(), alternating.screenHeight());
+        loupe.ui.splashView.visible = false;
+        TickScheduler ticks;
+        if (own) {
+            ticks.setOwnWindows({{80, 60, 60, 60}});
+        }
+        const ScreenRect underPointer{alternating.pointerX - 15, alternating.pointerY - 15, 30, 30};
+        int ran = 0;
+        for (int t = 0; t < 40; ++t) {
+            alternating.repaint(underPointer, t % 2);  // two pictures, one after the other
+            ran += ticks.tick(loupe, alternating) == PassOutcome::Ran ? 1 : 0;
+        }
+        if (own) {
+            EXPECT_LT(ran, 40);
+        } else {
+            EXPECT_EQ(ran, 40);
+        }
     }
 }
 
