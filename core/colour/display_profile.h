@@ -27,6 +27,12 @@ public:
                                                            std::string& why);
     static std::shared_ptr<const DisplayProfile> fromFile(const std::string& path,
                                                           std::string& why);
+    // The bytes of a profile file: only a regular file (never a device or a pipe that would
+    // block or never end) of at most kMaxFileBytes. Returns false and says why otherwise.
+    static bool readFile(const std::string& path, std::vector<std::uint8_t>& bytes,
+                         std::string& why);
+    // Far more than any display profile (calibration tables included).
+    static constexpr std::size_t kMaxFileBytes = 16u * 1024 * 1024;
     ~DisplayProfile();
     DisplayProfile(const DisplayProfile&) = delete;
     DisplayProfile& operator=(const DisplayProfile&) = delete;
