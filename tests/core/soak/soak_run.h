@@ -215,6 +215,7 @@ public:
 
     const std::map<std::string, int>& actionCounts() const { return counts_; }
     const Loupe& loupe() const { return L; }
+    Loupe& loupe() { return L; }
     int passesRun() const { return passesRun_; }
     int passesSkipped() const { return passesSkipped_; }
     const Reached& reached() const { return reached_; }
