@@ -172,10 +172,12 @@ void DisplayProfile::separateChannels() {
         const auto level = static_cast<std::uint8_t>(v);
         const Xyz alone[3] = {colourOf(level, 0, 0), colourOf(0, level, 0), colourOf(0, 0, level)};
         for (std::size_t c = 0; c < 3; ++c) {
-            channels_[c][static_cast<std::size_t>(v)] = {
-                alone[c].x - black_.x, alone[c].y - black_.y, alone[c].z - black_.z};
+            const Xyz own = {alone[c].x - black_.x, alone[c].y - black_.y, alone[c].z - black_.z};
+            channels_[c][static_cast<std::size_t>(v)] = own;
+            linearChannels_[c][static_cast<std::size_t>(v)] = linearSrgbOf(own.x, own.y, own.z);
         }
     }
+    linearBlack_ = linearSrgbOf(black_.x, black_.y, black_.z);
     separable_ = true;
 }
 

@@ -90,6 +90,10 @@ inline void convertPixel(ColourReading& cs, int modelIndex, const DisplayProfile
         cs.green = std::max(cs.green, 0);
         cs.blue = std::max(cs.blue, 0);
     }
+    if (modelIndex == 0) {
+        cs.shownLinearSrgbToYch(profile->shownLinearSrgb(cs.red, cs.green, cs.blue));
+        return;
+    }
     const Xyz shown = profile->shown(cs.red, cs.green, cs.blue);
     cs.shownColourToModel(shown.x, shown.y, shown.z, modelIndex);
 }
