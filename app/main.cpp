@@ -5,8 +5,6 @@
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,11 +46,6 @@ void quietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, cons
     if (previousHandler != nullptr) {
         previousHandler(type, context, msg);
     }
-}
-
-std::vector<std::uint8_t> readFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 int fail(const QString& text, int code) {
@@ -147,12 +140,12 @@ int main(int argc, char** argv) {
     if (!cl->displayProfile.isEmpty()) {
         const std::string path = cl->displayProfile.toStdString();
         std::string why;
-        if (!hueloupe::DisplayProfile::fromFile(path, why)) {
+        if (!hueloupe::DisplayProfile::readFile(path, displayProfile, why) ||
+            !hueloupe::DisplayProfile::fromBytes(displayProfile, why)) {
             return fail(QStringLiteral("--display-profile %1: %2")
                             .arg(cl->displayProfile, QString::fromStdString(why)),
                         2);
         }
-        displayProfile = readFileBytes(path);
     }
     const bool imageSource = !cl->screenImage.isEmpty();
     if (!choosePlatform(headless, *cl, &error)) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/colour/color_space.h"
+#include "core/colour/display_profile.h"
+#include "core/model/display_values.h"
 
 namespace {
 
@@ -61,5 +63,46 @@ void BM_RgbToLsh(benchmark::State& state) {
 BENCHMARK(BM_RgbToYch);
 BENCHMARK(BM_RgbToLch);
 BENCHMARK(BM_RgbToLsh);
+
+// One sample as the pass converts it (convertPixel), as the signal (Arg 0) or through an
+// Adobe RGB monitor profile (Arg 1), in the Rec. 709 model and in CIE L*C*h.
+template <int Model>
+void convertThroughProfile(benchmark::State& state) {
+    std::shared_ptr<const hueloupe::DisplayProfile> profile;
+    if (state.range(0) == 1) {
+        std::string why;
+        profile =
+            hueloupe::DisplayProfile::fromFile("/usr/share/color/icc/colord/AdobeRGB1998.icc", why);
+        if (!profile) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+    }
+    const std::vector<Rgb>& colours = sampleColours();
+    hueloupe::ColourReading cs;
+    cs.reset();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Rgb& c = colours[i];
+        i = (i + 1) & (colours.size() - 1);
+        cs.red = c.r;
+        cs.green = c.g;
+        cs.blue = c.b;
+        hueloupe::convertPixel(cs, Model, profile.get());
+        benchmark::DoNotOptimize(cs.channelLightness);
+        benchmark::DoNotOptimize(cs.channelChroma);
+        benchmark::DoNotOptimize(cs.channelHue);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+void BM_ConvertPixelYch(benchmark::State& state) {
+    convertThroughProfile<0>(state);
+}
+void BM_ConvertPixelLch(benchmark::State& state) {
+    convertThroughProfile<1>(state);
+}
+BENCHMARK(BM_ConvertPixelYch)->Arg(0)->Arg(1);
+BENCHMARK(BM_ConvertPixelLch)->Arg(0)->Arg(1);
 
 }  // namespace

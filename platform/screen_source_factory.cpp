@@ -3,6 +3,7 @@
 // the choice (tests, headless runs).
 #include <cstdlib>
 
+#include "platform/colord_profiles.h"
 #include "platform/image_screen_source.h"
 #include "platform/portal_screen_source.h"
 #include "platform/screen_source.h"
@@ -50,11 +51,12 @@ std::unique_ptr<ScreenSource> createScreenSource(const ScreenSourceOptions& opti
     if (forced == "image") {
         return openImage(options, error);
     }
+    // The screen's sources also read colord's profiles; a still image has only its own.
     if (forced == "x11") {
-        return openX11ScreenSource(options, error);
+        return withColordProfiles(openX11ScreenSource(options, error));
     }
     if (forced == "portal") {
-        return openPortal(options, error);
+        return withColordProfiles(openPortal(options, error));
     }
     if (!forced.empty()) {
         error = "HUELOUPE_SCREEN_SOURCE must be 'image', 'x11' or 'portal', not '" + forced + "'";
@@ -65,7 +67,8 @@ std::unique_ptr<ScreenSource> createScreenSource(const ScreenSourceOptions& opti
     }
     const bool portal = options.kind == ScreenSourceKind::Portal ||
                         (options.kind == ScreenSourceKind::Auto && waylandSession());
-    return portal ? openPortal(options, error) : openX11ScreenSource(options, error);
+    return withColordProfiles(portal ? openPortal(options, error)
+                                     : openX11ScreenSource(options, error));
 }
 
 }  // namespace hueloupe

@@ -15,20 +15,60 @@ std::string atomName(std::size_t monitor) {
     return monitor == 0 ? "_ICC_PROFILE" : "_ICC_PROFILE_" + std::to_string(monitor);
 }
 
-std::vector<ScreenRect> monitorAreas(Connection& c, int screenWidth, int screenHeight) {
-    std::vector<ScreenRect> areas;
+struct MonitorArea {
+    ScreenRect area;
+    std::vector<std::string> names;  // the monitor's, then its outputs'
+};
+
+std::string atomText(Display* display, Atom atom) {
+    std::string text;
+    if (atom == 0) {
+        return text;
+    }
+    if (char* name = XGetAtomName(display, atom); name != nullptr) {
+        text = name;
+        XFree(name);
+    }
+    return text;
+}
+
+std::vector<std::string> monitorNames(Display* display, XRRScreenResources* resources,
+                                      const XRRMonitorInfo& monitor) {
+    std::vector<std::string> names;
+    if (std::string name = atomText(display, monitor.name); !name.empty()) {
+        names.push_back(std::move(name));
+    }
+    for (int o = 0; resources != nullptr && o < monitor.noutput; ++o) {
+        XRROutputInfo* output = XRRGetOutputInfo(display, resources, monitor.outputs[o]);
+        if (output != nullptr) {
+            names.emplace_back(output->name, static_cast<std::size_t>(output->nameLen));
+            XRRFreeOutputInfo(output);
+        }
+    }
+    return names;
+}
+
+std::vector<MonitorArea> monitorAreas(Connection& c, int screenWidth, int screenHeight) {
+    std::vector<MonitorArea> areas;
     if (c.randrMonitors) {
+        Display* display = c.display.get();
         int count = 0;
-        XRRMonitorInfo* info = XRRGetMonitors(c.display.get(), c.root, True, &count);
+        XRRMonitorInfo* info = XRRGetMonitors(display, c.root, True, &count);
+        XRRScreenResources* resources =
+            count > 0 ? XRRGetScreenResourcesCurrent(display, c.root) : nullptr;
         for (int i = 0; info != nullptr && i < count; ++i) {
-            areas.push_back({info[i].x, info[i].y, info[i].width, info[i].height});
+            areas.push_back({{info[i].x, info[i].y, info[i].width, info[i].height},
+                             monitorNames(display, resources, info[i])});
+        }
+        if (resources != nullptr) {
+            XRRFreeScreenResources(resources);
         }
         if (info != nullptr) {
             XRRFreeMonitors(info);
         }
     }
     if (areas.empty()) {
-        areas.push_back({0, 0, screenWidth, screenHeight});
+        areas.push_back({{0, 0, screenWidth, screenHeight}, {}});
     }
     return areas;
 }
@@ -101,9 +141,11 @@ bool noteMonitorEvent(const Connection& c, XEvent& event) {
 std::vector<PublishedProfile> readDisplayProfiles(Connection& c, int screenWidth,
                                                   int screenHeight) {
     std::vector<PublishedProfile> monitors;
-    for (const ScreenRect& area : monitorAreas(c, screenWidth, screenHeight)) {
+    for (MonitorArea& monitor : monitorAreas(c, screenWidth, screenHeight)) {
         const std::size_t i = monitors.size();
+        const ScreenRect& area = monitor.area;
         PublishedProfile p{area.x, area.y, area.width, area.height, {}, {}};
+        p.names = std::move(monitor.names);
         if (i < c.profileAtoms.size()) {
             p.origin = atomName(i);
             p.icc = rootProperty(c, c.profileAtoms[i]);

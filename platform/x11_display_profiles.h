@@ -16,7 +16,8 @@ bool isProfileAtom(const Connection& c, Atom property);
 // A RandR event (the monitors may have changed): Xlib's idea of the screen is brought up to date.
 bool noteMonitorEvent(const Connection& c, XEvent& event);
 // The monitors in the server's order (the whole screen when RandR lists none), each with the
-// bytes of its profile property (empty when it is not set).
+// bytes of its profile property (empty when it is not set) and its names: the RandR monitor's
+// and its outputs' ("DP-1"), by which colord's display devices are matched to it.
 std::vector<PublishedProfile> readDisplayProfiles(Connection& c, int screenWidth, int screenHeight);
 
 }  // namespace hueloupe::x11

@@ -9,8 +9,9 @@ PACKAGES=(
   libx11-dev libx11-xcb-dev libxext-dev libxdamage-dev libxfixes-dev libxi-dev libpipewire-0.3-dev
   libfreetype-dev libfontconfig-dev fonts-liberation
   libeigen3-dev
-  # Display profiles: LittleCMS, RandR for the monitors the profiles belong to, and the
-  # standard RGB profiles the tests measure through.
+  # Display profiles: LittleCMS, RandR for the monitors the profiles belong to, the
+  # standard RGB profiles the tests measure through, and the private bus on which the tests'
+  # stand-in for colord serves (dbus-daemon, below).
   liblcms2-dev libxrandr-dev colord-data
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-xserver-utils x11-utils x11-apps imagemagick xdg-utils jq bc

@@ -11,7 +11,9 @@
 #include "core/colour/cube_root.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <numbers>
 
@@ -182,42 +184,74 @@ double srgbEncode(double v) {
     return v > 0.0031308 ? 1.055 * std::pow(v, 1.0 / 2.4) - 0.055 : 12.92 * v;
 }
 
-// The companding by linear interpolation in a table of srgbEncode over t = sqrt(v), up to
-// v = kEncodeTableTop^2 (colours a little outside the sRGB gamut included). Over t the function
-// is smooth enough that 4096 steps keep the result within about 1e-4 of a level of the formula,
-// at a fraction of the cost of its power; beyond the table the formula itself is used.
-constexpr double kEncodeTableTop = 1.25;
-constexpr int kEncodeSteps = 4096;
+// The companding in 8-bit levels without a power per value: above the knee, v in [2^-9, 2^3)
+// (far beyond any monitor's gamut) is cut into 64 segments per octave, and on each a parabola
+// through the power branch at the segment's ends and middle stands for the curve. A double's
+// exponent and leading mantissa bits name the segment and the rest is the position in it, so a
+// value costs a few integer operations and one multiply-add pair; no square root, no division.
+// Within 6e-6 of a level of the formula (the display-profile test bounds it); below the knee
+// the linear branch and from 2^3 on the formula itself.
+constexpr int kSegmentBits = 6;
+constexpr int kLowestOctave = -9;  // 2^-9 = 0.00195 lies below the knee 0.0031308
+constexpr int kOctaves = 12;
+constexpr double kTableEnd = 8.0;  // 2^(kLowestOctave + kOctaves)
 
-const std::array<double, kEncodeSteps + 2>& encodeTable() {
-    static const std::array<double, kEncodeSteps + 2> table = [] {
-        std::array<double, kEncodeSteps + 2> t{};
-        for (int i = 0; i <= kEncodeSteps + 1; ++i) {
-            const double root = kEncodeTableTop * i / kEncodeSteps;
-            t[static_cast<std::size_t>(i)] = srgbEncode(root * root);
+struct Parabola {
+    double c0, c1, c2;  // level = c0 + f (c1 + f c2), f in [0, 1) across the segment
+};
+using EncodeSegments = std::array<Parabola, std::size_t{kOctaves} << kSegmentBits>;
+
+double powerBranchLevel(double v) {
+    return 255.0 * (1.055 * std::pow(v, 1.0 / 2.4) - 0.055);
+}
+
+const EncodeSegments& encodeSegments() {
+    static const EncodeSegments segments = [] {
+        EncodeSegments t{};
+        constexpr int perOctave = 1 << kSegmentBits;
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            const int octave = kLowestOctave + static_cast<int>(i) / perOctave;
+            const double step = static_cast<double>(static_cast<int>(i) % perOctave);
+            const double a = std::ldexp(1.0 + step / perOctave, octave);
+            const double b = std::ldexp(1.0 + (step + 1.0) / perOctave, octave);
+            const double ya = powerBranchLevel(a);
+            const double ym = powerBranchLevel(0.5 * (a + b));
+            const double yb = powerBranchLevel(b);
+            // The parabola through (0, ya), (1/2, ym), (1, yb).
+            t[i] = {ya, 4.0 * ym - 3.0 * ya - yb, 2.0 * ya - 4.0 * ym + 2.0 * yb};
         }
         return t;
     }();
-    return table;
+    return segments;
 }
 
-double fastSrgbEncode(double v) {
-    const double position = std::sqrt(v) * (kEncodeSteps / kEncodeTableTop);
-    if (!(position < kEncodeSteps)) {
-        return srgbEncode(v);
+// Beyond the parabolas (colours far outside any monitor's gamut): the formula, kept out of the
+// hot path.
+[[gnu::noinline]] double farLevel(double v) {
+    return 255.0 * srgbEncode(v);
+}
+
+// sRGB level of a linear value (1 for the white), mirrored for negative values. The caller
+// passes the segments, so converting a colour asks for the table once.
+inline double levelOf(const EncodeSegments& segments, double linear) {
+    const double v = std::fabs(linear);
+    double level = 0;
+    if (v <= 0.0031308) {
+        level = 255.0 * 12.92 * v;
+    } else if (v < kTableEnd) {
+        constexpr int fractionBits = 52 - kSegmentBits;
+        constexpr double unit = 1.0 / static_cast<double>(std::uint64_t{1} << fractionBits);
+        const auto bits = std::bit_cast<std::uint64_t>(v);
+        const std::uint64_t segment =
+            (bits >> fractionBits) - (std::uint64_t{1023 + kLowestOctave} << kSegmentBits);
+        const double f =
+            static_cast<double>(bits & ((std::uint64_t{1} << fractionBits) - 1)) * unit;
+        const Parabola& p = segments[static_cast<std::size_t>(segment)];
+        level = p.c0 + f * (p.c1 + f * p.c2);
+    } else {
+        level = farLevel(v);  // also NaN
     }
-    const auto i = static_cast<std::size_t>(position);
-    const double f = position - static_cast<double>(i);
-    const auto& t = encodeTable();
-    return t[i] + f * (t[i + 1] - t[i]);
-}
-
-// Linear light in percent to an sRGB component in 8-bit levels, unclipped: the companding is
-// mirrored for negative values, so a colour outside the sRGB gamut keeps its direction.
-double srgbLevel(double linearPercent) {
-    const double v = linearPercent / 100.0;
-    const double encoded = fastSrgbEncode(std::fabs(v));
-    return 255.0 * (v < 0 ? -encoded : encoded);
+    return linear < 0 ? -level : level;
 }
 
 // XYZ to L*a*b* against the D65 white.
@@ -424,22 +458,38 @@ void ColourReading::rgbToLsh() {
     setName(modelName, kNameLsh);
 }
 
-SrgbLevels srgbLevelsOf(double x, double y, double z) {
+LinearRgb linearSrgbOf(double x, double y, double z) {
     const Matrix3& m = xyzToLinearSrgb();
-    const double r = m[0][0] * x + m[0][1] * y + m[0][2] * z;
-    const double g = m[1][0] * x + m[1][1] * y + m[1][2] * z;
-    const double b = m[2][0] * x + m[2][1] * y + m[2][2] * z;
-    return {srgbLevel(r), srgbLevel(g), srgbLevel(b)};
+    // The matrix takes percent to percent; the hundredth makes the white 1.
+    return {(m[0][0] * x + m[0][1] * y + m[0][2] * z) / 100.0,
+            (m[1][0] * x + m[1][1] * y + m[1][2] * z) / 100.0,
+            (m[2][0] * x + m[2][1] * y + m[2][2] * z) / 100.0};
+}
+
+double srgbLevelOfLinear(double v) {
+    return levelOf(encodeSegments(), v);
+}
+
+SrgbLevels srgbLevelsOf(double x, double y, double z) {
+    const LinearRgb linear = linearSrgbOf(x, y, z);
+    const EncodeSegments& segments = encodeSegments();
+    return {levelOf(segments, linear.red), levelOf(segments, linear.green),
+            levelOf(segments, linear.blue)};
+}
+
+void ColourReading::shownLinearSrgbToYch(const LinearRgb& linear) {
+    const EncodeSegments& segments = encodeSegments();
+    ycbcrFromComponents(*this, levelOf(segments, linear.red), levelOf(segments, linear.green),
+                        levelOf(segments, linear.blue));
+    ycbcrToYchValues(*this);
+    rec709ChannelNames(*this);
+    rec709PolarNames(*this);
+    setName(modelName, kNameYch);
 }
 
 void ColourReading::shownColourToModel(double x, double y, double z, int modelIndex) {
     if (modelIndex == 0) {
-        const SrgbLevels levels = srgbLevelsOf(x, y, z);
-        ycbcrFromComponents(*this, levels.red, levels.green, levels.blue);
-        ycbcrToYchValues(*this);
-        rec709ChannelNames(*this);
-        rec709PolarNames(*this);
-        setName(modelName, kNameYch);
+        shownLinearSrgbToYch(linearSrgbOf(x, y, z));
         return;
     }
     cieX = x;

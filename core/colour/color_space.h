@@ -18,8 +18,20 @@ struct SrgbLevels {
     double blue = 0;
 };
 
-// CIE XYZ (D65, Y = 100 for the white) as sRGB levels: the inverse of the sRGB-to-XYZ matrix of
-// the CIE conversions, then the sRGB companding, mirrored for negative values.
+// A colour as linear sRGB components, 1 for the white's, unclipped.
+struct LinearRgb {
+    double red = 0;
+    double green = 0;
+    double blue = 0;
+};
+
+// CIE XYZ (D65, Y = 100 for the white) as linear sRGB: the inverse of the sRGB-to-XYZ matrix of
+// the CIE conversions.
+LinearRgb linearSrgbOf(double x, double y, double z);
+// A linear sRGB component as an sRGB level (0..255 for 0..1): the companding of IEC 61966-2-1,
+// mirrored for negative values, through piecewise parabolas within 6e-6 of a level of it.
+double srgbLevelOfLinear(double v);
+// CIE XYZ as sRGB levels: linearSrgbOf, then srgbLevelOfLinear.
 SrgbLevels srgbLevelsOf(double x, double y, double z);
 
 struct ColourReading {
@@ -105,6 +117,9 @@ struct ColourReading {
     // expressed as sRGB levels, unclipped (a colour outside sRGB reads beyond the usual
     // ranges). R, G, B are left as they are: they stay the pixel's own values.
     void shownColourToModel(double x, double y, double z, int modelIndex);
+    // The same for Rec. 709 (model 0) from the shown colour as linear sRGB, the form a display
+    // profile's channel tables give directly.
+    void shownLinearSrgbToYch(const LinearRgb& linear);
     // Turns (channelChromaX, channelChromaY) clockwise by rotationDegrees degrees (channelChromaX
     // right, channelChromaY up).
     void rotateChromaChannels(double rotationDegrees);

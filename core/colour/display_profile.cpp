@@ -1,9 +1,12 @@
 #include "core/colour/display_profile.h"
 
+#include <fcntl.h>
 #include <lcms2.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstring>
 
 namespace hueloupe {
 
@@ -73,14 +76,59 @@ std::shared_ptr<const DisplayProfile> DisplayProfile::fromBytes(
 
 std::shared_ptr<const DisplayProfile> DisplayProfile::fromFile(const std::string& path,
                                                                std::string& why) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = "cannot read " + path;
+    std::vector<std::uint8_t> bytes;
+    if (!readFile(path, bytes, why)) {
         return nullptr;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
     return fromBytes(bytes, why);
+}
+
+bool DisplayProfile::readFile(const std::string& path, std::vector<std::uint8_t>& bytes,
+                              std::string& why) {
+    bytes.clear();
+    // Non-blocking: opening a FIFO for reading would otherwise wait for a writer. The type is
+    // asked of the opened file, so it cannot be swapped between the check and the read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        why = "cannot read " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0;
+    if (!ok) {
+        why = "cannot read " + path + ": " + std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        why = path + " is not a regular file";
+        ok = false;
+    } else if (static_cast<std::uint64_t>(info.st_size) > kMaxFileBytes) {
+        why = path + " is too large for a display profile (" + std::to_string(info.st_size) +
+              " bytes)";
+        ok = false;
+    }
+    // Read to the end, but never past the limit: a file that grows meanwhile is refused.
+    std::uint8_t chunk[65536];
+    while (ok) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            why = "cannot read " + path + ": " + std::strerror(errno);
+            ok = false;
+        } else if (n == 0) {
+            break;
+        } else if (bytes.size() + static_cast<std::size_t>(n) > kMaxFileBytes) {
+            why = path + " is too large for a display profile";
+            ok = false;
+        } else {
+            bytes.insert(bytes.end(), chunk, chunk + n);
+        }
+    }
+    ::close(fd);
+    if (!ok) {
+        bytes.clear();
+    }
+    return ok;
 }
 
 std::shared_ptr<const DisplayProfile> DisplayProfile::build(void* opened, std::string& why) {
@@ -124,10 +172,12 @@ void DisplayProfile::separateChannels() {
         const auto level = static_cast<std::uint8_t>(v);
         const Xyz alone[3] = {colourOf(level, 0, 0), colourOf(0, level, 0), colourOf(0, 0, level)};
         for (std::size_t c = 0; c < 3; ++c) {
-            channels_[c][static_cast<std::size_t>(v)] = {
-                alone[c].x - black_.x, alone[c].y - black_.y, alone[c].z - black_.z};
+            const Xyz own = {alone[c].x - black_.x, alone[c].y - black_.y, alone[c].z - black_.z};
+            channels_[c][static_cast<std::size_t>(v)] = own;
+            linearChannels_[c][static_cast<std::size_t>(v)] = linearSrgbOf(own.x, own.y, own.z);
         }
     }
+    linearBlack_ = linearSrgbOf(black_.x, black_.y, black_.z);
     separable_ = true;
 }
 

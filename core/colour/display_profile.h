@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/colour/color_space.h"
+
 namespace hueloupe {
 
 // CIE XYZ against D65, Y = 100 for the white.
@@ -27,6 +29,12 @@ public:
                                                            std::string& why);
     static std::shared_ptr<const DisplayProfile> fromFile(const std::string& path,
                                                           std::string& why);
+    // The bytes of a profile file: only a regular file (never a device or a pipe that would
+    // block or never end) of at most kMaxFileBytes. Returns false and says why otherwise.
+    static bool readFile(const std::string& path, std::vector<std::uint8_t>& bytes,
+                         std::string& why);
+    // Far more than any display profile (calibration tables included).
+    static constexpr std::size_t kMaxFileBytes = 16u * 1024 * 1024;
     ~DisplayProfile();
     DisplayProfile(const DisplayProfile&) = delete;
     DisplayProfile& operator=(const DisplayProfile&) = delete;
@@ -38,6 +46,22 @@ public:
     // recently asked colours are kept: a patch or a line repeats its colours, and each is then
     // transformed once.
     Xyz shown(int red, int green, int blue) const;
+    // The same colour as linear sRGB (1 for the white), as the Rec. 709 reading takes it: for a
+    // matrix-shaper profile three look-ups in tables that hold each channel's colour already
+    // taken through the XYZ-to-sRGB matrix (the matrix is linear, so the sum is the same colour
+    // up to rounding).
+    LinearRgb shownLinearSrgb(int red, int green, int blue) const {
+        if (!separable_) {
+            const Xyz c = shown(red, green, blue);
+            return linearSrgbOf(c.x, c.y, c.z);
+        }
+        const LinearRgb& r = linearChannels_[0][static_cast<std::size_t>(red & 255)];
+        const LinearRgb& g = linearChannels_[1][static_cast<std::size_t>(green & 255)];
+        const LinearRgb& b = linearChannels_[2][static_cast<std::size_t>(blue & 255)];
+        return {linearBlack_.red + r.red + g.red + b.red,
+                linearBlack_.green + r.green + g.green + b.green,
+                linearBlack_.blue + r.blue + g.blue + b.blue};
+    }
 
 private:
     DisplayProfile() = default;
@@ -53,6 +77,8 @@ private:
     bool separable_ = false;
     Xyz black_;
     std::array<std::array<Xyz, 256>, 3> channels_{};
+    LinearRgb linearBlack_;
+    std::array<std::array<LinearRgb, 256>, 3> linearChannels_{};
 
     struct CacheEntry {
         std::uint32_t key = 0;  // 0x01RRGGBB; 0 is empty

@@ -13,7 +13,7 @@ bool sameMonitors(const std::vector<MonitorProfile>& before,
         const MonitorProfile& b = before[i];
         const PublishedProfile& n = now[i];
         if (b.x != n.x || b.y != n.y || b.width != n.width || b.height != n.height ||
-            b.icc != n.icc) {
+            b.icc != n.icc || b.origin != n.origin || b.file != n.file || b.problem != n.problem) {
             return false;
         }
     }
@@ -28,21 +28,25 @@ bool adoptProfiles(DisplayValues& values, const std::vector<PublishedProfile>& p
     }
     std::vector<MonitorProfile> monitors;
     for (const PublishedProfile& p : published) {
-        MonitorProfile m{p.x, p.y, p.width, p.height, nullptr, {}, p.icc};
+        MonitorProfile m{p.x, p.y,   p.width,  p.height, nullptr,
+                         {},  p.icc, p.origin, p.file,   p.problem};
         // The same bytes as before on any monitor: the profile read then.
         for (const MonitorProfile& before : values.monitors) {
             if (!p.icc.empty() && before.icc == p.icc) {
                 m.profile = before.profile;
-                m.description = before.description;
                 break;
             }
         }
+        std::string why = p.problem;
         if (m.profile == nullptr && !p.icc.empty()) {
-            std::string why;
             m.profile = DisplayProfile::fromBytes(p.icc, why);
-            m.description =
-                m.profile ? m.profile->description() : "sRGB (" + p.origin + ": " + why + ")";
-        } else if (p.icc.empty()) {
+        }
+        const std::string where = p.file.empty() ? p.origin : p.origin + " " + p.file;
+        if (m.profile != nullptr) {
+            m.description = m.profile->description() + " from " + p.origin;
+        } else if (!why.empty()) {
+            m.description = "sRGB (" + where + ": " + why + ")";
+        } else {
             m.description = "sRGB (no profile)";
         }
         monitors.push_back(std::move(m));

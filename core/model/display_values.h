@@ -24,8 +24,12 @@ struct MonitorProfile {
     int height = 0;
     // Null: no usable profile; the monitor counts as sRGB and reads the signal's numbers.
     std::shared_ptr<const DisplayProfile> profile;
-    std::string description;        // the profile's description tag, or why sRGB is used
+    std::string description;        // the profile's description tag and origin, or why sRGB is used
     std::vector<std::uint8_t> icc;  // the bytes it was read from (the same bytes: the same profile)
+    // As published, to tell a change from the same profile published again.
+    std::string origin;
+    std::string file;
+    std::string problem;
 };
 
 // A monitor's profile as the desktop publishes it (an X root window property, colord's file,
@@ -36,7 +40,13 @@ struct PublishedProfile {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> icc;  // empty: none published
-    std::string origin;             // where the bytes come from, for messages
+    // Where the bytes come from, for messages ("_ICC_PROFILE_1", "colord", a file name).
+    std::string origin;
+    // The names the desktop gives the monitor (its RandR monitor and outputs, "DP-1"), by which
+    // colord's display devices are matched to it.
+    std::vector<std::string> names;
+    std::string file;     // the file the bytes were read from, when not named by the origin
+    std::string problem;  // why no bytes could be had (a file that cannot be read); empty: none
 };
 
 struct DisplayValues {
@@ -79,6 +89,10 @@ inline void convertPixel(ColourReading& cs, int modelIndex, const DisplayProfile
         cs.red = std::max(cs.red, 0);
         cs.green = std::max(cs.green, 0);
         cs.blue = std::max(cs.blue, 0);
+    }
+    if (modelIndex == 0) {
+        cs.shownLinearSrgbToYch(profile->shownLinearSrgb(cs.red, cs.green, cs.blue));
+        return;
     }
     const Xyz shown = profile->shown(cs.red, cs.green, cs.blue);
     cs.shownColourToModel(shown.x, shown.y, shown.z, modelIndex);

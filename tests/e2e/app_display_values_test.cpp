@@ -1,11 +1,13 @@
 // Display values on a real X server: the profiles the root window publishes (_ICC_PROFILE,
 // _ICC_PROFILE_1) for two RandR monitors, each patch read through the profile of the monitor
-// it lies on, a profile replaced while the program runs, a garbage profile, and the headless
-// --display-profile.
+// it lies on, a profile replaced while the program runs, a garbage profile, colord's profiles
+// (a stand-in on a private bus the program takes for the system bus) where no property is set,
+// no colord at all, and the headless --display-profile.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -115,14 +117,69 @@ protected:
         return testing::AssertionSuccess();
     }
 
-    void start() {
+    // A bus of the test's own that stands for the system bus (it can activate nothing), and,
+    // given devices ("id:output:file"), colord's stand-in on it.
+    testing::AssertionResult startSystemBus(const std::vector<std::string>& colordDevices) {
+        const std::string services = tempPath("no-services");
+        std::filesystem::create_directories(services);
+        const std::string socket = tempPath("system-bus");
+        const std::string config = tempPath("system-bus.conf");
+        std::ofstream(config)
+            << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
+               "1.0//EN\"\n"
+               " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+               "<busconfig><type>system</type><listen>unix:path="
+            << socket << "</listen><servicedir>" << services
+            << "</servicedir><auth>EXTERNAL</auth><policy context=\"default\">"
+               "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+               "<allow own=\"*\"/></policy></busconfig>\n";
+        bus_ = launch({"dbus-daemon", "--nofork", "--config-file=" + config});
+        if (!waitUntil([&] { return std::filesystem::exists(socket); }, 10s)) {
+            return testing::AssertionFailure() << "dbus-daemon did not start: " << bus_.output();
+        }
+        busAddress_ = "unix:path=" + socket;
+        if (colordDevices.empty()) {
+            return testing::AssertionSuccess();
+        }
+        std::vector<std::string> argv{HUELOUPE_FAKE_COLORD, busAddress_};
+        argv.insert(argv.end(), colordDevices.begin(), colordDevices.end());
+        colord_ = launch(argv);
+        if (!waitUntil([&] { return colord_.output().find("serving") != std::string::npos; },
+                       10s)) {
+            return testing::AssertionFailure()
+                   << "the fake colord did not serve: " << colord_.output();
+        }
+        return testing::AssertionSuccess();
+    }
+
+    // The program on the test's system bus, reading display values.
+    void startOnSystemBus() {
+        std::remove(statePath().c_str());
+        LaunchOptions options;
+        options.extraEnvironment = {"HUELOUPE_SCREEN_SOURCE=x11",
+                                    "DBUS_SYSTEM_BUS_ADDRESS=" + busAddress_};
+        app_ =
+            launch({HUELOUPE_BINARY, "--dump-state", statePath(), "--values", "display"}, options);
+        ASSERT_TRUE(app_.error().empty()) << app_.error();
+        ASSERT_NO_FATAL_FAILURE(chooseLch());
+    }
+
+    void showTwoMonitors() {
         ASSERT_TRUE(startXvfb(2000, 800));
         ASSERT_TRUE(twoMonitors());
         ASSERT_TRUE(showChart(flatChart(2000, 800, kBackground, kPatches)));
+    }
+
+    void start() {
+        ASSERT_NO_FATAL_FAILURE(showTwoMonitors());
         ASSERT_TRUE(publish("_ICC_PROFILE", fileBytes(kProfiles + "AdobeRGB1998.icc")));
         ASSERT_TRUE(publish("_ICC_PROFILE_1", fileBytes(kProfiles + "ProPhotoRGB.icc")));
         app_ = startApp({}, {"--values", "display"});
         ASSERT_TRUE(app_.error().empty()) << app_.error();
+        ASSERT_NO_FATAL_FAILURE(chooseLch());
+    }
+
+    void chooseLch() {
         AppState state;
         ASSERT_TRUE(waitForMultiPatchMode(&state));
         // A right click on the readouts: the CIE L*C*h model.
@@ -150,6 +207,15 @@ protected:
         return read;
     }
 
+    testing::AssertionResult messageSays(const std::string& text) {
+        return waitForState(
+            [&](const AppState& s) { return s.text("message").find(text) != std::string::npos; },
+            "the message saying \"" + text + "\"");
+    }
+
+    ChildProcess bus_;
+    ChildProcess colord_;
+    std::string busAddress_;
     ChildProcess app_;
 };
 
@@ -197,6 +263,58 @@ TEST_F(DisplayValuesE2E, EachMonitorReadsThroughItsOwnProfileAndFollowsChanges) 
             return s.text("mainCaption").find("/ display") == std::string::npos;
         },
         "the caption without / display"));
+}
+
+TEST_F(DisplayValuesE2E, MonitorsWithoutAPropertyReadThroughColordsProfiles) {
+    ASSERT_NO_FATAL_FAILURE(showTwoMonitors());
+    // The first monitor's property wins over colord's profile for it.
+    ASSERT_TRUE(publish("_ICC_PROFILE", fileBytes(kProfiles + "WideGamutRGB.icc")));
+    ASSERT_TRUE(startSystemBus({"xrandr_M0:M0:" + kProfiles + "AdobeRGB1998.icc",
+                                "xrandr_M1:M1:" + kProfiles + "ProPhotoRGB.icc"}));
+    ASSERT_NO_FATAL_FAILURE(startOnSystemBus());
+    EXPECT_TRUE(readsAt(kOnFirst, expectedLab("WideGamutRGB.icc"),
+                        "the first monitor through its property's profile"));
+    EXPECT_TRUE(readsAt(kOnSecond, expectedLab("ProPhotoRGB.icc"),
+                        "the second monitor through colord's profile"));
+    EXPECT_TRUE(
+        messageSays("monitor 1 Wide Gamut RGB from _ICC_PROFILE; monitor 2 ProPhoto RGB "
+                    "from colord"));
+
+    // Without the property, colord's profile for the first monitor.
+    ASSERT_TRUE(publish("_ICC_PROFILE", {}));
+    EXPECT_TRUE(readsAt(kOnFirst, expectedLab("AdobeRGB1998.icc"),
+                        "the first monitor through colord's profile"));
+}
+
+TEST_F(DisplayValuesE2E, ColordProfileFilesThatCannotBeUsedLeaveSrgbAndSayWhy) {
+    ASSERT_NO_FATAL_FAILURE(showTwoMonitors());
+    const std::string garbage = tempPath("garbage.icc");
+    std::ofstream(garbage) << std::string(3000, 'A');
+    ASSERT_TRUE(
+        startSystemBus({"xrandr_M0:M0:/nonexistent/monitor.icc", "xrandr_M1:M1:" + garbage}));
+    ASSERT_NO_FATAL_FAILURE(startOnSystemBus());
+    const Lab signal = expectedLab("");
+    EXPECT_TRUE(readsAt(kOnFirst, signal, "the first monitor as sRGB"));
+    EXPECT_TRUE(readsAt(kOnSecond, signal, "the second monitor as sRGB"));
+    EXPECT_TRUE(
+        messageSays("monitor 1 sRGB (colord: cannot read /nonexistent/monitor.icc: No such file or "
+                    "directory)"));
+    EXPECT_TRUE(
+        messageSays("monitor 2 sRGB (colord " + garbage + ": not an ICC profile (3000 bytes))"));
+}
+
+TEST_F(DisplayValuesE2E, WithoutColordTheMonitorsReadAsSrgbAndNothingIsSaidOfIt) {
+    ASSERT_NO_FATAL_FAILURE(showTwoMonitors());
+    ASSERT_TRUE(startSystemBus({}));
+    ASSERT_NO_FATAL_FAILURE(startOnSystemBus());
+    const Lab signal = expectedLab("");
+    EXPECT_TRUE(readsAt(kOnFirst, signal, "the first monitor as sRGB"));
+    EXPECT_TRUE(readsAt(kOnSecond, signal, "the second monitor as sRGB"));
+    EXPECT_TRUE(messageSays("monitor 1 sRGB (no profile); monitor 2 sRGB (no profile)"));
+    const std::string output = app_.output();
+    for (const char* word : {"colord", "ColorManager", "D-Bus", "DBus"}) {
+        EXPECT_EQ(output.find(word), std::string::npos) << output;
+    }
 }
 
 TEST_F(DisplayValuesE2E, HeadlessDisplayProfileReadsThePictureThroughIt) {

@@ -55,11 +55,12 @@ Q_DECLARE_METATYPE(hueloupe::testing_portal::PortalShortcut)
 
 namespace hueloupe::testing_portal {
 
-// A dbus-daemon for this test process; DBUS_SESSION_BUS_ADDRESS points at it.
+// A dbus-daemon for this test process; DBUS_SESSION_BUS_ADDRESS (or the variable named, e.g.
+// DBUS_SYSTEM_BUS_ADDRESS for a stand-in of the system bus) points at it.
 class PrivateSessionBus {
 public:
     // Returns an empty string when the bus runs, else why not.
-    std::string start() {
+    std::string start(const char* addressVariable = "DBUS_SESSION_BUS_ADDRESS") {
         daemon_.setProgram(QStringLiteral("dbus-daemon"));
         daemon_.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"),
                               QStringLiteral("--address=unix:tmpdir=/tmp"),
@@ -77,7 +78,7 @@ public:
             }
         }
         address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address_.toUtf8());
+        qputenv(addressVariable, address_.toUtf8());
         return {};
     }
 

@@ -2,7 +2,9 @@
 // to keep behaviour identical (a rename, a restructuring) can be checked pixel for pixel and
 // byte for byte: run it before and after and compare the outputs.
 //
-//   hueloupe_record_behaviour <out-dir> [ticks] [seed]
+//   hueloupe_record_behaviour <out-dir> [ticks] [seed] [display-profile.icc]
+//
+// With a display profile the run reads display values, every screen shown through it.
 //
 // Writes <out-dir>/ticks.txt (per tick: a digest of every picture and control of both windows)
 // and the measurement log files the run wrote, under <out-dir>/log/.
@@ -14,6 +16,8 @@
 #include <fstream>
 #include <string>
 
+#include "core/colour/display_profile.h"
+#include "core/model/display_values.h"
 #include "core/soak/soak_actions.h"
 
 namespace {
@@ -86,7 +90,7 @@ void addWindow(Digest& d, const TopLevelWindow& f) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <out-dir> [ticks] [seed]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <out-dir> [ticks] [seed] [display-profile.icc]\n", argv[0]);
         return 2;
     }
     const std::filesystem::path out = argv[1];
@@ -99,6 +103,20 @@ int main(int argc, char** argv) {
     mode.quietChance = 0.5;
     mode.repaintEvery = 7;
     soak::SoakRun run(seed, (out / "log").string(), false, mode);
+    if (argc > 4) {
+        std::string why;
+        auto profile = DisplayProfile::fromFile(argv[4], why);
+        if (!profile) {
+            std::fprintf(stderr, "%s: %s\n", argv[4], why.c_str());
+            return 2;
+        }
+        DisplayValues& display = run.loupe().display;
+        display.source = ValueSource::Display;
+        display.monitors.push_back({});
+        display.monitors.back().width = 1 << 20;
+        display.monitors.back().height = 1 << 20;
+        display.monitors.back().profile = std::move(profile);
+    }
     std::ofstream list(out / "ticks.txt");
     for (int t = 0; t < ticks; ++t) {
         const std::string problem = run.tick(t);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/colour/color_space.h"
+#include "core/model/display_values.h"
 
 namespace hueloupe {
 namespace {
@@ -306,8 +307,7 @@ TEST(DisplayProfile, ThroughTheSrgbProfileEveryModelReadsAsTheSignal) {
             } else {
                 signal.rgbToLsh();
             }
-            const Xyz shown = srgb->shown(display.red, display.green, display.blue);
-            display.shownColourToModel(shown.x, shown.y, shown.z, model);
+            convertPixel(display, model, srgb.get());
             SCOPED_TRACE(testing::Message() << "model " << model << " colour " << signal.red << ","
                                             << signal.green << "," << signal.blue);
             const double lightness = model == 0 ? 0.3 : 0.05;
@@ -323,23 +323,64 @@ TEST(DisplayProfile, ThroughTheSrgbProfileEveryModelReadsAsTheSignal) {
     }
 }
 
-// The Rec. 709 reading re-encodes the shown colour as sRGB through a table of the companding:
-// within a ten-thousandth of a level of the formula, for colours inside the gamut and beyond it.
+// The Rec. 709 reading re-encodes the shown colour as sRGB through piecewise parabolas of the
+// companding: within 6e-6 of a level of the formula (display precision is a hundredth of a
+// percent, about 0.03 of a level), for colours inside the gamut, beyond it, around the knee and
+// past the parabolas' end.
 TEST(DisplayProfile, ShownColoursReadAsSrgbLevelsOfTheCompandingFormula) {
-    const auto encode = [](double linearPercent) {
-        const double v = std::fabs(linearPercent / 100.0);
+    const auto encode = [](double linear) {
+        const double v = std::fabs(linear);
         const double e = v > 0.0031308 ? 1.055 * std::pow(v, 1.0 / 2.4) - 0.055 : 12.92 * v;
-        return 255.0 * (linearPercent < 0 ? -e : e);
+        return 255.0 * (linear < 0 ? -e : e);
     };
     double worst = 0;
-    for (int i = -2000; i <= 20000; ++i) {
-        const double linear = i * 0.0097;  // -19.4 .. 194 percent, off the table's own steps
-        // Grey: the inverse matrix takes the white point's multiples to equal components.
-        const SrgbLevels levels = srgbLevelsOf(0.95047 * linear, linear, 1.08883 * linear);
-        worst = std::max(worst, std::fabs(levels.green - encode(linear)));
+    std::vector<double> values;
+    for (int i = -200000; i <= 1000000; ++i) {
+        values.push_back(i * 1.0137e-5);  // -2 .. 10, off the segments' own steps
+    }
+    for (int i = -2000; i <= 2000; ++i) {
+        values.push_back(0.0031308 + i * 1e-9);  // the knee
+    }
+    for (double v : {0.0, 1.0, 8.0, -8.0, 7.999999999, 0.001953125, 1e-300}) {
+        values.push_back(v);
+    }
+    for (double v : values) {
+        worst = std::max(worst, std::fabs(srgbLevelOfLinear(v) - encode(v)));
     }
     std::printf("largest difference to the companding formula: %.2g levels\n", worst);
-    EXPECT_LT(worst, 1e-4);
+    EXPECT_LT(worst, 6e-6);
+    // As a whole colour: grey, which the inverse matrix takes to (nearly) equal components.
+    for (double linear : {0.0, 0.2, 18.0, 100.0, 150.0, -5.0}) {
+        const SrgbLevels levels = srgbLevelsOf(0.95047 * linear, linear, 1.08883 * linear);
+        EXPECT_NEAR(levels.green, encode(linear / 100.0), 1e-4) << linear;
+    }
+}
+
+// A matrix-shaper profile's linear sRGB comes from channel tables already taken through the
+// XYZ-to-sRGB matrix: the same colour as the matrix applied to its XYZ, up to rounding, for
+// every colour a random sample reaches.
+TEST(DisplayProfile, ShownLinearSrgbIsTheShownColourThroughTheMatrix) {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> level(0, 255);
+    for (const char* file :
+         {"AdobeRGB1998.icc", "ProPhotoRGB.icc", "WideGamutRGB.icc", "sRGB.icc"}) {
+        SCOPED_TRACE(file);
+        const auto profile = load(file);
+        ASSERT_NE(profile, nullptr);
+        double worst = 0;
+        for (int n = 0; n < 20000; ++n) {
+            const int r = level(random);
+            const int g = level(random);
+            const int b = level(random);
+            const Xyz shown = profile->shown(r, g, b);
+            const LinearRgb expected = linearSrgbOf(shown.x, shown.y, shown.z);
+            const LinearRgb linear = profile->shownLinearSrgb(r, g, b);
+            worst = std::max({worst, std::fabs(linear.red - expected.red),
+                              std::fabs(linear.green - expected.green),
+                              std::fabs(linear.blue - expected.blue)});
+        }
+        EXPECT_LT(worst, 1e-13);
+    }
 }
 
 // Out of the sRGB gamut the Rec. 709 values read beyond their usual ranges instead of clipping.

@@ -222,6 +222,7 @@ public:
 
     const std::map<std::string, int>& actionCounts() const { return counts_; }
     const Loupe& loupe() const { return L; }
+    Loupe& loupe() { return L; }
     int passesRun() const { return passesRun_; }
     int passesSkipped() const { return passesSkipped_; }
     // Passes of the line plot with the noise panel that ran for a change of the screen.
