@@ -52,6 +52,7 @@ bool adoptProfiles(DisplayValues& values, const std::vector<PublishedProfile>& p
         monitors.push_back(std::move(m));
     }
     values.monitors = std::move(monitors);
+    ++values.revision;
     return true;
 }
 

@@ -52,6 +52,9 @@ struct PublishedProfile {
 struct DisplayValues {
     ValueSource source = ValueSource::Signal;
     std::vector<MonitorProfile> monitors;
+    // Bumped whenever the monitors or their profiles change: what was converted through the
+    // profiles before is then forgotten.
+    std::uint64_t revision = 0;
 
     bool shown() const { return source == ValueSource::Display; }
 

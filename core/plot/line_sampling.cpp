@@ -64,19 +64,17 @@ void sampleStep(PlotView& plot, const PlotInputs& in, int n, ConversionMemo& mem
     sample.red = cs.red;
     sample.green = cs.green;
     sample.blue = cs.blue;
-    if (inside && !in.display.shown()) {
-        // Signal values: each colour of the frame is converted once.
-        memo.recordBehind = !plot.colours.convert(cs, colour, in.colourModel);
-        memo.valid = false;
+    // Each colour (on each monitor's profile) is converted once.
+    const DisplayProfile* profile = in.display.profileAt(static_cast<int>(plot.frame.walkX),
+                                                         static_cast<int>(plot.frame.walkY));
+    if (inside) {
+        memo.recordBehind =
+            !plot.colours.convert(cs, colour, in.colourModel, profile, in.display.revision);
     } else {
-        // A run of pixels of one colour (on one monitor) is converted once.
-        const DisplayProfile* profile = in.display.profileAt(static_cast<int>(plot.frame.walkX),
-                                                             static_cast<int>(plot.frame.walkY));
-        if (!(inside && memo.valid && memo.colour == colour && memo.profile == profile)) {
-            convertPixel(cs, in.colourModel, profile);
-            memo = {inside, colour, profile, false};
-        }
+        convertPixel(cs, in.colourModel, profile);
+        memo.recordBehind = false;
     }
+    memo.profile = profile;
     // Below saturation 4 the hue is noise, so it counts as 0.
     sample.luma = static_cast<int>(255.0 * cs.channelLightness / 100.0);
     sample.chromaCb = cs.channelChromaX;
@@ -108,7 +106,7 @@ void finishSampling(const PlotInputs& in, ConversionMemo& memo) {
     if (memo.recordBehind) {
         // Its components are the last sample's; every conversion of the frame writes the same
         // values of the record, so converting the last one leaves them all as they would be.
-        convertRgb(in.sampleRecord, in.colourModel);
+        convertPixel(in.sampleRecord, in.colourModel, memo.profile);
         memo.recordBehind = false;
     }
 }

@@ -38,9 +38,7 @@ bool walkTo(PlotFrame& P, double cn);
 // instead: every colour converted once per frame. Only sampleStep may write sampleRecord during
 // the pass, and finishSampling ends it.
 struct ConversionMemo {
-    bool valid = false;  // sampleRecord holds the conversion of `colour`, read from the picture
-    std::uint32_t colour = 0;
-    const DisplayProfile* profile = nullptr;  // the profile it was read through
+    const DisplayProfile* profile = nullptr;  // the profile the last sample was read through
     // sampleRecord holds only the channels of the last sample's colour, taken from the frame's
     // converted colours.
     bool recordBehind = false;

@@ -137,7 +137,6 @@ public:
         // previous one (flat areas, interface colours) takes the record's values as they are.
         Converted lastSample;
         Converted lastEdge;
-        const bool signal = !L.display.shown();
         for (int j = 0; j < side_; ++j) {
             for (int k = 0; k < side_; ++k) {
                 const bool sample = j < side_ - 1 && k < side_ - 1;
@@ -148,29 +147,27 @@ public:
                 const int y = g.at(py, k);
                 std::uint32_t colour = 0;
                 const bool inside = readPixel(s.capture, x, y, cs, colour);
-                if (inside && signal) {
-                    // Signal values: each colour converted once, also across passes.
-                    last = {false, colour, nullptr,
-                            !s.colours.patchColours.convert(cs, colour, model)};
+                // A patch across two monitors reads each half through its own profile.
+                const DisplayProfile* profile = L.display.profileAt(x, y);
+                if (inside) {
+                    // Each colour converted once, also across passes.
+                    last = {colour, profile,
+                            !s.colours.patchColours.convert(cs, colour, model, profile,
+                                                            L.display.revision)};
                 } else {
-                    // A patch across two monitors reads each half through its own profile.
-                    const DisplayProfile* profile = L.display.profileAt(x, y);
-                    if (!(inside && last.valid && last.colour == colour &&
-                          last.profile == profile)) {
-                        convertPixel(cs, model, profile);
-                        last = {inside, colour, profile, false};
-                    }
+                    convertPixel(cs, model, profile);
+                    last = {colour, profile, false};
                 }
                 storeValues(cells_[cell(j, k)], cs, colour, inside);
             }
         }
         // A record that took its last colour's channels only is converted whole, so both end
-        // as a pixel-by-pixel loop leaves them (every signal conversion writes the same values).
+        // as a pixel-by-pixel loop leaves them (every conversion writes the same values).
         if (lastSample.recordBehind) {
-            convertRgb(s.colours.sampleRecord, model);
+            convertPixel(s.colours.sampleRecord, model, lastSample.profile);
         }
         if (lastEdge.recordBehind) {
-            convertRgb(s.colours.neighbourRecord, model);
+            convertPixel(s.colours.neighbourRecord, model, lastEdge.profile);
         }
     }
 
@@ -183,7 +180,6 @@ private:
     }
 
     struct Converted {
-        bool valid = false;  // a pixel read from the capture was converted
         std::uint32_t colour = 0;
         const DisplayProfile* profile = nullptr;
         // The record holds only the channels of its last colour (from patchColours).

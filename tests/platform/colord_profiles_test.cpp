@@ -52,7 +52,7 @@ public:
     int screenWidth() const override { return 2000; }
     int screenHeight() const override { return 800; }
     bool pointer(int&, int&) override { return false; }
-    KeyState keyState(PolledKey) override { return 0; }
+    KeyState keyState(PolledKey) override { return KeyState::Up; }
     std::string name() const override { return "x11"; }
     std::uint64_t displayProfileRevision() override { return 1; }
     std::vector<PublishedProfile> displayProfiles() override {
