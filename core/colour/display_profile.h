@@ -34,7 +34,7 @@ public:
     static bool readFile(const std::string& path, std::vector<std::uint8_t>& bytes,
                          std::string& why);
     // Far more than any display profile (calibration tables included).
-    static constexpr std::size_t kMaxFileBytes = 16u * 1024 * 1024;
+    static constexpr std::size_t kMaxFileBytes = std::size_t{16} * 1024 * 1024;
     ~DisplayProfile();
     DisplayProfile(const DisplayProfile&) = delete;
     DisplayProfile& operator=(const DisplayProfile&) = delete;

@@ -45,7 +45,11 @@ bool adoptProfiles(DisplayValues& values, const std::vector<PublishedProfile>& p
         if (m.profile != nullptr) {
             m.description = m.profile->description() + " from " + p.origin;
         } else if (!why.empty()) {
-            m.description = "sRGB (" + where + ": " + why + ")";
+            m.description = "sRGB (";
+            m.description += where;
+            m.description += ": ";
+            m.description += why;
+            m.description += ")";
         } else {
             m.description = "sRGB (no profile)";
         }

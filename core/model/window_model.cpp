@@ -34,7 +34,8 @@ std::uint64_t canvasDigest(const BgraBitmap& bmp) {
         for (; i + 32 <= bytes; i += 32) {
             for (int k = 0; k < 4; ++k) {
                 std::uint64_t word;
-                std::memcpy(&word, row + i + 8 * k, sizeof word);
+                std::memcpy(&word, row + i + std::size_t{8} * static_cast<std::size_t>(k),
+                            sizeof word);
                 lanes[k] = (lanes[k] ^ word) * kPrime;
             }
         }
