@@ -88,7 +88,7 @@ void convertThroughProfile(benchmark::State& state) {
         cs.red = c.r;
         cs.green = c.g;
         cs.blue = c.b;
-        hueloupe::convertPixel(cs, Model, profile.get());
+        hueloupe::convertPixel(cs, static_cast<hueloupe::ColourModel>(Model), profile.get());
         benchmark::DoNotOptimize(cs.channelLightness);
         benchmark::DoNotOptimize(cs.channelChroma);
         benchmark::DoNotOptimize(cs.channelHue);

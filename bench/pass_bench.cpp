@@ -116,7 +116,7 @@ BENCHMARK(BM_Pass51PointsZoom1)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void BM_Pass51PointsDisplayValues(benchmark::State& state) {
     auto L = makeLoupe(false);
     L->magnifier.zoom = 1;
-    L->st.views.colourModel = static_cast<int>(state.range(1));
+    L->st.views.colourModel = static_cast<hueloupe::ColourModel>(state.range(1));
     placeFiftyOnePoints(*L);
     if (state.range(0) == 1) {
         std::string why;

@@ -23,7 +23,7 @@ std::unique_ptr<Loupe> makeLargeScope(int model) {
     L->scope.height = kSize;
     L->scope.centreRow = kSize / 2;
     L->scope.scale = kSize / 300.0;
-    L->st.views.colourModel = model;
+    L->st.views.colourModel = static_cast<hueloupe::ColourModel>(model);
     L->ui.scopeRotationControl.position = 15;
     return L;
 }

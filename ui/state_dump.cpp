@@ -61,7 +61,7 @@ QByteArray stateJson(const Loupe& L, const QString& extra) {
         {"scopeCaption", text(L.ui.overlayWindow.caption)},
         {"labels", labels},
         {"mode", lineMode(L.ui) ? "line" : "multi patch"},
-        {"colourModel", L.st.views.colourModel},
+        {"colourModel", static_cast<int>(modelSlot(L.st.views.colourModel))},
         {"pointCount", p.count},
         {"selectedPoint", p.selected},
         {"points", points},

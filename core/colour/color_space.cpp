@@ -487,8 +487,8 @@ void ColourReading::shownLinearSrgbToYch(const LinearRgb& linear) {
     setName(modelName, kNameYch);
 }
 
-void ColourReading::shownColourToModel(double x, double y, double z, int modelIndex) {
-    if (modelIndex == 0) {
+void ColourReading::shownColourToModel(double x, double y, double z, ColourModel model) {
+    if (model == ColourModel::Ych) {
         shownLinearSrgbToYch(linearSrgbOf(x, y, z));
         return;
     }
@@ -497,7 +497,7 @@ void ColourReading::shownColourToModel(double x, double y, double z, int modelIn
     cieZ = z;
     xyzToLabValues(*this);
     labToLchValues(*this);
-    if (modelIndex == 1) {
+    if (model == ColourModel::Lch) {
         labChannelNames(*this);
         lchPolarNames(*this);
         setName(modelName, kNameLch);

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "core/colour/colour_model.h"
+
 namespace hueloupe {
 
 // A colour as sRGB components in 8-bit levels, unclipped (beyond 0..255 outside the gamut).
@@ -112,11 +114,11 @@ struct ColourReading {
     void rgbToLsh();
     // Inverse polar step of the CIE models.
     void lchToLab();
-    // The colour a monitor shows, as CIE XYZ (D65, Y = 100 for the white), in the model of the
-    // index (as convertRgb counts them): the CIE models read it directly, Rec. 709 reads it
-    // expressed as sRGB levels, unclipped (a colour outside sRGB reads beyond the usual
-    // ranges). R, G, B are left as they are: they stay the pixel's own values.
-    void shownColourToModel(double x, double y, double z, int modelIndex);
+    // The colour a monitor shows, as CIE XYZ (D65, Y = 100 for the white), in the model: the
+    // CIE models read it directly, Rec. 709 reads it expressed as sRGB levels, unclipped (a
+    // colour outside sRGB reads beyond the usual ranges). R, G, B are left as they are: they stay
+    // the pixel's own values.
+    void shownColourToModel(double x, double y, double z, ColourModel model);
     // The same for Rec. 709 (model 0) from the shown colour as linear sRGB, the form a display
     // profile's channel tables give directly.
     void shownLinearSrgbToYch(const LinearRgb& linear);

@@ -9,23 +9,27 @@
 
 namespace hueloupe {
 
-void convertRgb(ColourReading& cs, int modelIndex) {
-    if (modelIndex == 0) {
-        cs.rgbToYch();
-    } else if (modelIndex == 1) {
-        cs.rgbToLch();
-    } else {
-        cs.rgbToLsh();
+void convertRgb(ColourReading& cs, ColourModel model) {
+    switch (model) {
+        case ColourModel::Ych:
+            cs.rgbToYch();
+            return;
+        case ColourModel::Lch:
+            cs.rgbToLch();
+            return;
+        case ColourModel::Lsh:
+            cs.rgbToLsh();
+            return;
     }
 }
 
-double hueStripScale(int modelIndex, int r, int g, int b) {
+double hueStripScale(ColourModel model, int r, int g, int b) {
     // A scratch record of its own, so no other record's values are disturbed.
     ColourReading scratch;
     scratch.red = r;
     scratch.green = g;
     scratch.blue = b;
-    convertRgb(scratch, modelIndex);
+    convertRgb(scratch, model);
     return 255.0 - 255.0 * scratch.channelHue / 360.0;
 }
 

@@ -3,16 +3,16 @@
 #pragma once
 
 #include "core/colour/color_space.h"
+#include "core/colour/colour_model.h"
 
 namespace hueloupe {
 
-// Runs the conversion of the model index on the record's R, G, B:
-// 0 rgbToYch, 1 rgbToLch, any other value rgbToLsh.
-void convertRgb(ColourReading& cs, int modelIndex);
+// Runs the model's conversion on the record's R, G, B: rgbToYch, rgbToLch or rgbToLsh.
+void convertRgb(ColourReading& cs, ColourModel model);
 
 // Hue of an 8-bit colour in the given model, mapped to 255 - 255 * hue / 360
 // (unrounded, unclipped; the undefined hue -1 gives a little above 255).
-double hueStripScale(int modelIndex, int r, int g, int b);
+double hueStripScale(ColourModel model, int r, int g, int b);
 
 // The chroma point (cb, cr) turned clockwise by rotationDegrees degrees: first and second
 // coordinate.

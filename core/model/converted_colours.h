@@ -21,8 +21,8 @@ public:
     // Room for 2^slotBits colours (a colour takes 64 bytes).
     explicit ConvertedColours(int slotBits) : slotBits_(slotBits) {}
 
-    // Forgets every colour; the next ones are converted in the model of the index.
-    void forget(int model, std::uint64_t profiles) {
+    // Forgets every colour; the next ones are converted in the model.
+    void forget(ColourModel model, std::uint64_t profiles) {
         profiles_ = profiles;
         if (slots_.empty()) {
             slots_.resize(std::size_t{1} << slotBits_);  // once: the memory is kept
@@ -37,13 +37,13 @@ public:
     }
 
     // Leaves the channels of `colour` (whose components cs.red, cs.green and cs.blue already
-    // hold) in cs, in the model of the index, as the signal (no profile) or as the profile's
+    // hold) in cs, in the model, as the signal (no profile) or as the profile's
     // monitor shows it. Returns true when cs was converted whole, false when only its channels
     // (lightness, chroma x and y, chroma, relative chroma, hue) were set: the other values of
     // the record are then those of an earlier conversion. Another model than the last one's, or
     // another revision of the monitors' profiles, forgets every colour.
-    bool convert(ColourReading& cs, std::uint32_t colour, int model, const DisplayProfile* profile,
-                 std::uint64_t profiles) {
+    bool convert(ColourReading& cs, std::uint32_t colour, ColourModel model,
+                 const DisplayProfile* profile, std::uint64_t profiles) {
         if (slots_.empty() || model != model_ || profiles != profiles_) {
             forget(model, profiles);
         }
@@ -86,7 +86,7 @@ private:
     int slotBits_;
     std::vector<Slot> slots_;
     std::uint32_t stamp_ = 0;
-    int model_ = 0;
+    ColourModel model_ = ColourModel::Ych;
     std::uint64_t profiles_ = 0;
 };
 

@@ -80,11 +80,11 @@ bool adoptProfiles(DisplayValues& values, const std::vector<PublishedProfile>& p
 // What to tell the user: each monitor's profile, and why any is not used.
 std::string profileSummary(const DisplayValues& values);
 
-// Converts the record's R, G, B in the model of the index: as the signal, or, given a profile,
-// as the colour that profile's monitor shows.
-inline void convertPixel(ColourReading& cs, int modelIndex, const DisplayProfile* profile) {
+// Converts the record's R, G, B in the model: as the signal, or, given a profile, as the colour
+// that profile's monitor shows.
+inline void convertPixel(ColourReading& cs, ColourModel model, const DisplayProfile* profile) {
     if (profile == nullptr) {
-        convertRgb(cs, modelIndex);
+        convertRgb(cs, model);
         return;
     }
     if (cs.red < 0 || cs.green < 0 || cs.blue < 0) {
@@ -93,12 +93,12 @@ inline void convertPixel(ColourReading& cs, int modelIndex, const DisplayProfile
         cs.green = std::max(cs.green, 0);
         cs.blue = std::max(cs.blue, 0);
     }
-    if (modelIndex == 0) {
+    if (model == ColourModel::Ych) {
         cs.shownLinearSrgbToYch(profile->shownLinearSrgb(cs.red, cs.green, cs.blue));
         return;
     }
     const Xyz shown = profile->shown(cs.red, cs.green, cs.blue);
-    cs.shownColourToModel(shown.x, shown.y, shown.z, modelIndex);
+    cs.shownColourToModel(shown.x, shown.y, shown.z, model);
 }
 
 }  // namespace hueloupe

@@ -30,12 +30,14 @@ struct ColumnNames {
     const char* hue;
 };
 
-ColumnNames columnsOf(int model) {
-    if (model == 0) {
-        return {"Y", "C", "H"};
-    }
-    if (model == 1) {
-        return {"L*", "C*", "h"};
+ColumnNames columnsOf(ColourModel model) {
+    switch (model) {
+        case ColourModel::Ych:
+            return {"Y", "C", "H"};
+        case ColourModel::Lch:
+            return {"L*", "C*", "h"};
+        case ColourModel::Lsh:
+            break;
     }
     return {"L*", "S", "h"};
 }

@@ -48,12 +48,6 @@ void appendName(std::string& out, const std::string& name, int point) {
     out += ';';
 }
 
-// The model index as the conversions read it: 0, 1, and any other value as 2.
-int logModel(const LogInputs& in) {
-    const int model = in.colourModel;
-    return model == 0 || model == 1 ? model : 2;
-}
-
 int lastLoggedPoint(const LogInputs& in) {
     return std::min(in.points.count, kMaxPointIndex);
 }
@@ -252,7 +246,7 @@ void MeasurementLog::startFile() {
         pendingStartsBlock_ = true;
     }
     currentHeader_.clear();
-    headerModel_ = -1;
+    headerModel_.reset();
     if (pending_.empty()) {
         ensureOpen();
     } else {
@@ -260,7 +254,7 @@ void MeasurementLog::startFile() {
     }
 }
 
-void MeasurementLog::writeHeaderBlock(const std::string& header, int model) {
+void MeasurementLog::writeHeaderBlock(const std::string& header, ColourModel model) {
     currentHeader_ = header;
     headerModel_ = model;
     append(blockStart(header), true);
@@ -271,8 +265,8 @@ std::string MeasurementLog::blockStart(const std::string& header) const {
     return format_ == LogFormat::Extended ? header : "\n" + header;
 }
 
-bool MeasurementLog::continuesBlock(const std::string& header, int model) const {
-    return headerModel_ >= 0 && model == headerModel_ && header == currentHeader_;
+bool MeasurementLog::continuesBlock(const std::string& header, ColourModel model) const {
+    return headerModel_ == model && header == currentHeader_;
 }
 
 void MeasurementLog::writeRow(const std::string& row) {
@@ -484,9 +478,9 @@ void onLogAppend(MeasurementLog& log, const LogInputs& in, Control& saveButton) 
     // The extended format's columns do not follow the check boxes: a header only where they
     // change.
     const bool sameColumns =
-        log.format() == LogFormat::Extended && log.continuesBlock(header, logModel(in));
+        log.format() == LogFormat::Extended && log.continuesBlock(header, in.colourModel);
     if (log.writeHeader && !sameColumns) {
-        log.writeHeaderBlock(header, logModel(in));
+        log.writeHeaderBlock(header, in.colourModel);
     } else {
         log.retry();
     }
@@ -504,7 +498,7 @@ void writeLogRow(MeasurementLog& log, const LogInputs& in) {
     // A point placed or cleared, or another colour model, since the last header changes the
     // columns or their names: the row gets a header of its own.
     const std::string header = headerLineFor(log, in);
-    const int model = logModel(in);
+    const ColourModel model = in.colourModel;
     if (!log.continuesBlock(header, model)) {
         log.writeHeaderBlock(header, model);
     }

@@ -25,6 +25,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -68,7 +69,7 @@ struct LogInputs {
     bool luminance = false;
     bool rgb = false;
     bool hue = false;
-    int colourModel = 0;
+    ColourModel colourModel = ColourModel::Ych;
     // The active model's column names (luminanceName, hueName, saturationName).
     const ColourReading& names;
     const PatchStatistics& stats;
@@ -127,11 +128,11 @@ private:
     void startFile();
     // An empty line and the header line (with its line feed) of rows in the given colour model;
     // in the extended format the header line alone.
-    void writeHeaderBlock(const std::string& header, int model);
+    void writeHeaderBlock(const std::string& header, ColourModel model);
     // What starts a block of rows under this header in the file's format.
     std::string blockStart(const std::string& header) const;
     // Whether rows with this header line, in this colour model, continue the current block.
-    bool continuesBlock(const std::string& header, int model) const;
+    bool continuesBlock(const std::string& header, ColourModel model) const;
     // One data row (with its line feed).
     void writeRow(const std::string& row);
     // Writes what is kept, if a file can be opened.
@@ -160,15 +161,15 @@ private:
     std::string openPath_;
     std::string directory_;
 
-    bool sessionActive_ = false;       // between the first "Add" and "Save"
-    bool truncateOnOpen_ = false;      // the next open starts the file afresh
-    bool needHeaderBlock_ = false;     // the file was created again and needs its header first
-    std::string currentHeader_;        // header line of the rows being written
-    int headerModel_ = -1;             // colour model of that header, -1 before the first
-    std::string pending_;              // lines (or their tails) not yet written, in order
-    bool pendingStartsBlock_ = false;  // pending_ begins with an empty line and a header
-    std::string reportedFallback_;     // fallback path the user has been told about
-    bool keepFailed_ = false;          // the last open stopped at an earlier file not kept
+    bool sessionActive_ = false;    // between the first "Add" and "Save"
+    bool truncateOnOpen_ = false;   // the next open starts the file afresh
+    bool needHeaderBlock_ = false;  // the file was created again and needs its header first
+    std::string currentHeader_;     // header line of the rows being written
+    std::optional<ColourModel> headerModel_;  // colour model of that header; none before the first
+    std::string pending_;                     // lines (or their tails) not yet written, in order
+    bool pendingStartsBlock_ = false;         // pending_ begins with an empty line and a header
+    std::string reportedFallback_;            // fallback path the user has been told about
+    bool keepFailed_ = false;                 // the last open stopped at an earlier file not kept
     LocalClock clock_;
     LogFormat format_ = LogFormat::Plain;
 

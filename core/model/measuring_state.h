@@ -80,7 +80,7 @@ enum class LowerPanel { Magnifier, Noise };
 
 // View modes and window values.
 struct ViewModes {
-    std::int32_t colourModel = 0;
+    ColourModel colourModel = ColourModel::Ych;
     LowerPanel lowerPanel = LowerPanel::Magnifier;
 };
 

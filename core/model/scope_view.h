@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/colour/color_space.h"
+#include "core/colour/colour_model.h"
 #include "core/raster/bgra_bitmap.h"
 
 namespace hueloupe {
@@ -29,9 +30,9 @@ struct ScopeView {
     ColourReading graticuleRecord;  // scratch record of the graticule's gamut outline
 };
 
-// How chroma maps onto the scope: the colour model index and the rotation in degrees.
+// How chroma maps onto the scope: the colour model and the rotation in degrees.
 struct ScopeAxes {
-    int model = 0;
+    ColourModel model = ColourModel::Ych;
     double rotation = 0;
 };
 

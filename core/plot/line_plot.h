@@ -30,7 +30,7 @@ struct PlotInputs {
     // The vectorscope the pixel pass traces the line onto, and its axes.
     ScopeView& scope;
     ScopeAxes axes;
-    int colourModel = 0;
+    ColourModel colourModel = ColourModel::Ych;
     // Signal or display values, and the monitors' profiles.
     const DisplayValues& display;
     // The noise panel is shown (lower panel 1).

@@ -28,18 +28,18 @@ struct AveragedChroma {
 // live channel 4 (S) and channel 4 relative (also S). The step's own channelChromaRelative (C*
 // / 1.35) and its labSaturation (which would need an L* the pair does not carry) mean nothing for
 // such a vector, so both readings take the length.
-AveragedChroma averagedChroma(int modelIndex, double first, double second) {
+AveragedChroma averagedChroma(ColourModel model, double first, double second) {
     ColourReading cs;
     cs.labA = first;
     cs.labB = second;
     cs.rec709Cb = first;
     cs.rec709Cr = second;
-    if (modelIndex == 0) {
+    if (model == ColourModel::Ych) {
         cs.ycbcrToYch();
         return {cs.channelChromaRelative, cs.channelChroma, cs.channelHue};
     }
     cs.labToLch();
-    if (modelIndex == 1) {
+    if (model == ColourModel::Lch) {
         return {cs.channelChromaRelative, cs.channelChroma, cs.channelHue};
     }
     return {cs.labChroma, cs.labChroma, cs.channelHue};
@@ -63,7 +63,7 @@ void finishAverageAdd(AveragingSet& set) {
 }
 
 void addToAveragingSet(AveragingSet& set, const PatchStatistics& stats, int pointCount,
-                       int colourModel) {
+                       ColourModel colourModel) {
     set.addPending = false;
     // A pending addition always comes with a count of at least one; the guard only keeps a
     // hand-set state from dividing by zero.

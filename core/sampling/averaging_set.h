@@ -19,7 +19,7 @@ void finishAverageAdd(AveragingSet& set);
 // point's averaged chroma pair with the polar step of the colour model (in the saturation model
 // both chroma readings are the length of the mean saturation vector).
 void addToAveragingSet(AveragingSet& set, const PatchStatistics& stats, int pointCount,
-                       int colourModel);
+                       ColourModel colourModel);
 // "X" pressed: left button shows the snapshots and stops the tick; right button clears the set.
 void onAverageDeletePress(AveragingSet& set, WindowModel& ui, const MouseInput& m);
 // "X" released: hide the snapshots and start the tick again.

@@ -132,7 +132,7 @@ class PatchPixels {
 public:
     PatchPixels(Loupe& L, int px, int py, const PatchGeometry& g) : side_(g.last + 2) {
         auto& s = L.st;
-        const int model = s.views.colourModel;
+        const ColourModel model = s.views.colourModel;
         // What each record last converted here: a pixel of the same colour as the record's
         // previous one (flat areas, interface colours) takes the record's values as they are.
         Converted lastSample;
@@ -284,7 +284,7 @@ void showSelectedPatch(Loupe& L, int i) {
     auto& s = L.st;
     const Readouts readouts{s.colours.readoutRecord, s.colours.sampleRecord, L.ui.rgbReadoutLabel,
                             L.ui.colourReadoutLabel};
-    const int model = s.views.colourModel;
+    const ColourModel model = s.views.colourModel;
     if (L.plot.cursors.firstCursorPlaced || L.plot.cursors.secondCursorPlaced) {
         // A plot cursor stands in the colour strip of the line plot: show its colour.
         // The cursor stands on the line, which starts at point 1.

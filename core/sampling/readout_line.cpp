@@ -32,19 +32,21 @@ struct ModelNames {
     const char* hue;
 };
 
-ModelNames namesOf(int model) {
-    if (model == 0) {
-        return {"Y", "Cb", "Cr", "C", "H"};
-    }
-    if (model == 1) {
-        return {"L*", "a*", "b*", "C*", "h"};
+ModelNames namesOf(ColourModel model) {
+    switch (model) {
+        case ColourModel::Ych:
+            return {"Y", "Cb", "Cr", "C", "H"};
+        case ColourModel::Lch:
+            return {"L*", "a*", "b*", "C*", "h"};
+        case ColourModel::Lsh:
+            break;
     }
     return {"L*", "as", "bs", "S", "h"};
 }
 
 }  // namespace
 
-std::string readoutLine(const ReadoutView& readout, int model) {
+std::string readoutLine(const ReadoutView& readout, ColourModel model) {
     if (!readout.colour) {
         return {};
     }

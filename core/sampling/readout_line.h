@@ -4,6 +4,8 @@
 //   200 100 50  #C86432  L*53.6 a*36.3 b*45.4 C*58.1 h51.3  ΔE00 3.2
 #pragma once
 
+#include "core/colour/colour_model.h"
+
 #include <string>
 
 namespace hueloupe {
@@ -12,6 +14,6 @@ struct ReadoutView;
 
 // Empty while the readouts have shown no colour yet. Models: 0 "Y Cb Cr C H" (Y and C in
 // percent, as the readouts show them), 1 "L* a* b* C* h", 2 "L* as bs S h".
-std::string readoutLine(const ReadoutView& readout, int model);
+std::string readoutLine(const ReadoutView& readout, ColourModel model);
 
 }  // namespace hueloupe

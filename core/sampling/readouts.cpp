@@ -19,8 +19,8 @@ std::string readoutFigure(double value) {
     return fixedText(rounded, 0);
 }
 
-void showReadouts(const Readouts& out, int model, const DisplayProfile* profile, int red, int green,
-                  int blue) {
+void showReadouts(const Readouts& out, ColourModel model, const DisplayProfile* profile, int red,
+                  int green, int blue) {
     ColourReading& readoutRecord = out.record;
     readoutRecord.red = red;
     readoutRecord.green = green;

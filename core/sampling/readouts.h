@@ -2,6 +2,8 @@
 // (colourReadoutLabel) of the selected colour.
 #pragma once
 
+#include "core/colour/colour_model.h"
+
 #include <string>
 
 namespace hueloupe {
@@ -24,8 +26,8 @@ struct Readouts {
 // gets one blank appended to channelChromaXName / channelChromaYName when the rounded figure is
 // not negative.
 // The colour is read through `profile` when one is given (display values).
-void showReadouts(const Readouts& out, int model, const DisplayProfile* profile, int red, int green,
-                  int blue);
+void showReadouts(const Readouts& out, ColourModel model, const DisplayProfile* profile, int red,
+                  int green, int blue);
 
 // A readout figure: rounded to a whole number with halves to even, written without decimals.
 // A value between -0.5 and 0 is written "0" (never "-0").

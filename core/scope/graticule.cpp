@@ -37,8 +37,8 @@ constexpr BgraPixel kTargetLineColour = BGRA(255, 255, 255, 96);
 // A left click closer than this to the centre, in both directions, fades the overlay.
 constexpr int kFadeDistance = 20;
 
-const TargetSet& targetsOf(int modelIndex) {
-    return kTargets[modelIndex == 0 ? 0 : (modelIndex == 1 ? 1 : 2)];
+const TargetSet& targetsOf(ColourModel model) {
+    return kTargets[modelSlot(model)];
 }
 
 void drawGamutOutline(ScopeView& scope, ScopeAxes axes) {
@@ -77,11 +77,16 @@ ScopePixel scopeCentre(const ScopeView& scope) {
     return {mid + 26, mid};
 }
 
-double graticuleFactor(int modelIndex) {
-    if (modelIndex == 0) {
-        return 1.02;
+double graticuleFactor(ColourModel model) {
+    switch (model) {
+        case ColourModel::Ych:
+            return 1.02;
+        case ColourModel::Lch:
+            return 1.12;
+        case ColourModel::Lsh:
+            break;
     }
-    return modelIndex == 1 ? 1.12 : 1.47;
+    return 1.47;
 }
 
 ScopePixel gamutDotCorner(const ScopeView& scope, ScopeAxes axes, ColourReading& scratch, Rgb8 c) {
@@ -120,7 +125,7 @@ void drawGraticule(ScopeView& scope, ScopeAxes axes) {
     }
 }
 
-void onScopeRotationChanging(ScopeView& scope, Control& rotationControl, int model,
+void onScopeRotationChanging(ScopeView& scope, Control& rotationControl, ColourModel model,
                              int newPosition) {
     rotationControl.position = std::clamp(newPosition, kRotationMin, kRotationMax);
     drawGraticule(scope, {model, static_cast<double>(rotationControl.position)});
@@ -131,7 +136,7 @@ void onScopeDoubleClick(ScopeView& scope) {
     zoom = (zoom >= 1 && zoom < 4) ? zoom + 1 : 1;
 }
 
-void onScopePress(ScopeView& scope, WindowModel& ui, int model, const MouseInput& m) {
+void onScopePress(ScopeView& scope, WindowModel& ui, ColourModel model, const MouseInput& m) {
     auto& overlayWindow = ui.overlayWindow;
     if (m.left) {
         const ScopePixel c = scopeCentre(scope);
@@ -153,7 +158,7 @@ void onScopePress(ScopeView& scope, WindowModel& ui, int model, const MouseInput
     }
     if (m.right) {
         int& rotation = ui.scopeRotationControl.position;
-        if (model == 0) {
+        if (model == ColourModel::Ych) {
             rotation = 0;
         } else {
             rotation = rotation == 0 ? kCieRotation : 0;
@@ -162,7 +167,7 @@ void onScopePress(ScopeView& scope, WindowModel& ui, int model, const MouseInput
     }
 }
 
-void onScopeMove(ScopeView& scope, WindowModel& ui, int model, const MouseInput& m) {
+void onScopeMove(ScopeView& scope, WindowModel& ui, ColourModel model, const MouseInput& m) {
     const int h = ui.overlayWindow.height;
     if (!m.left || h <= 0) {
         return;

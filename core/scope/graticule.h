@@ -42,7 +42,7 @@ inline double scopeRotation(const WindowModel& ui) {
     return static_cast<double>(ui.scopeRotationControl.position);
 }
 // Graticule factor of a model index: 1.02 (0), 1.12 (1), 1.47 (any other).
-double graticuleFactor(int modelIndex);
+double graticuleFactor(ColourModel model);
 // Lower-right pixel of the 2 x 2 outline dot of an 8-bit colour at the current model, rotation
 // and scale; the colour is converted in the scratch record.
 ScopePixel gamutDotCorner(const ScopeView& scope, ScopeAxes axes, ColourReading& scratch, Rgb8 c);
@@ -58,20 +58,20 @@ void drawGraticule(ScopeView& scope, ScopeAxes axes);
 void startScopePicture(ScopeView& scope, bool shown, ImageControl& scopeControl);
 // The rotation control was stepped: the position becomes newPosition limited to 0..360 and the
 // graticule is rebuilt at the new angle at once.
-void onScopeRotationChanging(ScopeView& scope, Control& rotationControl, int model,
+void onScopeRotationChanging(ScopeView& scope, Control& rotationControl, ColourModel model,
                              int newPosition);
 // Double click: the trace zoom steps 1 -> 2 -> 3 -> 4 -> 1.
 void onScopeDoubleClick(ScopeView& scope);
 // Left click near the centre fades the overlay until the fade timer fires; in the upper half it
 // makes the overlay opaque. Right click resets (Rec. 709) or toggles (CIE) the rotation. Middle
 // click switches the targets (core/scope/scope_targets.h) on or off.
-void onScopePress(ScopeView& scope, WindowModel& ui, int model, const MouseInput& m);
+void onScopePress(ScopeView& scope, WindowModel& ui, ColourModel model, const MouseInput& m);
 // Left-button drags, scaled by the overlay height: Shift turns the scope (Trunc(360 * y / H)
 // degrees), Ctrl sets the overlay opacity, Alt the background grey. The Shift rotation is stored
 // as computed, even beyond the control's 0..360 range (a drag below the overlay's bottom edge or
 // above its top): drawing uses the stored angle, and the ui shows the control's value limited
 // to its range; the next arrow step starts from that shown value and is limited again. Without
 // an overlay height (H <= 0) a drag has no scale and changes nothing.
-void onScopeMove(ScopeView& scope, WindowModel& ui, int model, const MouseInput& m);
+void onScopeMove(ScopeView& scope, WindowModel& ui, ColourModel model, const MouseInput& m);
 
 }  // namespace hueloupe

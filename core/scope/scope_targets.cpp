@@ -66,7 +66,7 @@ void drawScopeTargets(ScopeView& scope, ScopeAxes axes) {
                     placed(scope, axes, record.channelChromaX, record.channelChromaY), half);
         }
     }
-    if (axes.model == 0) {
+    if (axes.model == ColourModel::Ych) {
         drawAxis(scope, axes, kIAxisDegrees);
         drawAxis(scope, axes, kQAxisDegrees);
     }

@@ -51,7 +51,7 @@ constexpr std::array<int, 5> kWhiteSeparators = {249, 225, 200, 176, 146};
 
 }  // namespace
 
-void drawHueStrips(StripViews& strips, WindowModel& ui, int model, int tallStripHeight) {
+void drawHueStrips(StripViews& strips, WindowModel& ui, ColourModel model, int tallStripHeight) {
     BgraBitmap& stripBitmap = strips.hueStripPicture;
     BgraBitmap& tallStripBitmap = strips.sideHueStripPicture;
     stripBitmap.recreate(ui.hueStripView.width, ui.hueStripView.height, kBlack);

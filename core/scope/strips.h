@@ -1,6 +1,8 @@
 // The hue strips and the zone strip that stand beside the plots as level scales.
 #pragma once
 
+#include "core/colour/colour_model.h"
+
 namespace hueloupe {
 
 struct ImageControl;
@@ -14,7 +16,7 @@ struct WindowModel;
 // bitmap keeps its tallStripHeight rows, the rows beyond the image are cut off and the image rows
 // beyond tallStripHeight keep their previous picture. Places scaledHueStripView at left 9 (beside a
 // visible zone strip) or 0, top 2.
-void drawHueStrips(StripViews& strips, WindowModel& ui, int model, int tallStripHeight);
+void drawHueStrips(StripViews& strips, WindowModel& ui, ColourModel model, int tallStripHeight);
 // Rebuilds the zone strip (zoneStripPicture, the size of zoneStripView) for a level scale H
 // pixels tall: eleven grey bands with a black row between neighbours and five white separators in
 // the lower half. Shows it on zoneStripView and places that at (0, 2).

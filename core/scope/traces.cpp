@@ -39,9 +39,10 @@ constexpr std::array<SkinLineStyle, 3> kSkinLines = {{
 
 // Angle of a skin-tone line from the limits of a freshly initialised record. The middle line is
 // the exact mean of the limits (59.5 degrees in the CIE models, not 59).
-double skinAngle(const ColourReading& cs, int modelIndex, SkinLine line) {
-    const int lo = modelIndex == 0 ? cs.rec709SkinHueMin : cs.labSkinHueMin;
-    const int hi = modelIndex == 0 ? cs.rec709SkinHueMax : cs.labSkinHueMax;
+double skinAngle(const ColourReading& cs, ColourModel model, SkinLine line) {
+    const bool rec709 = model == ColourModel::Ych;
+    const int lo = rec709 ? cs.rec709SkinHueMin : cs.labSkinHueMin;
+    const int hi = rec709 ? cs.rec709SkinHueMax : cs.labSkinHueMax;
     switch (line) {
         case SkinLine::upper:
             return hi;
@@ -54,11 +55,11 @@ double skinAngle(const ColourReading& cs, int modelIndex, SkinLine line) {
 }
 
 // Saturation circle radius in whole pixels.
-int circleRadius(const ScopeView& scope, int model, double sat) {
+int circleRadius(const ScopeView& scope, ColourModel model, double sat) {
     return truncPixel(traceFactor(model) * sat * scope.zoom * scope.scale);
 }
 
-void drawSaturationCircle(ScopeView& scope, int model, double sat) {
+void drawSaturationCircle(ScopeView& scope, ColourModel model, double sat) {
     const ScopePixel c = scopeCentre(scope);
     const double r = circleRadius(scope, model, sat);
     scope.picture.EllipseAntialias(c.x, c.y, r, r, kCircleColour, 1.0);
@@ -72,11 +73,16 @@ void drawBox(ScopeView& scope, ScopeAxes axes, double u, double v, int half, Bgr
 
 }  // namespace
 
-double traceFactor(int modelIndex) {
-    if (modelIndex == 0) {
-        return 1.0;
+double traceFactor(ColourModel model) {
+    switch (model) {
+        case ColourModel::Ych:
+            return 1.0;
+        case ColourModel::Lch:
+            return 1.1;
+        case ColourModel::Lsh:
+            break;
     }
-    return modelIndex == 1 ? 1.1 : 1.45;
+    return 1.45;
 }
 
 ScopePixel tracePoint(const ScopeView& scope, ScopeAxes axes, double u, double v) {
@@ -127,7 +133,7 @@ void drawTraceAverage(ScopeView& scope, ScopeAxes axes, double averagedCb, doubl
 }
 
 void drawTraceSkinLines(ScopeView& scope, ScopeAxes axes, ColourReading scratchRecord) {
-    const int model = axes.model;
+    const ColourModel model = axes.model;
     const double angle = axes.rotation;
     const double zoom = scope.zoom;
     const double k = scope.scale;
@@ -135,7 +141,7 @@ void drawTraceSkinLines(ScopeView& scope, ScopeAxes axes, ColourReading scratchR
     for (const SkinLineStyle& style : kSkinLines) {
         scratchRecord.reset();
         const double hue = skinAngle(scratchRecord, model, style.line);
-        if (model == 0) {
+        if (model == ColourModel::Ych) {
             scratchRecord.rec709Chroma = kSkinLengthRec709;
             scratchRecord.rec709Hue = hue;
             scratchRecord.ychToYcbcr();

@@ -14,7 +14,7 @@ namespace hueloupe {
 
 // Trace factor of a model index: 1 (0), 1.1 (1), 1.45 (any other). Smaller than the graticule
 // factors, so a fully saturated sample plots just inside the gamut outline at zoom 1.
-double traceFactor(int modelIndex);
+double traceFactor(ColourModel model);
 // Trace point of the chroma pair (u, v) in the units of channelChromaX, channelChromaY.
 ScopePixel tracePoint(const ScopeView& scope, ScopeAxes axes, double u, double v);
 

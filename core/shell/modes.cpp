@@ -149,7 +149,7 @@ void setCaptions(WindowModel& ui, const std::string& modelName, bool displayValu
     ui.overlayWindow.caption = caption;
 }
 
-void setColourModel(Loupe& L, int model) {
+void setColourModel(Loupe& L, ColourModel model) {
     L.st.views.colourModel = model;
     // Converting makes the record's model name current for the captions.
     convertRgb(L.st.colours.sampleRecord, model);

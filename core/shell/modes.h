@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/colour/colour_model.h"
 #include "core/model/window_model.h"
 
 namespace hueloupe {
@@ -20,6 +21,6 @@ void switchLowerPanel(Loupe& L);
 void setCaptions(WindowModel& ui, const std::string& modelName, bool displayValues);
 // Makes `model` (0, 1 or 2) the colour model: the captions, the hue strips and the graticule
 // follow at once, the readouts with the next pass.
-void setColourModel(Loupe& L, int model);
+void setColourModel(Loupe& L, ColourModel model);
 
 }  // namespace hueloupe

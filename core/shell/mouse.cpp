@@ -41,13 +41,6 @@ void fadeMainWindow(TopLevelWindow& f, int y) {
     }
 }
 
-int nextColourModel(int index) {
-    if (index == 0) {
-        return 1;
-    }
-    return index == 1 ? 2 : 0;
-}
-
 // Shift-click on the sample bar view: 106 -> 365 -> 645 -> 106.
 int sampleViewShiftHeight(int h) {
     if (h < 300) {

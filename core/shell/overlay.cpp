@@ -102,7 +102,7 @@ void onOverlayActivate(WindowModel& ui) {
     ui.scopeView.visible = true;
 }
 
-void onOverlayResize(WindowModel& ui, ScopeView& scope, int colourModel) {
+void onOverlayResize(WindowModel& ui, ScopeView& scope, ColourModel colourModel) {
     const int h = ui.overlayWindow.height;
     ui.overlayWindow.width = h + kLevelStripWidth;
     scope.width = ui.overlayWindow.width;
@@ -114,7 +114,8 @@ void onOverlayResize(WindowModel& ui, ScopeView& scope, int colourModel) {
     drawGraticule(scope, {colourModel, scopeRotation(ui)});
 }
 
-void onOverlayResized(WindowModel& ui, ScopeView& scope, int colourModel, int laidOutWidth) {
+void onOverlayResized(WindowModel& ui, ScopeView& scope, ColourModel colourModel,
+                      int laidOutWidth) {
     onOverlayResize(ui, scope, colourModel);
     TopLevelWindow& o = ui.overlayWindow;
     keepGrownWindowOnScreen(o, laidOutWidth, o.height, ui.desktop);

@@ -27,13 +27,13 @@ void placeBesideMainWindow(TopLevelWindow& overlay, const TopLevelWindow& mainWi
 // Overlay activated: the vectorscope at its top-left corner, shown.
 void onOverlayActivate(WindowModel& ui);
 // Resize rule: width = height + 26, the scope geometry follows and its graticule is drawn again.
-void onOverlayResize(WindowModel& ui, ScopeView& scope, int colourModel);
+void onOverlayResize(WindowModel& ui, ScopeView& scope, ColourModel colourModel);
 // A resize the platform reported (the user dragged the border, or the window took the size the
 // model asked for): the resize rule, then the keep-on-screen rule of a window the program grew
 // (keepGrownWindowOnScreen) for the width the rule gave it. laidOutWidth is the width the window
 // had before. A window that fitted on its monitor therefore still fits when the rule widens it;
 // the height is the user's and is left as dragged.
-void onOverlayResized(WindowModel& ui, ScopeView& scope, int colourModel, int laidOutWidth);
+void onOverlayResized(WindowModel& ui, ScopeView& scope, ColourModel colourModel, int laidOutWidth);
 void onOverlayClose(WindowModel& ui);
 
 }  // namespace hueloupe

@@ -51,7 +51,7 @@ std::optional<LogFormat> logFormatNamed(const std::string& name) {
 void applyStartOptions(Loupe& L, const StartOptions& options) {
     L.log.setFormat(options.logFormat);
     if (options.colourModel) {
-        setColourModel(L, static_cast<int>(*options.colourModel));
+        setColourModel(L, *options.colourModel);
     }
     if (options.scopeTargets) {
         L.scope.targetsShown = *options.scopeTargets;

@@ -6,15 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "core/colour/colour_model.h"
 #include "core/model/measurement_log.h"
 
 namespace hueloupe {
 
 struct Loupe;
-
-// The colour models, as the readouts' right click cycles them; the value is the model index
-// every view reads.
-enum class ColourModel { Ych = 0, Lch = 1, Lsh = 2 };
 
 struct StartOptions {
     // The magnifier zoom multi-patch mode starts with when the splash ends (line mode keeps 10).

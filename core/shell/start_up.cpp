@@ -217,7 +217,7 @@ void startUp(Loupe& L, int screenWidth, int screenHeight) {
     setDefaults(L.scope, L.sampleBars, L.magnifier);
     L.averaging.mainSnapshot = BgraBitmap{};
     L.averaging.overlaySnapshot = BgraBitmap{};
-    s.views.colourModel = 0;
+    s.views.colourModel = ColourModel::Ych;
     s.colours.sampleRecord.reset();
     // The static pictures: colour strips and vectorscope background.
     drawHueStrips(L.strips, ui, s.views.colourModel, 255);

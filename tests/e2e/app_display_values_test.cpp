@@ -69,7 +69,7 @@ Lab expectedLab(const std::string& profileFile) {
         const auto profile = DisplayProfile::fromFile(kProfiles + profileFile, why);
         EXPECT_NE(profile, nullptr) << why;
         const Xyz shown = profile->shown(kPatch.r, kPatch.g, kPatch.b);
-        cs.shownColourToModel(shown.x, shown.y, shown.z, 1);
+        cs.shownColourToModel(shown.x, shown.y, shown.z, ColourModel::Lch);
     }
     return {figure(cs.labL), figure(cs.labA), figure(cs.labB)};
 }

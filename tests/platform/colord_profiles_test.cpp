@@ -148,7 +148,7 @@ protected:
         cs.red = 200;
         cs.green = 100;
         cs.blue = 50;
-        convertPixel(cs, 1, values_.profileAt(x, y));
+        convertPixel(cs, ColourModel::Lch, values_.profileAt(x, y));
         return {cs.labL, cs.labA, cs.labB};
     }
 
@@ -160,7 +160,7 @@ protected:
         cs.red = 200;
         cs.green = 100;
         cs.blue = 50;
-        convertPixel(cs, 1, profile.get());
+        convertPixel(cs, ColourModel::Lch, profile.get());
         return {cs.labL, cs.labA, cs.labB};
     }
 

@@ -131,9 +131,9 @@ TEST(MouseOnReadouts, RightPressCyclesTheColourModelInBothCaptions) {
     EXPECT_EQ(f.w().windowTitle(),
               QStringLiteral("hueLOUPE: multi patch mode / CIE-L*a*b* / CIE-L*C*H*, D65, 2deg"));
     test::press(f.child("rgbReadoutLabel"), Qt::RightButton);
-    EXPECT_EQ(f.L.st.views.colourModel, 2);
+    EXPECT_EQ(f.L.st.views.colourModel, ColourModel::Lsh);
     test::press(f.child("rgbReadoutLabel"), Qt::LeftButton);  // the left button does not cycle
-    EXPECT_EQ(f.L.st.views.colourModel, 2);
+    EXPECT_EQ(f.L.st.views.colourModel, ColourModel::Lsh);
 }
 
 TEST(MouseOnReadouts, MiddlePressOpensTheScopeWindowWithTheVectorscope) {

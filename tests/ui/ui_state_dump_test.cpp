@@ -32,7 +32,7 @@ TEST(StateDump, DescribesCaptionsReadoutsModeAndPoints) {
     L.ui.rgbReadoutLabel.caption = "R 255\nG 0\nB 0";
     L.ui.selectionLabel.caption = "1 of 2";
     L.ui.mode = MeasuringMode::MultiPatch;
-    L.st.views.colourModel = 1;
+    L.st.views.colourModel = ColourModel::Lch;
     L.st.points.count = 2;
     L.st.points.x[1] = 10;
     L.st.points.y[1] = 20;

@@ -8,55 +8,53 @@
 namespace hueloupe {
 namespace {
 
-TEST(ColourHelpers, ConvertRgbDispatchesOnTheModelIndex) {
+TEST(ColourHelpers, ConvertRgbDispatchesOnTheModel) {
     struct Case {
-        int index;
+        ColourModel model;
         const char* name;
     };
-    const Case cases[] = {{0, "YCbCr / YCH, REC709"},
-                          {1, "CIE-L*a*b* / CIE-L*C*H*, D65, 2deg"},
-                          {2, "CIE-L*a*b* / L*S*H*, D65, 2deg"},
-                          {3, "CIE-L*a*b* / L*S*H*, D65, 2deg"},
-                          {-1, "CIE-L*a*b* / L*S*H*, D65, 2deg"}};
+    const Case cases[] = {{ColourModel::Ych, "YCbCr / YCH, REC709"},
+                          {ColourModel::Lch, "CIE-L*a*b* / CIE-L*C*H*, D65, 2deg"},
+                          {ColourModel::Lsh, "CIE-L*a*b* / L*S*H*, D65, 2deg"}};
     for (const Case& c : cases) {
         ColourReading cs;
         cs.red = -5;
         cs.green = 40;
         cs.blue = 200;
-        convertRgb(cs, c.index);
-        EXPECT_EQ(cs.modelName, c.name) << c.index;
-        EXPECT_EQ(cs.red, 0) << c.index;
+        convertRgb(cs, c.model);
+        EXPECT_EQ(cs.modelName, c.name) << c.name;
+        EXPECT_EQ(cs.red, 0) << c.name;
     }
 }
 
 TEST(ColourHelpers, Hue709MapsTheModelHueOntoTheStripScale) {
     // Red in model 0: hue about 103 degrees.
-    EXPECT_NEAR(hueStripScale(0, 255, 0, 0), 182, 0.5);
+    EXPECT_NEAR(hueStripScale(ColourModel::Ych, 255, 0, 0), 182, 0.5);
     // Hue 90 gives three quarters of the scale, hue 270 a quarter (these colours lie within
     // a thousandth of a degree of those hues).
-    EXPECT_NEAR(hueStripScale(0, 214, 0, 49), 255.0 * 3 / 4, 1e-3);
-    EXPECT_NEAR(hueStripScale(0, 0, 214, 165), 255.0 / 4, 1e-3);
+    EXPECT_NEAR(hueStripScale(ColourModel::Ych, 214, 0, 49), 255.0 * 3 / 4, 1e-3);
+    EXPECT_NEAR(hueStripScale(ColourModel::Ych, 0, 214, 165), 255.0 / 4, 1e-3);
     // The undefined hue of black lies a little above the scale, in every model.
-    for (int model = 0; model <= 2; ++model) {
-        EXPECT_DOUBLE_EQ(hueStripScale(model, 0, 0, 0), 255.0 + 255.0 / 360.0) << model;
+    for (const ColourModel model : {ColourModel::Ych, ColourModel::Lch, ColourModel::Lsh}) {
+        EXPECT_DOUBLE_EQ(hueStripScale(model, 0, 0, 0), 255.0 + 255.0 / 360.0) << modelSlot(model);
     }
 }
 
 TEST(ColourHelpers, Hue709UsesTheHueOfTheRequestedModel) {
     const int colours[][3] = {{255, 0, 0}, {0, 0, 255}, {200, 150, 120}, {20, 240, 60}};
     for (const auto& c : colours) {
-        for (int model = 0; model <= 2; ++model) {
+        for (const ColourModel model : {ColourModel::Ych, ColourModel::Lch, ColourModel::Lsh}) {
             ColourReading cs;
             cs.red = c[0];
             cs.green = c[1];
             cs.blue = c[2];
             convertRgb(cs, model);
             EXPECT_DOUBLE_EQ(hueStripScale(model, c[0], c[1], c[2]), 255.0 - 255.0 * cs.hue / 360.0)
-                << model;
+                << modelSlot(model);
         }
     }
     // Red's hue differs between the two conventions: about 103 against 40 degrees.
-    EXPECT_NEAR(hueStripScale(1, 255, 0, 0), 255.0 - 255.0 * 40.0 / 360.0, 0.1);
+    EXPECT_NEAR(hueStripScale(ColourModel::Lch, 255, 0, 0), 255.0 - 255.0 * 40.0 / 360.0, 0.1);
 }
 
 TEST(ColourHelpers, ChromaRotationTurnsClockwise) {

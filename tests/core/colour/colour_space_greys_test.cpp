@@ -25,7 +25,7 @@ ColourReading converted(int r, int g, int b, int model) {
     cs.red = r;
     cs.green = g;
     cs.blue = b;
-    convertRgb(cs, model);
+    convertRgb(cs, static_cast<ColourModel>(model));
     return cs;
 }
 

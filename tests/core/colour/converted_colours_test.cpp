@@ -56,9 +56,9 @@ TEST(ConvertedColours, RepeatsGiveTheConversionsChannelsForEveryProfileAndModel)
             for (const std::uint32_t colour : colours) {
                 for (const DisplayProfile* profile : profiles) {
                     ColourReading cached = withComponents(colour);
-                    cache.convert(cached, colour, model, profile, 1);
+                    cache.convert(cached, colour, static_cast<ColourModel>(model), profile, 1);
                     ColourReading direct = withComponents(colour);
-                    convertPixel(direct, model, profile);
+                    convertPixel(direct, static_cast<ColourModel>(model), profile);
                     expectSameChannels(
                         cached, direct,
                         "model " + std::to_string(model) + " colour " + std::to_string(colour));
@@ -74,12 +74,15 @@ TEST(ConvertedColours, AnotherModelOrAnotherSetOfProfilesForgetsWhatWasConverted
     ConvertedColours cache(10);
     const std::uint32_t colour = 0xC86432;
     ColourReading cs = withComponents(colour);
-    EXPECT_TRUE(cache.convert(cs, colour, 1, adobe.get(), 1)) << "first time: converted whole";
-    EXPECT_FALSE(cache.convert(cs, colour, 1, adobe.get(), 1)) << "a repeat";
-    EXPECT_TRUE(cache.convert(cs, colour, 1, nullptr, 1)) << "the signal is another colour";
-    EXPECT_TRUE(cache.convert(cs, colour, 0, adobe.get(), 1)) << "another model";
-    EXPECT_FALSE(cache.convert(cs, colour, 0, adobe.get(), 1));
-    EXPECT_TRUE(cache.convert(cs, colour, 0, adobe.get(), 2)) << "the monitors' profiles changed";
+    EXPECT_TRUE(cache.convert(cs, colour, ColourModel::Lch, adobe.get(), 1))
+        << "first time: converted whole";
+    EXPECT_FALSE(cache.convert(cs, colour, ColourModel::Lch, adobe.get(), 1)) << "a repeat";
+    EXPECT_TRUE(cache.convert(cs, colour, ColourModel::Lch, nullptr, 1))
+        << "the signal is another colour";
+    EXPECT_TRUE(cache.convert(cs, colour, ColourModel::Ych, adobe.get(), 1)) << "another model";
+    EXPECT_FALSE(cache.convert(cs, colour, ColourModel::Ych, adobe.get(), 1));
+    EXPECT_TRUE(cache.convert(cs, colour, ColourModel::Ych, adobe.get(), 2))
+        << "the monitors' profiles changed";
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ struct Lab {
 Lab labOf(const Xyz& shown) {
     ColourReading cs;
     cs.reset();
-    cs.shownColourToModel(shown.x, shown.y, shown.z, 1);
+    cs.shownColourToModel(shown.x, shown.y, shown.z, ColourModel::Lch);
     return {cs.labL, cs.labA, cs.labB};
 }
 
@@ -307,7 +307,7 @@ TEST(DisplayProfile, ThroughTheSrgbProfileEveryModelReadsAsTheSignal) {
             } else {
                 signal.rgbToLsh();
             }
-            convertPixel(display, model, srgb.get());
+            convertPixel(display, static_cast<ColourModel>(model), srgb.get());
             SCOPED_TRACE(testing::Message() << "model " << model << " colour " << signal.red << ","
                                             << signal.green << "," << signal.blue);
             const double lightness = model == 0 ? 0.3 : 0.05;
@@ -390,7 +390,7 @@ TEST(DisplayProfile, ColoursOutsideSrgbReadBeyondTheRec709Ranges) {
     const Xyz green = wide->shown(0, 255, 0);
     ColourReading cs;
     cs.reset();
-    cs.shownColourToModel(green.x, green.y, green.z, 0);
+    cs.shownColourToModel(green.x, green.y, green.z, ColourModel::Ych);
     ColourReading signal;
     signal.reset();
     signal.green = 255;

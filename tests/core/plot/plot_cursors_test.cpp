@@ -154,14 +154,14 @@ TEST(PlotColumnCursors, CursorsStoreTheirSampleAndTheLastButtonChoosesTheReadout
         ColourReading red;
         red.reset();
         red.red = 200, red.green = 40, red.blue = 40;
-        convertRgb(red, 0);
+        convertRgb(red, ColourModel::Ych);
         EXPECT_DOUBLE_EQ(line.firstCursorCb, red.channelChromaX);
         EXPECT_DOUBLE_EQ(line.firstCursorCr, red.channelChromaY);
         EXPECT_DOUBLE_EQ(line.firstCursorSaturation, red.channelChroma) << "the absolute chroma";
         ColourReading blue;
         blue.reset();
         blue.red = 40, blue.green = 90, blue.blue = 200;
-        convertRgb(blue, 0);
+        convertRgb(blue, ColourModel::Ych);
         EXPECT_DOUBLE_EQ(line.secondCursorCb, blue.channelChromaX);
         EXPECT_DOUBLE_EQ(line.secondCursorSaturation, blue.channelChroma);
         // The readout of the cursor set by the last button: its colour is remembered and its
@@ -358,7 +358,7 @@ TEST(PlotPointerCursor, ReadoutDrawsTheCheckedChannelsAcrossThePlot) {
     ColourReading cs;
     cs.reset();
     cs.red = 220, cs.green = 60, cs.blue = 150;
-    convertRgb(cs, 0);
+    convertRgb(cs, ColourModel::Ych);
     EXPECT_EQ(P.pointerLuma, static_cast<int>(255 * cs.channelLightness / 100));
     EXPECT_EQ(P.pointerHue, cs.channelHue);
     EXPECT_EQ(P.pointerSaturation, std::trunc(cs.channelChromaRelative));

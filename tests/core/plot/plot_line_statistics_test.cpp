@@ -172,7 +172,7 @@ bool findSatLevel(int level, int g, int& r) {
         ColourReading cs;
         cs.reset();
         cs.red = rr, cs.green = g, cs.blue = g;
-        convertRgb(cs, 0);
+        convertRgb(cs, ColourModel::Ych);
         if (static_cast<int>(cs.channelChromaRelative * 255 / 100) == level) {
             r = rr;
             return true;

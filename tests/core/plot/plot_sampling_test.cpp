@@ -278,7 +278,7 @@ TEST(PlotSampling, RunsOfEqualPixelsGiveWhatConvertingEveryPixelGives) {
         auto fresh = makePlotLoupe(200);
         plot::ConversionMemo memo;
         for (Loupe* L : {memoised.get(), fresh.get()}) {
-            L->st.views.colourModel = model;
+            L->st.views.colourModel = static_cast<ColourModel>(model);
             attach(*L, screen);
             L->plot.frame.startX = 0;
             L->plot.frame.startY = 1;

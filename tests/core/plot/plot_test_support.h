@@ -78,7 +78,7 @@ inline int lumLevel(int r, int g, int b) {
     cs.red = r;
     cs.green = g;
     cs.blue = b;
-    convertRgb(cs, 0);
+    convertRgb(cs, ColourModel::Ych);
     return static_cast<int>(255.0 * cs.channelLightness / 100.0);
 }
 

@@ -150,7 +150,7 @@ bool findHue(double hue, int& r, int& g, int& b) {
                 cs.red = rr;
                 cs.green = gg;
                 cs.blue = bb;
-                convertRgb(cs, 0);
+                convertRgb(cs, ColourModel::Ych);
                 if (std::fabs(cs.channelHue - hue) < 0.5 && cs.channelChromaRelative > 30) {
                     r = rr, g = gg, b = bb;
                     return true;

@@ -35,7 +35,7 @@ std::unique_ptr<Session> multiPatchSession(int model = 0) {
 void press(Session& s) {
     onAverageAdd(s.set, s.lineMode);
     if (s.set.addPending) {
-        addToAveragingSet(s.set, s.stats, s.pointCount, s.model);
+        addToAveragingSet(s.set, s.stats, s.pointCount, static_cast<ColourModel>(s.model));
     }
     finishAverageAdd(s.set);
 }

@@ -110,7 +110,7 @@ TEST(ExtendedLog, FileHasAHeaderLinePerColumnChange) {
     addRow(*L);
     L->st.points.count = 2;  // a point more
     addRow(*L);
-    L->st.views.colourModel = 0;  // another model
+    L->st.views.colourModel = ColourModel::Ych;  // another model
     addRow(*L);
     EXPECT_EQ(L->log.filePath(), dir.file(kExtendedLogFileName));
     EXPECT_FALSE(fileExists(dir.file(kLogFileName)));

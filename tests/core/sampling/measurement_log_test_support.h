@@ -86,12 +86,12 @@ inline bool fileExists(const std::string& path) {
 inline std::unique_ptr<Loupe> makeLoupe(int model = 0) {
     auto L = std::make_unique<Loupe>();
     L->ui.mode = MeasuringMode::MultiPatch;
-    L->st.views.colourModel = model;
+    L->st.views.colourModel = static_cast<ColourModel>(model);
     L->st.colours.sampleRecord.reset();
     L->st.colours.sampleRecord.red = 120;
     L->st.colours.sampleRecord.green = 60;
     L->st.colours.sampleRecord.blue = 30;
-    convertRgb(L->st.colours.sampleRecord, model);
+    convertRgb(L->st.colours.sampleRecord, static_cast<ColourModel>(model));
     L->ui.luminanceBox.checked = false;
     L->ui.rgbBox.checked = false;
     L->ui.hueBox.checked = false;

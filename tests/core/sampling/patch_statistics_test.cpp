@@ -239,7 +239,7 @@ class UniformAreaTest : public ::testing::TestWithParam<int> {};
 TEST_P(UniformAreaTest, DeviationsVanishFromTheSecondPass) {
     Loupe L;
     setUpWindows(L);
-    L.st.views.colourModel = GetParam();
+    L.st.views.colourModel = static_cast<ColourModel>(GetParam());
     L.magnifier.zoom = 4;
     SyntheticScreen screen(32, 32, 200, 150, 120);
     placePoint(L, 1, 10, 10);
@@ -267,7 +267,7 @@ TEST(PatchStatistics, MeansOfAUniformPatchInEachModel) {
     for (const int model : {0, 1, 2}) {
         Loupe L;
         setUpWindows(L);
-        L.st.views.colourModel = model;
+        L.st.views.colourModel = static_cast<ColourModel>(model);
         SyntheticScreen screen(16, 16, 255, 0, 0);
         pass(L, screen, 8, 8);
         const ColourReading cs = converted(255, 0, 0, model);
@@ -284,7 +284,7 @@ TEST(PatchStatistics, MeansOfAUniformPatchInEachModel) {
     // In the L*S*h model the chroma pair is the saturation vector, not a*, b*.
     Loupe L;
     setUpWindows(L);
-    L.st.views.colourModel = 2;
+    L.st.views.colourModel = ColourModel::Lsh;
     pass(L, SyntheticScreen(16, 16, 255, 0, 0), 8, 8);
     EXPECT_NEAR(L.st.stats.meanCb[0], 68.3, 0.1);
     EXPECT_NEAR(L.st.stats.meanCr[0], 57.3, 0.1);
@@ -295,7 +295,7 @@ TEST(PatchStatistics, MeansOfAUniformPatchInEachModel) {
 TEST(PatchStatistics, NeighbourDistanceUsesUntruncatedFirstChannel) {
     Loupe L;
     setUpWindows(L);
-    L.st.views.colourModel = 1;
+    L.st.views.colourModel = ColourModel::Lch;
     SyntheticScreen screen(16, 16);
     screen.set(6, 6, 128, 128, 128);
     pass(L, screen, 5, 5);

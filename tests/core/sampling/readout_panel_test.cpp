@@ -46,7 +46,7 @@ class ReadoutTextTest : public ::testing::TestWithParam<ReadoutCase> {};
 TEST_P(ReadoutTextTest, ColourReadoutShowsTheModelValues) {
     const ReadoutCase c = GetParam();
     Loupe L;
-    L.st.views.colourModel = c.model;
+    L.st.views.colourModel = static_cast<ColourModel>(c.model);
     convertShared(L, c.model);
     showReadouts(readoutsOf(L), L.st.views.colourModel, nullptr, c.r, c.g, c.b);
     EXPECT_EQ(L.ui.colourReadoutLabel.caption, c.colourReadoutCaption);
@@ -70,9 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Blue: L* 32.3, C* 133.8, h 306.3, a* 79.2, b* -107.9
         ReadoutCase{1, 0, 0, 255, "L: 32%\nC: 134%\nH: 306deg\na: 79\nb:-108"},
         // L* 53.63, S 73.49, h 51.34, S cos h 45.91, S sin h 57.38
-        ReadoutCase{2, 200, 100, 50, "L: 54%\nS: 73%\nH: 51deg\nas 46\nbs 57"},
-        // Any index past 2 is the L*S*h model.
-        ReadoutCase{7, 200, 100, 50, "L: 54%\nS: 73%\nH: 51deg\nas 46\nbs 57"}));
+        ReadoutCase{2, 200, 100, 50, "L: 54%\nS: 73%\nH: 51deg\nas 46\nbs 57"}));
 
 TEST(ReadoutText, FiguresRoundHalvesToEven) {
     struct Row {
@@ -108,12 +106,12 @@ TEST(ReadoutText, SharedNameGetsOneBlankPerConversion) {
 TEST(ReadoutText, ChromaNamesFollowTheSharedRecord) {
     Loupe L;
     convertShared(L, 0);
-    L.st.views.colourModel = 1;
+    L.st.views.colourModel = ColourModel::Lch;
     showReadouts(readoutsOf(L), L.st.views.colourModel, nullptr, 200, 100, 50);
     EXPECT_EQ(L.ui.colourReadoutLabel.caption, "L: 54%\nC: 58%\nH: 51deg\nCb: 36\nCr: 45");
 
     setUpWindows(L);
-    L.st.views.colourModel = 1;
+    L.st.views.colourModel = ColourModel::Lch;
     ASSERT_TRUE(runSamplingPass(L, SyntheticScreen(16, 16, 200, 100, 50).image(), 8, 8));
     EXPECT_EQ(L.ui.colourReadoutLabel.caption, "L: 54%\nC: 58%\nH: 51deg\na: 36\nb: 45");
 }

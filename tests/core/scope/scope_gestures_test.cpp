@@ -106,7 +106,7 @@ class ScopeRightClick : public ::testing::TestWithParam<RightClickCase> {};
 TEST_P(ScopeRightClick, ResetsOrTogglesTheRotationAndRedraws) {
     const RightClickCase c = GetParam();
     auto L = restingScope();
-    L->st.views.colourModel = c.model;
+    L->st.views.colourModel = static_cast<ColourModel>(c.model);
     L->ui.scopeRotationControl.position = c.before;
     onScopePress(L->scope, L->ui, L->st.views.colourModel, rightAt(10, 10));
     EXPECT_EQ(L->ui.scopeRotationControl.position, c.after);
@@ -135,7 +135,7 @@ TEST(ScopeRightClick, ResetsAShiftDragRotationInRec709) {
 
 TEST(ScopeLeftClick, LeftAndRightTogetherDoBoth) {
     auto L = restingScope();
-    L->st.views.colourModel = 1;
+    L->st.views.colourModel = ColourModel::Lch;
     MouseInput m = leftAt(176, 150);
     m.right = true;
     onScopePress(L->scope, L->ui, L->st.views.colourModel, m);

@@ -65,7 +65,7 @@ class GraticuleOutline : public ::testing::TestWithParam<OutlineCase> {};
 TEST_P(GraticuleOutline, EveryOutlinePixelLiesInTheDotOfItsOwnColour) {
     const OutlineCase c = GetParam();
     auto L = makeScope300();
-    L->st.views.colourModel = c.model;
+    L->st.views.colourModel = static_cast<ColourModel>(c.model);
     L->ui.scopeRotationControl.position = c.rotation;
     L->scope.height = c.height;
     L->scope.width = c.height + 26;
@@ -176,7 +176,7 @@ TEST(Graticule, TargetLinesRunFromEachTargetToTheCentre) {
     for (const LinePixel c : {LinePixel{0, 0, 161, 84}, LinePixel{0, 0, 227, 90},
                               LinePixel{1, 0, 128, 104}, LinePixel{0, 90, 242, 135}}) {
         auto L = makeScope300();
-        L->st.views.colourModel = c.model;
+        L->st.views.colourModel = static_cast<ColourModel>(c.model);
         L->ui.scopeRotationControl.position = c.rotation;
         drawGraticule(L->scope, scopeAxes(*L));
         EXPECT_EQ(L->scope.graticulePicture.getPixel(c.x, c.y), lineOverBlack)

@@ -106,7 +106,7 @@ TEST(ZoneStrip, IsShownOnTheZoneStripViewAtTheTopLeft) {
 
 std::unique_ptr<Loupe> hueLoupe(int model, int scaledHueStripHeight) {
     auto L = std::make_unique<Loupe>();
-    L->st.views.colourModel = model;
+    L->st.views.colourModel = static_cast<ColourModel>(model);
     L->ui.hueStripView.width = 8;
     L->ui.hueStripView.height = 280;
     L->ui.scaledHueStripView.width = 8;
@@ -155,7 +155,8 @@ TEST_P(HueStripRows, EveryPaintedRowShowsAColourWhoseHueMapsThere) {
             EXPECT_EQ(s.bmp->getPixel(7, y), p) << "row " << y;
             // Hue level 255 - 255 h / 360 on the first strip, stretched to tallStripHeight on the
             // second.
-            const double level = hueStripScale(c.model, p.red, p.green, p.blue);
+            const double level =
+                hueStripScale(static_cast<ColourModel>(c.model), p.red, p.green, p.blue);
             const int row = s.bmp == &L->strips.hueStripPicture
                                 ? static_cast<int>(level)
                                 : static_cast<int>(level * c.hgt / 255.0);
@@ -228,7 +229,7 @@ TEST(HueStrip, ModelSwitchRedrawsWithNewPositions) {
     auto L = hueLoupe(0, 255);
     drawHueStrips(L->strips, L->ui, L->st.views.colourModel, 255);
     const BgraBitmap rec709 = L->strips.hueStripPicture;
-    L->st.views.colourModel = 1;
+    L->st.views.colourModel = ColourModel::Lch;
     drawHueStrips(L->strips, L->ui, L->st.views.colourModel, 255);
     EXPECT_FALSE(test::sameBitmap(rec709, L->strips.hueStripPicture));
     EXPECT_TRUE(test::sameBitmap(L->ui.hueStripView.canvas, L->strips.hueStripPicture));

@@ -104,7 +104,7 @@ TEST(ScopeTargets, IAndQAxesInRec709Only) {
     }
     EXPECT_EQ(L->scope.graticulePicture.getPixel(89, 17), kBlack);
 
-    L->st.views.colourModel = 1;
+    L->st.views.colourModel = ColourModel::Lch;
     drawGraticule(L->scope, scopeAxes(*L));
     for (const auto& [x, y] : {std::pair{90, 18}, std::pair{262, 282}, std::pair{308, 64}}) {
         EXPECT_EQ(L->scope.graticulePicture.getPixel(x, y), kBlack) << x << "," << y;
@@ -117,7 +117,7 @@ TEST(ScopeTargets, IAndQAxesInRec709Only) {
 TEST(ScopeTargets, BoxesFollowTheModelsConversion) {
     auto L = makeScope300();
     L->scope.targetsShown = true;
-    L->st.views.colourModel = 1;
+    L->st.views.colourModel = ColourModel::Lch;
     drawGraticule(L->scope, scopeAxes(*L));
     const BgraBitmap plain = plainGraticule(*L);
     expectBox(L->scope.graticulePicture, plain, {248, 90, 6}, "75 % red in L*a*b*");
@@ -140,13 +140,13 @@ TEST(ScopeTargets, TurnWithTheScope) {
 TEST(ScopeTargets, MiddleClickSwitchesThem) {
     auto L = makeScope300();
     drawGraticule(L->scope, scopeAxes(*L));
-    onScopePress(L->scope, L->ui, 0, MouseInput{.middle = true, .x = 300, .y = 280});
+    onScopePress(L->scope, L->ui, ColourModel::Ych, MouseInput{.middle = true, .x = 300, .y = 280});
     EXPECT_TRUE(L->scope.targetsShown);
     EXPECT_EQ(L->scope.graticulePicture.getPixel(148, 51), kGrey);
-    onScopePress(L->scope, L->ui, 0, MouseInput{.right = true, .x = 300, .y = 280});
-    onScopePress(L->scope, L->ui, 0, MouseInput{.left = true, .x = 300, .y = 280});
+    onScopePress(L->scope, L->ui, ColourModel::Ych, MouseInput{.right = true, .x = 300, .y = 280});
+    onScopePress(L->scope, L->ui, ColourModel::Ych, MouseInput{.left = true, .x = 300, .y = 280});
     EXPECT_TRUE(L->scope.targetsShown);
-    onScopePress(L->scope, L->ui, 0, MouseInput{.middle = true, .x = 300, .y = 280});
+    onScopePress(L->scope, L->ui, ColourModel::Ych, MouseInput{.middle = true, .x = 300, .y = 280});
     EXPECT_FALSE(L->scope.targetsShown);
     EXPECT_EQ(L->scope.graticulePicture.getPixel(148, 51), kBlack);
 }

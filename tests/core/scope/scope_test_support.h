@@ -22,7 +22,7 @@ inline std::unique_ptr<Loupe> makeScope300() {
     L->ui.overlayWindow.visible = true;  // the scope window open, so passes draw the scope
     L->ui.scopeView.visible = true;
     L->ui.scopeRotationControl.position = 0;
-    L->st.views.colourModel = 0;
+    L->st.views.colourModel = ColourModel::Ych;
     L->scope.zoom = 1;
     L->scope.backgroundGrey = 0;
     return L;

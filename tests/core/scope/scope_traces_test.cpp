@@ -80,7 +80,7 @@ TEST(TraceSquare, GreySampleSitsOnTheCentreForAnyModelRotationAndZoom) {
         for (const int rotation : {0, 15, 90, 281, 360}) {
             for (const int zoom : {1, 2, 3, 4}) {
                 auto L = traceScope();
-                L->st.views.colourModel = model;
+                L->st.views.colourModel = static_cast<ColourModel>(model);
                 L->ui.scopeRotationControl.position = rotation;
                 L->scope.zoom = zoom;
                 drawTracePoint(L->scope, scopeAxes(*L), 0.0, 0.0, 0,
@@ -145,7 +145,7 @@ class TracePointScale : public ::testing::TestWithParam<PointCase> {};
 TEST_P(TracePointScale, UsesTraceFactorZoomAndTruncation) {
     const PointCase c = GetParam();
     auto L = traceScope();
-    L->st.views.colourModel = c.model;
+    L->st.views.colourModel = static_cast<ColourModel>(c.model);
     L->ui.scopeRotationControl.position = c.rotation;
     L->scope.zoom = c.zoom;
     L->scope.scale = c.scale;
@@ -213,7 +213,7 @@ TEST_P(SaturationCircle, RadiusIsTruncatedTraceDistance) {
     const CircleCase c = GetParam();
     for (const bool second : {false, true}) {
         auto L = traceScope();
-        L->st.views.colourModel = c.model;
+        L->st.views.colourModel = static_cast<ColourModel>(c.model);
         L->scope.zoom = c.zoom;
         L->scope.scale = c.scale;
         // Both points at the centre; one circle of the case's saturation, the other radius 0.
@@ -307,7 +307,7 @@ class SkinToneLines : public ::testing::TestWithParam<SkinCase> {};
 TEST_P(SkinToneLines, EndOnePixelPastTheTruncatedEndPoint) {
     const SkinCase c = GetParam();
     auto L = traceScope();
-    L->st.views.colourModel = c.model;
+    L->st.views.colourModel = static_cast<ColourModel>(c.model);
     L->ui.scopeRotationControl.position = c.rotation;
     drawTraceSkinLines(L->scope, scopeAxes(*L), ColourReading{});
     const BgraBitmap& bmp = L->scope.picture;

@@ -45,12 +45,11 @@ TEST_F(Mouse, RightClickOnTheReadoutsCyclesTheColourModel) {
         {0, 1, "CIE-L*a*b* / CIE-L*C*H*, D65, 2deg"},
         {1, 2, "CIE-L*a*b* / L*S*H*, D65, 2deg"},
         {2, 0, "YCbCr / YCH, REC709"},
-        {7, 0, "YCbCr / YCH, REC709"},
     };
     for (const auto& c : cases) {
-        L.st.views.colourModel = c.from;
+        L.st.views.colourModel = static_cast<ColourModel>(c.from);
         onReadoutPress(L, right());
-        EXPECT_EQ(L.st.views.colourModel, c.to);
+        EXPECT_EQ(L.st.views.colourModel, static_cast<ColourModel>(c.to));
         EXPECT_EQ(L.ui.mainWindow.caption, std::string("hueLOUPE: line mode / ") + c.name);
         EXPECT_EQ(L.ui.overlayWindow.caption, L.ui.mainWindow.caption);
     }
@@ -70,12 +69,12 @@ TEST_F(Mouse, MiddleClickOnTheReadoutsOpensTheOverlay) {
     onReadoutPress(L, middle());
     EXPECT_TRUE(L.ui.overlayOpen);
     EXPECT_TRUE(L.ui.overlayWindow.visible);
-    EXPECT_EQ(L.st.views.colourModel, 0);
+    EXPECT_EQ(L.st.views.colourModel, ColourModel::Ych);
 }
 
 TEST_F(Mouse, RightAndMiddleTogetherDoBoth) {
     onReadoutPress(L, {.right = true, .middle = true});
-    EXPECT_EQ(L.st.views.colourModel, 1);
+    EXPECT_EQ(L.st.views.colourModel, ColourModel::Lch);
     EXPECT_TRUE(L.ui.overlayOpen);
 }
 

@@ -50,7 +50,7 @@ TEST(StartOptions, ColourModelIsTheRightClicksState) {
         for (int i = 0; i < clicks; ++i) {
             onReadoutPress(clicked, MouseInput{.right = true});
         }
-        EXPECT_EQ(started.st.views.colourModel, static_cast<int>(model));
+        EXPECT_EQ(started.st.views.colourModel, model);
         EXPECT_EQ(started.st.views.colourModel, clicked.st.views.colourModel);
         EXPECT_EQ(started.ui.mainWindow.caption, clicked.ui.mainWindow.caption);
         EXPECT_EQ(started.ui.overlayWindow.caption, clicked.ui.overlayWindow.caption);

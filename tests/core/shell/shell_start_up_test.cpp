@@ -142,7 +142,7 @@ TEST_F(Started, ControlsStartWithTheirCaptionsStatesAndRanges) {
 // follows the pointer, and no points, cursors or frozen fit yet.
 TEST_F(Started, ViewsStartAsTheUserFirstSeesThem) {
     const auto& s = L.st;
-    EXPECT_EQ(s.views.colourModel, 0);
+    EXPECT_EQ(s.views.colourModel, ColourModel::Ych);
     EXPECT_EQ(s.views.lowerPanel, LowerPanel::Magnifier);
     EXPECT_EQ(L.sampleBars.style, SampleBarStyle::Samples);
     EXPECT_EQ(L.magnifier.shows, MagnifierShows::Pixels);

@@ -516,7 +516,7 @@ inline void SoakRun::logAdd() {
         logStarted_ = true;
         logRows_ = 0;
         logHeaderBlocks_ = 0;
-        logHeaderModel_ = -1;
+        logHeaderModel_.reset();
     }
     if (L.log.writeHeader) {
         noteLogHeaderBlock();

@@ -63,7 +63,6 @@ inline std::string brokenViewModes(const Loupe& L) {
     SOAK_REQUIRE(m.zoom == 1 || m.zoom == 2 || m.zoom == 4 || m.zoom == 10 ||
                  m.zoom == kOnePixelZoom);
     SOAK_REQUIRE(!lineMode(ui) || m.zoom == 10);
-    SOAK_REQUIRE(v.colourModel >= 0 && v.colourModel <= 2);
     SOAK_REQUIRE(v.lowerPanel == LowerPanel::Magnifier || lineMode(ui));
     SOAK_REQUIRE(ui.plotView.visible == lineMode(ui));
     SOAK_REQUIRE(ui.magnifierPanel.visible == (v.lowerPanel == LowerPanel::Magnifier) &&

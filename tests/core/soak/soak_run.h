@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -336,8 +337,8 @@ private:
             logRowRequested_ = false;
             // Points placed or cleared, or another model, since the last header: the row
             // came under a header block of its own.
-            if (logHeaderModel_ < 0 || logHeaderLine(logInputs(L)) != logHeaderLine_ ||
-                currentLogModel() != logHeaderModel_) {
+            if (!logHeaderModel_ || logHeaderLine(logInputs(L)) != logHeaderLine_ ||
+                L.st.views.colourModel != *logHeaderModel_) {
                 noteLogHeaderBlock();
             }
             ++logRows_;
@@ -661,17 +662,13 @@ private:
     bool logRowRequested_ = false;
     int logRows_ = 0;
     int logHeaderBlocks_ = 0;
-    std::string logHeaderLine_;  // the columns of the last header block
-    int logHeaderModel_ = -1;    // and its colour model (0, 1 or 2); -1 before the first
+    std::string logHeaderLine_;                  // the columns of the last header block
+    std::optional<ColourModel> logHeaderModel_;  // and its colour model; none before the first
 
-    int currentLogModel() const {
-        const int model = L.st.views.colourModel;
-        return model == 0 || model == 1 ? model : 2;
-    }
     void noteLogHeaderBlock() {
         ++logHeaderBlocks_;
         logHeaderLine_ = logHeaderLine(logInputs(L));
-        logHeaderModel_ = currentLogModel();
+        logHeaderModel_ = L.st.views.colourModel;
     }
 
     ScreenRegion damaged_;
