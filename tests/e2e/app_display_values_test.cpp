@@ -120,24 +120,10 @@ protected:
     // A bus of the test's own that stands for the system bus (it can activate nothing), and,
     // given devices ("id:output:file"), colord's stand-in on it.
     testing::AssertionResult startSystemBus(const std::vector<std::string>& colordDevices) {
-        const std::string services = tempPath("no-services");
-        std::filesystem::create_directories(services);
-        const std::string socket = tempPath("system-bus");
-        const std::string config = tempPath("system-bus.conf");
-        std::ofstream(config)
-            << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
-               "1.0//EN\"\n"
-               " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-               "<busconfig><type>system</type><listen>unix:path="
-            << socket << "</listen><servicedir>" << services
-            << "</servicedir><auth>EXTERNAL</auth><policy context=\"default\">"
-               "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-               "<allow own=\"*\"/></policy></busconfig>\n";
-        bus_ = launch({"dbus-daemon", "--nofork", "--config-file=" + config});
-        if (!waitUntil([&] { return std::filesystem::exists(socket); }, 10s)) {
-            return testing::AssertionFailure() << "dbus-daemon did not start: " << bus_.output();
+        const testing::AssertionResult bus = startPrivateBus("system", bus_, busAddress_);
+        if (!bus) {
+            return bus;
         }
-        busAddress_ = "unix:path=" + socket;
         if (colordDevices.empty()) {
             return testing::AssertionSuccess();
         }

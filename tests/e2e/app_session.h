@@ -26,6 +26,8 @@
 #include <QString>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -49,6 +51,32 @@ protected:
     static constexpr int kPanelHeight = 84;
 
     std::string statePath() const { return tempPath("state.json"); }
+
+    // A D-Bus daemon of the test's own, of the given type ("session" or "system"), that can
+    // activate nothing (no service folder holds any service). Its address goes into `address`;
+    // it runs as long as `bus` lives.
+    testing::AssertionResult startPrivateBus(const std::string& type, ChildProcess& bus,
+                                             std::string& address) {
+        const std::string services = tempPath("no-services");
+        std::filesystem::create_directories(services);
+        const std::string socket = tempPath(type + "-bus");
+        const std::string config = tempPath(type + "-bus.conf");
+        std::ofstream(config)
+            << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
+               "1.0//EN\"\n"
+               " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+               "<busconfig><type>"
+            << type << "</type><listen>unix:path=" << socket << "</listen><servicedir>" << services
+            << "</servicedir><auth>EXTERNAL</auth><policy context=\"default\">"
+               "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+               "<allow own=\"*\"/></policy></busconfig>\n";
+        bus = launch({"dbus-daemon", "--nofork", "--config-file=" + config});
+        if (!waitUntil([&] { return std::filesystem::exists(socket); }, std::chrono::seconds(10))) {
+            return testing::AssertionFailure() << "dbus-daemon did not start: " << bus.output();
+        }
+        address = "unix:path=" + socket;
+        return testing::AssertionSuccess();
+    }
 
     // Writes the chart into the test directory and shows it on the root window.
     testing::AssertionResult showChart(const QImage& chart) {

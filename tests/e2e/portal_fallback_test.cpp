@@ -22,27 +22,9 @@ using namespace std::chrono_literals;
 
 class PortalFallbackE2E : public e2e::AppSession {
 protected:
-    // A session bus that can activate nothing: no service folder holds any service.
+    // A session bus that can activate nothing: no portal answers.
     testing::AssertionResult startEmptyBus() {
-        const std::string services = tempPath("no-services");
-        std::filesystem::create_directories(services);
-        const std::string socket = tempPath("bus");
-        const std::string config = tempPath("bus.conf");
-        std::ofstream(config)
-            << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
-               "1.0//EN\"\n"
-               " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-               "<busconfig><type>session</type><listen>unix:path="
-            << socket << "</listen><servicedir>" << services
-            << "</servicedir><auth>EXTERNAL</auth><policy context=\"default\">"
-               "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-               "<allow own=\"*\"/></policy></busconfig>\n";
-        bus_ = launch({"dbus-daemon", "--nofork", "--config-file=" + config});
-        if (!waitUntil([&] { return std::filesystem::exists(socket); }, 10s)) {
-            return testing::AssertionFailure() << "dbus-daemon did not start: " << bus_.output();
-        }
-        busAddress_ = "unix:path=" + socket;
-        return testing::AssertionSuccess();
+        return startPrivateBus("session", bus_, busAddress_);
     }
 
     ChildProcess startPortalApp(const std::vector<std::string>& extraEnvironment) {
