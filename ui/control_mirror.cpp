@@ -14,9 +14,9 @@ namespace hueloupe {
 
 namespace {
 
-void applyGeometry(ControlMirror& m) {
-    const Control& c = *m.model;
-    QRect wanted(c.left, c.top, c.width, c.height);
+void applyGeometry(ControlMirror& m, const MainWindowLayout& layout) {
+    const ControlRect& r = layout.*m.rect;
+    QRect wanted(r.left, r.top, r.width, r.height);
     if (m.autoSize) {
         wanted.setSize(m.widget->sizeHint());
     }
@@ -83,7 +83,7 @@ void applyUpDown(ControlMirror& m) {
 
 }  // namespace
 
-void applyControl(ControlMirror& m) {
+void applyControl(ControlMirror& m, const MainWindowLayout& layout) {
     const Control& c = *m.model;
     switch (m.kind) {
         case ControlKind::Label:
@@ -109,7 +109,7 @@ void applyControl(ControlMirror& m) {
         case ControlKind::Plain:
             break;
     }
-    applyGeometry(m);
+    applyGeometry(m, layout);
     if (m.widget->isEnabled() != c.enabled) {
         m.widget->setEnabled(c.enabled);
     }

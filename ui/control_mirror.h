@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/layout/main_window_layout.h"
 #include "core/model/window_model.h"
 
 class QWidget;
@@ -19,6 +20,8 @@ enum class ControlKind { Plain, Label, Button, CheckBox, TrackBar, UpDown, Image
 struct ControlMirror {
     QWidget* widget = nullptr;
     const Control* model = nullptr;
+    // Where the layout puts it.
+    ControlRect MainWindowLayout::*rect = nullptr;
     ControlKind kind = ControlKind::Plain;
     // Labels size themselves to their text (width and height follow the caption).
     bool autoSize = false;
@@ -29,8 +32,9 @@ struct ControlMirror {
     std::uint32_t shownFontColor = 0xFFFFFFFFu;
 };
 
-// Applies geometry, visibility, enabled state and the kind's own properties.
-void applyControl(ControlMirror& mirror);
+// Applies the control's rectangle in the layout, its visibility, enabled state and the kind's
+// own properties.
+void applyControl(ControlMirror& mirror, const MainWindowLayout& layout);
 
 // A toolkit colour 0x00BBGGRR as a QColor.
 QColor toQColor(std::uint32_t bgr);

@@ -266,8 +266,9 @@ void MainWindow::syncOnce() {
     adoptScopeControls();
     syncForm();
     scope_->syncForm();
+    const MainWindowLayout layout = layoutMainWindow(L_.ui);
     for (ControlMirror& m : mirrors_) {
-        applyControl(m);
+        applyControl(m, layout);
     }
     syncSnapshotCovers();
     syncTimers();

@@ -121,14 +121,18 @@ private:
     void buildNoisePanel();
     void wireHandlers();
     void wireCheckBoxes();
-    QWidget* makePanel(const char* name, const Control& model);
-    ImageView* makeImage(const char* name, ImageControl& model, ImageView::Fit fit,
+    // Each control is made with its model and its rectangle in the layout.
+    using LayoutRect = ControlRect MainWindowLayout::*;
+    QWidget* makePanel(const char* name, const Control& model, LayoutRect rect);
+    ImageView* makeImage(const char* name, ImageControl& model, LayoutRect rect, ImageView::Fit fit,
                          QWidget* parent);
-    CaptionLabel* makeLabel(const char* name, const Control& model, const QFont& font,
+    CaptionLabel* makeLabel(const char* name, const Control& model, LayoutRect rect,
+                            const QFont& font, QWidget* parent);
+    QCheckBox* makeCheckBox(const char* name, Control& model, LayoutRect rect, QWidget* parent);
+    QPushButton* makeButton(const char* name, const Control& model, LayoutRect rect,
                             QWidget* parent);
-    QCheckBox* makeCheckBox(const char* name, Control& model, QWidget* parent);
-    QPushButton* makeButton(const char* name, const Control& model, QWidget* parent);
-    void mirror(QWidget* widget, const Control& model, ControlKind kind, bool autoSize = false);
+    void mirror(QWidget* widget, const Control& model, LayoutRect rect, ControlKind kind,
+                bool autoSize = false);
     // The widget made for this control of the model (null for a control without one).
     QWidget* widgetOf(const Control& model) const;
 

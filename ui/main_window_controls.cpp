@@ -49,54 +49,58 @@ QWidget* MainWindow::widgetOf(const Control& model) const {
     return nullptr;
 }
 
-void MainWindow::mirror(QWidget* widget, const Control& model, ControlKind kind, bool autoSize) {
+void MainWindow::mirror(QWidget* widget, const Control& model, LayoutRect rect, ControlKind kind,
+                        bool autoSize) {
     ControlMirror m;
     m.widget = widget;
     m.model = &model;
+    m.rect = rect;
     m.kind = kind;
     m.autoSize = autoSize;
     mirrors_.push_back(std::move(m));
 }
 
-QWidget* MainWindow::makePanel(const char* name, const Control& model) {
+QWidget* MainWindow::makePanel(const char* name, const Control& model, LayoutRect rect) {
     auto* panel = new QWidget(this);
     panel->setObjectName(QLatin1String(name));
-    mirror(panel, model, ControlKind::Plain);
+    mirror(panel, model, rect, ControlKind::Plain);
     return panel;
 }
 
-ImageView* MainWindow::makeImage(const char* name, ImageControl& model, ImageView::Fit fit,
-                                 QWidget* parent) {
+ImageView* MainWindow::makeImage(const char* name, ImageControl& model, LayoutRect rect,
+                                 ImageView::Fit fit, QWidget* parent) {
     auto* view = new ImageView(model.canvas, fit, parent);
     view->setObjectName(QLatin1String(name));
-    mirror(view, model, ControlKind::Image);
+    mirror(view, model, rect, ControlKind::Image);
     return view;
 }
 
-CaptionLabel* MainWindow::makeLabel(const char* name, const Control& model, const QFont& font,
-                                    QWidget* parent) {
+CaptionLabel* MainWindow::makeLabel(const char* name, const Control& model, LayoutRect rect,
+                                    const QFont& font, QWidget* parent) {
     auto* label = new CaptionLabel(parent);
     label->setObjectName(QLatin1String(name));
     label->setFont(font);
-    mirror(label, model, ControlKind::Label, /*autoSize=*/true);
+    mirror(label, model, rect, ControlKind::Label, /*autoSize=*/true);
     return label;
 }
 
-QCheckBox* MainWindow::makeCheckBox(const char* name, Control& model, QWidget* parent) {
+QCheckBox* MainWindow::makeCheckBox(const char* name, Control& model, LayoutRect rect,
+                                    QWidget* parent) {
     auto* box = new QCheckBox(parent);
     box->setObjectName(QLatin1String(name));
     box->setStyleSheet(checkBoxStyle());
     box->setFocusPolicy(Qt::NoFocus);
-    mirror(box, model, ControlKind::CheckBox);
+    mirror(box, model, rect, ControlKind::CheckBox);
     return box;
 }
 
-QPushButton* MainWindow::makeButton(const char* name, const Control& model, QWidget* parent) {
+QPushButton* MainWindow::makeButton(const char* name, const Control& model, LayoutRect rect,
+                                    QWidget* parent) {
     auto* button = new QPushButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setFont(arialFont(12));
     button->setFocusPolicy(Qt::NoFocus);
-    mirror(button, model, ControlKind::Button);
+    mirror(button, model, rect, ControlKind::Button);
     return button;
 }
 
@@ -104,18 +108,22 @@ void MainWindow::buildControls() {
     auto& ui = L_.ui;
     using Fit = ImageView::Fit;
     // Pictures first: every other control stands above them, as windowed controls do.
-    makeImage("sampleView", ui.sampleView, Fit::Actual, this);
-    makeImage("plotView", ui.plotView, Fit::Actual, this);
-    makeImage("splashView", ui.splashView, Fit::Stretch, this);
-    makeImage("hueStripView", ui.hueStripView, Fit::Actual, this);
-    makeImage("scaledHueStripView", ui.scaledHueStripView, Fit::Actual, this);
-    makeImage("saturationStripView", ui.saturationStripView, Fit::Actual, this);
-    makeImage("zoneStripView", ui.zoneStripView, Fit::Proportional, this);
-    scopeView_ = makeImage("scopeView", ui.scopeView, Fit::Actual, this);
+    makeImage("sampleView", ui.sampleView, &MainWindowLayout::sampleView, Fit::Actual, this);
+    makeImage("plotView", ui.plotView, &MainWindowLayout::plotView, Fit::Actual, this);
+    makeImage("splashView", ui.splashView, &MainWindowLayout::splashView, Fit::Stretch, this);
+    makeImage("hueStripView", ui.hueStripView, &MainWindowLayout::hueStripView, Fit::Actual, this);
+    makeImage("scaledHueStripView", ui.scaledHueStripView, &MainWindowLayout::scaledHueStripView,
+              Fit::Actual, this);
+    makeImage("saturationStripView", ui.saturationStripView, &MainWindowLayout::saturationStripView,
+              Fit::Actual, this);
+    makeImage("zoneStripView", ui.zoneStripView, &MainWindowLayout::zoneStripView,
+              Fit::Proportional, this);
+    scopeView_ =
+        makeImage("scopeView", ui.scopeView, &MainWindowLayout::scopeView, Fit::Actual, this);
 
     auto* chart = new QWidget(this);
     chart->setObjectName(QStringLiteral("fitChart"));
-    mirror(chart, ui.fitChart, ControlKind::Plain);
+    mirror(chart, ui.fitChart, &MainWindowLayout::fitChart, ControlKind::Plain);
 
     buildMagnifierPanel();
     buildReadoutPanel();
@@ -124,9 +132,10 @@ void MainWindow::buildControls() {
     scopeRotationControl_ = new UpDown(this);
     scopeRotationControl_->setObjectName(QStringLiteral("scopeRotationControl"));
     scopeRotationControl_->setStep(15);
-    mirror(scopeRotationControl_, ui.scopeRotationControl, ControlKind::UpDown);
+    mirror(scopeRotationControl_, ui.scopeRotationControl, &MainWindowLayout::scopeRotationControl,
+           ControlKind::UpDown);
 
-    auto* minimize = makePanel("foldedBar", ui.foldedBar);
+    auto* minimize = makePanel("foldedBar", ui.foldedBar, &MainWindowLayout::foldedBar);
     minimize->setAutoFillBackground(true);
     QPalette green = minimize->palette();
     green.setColor(QPalette::Window, QColor(0, 128, 0));
@@ -151,59 +160,77 @@ void MainWindow::buildControls() {
 
 void MainWindow::buildMagnifierPanel() {
     auto& ui = L_.ui;
-    QWidget* panel = makePanel("magnifierPanel", ui.magnifierPanel);
-    makeLabel("xCoordinatesLabel", ui.xCoordinatesLabel, courierFont(14), panel);
-    makeLabel("yCoordinatesLabel", ui.yCoordinatesLabel, courierFont(14), panel);
-    makeLabel("segmentLabel", ui.segmentLabel, courierFont(14), panel);
-    makeLabel("selectionLabel", ui.selectionLabel, courierFont(15), panel);
-    makeImage("magnifierView", ui.magnifierView, ImageView::Fit::Actual, panel);
+    QWidget* panel =
+        makePanel("magnifierPanel", ui.magnifierPanel, &MainWindowLayout::magnifierPanel);
+    makeLabel("xCoordinatesLabel", ui.xCoordinatesLabel, &MainWindowLayout::xCoordinatesLabel,
+              courierFont(14), panel);
+    makeLabel("yCoordinatesLabel", ui.yCoordinatesLabel, &MainWindowLayout::yCoordinatesLabel,
+              courierFont(14), panel);
+    makeLabel("segmentLabel", ui.segmentLabel, &MainWindowLayout::segmentLabel, courierFont(14),
+              panel);
+    makeLabel("selectionLabel", ui.selectionLabel, &MainWindowLayout::selectionLabel,
+              courierFont(15), panel);
+    makeImage("magnifierView", ui.magnifierView, &MainWindowLayout::magnifierView,
+              ImageView::Fit::Actual, panel);
 }
 
 void MainWindow::buildReadoutPanel() {
     auto& ui = L_.ui;
-    QWidget* panel = makePanel("readoutPanel", ui.readoutPanel);
-    makeLabel("colourReadoutLabel", ui.colourReadoutLabel, courierFont(14), panel);
-    makeLabel("rgbReadoutLabel", ui.rgbReadoutLabel, courierFont(14), panel);
+    QWidget* panel = makePanel("readoutPanel", ui.readoutPanel, &MainWindowLayout::readoutPanel);
+    makeLabel("colourReadoutLabel", ui.colourReadoutLabel, &MainWindowLayout::colourReadoutLabel,
+              courierFont(14), panel);
+    makeLabel("rgbReadoutLabel", ui.rgbReadoutLabel, &MainWindowLayout::rgbReadoutLabel,
+              courierFont(14), panel);
     // "Help" lies under the "Add" button, which covers it in multi-patch mode.
     QFont help = arialNarrowFont(15);
     help.setUnderline(true);
-    CaptionLabel* helpLink = makeLabel("helpLabel", ui.helpLabel, help, panel);
+    CaptionLabel* helpLink =
+        makeLabel("helpLabel", ui.helpLabel, &MainWindowLayout::helpLabel, help, panel);
     helpLink->setCursor(Qt::PointingHandCursor);
     helpLink->setToolTip(tr("Open the help page"));
-    makeButton("averageAddButton", ui.averageAddButton, panel)
+    makeButton("averageAddButton", ui.averageAddButton, &MainWindowLayout::averageAddButton, panel)
         ->setToolTip(tr("Add the patch means to the averaging set; copy the window"));
-    makeButton("averageDeleteButton", ui.averageDeleteButton, panel)
+    makeButton("averageDeleteButton", ui.averageDeleteButton,
+               &MainWindowLayout::averageDeleteButton, panel)
         ->setToolTip(tr("Hold: show the last snapshot; right click: clear the averaging set"));
-    makeButton("logAppendButton", ui.logAppendButton, panel)
+    makeButton("logAppendButton", ui.logAppendButton, &MainWindowLayout::logAppendButton, panel)
         ->setToolTip(tr("Append a row to the log file"));
-    makeButton("logSaveButton", ui.logSaveButton, panel)->setToolTip(tr("Close the log file"));
-    makeCheckBox("luminanceBox", ui.luminanceBox, panel)->setToolTip(tr("Luminance"));
-    makeCheckBox("hueBox", ui.hueBox, panel)->setToolTip(tr("Hue and saturation"));
-    makeCheckBox("fitCurveBox", ui.fitCurveBox, panel)
+    makeButton("logSaveButton", ui.logSaveButton, &MainWindowLayout::logSaveButton, panel)
+        ->setToolTip(tr("Close the log file"));
+    makeCheckBox("luminanceBox", ui.luminanceBox, &MainWindowLayout::luminanceBox, panel)
+        ->setToolTip(tr("Luminance"));
+    makeCheckBox("hueBox", ui.hueBox, &MainWindowLayout::hueBox, panel)
+        ->setToolTip(tr("Hue and saturation"));
+    makeCheckBox("fitCurveBox", ui.fitCurveBox, &MainWindowLayout::fitCurveBox, panel)
         ->setToolTip(tr("Fitted contrast curve; right button: freeze its maximum"));
-    makeCheckBox("rgbBox", ui.rgbBox, panel)->setToolTip(tr("Red, green and blue"));
+    makeCheckBox("rgbBox", ui.rgbBox, &MainWindowLayout::rgbBox, panel)
+        ->setToolTip(tr("Red, green and blue"));
 }
 
 void MainWindow::buildNoisePanel() {
     auto& ui = L_.ui;
-    QWidget* panel = makePanel("noisePanel", ui.noisePanel);
-    makeImage("noiseView", ui.noiseView, ImageView::Fit::Actual, panel);
+    QWidget* panel = makePanel("noisePanel", ui.noisePanel, &MainWindowLayout::noisePanel);
+    makeImage("noiseView", ui.noiseView, &MainWindowLayout::noiseView, ImageView::Fit::Actual,
+              panel);
     const struct {
         const char* name;
         Control* model;
+        LayoutRect rect;
         QString tip;
-    } tracks[] = {{"noiseAveragingBar", &ui.noiseAveragingBar, tr("Noise averaging length")},
-                  {"noiseScaleBar", &ui.noiseScaleBar, tr("Noise full scale")}};
+    } tracks[] = {{"noiseAveragingBar", &ui.noiseAveragingBar, &MainWindowLayout::noiseAveragingBar,
+                   tr("Noise averaging length")},
+                  {"noiseScaleBar", &ui.noiseScaleBar, &MainWindowLayout::noiseScaleBar,
+                   tr("Noise full scale")}};
     for (const auto& track : tracks) {
         auto* slider = new QSlider(Qt::Horizontal, panel);
         slider->setObjectName(QLatin1String(track.name));
         slider->setFocusPolicy(Qt::NoFocus);
         slider->setPageStep(1);
         slider->setToolTip(track.tip);
-        mirror(slider, *track.model, ControlKind::TrackBar);
+        mirror(slider, *track.model, track.rect, ControlKind::TrackBar);
     }
     for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
-        makeLabel(ch.labelName, ui.*ch.label, arialFont(12), panel);
+        makeLabel(ch.labelName, ui.*ch.label, ch.labelRect, arialFont(12), panel);
     }
 }
 

@@ -1,5 +1,6 @@
-// A plain model of the two windows and their controls: geometry, visibility, enabled and
-// checked states, captions, font colours and the picture each image shows.
+// A plain model of the two windows and their controls: the windows' geometry, the controls'
+// visibility, enabled and checked states, captions, font colours and the picture each image
+// shows. Where a control stands is not kept here: layoutMainWindow derives it from this model.
 //
 // Event handlers and the sampling pass change this model only; the ui layer mirrors it onto
 // the Qt widgets after every event and every tick, and feeds real geometry changes (resizes,
@@ -17,10 +18,6 @@ namespace hueloupe {
 constexpr std::uint32_t kOrange = 0x000080FFu;  // 255, 128, 0 as 0x00BBGGRR
 
 struct Control {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
     bool visible = true;
     bool enabled = true;
     bool checked = false;
@@ -34,6 +31,9 @@ struct Control {
 // An image control: a control plus the picture on its canvas. The picture persists between
 // passes; a pass draws its bitmap onto it at (0, 0).
 struct ImageControl : Control {
+    // The picture's size: the pass draws the picture at it and the window shows it at it.
+    int width = 0;
+    int height = 0;
     BgraBitmap canvas;
     // Changes whenever the canvas changes, so the ui can skip copies: a digest of the canvas's
     // size and pixels, so a picture shown again has the generation it had then (the pass gate
@@ -59,6 +59,20 @@ struct TopLevelWindow {
     std::string caption;
     bool alphaBlend = true;
     int alphaBlendValue = 255;
+};
+
+// The places the handlers' rules moved controls to, in the order the events came (a pick moves
+// the sample view left, a strip check box moves the plot and the sample view right of the
+// strips, switching to line mode places the strips): not a function of the window's state, so
+// kept as the rules left them. layoutMainWindow reads them; the stored design's places first.
+struct ControlPlacement {
+    int sampleViewLeft = 0;
+    int plotViewLeft = 0;
+    int hueStripLeft = 440;
+    int scaledHueStripLeft = 440;
+    int saturationStripLeft = 464;
+    // The noise panel took the magnifier panel's place (from its first showing on).
+    bool noisePanelMoved = false;
 };
 
 // What the main window measures: placed patches, or the line between two points with its plot.
@@ -96,6 +110,7 @@ struct WindowModel {
         noiseCrLabel, noiseSaturationLabel, noiseHueLabel;
     Control scopeRotationControl;
     Control foldedBar;
+    ControlPlacement placement;
 
     bool samplingTimerOn = true;
     bool splashTimerOn = true;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/colour/color_space.h"
+#include "core/layout/main_window_layout.h"
 #include "core/model/measuring_state.h"
 #include "core/model/plot_view.h"
 #include "core/model/window_model.h"
@@ -33,12 +34,12 @@ enum NoiseSlot : std::size_t {
 };
 
 struct NoiseChannel {
-    // The label in the noise panel, its object name, its key in the state dump and its place.
+    // The label in the noise panel, its object name, its key in the state dump and its
+    // rectangle in the layout.
     Control WindowModel::*label;
     const char* labelName;
     const char* dumpKey;
-    int labelLeft;
-    int labelTop;
+    ControlRect MainWindowLayout::*labelRect;
     // The caption starts with the model's name of the quantity, or else with a fixed prefix.
     std::string ColourReading::*modelName;
     const char* captionPrefix;
@@ -64,8 +65,7 @@ inline constexpr std::array<NoiseChannel, kNoiseSlotCount> kNoiseChannels{{
     {.label = &WindowModel::noiseLuminanceLabel,
      .labelName = "noiseLuminanceLabel",
      .dumpKey = "noiseY",
-     .labelLeft = 6,
-     .labelTop = 4,
+     .labelRect = &MainWindowLayout::noiseLuminanceLabel,
      .modelName = &ColourReading::luminanceName,
      .captionPrefix = nullptr,
      .colour = &TraceColours::lumaTrace,
@@ -80,8 +80,7 @@ inline constexpr std::array<NoiseChannel, kNoiseSlotCount> kNoiseChannels{{
     {.label = &WindowModel::noiseRedLabel,
      .labelName = "noiseRedLabel",
      .dumpKey = "noiseR",
-     .labelLeft = 6,
-     .labelTop = 18,
+     .labelRect = &MainWindowLayout::noiseRedLabel,
      .modelName = nullptr,
      .captionPrefix = "R:",
      .colour = &TraceColours::redTrace,
@@ -96,8 +95,7 @@ inline constexpr std::array<NoiseChannel, kNoiseSlotCount> kNoiseChannels{{
     {.label = &WindowModel::noiseGreenLabel,
      .labelName = "noiseGreenLabel",
      .dumpKey = "noiseG",
-     .labelLeft = 5,
-     .labelTop = 32,
+     .labelRect = &MainWindowLayout::noiseGreenLabel,
      .modelName = nullptr,
      .captionPrefix = "G:",
      .colour = &TraceColours::greenTrace,
@@ -112,8 +110,7 @@ inline constexpr std::array<NoiseChannel, kNoiseSlotCount> kNoiseChannels{{
     {.label = &WindowModel::noiseBlueLabel,
      .labelName = "noiseBlueLabel",
      .dumpKey = "noiseB",
-     .labelLeft = 6,
-     .labelTop = 47,
+     .labelRect = &MainWindowLayout::noiseBlueLabel,
      .modelName = nullptr,
      .captionPrefix = "B:",
      .colour = &TraceColours::blueTrace,
@@ -128,8 +125,7 @@ inline constexpr std::array<NoiseChannel, kNoiseSlotCount> kNoiseChannels{{
     {.label = &WindowModel::noiseCbLabel,
      .labelName = "noiseCbLabel",
      .dumpKey = "noiseCb",
-     .labelLeft = 47,
-     .labelTop = 4,
+     .labelRect = &MainWindowLayout::noiseCbLabel,
      .modelName = &ColourReading::channelChromaXName,
      .captionPrefix = nullptr,
      .colour = &TraceColours::cbTrace,
@@ -141,8 +137,7 @@ inline constexpr std::array<NoiseChannel, kNoiseSlotCount> kNoiseChannels{{
     {.label = &WindowModel::noiseCrLabel,
      .labelName = "noiseCrLabel",
      .dumpKey = "noiseCr",
-     .labelLeft = 46,
-     .labelTop = 18,
+     .labelRect = &MainWindowLayout::noiseCrLabel,
      .modelName = &ColourReading::channelChromaYName,
      .captionPrefix = nullptr,
      .colour = &TraceColours::crTrace,
@@ -154,8 +149,7 @@ inline constexpr std::array<NoiseChannel, kNoiseSlotCount> kNoiseChannels{{
     {.label = &WindowModel::noiseSaturationLabel,
      .labelName = "noiseSaturationLabel",
      .dumpKey = "noiseSaturation",
-     .labelLeft = 46,
-     .labelTop = 32,
+     .labelRect = &MainWindowLayout::noiseSaturationLabel,
      .modelName = &ColourReading::saturationName,
      .captionPrefix = nullptr,
      .colour = &TraceColours::saturationTrace,
@@ -167,8 +161,7 @@ inline constexpr std::array<NoiseChannel, kNoiseSlotCount> kNoiseChannels{{
     {.label = &WindowModel::noiseHueLabel,
      .labelName = "noiseHueLabel",
      .dumpKey = "noiseHue",
-     .labelLeft = 46,
-     .labelTop = 47,
+     .labelRect = &MainWindowLayout::noiseHueLabel,
      .modelName = nullptr,
      .captionPrefix = "D:",
      .colour = &TraceColours::hueTrace,

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
+#include "core/layout/main_window_layout.h"
 #include "core/model/window_model.h"
 
 namespace hueloupe {
@@ -67,19 +69,20 @@ public:
             h_ *= 1099511628211ull;
         }
     }
-    void add(const Control& c) {
-        add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.left)) << 32 |
-            static_cast<std::uint32_t>(c.top));
-        add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.width)) << 32 |
-            static_cast<std::uint32_t>(c.height));
+    // A control where the layout puts it.
+    void add(const Control& c, const ControlRect& r) {
+        add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(r.left)) << 32 |
+            static_cast<std::uint32_t>(r.top));
+        add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(r.width)) << 32 |
+            static_cast<std::uint32_t>(r.height));
         add(static_cast<std::uint64_t>(c.visible) | static_cast<std::uint64_t>(c.enabled) << 1 |
             static_cast<std::uint64_t>(c.checked) << 2 |
             static_cast<std::uint64_t>(c.fontColor) << 8);
         add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.position)));
         add(c.caption);
     }
-    void add(const ImageControl& c) {
-        add(static_cast<const Control&>(c));
+    void add(const ImageControl& c, const ControlRect& r) {
+        add(static_cast<const Control&>(c), r);
         add(c.generation);
     }
     void add(const TopLevelWindow& f) {
@@ -101,29 +104,55 @@ std::uint64_t shownDigest(const WindowModel& ui) {
     Digest d;
     d.add(ui.mainWindow);
     d.add(ui.overlayWindow);
-    for (const ImageControl* image :
-         {&ui.splashView, &ui.sampleView, &ui.plotView, &ui.noiseView, &ui.hueStripView,
-          &ui.scaledHueStripView, &ui.saturationStripView, &ui.zoneStripView, &ui.scopeView,
-          &ui.magnifierView}) {
-        d.add(*image);
+    const MainWindowLayout l = layoutMainWindow(ui);
+    const std::pair<const ImageControl*, const ControlRect*> images[] = {
+        {&ui.splashView, &l.splashView},
+        {&ui.sampleView, &l.sampleView},
+        {&ui.plotView, &l.plotView},
+        {&ui.noiseView, &l.noiseView},
+        {&ui.hueStripView, &l.hueStripView},
+        {&ui.scaledHueStripView, &l.scaledHueStripView},
+        {&ui.saturationStripView, &l.saturationStripView},
+        {&ui.zoneStripView, &l.zoneStripView},
+        {&ui.scopeView, &l.scopeView},
+        {&ui.magnifierView, &l.magnifierView}};
+    for (const auto& [image, rect] : images) {
+        d.add(*image, *rect);
     }
-    for (const Control* c : {&ui.fitChart,           &ui.magnifierPanel,
-                             &ui.xCoordinatesLabel,  &ui.yCoordinatesLabel,
-                             &ui.segmentLabel,       &ui.selectionLabel,
-                             &ui.readoutPanel,       &ui.rgbReadoutLabel,
-                             &ui.colourReadoutLabel, &ui.helpLabel,
-                             &ui.averageAddButton,   &ui.averageDeleteButton,
-                             &ui.logAppendButton,    &ui.logSaveButton,
-                             &ui.luminanceBox,       &ui.hueBox,
-                             &ui.fitCurveBox,        &ui.rgbBox,
-                             &ui.noisePanel,         &ui.noiseAveragingBar,
-                             &ui.noiseScaleBar,      &ui.noiseLuminanceLabel,
-                             &ui.noiseRedLabel,      &ui.noiseGreenLabel,
-                             &ui.noiseBlueLabel,     &ui.noiseCbLabel,
-                             &ui.noiseCrLabel,       &ui.noiseSaturationLabel,
-                             &ui.noiseHueLabel,      &ui.scopeRotationControl,
-                             &ui.foldedBar}) {
-        d.add(*c);
+    const std::pair<const Control*, const ControlRect*> controls[] = {
+        {&ui.fitChart, &l.fitChart},
+        {&ui.magnifierPanel, &l.magnifierPanel},
+        {&ui.xCoordinatesLabel, &l.xCoordinatesLabel},
+        {&ui.yCoordinatesLabel, &l.yCoordinatesLabel},
+        {&ui.segmentLabel, &l.segmentLabel},
+        {&ui.selectionLabel, &l.selectionLabel},
+        {&ui.readoutPanel, &l.readoutPanel},
+        {&ui.rgbReadoutLabel, &l.rgbReadoutLabel},
+        {&ui.colourReadoutLabel, &l.colourReadoutLabel},
+        {&ui.helpLabel, &l.helpLabel},
+        {&ui.averageAddButton, &l.averageAddButton},
+        {&ui.averageDeleteButton, &l.averageDeleteButton},
+        {&ui.logAppendButton, &l.logAppendButton},
+        {&ui.logSaveButton, &l.logSaveButton},
+        {&ui.luminanceBox, &l.luminanceBox},
+        {&ui.hueBox, &l.hueBox},
+        {&ui.fitCurveBox, &l.fitCurveBox},
+        {&ui.rgbBox, &l.rgbBox},
+        {&ui.noisePanel, &l.noisePanel},
+        {&ui.noiseAveragingBar, &l.noiseAveragingBar},
+        {&ui.noiseScaleBar, &l.noiseScaleBar},
+        {&ui.noiseLuminanceLabel, &l.noiseLuminanceLabel},
+        {&ui.noiseRedLabel, &l.noiseRedLabel},
+        {&ui.noiseGreenLabel, &l.noiseGreenLabel},
+        {&ui.noiseBlueLabel, &l.noiseBlueLabel},
+        {&ui.noiseCbLabel, &l.noiseCbLabel},
+        {&ui.noiseCrLabel, &l.noiseCrLabel},
+        {&ui.noiseSaturationLabel, &l.noiseSaturationLabel},
+        {&ui.noiseHueLabel, &l.noiseHueLabel},
+        {&ui.scopeRotationControl, &l.scopeRotationControl},
+        {&ui.foldedBar, &l.foldedBar}};
+    for (const auto& [control, rect] : controls) {
+        d.add(*control, *rect);
     }
     d.add(static_cast<std::uint64_t>(ui.samplingTimerOn) | ui.splashTimerOn << 1 |
           ui.fadeTimerOn << 2 | ui.scopeInOverlay << 3);

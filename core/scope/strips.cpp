@@ -73,8 +73,7 @@ void drawHueStrips(StripViews& strips, WindowModel& ui, ColourModel model, int t
     }
     drawOnImage(ui.hueStripView, stripBitmap);
     drawOnImage(ui.scaledHueStripView, tallStripBitmap);
-    ui.scaledHueStripView.left = ui.zoneStripView.visible ? 9 : 0;
-    ui.scaledHueStripView.top = 2;
+    ui.placement.scaledHueStripLeft = ui.zoneStripView.visible ? 9 : 0;
 }
 
 void drawZoneStrip(StripViews& strips, ImageControl& zoneStripView, int zoneScaleHeight) {
@@ -90,8 +89,6 @@ void drawZoneStrip(StripViews& strips, ImageControl& zoneStripView, int zoneScal
         bmp.DrawHorizLine(0, zoneRow(zoneScaleHeight, n), width, kWhite);
     }
     drawOnImage(zoneStripView, bmp);
-    zoneStripView.left = 0;
-    zoneStripView.top = 2;
 }
 
 }  // namespace hueloupe

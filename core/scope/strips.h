@@ -15,11 +15,11 @@ struct WindowModel;
 // onto its image at (0, 0): when tallStripHeight differs from scaledHueStripView's height, the
 // bitmap keeps its tallStripHeight rows, the rows beyond the image are cut off and the image rows
 // beyond tallStripHeight keep their previous picture. Places scaledHueStripView at left 9 (beside a
-// visible zone strip) or 0, top 2.
+// visible zone strip) or 0.
 void drawHueStrips(StripViews& strips, WindowModel& ui, ColourModel model, int tallStripHeight);
 // Rebuilds the zone strip (zoneStripPicture, the size of zoneStripView) for a level scale H
 // pixels tall: eleven grey bands with a black row between neighbours and five white separators in
-// the lower half. Shows it on zoneStripView and places that at (0, 2).
+// the lower half. Shows it on zoneStripView.
 void drawZoneStrip(StripViews& strips, ImageControl& zoneStripView, int zoneScaleHeight);
 
 }  // namespace hueloupe

@@ -25,8 +25,8 @@ void pick(Loupe& L) {
     p.x[p.count] = L.st.sample.pointerX;
     p.y[p.count] = L.st.sample.pointerY;
     showPickCount(L.ui, p);
-    auto& sampleBars = L.ui.sampleView;
-    sampleBars.left = sampleBars.left - 12 > 2 ? sampleBars.left - 12 : 2;
+    int& sampleBarsLeft = L.ui.placement.sampleViewLeft;
+    sampleBarsLeft = sampleBarsLeft - 12 > 2 ? sampleBarsLeft - 12 : 2;
 }
 
 // Widens the window so that every patch column shows.
@@ -51,7 +51,7 @@ void clearPickList(Points& points, WindowModel& ui, MeasurementLog& log) {
     points.selected = 0;
     showPickCount(ui, points);
     log.writeHeader = true;
-    ui.sampleView.left = 0;
+    ui.placement.sampleViewLeft = 0;
     ui.logAppendButton.enabled = false;
 }
 

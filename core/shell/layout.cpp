@@ -1,11 +1,12 @@
-// Layout of the main window for its height, snapping of the two windows to each other and to
-// the screen edges, and unfolding of the folded main window.
+// The pictures' sizes for the main window's height, snapping of the two windows to each other and
+// to the screen edges, and unfolding of the folded main window.
 #include "core/shell/layout.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
+#include "core/layout/main_window_layout.h"
 #include "core/model/loupe.h"
 #include "core/plot/plot_geometry.h"
 #include "core/scope/strips.h"
@@ -133,14 +134,12 @@ void setFormHeight(TopLevelWindow& f, int height) {
 
 void onMainWindowResize(Loupe& L) {
     auto& ui = L.ui;
-    const int h = ui.mainWindow.height;
-    ui.magnifierPanel.top = h - ui.magnifierPanel.height;
-    ui.readoutPanel.top = h - ui.readoutPanel.height;
-    ui.noisePanel.top = h - ui.noisePanel.height;
-    // The sample bars are drawn as wide as the window shows them, not wider.
+    // The pictures above the panels (layoutMainWindow puts the panels on the bottom edge). The
+    // sample bars are drawn as wide as the window shows them, not wider.
+    const int h = ui.mainWindow.height - kMainPanelHeight;
     ui.sampleView.width = ui.mainWindow.width;
-    ui.sampleView.height = h - ui.readoutPanel.height;
-    ui.plotView.height = h - ui.readoutPanel.height;
+    ui.sampleView.height = h;
+    ui.plotView.height = h;
     fitCanvas(ui.sampleView);
     fitCanvas(ui.plotView);
     // The strips beside the plot follow the plot's vertical scale.
@@ -148,8 +147,6 @@ void onMainWindowResize(Loupe& L) {
     layStrips(ui, scale);
     drawZoneStrip(L.strips, ui.zoneStripView, static_cast<int>(ui.plotView.height - 23.0 * scale));
     drawHueStrips(L.strips, ui, L.st.views.colourModel, ui.scaledHueStripView.height);
-    ui.fitChart.width = 1;
-    ui.fitChart.height = 1;
 }
 
 void snapWindow(TopLevelWindow& m, const TopLevelWindow& o, const Desktop& desktop) {

@@ -34,7 +34,7 @@ void showNoisePanel(Loupe& L) {
     L.plot.noise.showHistogram = false;
     ui.noisePanel.visible = true;
     ui.magnifierPanel.visible = false;
-    ui.noisePanel.left = ui.magnifierPanel.left;
+    ui.placement.noisePanelMoved = true;
     ui.noiseAveragingBar.visible = true;
     ui.noiseScaleBar.visible = true;
     for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
@@ -60,20 +60,21 @@ void clearPlotCanvas(ImageControl& image) {
 // then hue) and flush right (saturation).
 void placeLineModeStrips(Loupe& L) {
     auto& ui = L.ui;
+    ControlPlacement& place = ui.placement;
     if (ui.luminanceBox.checked) {
         ui.zoneStripView.visible = true;
     }
     if (ui.hueBox.checked) {
         ui.scaledHueStripView.visible = true;
         ui.saturationStripView.visible = true;
-        ui.saturationStripView.left = ui.mainWindow.width - ui.saturationStripView.width;
+        place.saturationStripLeft = ui.mainWindow.width - ui.saturationStripView.width;
     }
-    ui.hueStripView.left = ui.zoneStripView.visible ? 8 : 0;
+    place.hueStripLeft = ui.zoneStripView.visible ? 8 : 0;
     if (ui.zoneStripView.visible || ui.hueStripView.visible) {
-        ui.plotView.left = 8;
+        place.plotViewLeft = 8;
     }
     if (ui.zoneStripView.visible && ui.hueStripView.visible) {
-        ui.plotView.left = 16;
+        place.plotViewLeft = 16;
     }
 }
 
@@ -83,14 +84,13 @@ void switchToLineMode(Loupe& L) {
     auto& ui = L.ui;
     L.st.views.lowerPanel = LowerPanel::Noise;
     switchLowerPanel(L);
-    ui.plotView.top = 0;
-    ui.plotView.left = 0;
+    ui.placement.plotViewLeft = 0;
     ui.mode = MeasuringMode::Line;
     ui.plotView.visible = true;
     L.magnifier.zoom = 10;
     ui.mainWindow.maxWidth = kMainMaxWidth;
     setFormWidth(ui.mainWindow, ui.mainWindow.width);
-    ui.sampleView.left = 0;
+    ui.placement.sampleViewLeft = 0;
     clearPickList(L.st.points, ui, L.log);
     clearPlotCanvas(ui.plotView);
     ui.logAppendButton.enabled = false;

@@ -184,27 +184,26 @@ void onNoiseViewClick(PlotView& plot, WindowModel& ui) {
 void onHueBoxChange(Loupe& L) {
     auto& ui = L.ui;
     L.log.writeHeader = true;
-    ui.plotView.left = 0;
     ui.scaledHueStripView.visible = ui.hueBox.checked;
     ui.saturationStripView.visible = ui.hueBox.checked;
-    ui.scaledHueStripView.left = ui.zoneStripView.visible ? 8 : 0;
-    ui.plotView.left = stripsOffset(ui);
+    ui.placement.scaledHueStripLeft = ui.zoneStripView.visible ? 8 : 0;
+    ui.placement.plotViewLeft = stripsOffset(ui);
     // sampleView moves only when a strip stands beside it.
     if (stripsOffset(ui) > 0) {
-        ui.sampleView.left = stripsOffset(ui);
+        ui.placement.sampleViewLeft = stripsOffset(ui);
     }
 }
 
 void onLuminanceBoxChange(Loupe& L) {
     auto& ui = L.ui;
     L.log.writeHeader = true;
-    ui.plotView.left = 0;
+    ui.placement.plotViewLeft = 0;
     if (!lineMode(ui)) {
         return;
     }
     ui.zoneStripView.visible = ui.luminanceBox.checked;
-    ui.scaledHueStripView.left = ui.zoneStripView.visible ? 8 : 0;
-    ui.plotView.left = stripsOffset(ui);
+    ui.placement.scaledHueStripLeft = ui.zoneStripView.visible ? 8 : 0;
+    ui.placement.plotViewLeft = stripsOffset(ui);
 }
 
 void onRgbBoxChange(Loupe& L) {

@@ -74,8 +74,6 @@ void openOverlay(Loupe& L) {
     ui.overlayOpen = true;
     ui.overlayWindow.visible = true;
     ui.scopeInOverlay = true;
-    ui.scopeRotationControl.left = 20;
-    ui.scopeRotationControl.top = 20;
     // The rotation control is hidden while it lives in the main window; in the overlay it is
     // the user's way to turn the scope.
     ui.scopeRotationControl.visible = true;
@@ -97,8 +95,6 @@ void openOverlay(Loupe& L) {
 }
 
 void onOverlayActivate(WindowModel& ui) {
-    ui.scopeView.left = 0;
-    ui.scopeView.top = 0;
     ui.scopeView.visible = true;
 }
 

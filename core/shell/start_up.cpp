@@ -21,36 +21,21 @@ namespace {
 
 constexpr std::uint32_t kHelpBlue = 0x00FF9640u;  // 64, 150, 255 as 0x00BBGGRR
 
-void place(Control& c, int left, int top, int width, int height) {
-    c.left = left;
-    c.top = top;
-    c.width = width;
-    c.height = height;
+void pictureSize(ImageControl& image, int width, int height) {
+    image.width = width;
+    image.height = height;
 }
 
-void checkBox(Control& c, int left, int top, bool checked) {
-    place(c, left, top, 13, 19);
-    c.checked = checked;
-}
-
-void button(Control& c, int left, int top, int width, int height, const char* caption,
-            bool enabled) {
-    place(c, left, top, width, height);
+void button(Control& c, const char* caption, bool enabled) {
     c.caption = caption;
     c.enabled = enabled;
 }
 
-void trackBar(Control& c, int left, int min, int max, int position) {
-    place(c, left, 32, 100, 18);
+void trackBar(Control& c, int min, int max, int position) {
     c.visible = false;
     c.minPosition = min;
     c.maxPosition = max;
     c.position = position;
-}
-
-// The noise labels have no stored size; they size themselves to their text.
-void noiseLabel(Control& c, int left, int top) {
-    place(c, left, top, 40, 14);
 }
 
 void defineForms(WindowModel& ui) {
@@ -74,71 +59,52 @@ void defineForms(WindowModel& ui) {
     ui.overlayWindow.alphaBlendValue = 180;
 }
 
-// Controls placed directly on the main window.
+// The pictures' stored sizes and the controls' states; where they stand is the layout's.
 void defineFormControls(WindowModel& ui) {
-    place(ui.sampleView, 0, 0, 285, 288);
-    place(ui.plotView, 0, 362, 200, 280);
-    place(ui.splashView, 0, -12, 300, 300);
-    place(ui.hueStripView, 440, 368, 8, 280);
+    pictureSize(ui.sampleView, 285, 288);
+    pictureSize(ui.plotView, 200, 280);
+    pictureSize(ui.splashView, 300, 300);
+    pictureSize(ui.hueStripView, 8, 280);
     ui.hueStripView.visible = false;
-    place(ui.scaledHueStripView, 440, 368, 8, 280);
+    pictureSize(ui.scaledHueStripView, 8, 280);
     ui.scaledHueStripView.visible = false;
-    place(ui.saturationStripView, 464, 368, 16, 280);
+    pictureSize(ui.saturationStripView, 16, 280);
     ui.saturationStripView.visible = false;
-    place(ui.zoneStripView, 492, 368, 8, 280);
+    pictureSize(ui.zoneStripView, 8, 280);
     ui.zoneStripView.visible = false;
-    place(ui.scopeView, 576, 416, 300, 300);
+    pictureSize(ui.scopeView, 300, 300);
     ui.scopeView.visible = false;
-    place(ui.fitChart, 288, 144, 129, 112);
 
-    place(ui.scopeRotationControl, 848, 424, 17, 36);
     ui.scopeRotationControl.visible = false;
     ui.scopeRotationControl.minPosition = 0;
     ui.scopeRotationControl.maxPosition = 360;
     ui.scopeRotationControl.position = 0;
 
-    place(ui.foldedBar, 624, 40, 200, 72);
     ui.foldedBar.visible = false;
 }
 
 // magnifierPanel: the magnifier and its labels.
 void defineMagnifierPanel(WindowModel& ui) {
-    place(ui.magnifierPanel, 201, 281, 265, 84);
-    place(ui.xCoordinatesLabel, 85, 4, 50, 14);
-    place(ui.yCoordinatesLabel, 85, 18, 50, 14);
-    place(ui.segmentLabel, 85, 33, 50, 14);
-    place(ui.selectionLabel, 85, 56, 81, 15);
     ui.selectionLabel.caption = "pixel no.";
-    place(ui.magnifierView, 0, 2, 80, 80);
+    pictureSize(ui.magnifierView, 80, 80);
 }
 
 // readoutPanel: the main readouts, the averaging and log buttons and the layer check boxes.
 void defineReadoutPanel(WindowModel& ui) {
-    place(ui.readoutPanel, 0, 281, 200, 84);
-    place(ui.colourReadoutLabel, 4, 5, 50, 14);
-    place(ui.rgbReadoutLabel, 128, 5, 50, 14);
-    button(ui.averageAddButton, 76, 50, 24, 23, "+", true);
-    button(ui.averageDeleteButton, 98, 50, 24, 23, "X", true);
-    button(ui.logAppendButton, 128, 49, 35, 24, "Add", false);
-    button(ui.logSaveButton, 161, 49, 35, 24, "Save", false);
-    checkBox(ui.luminanceBox, 78, 2, false);
-    checkBox(ui.hueBox, 79, 24, false);
-    checkBox(ui.fitCurveBox, 92, 2, false);
-    checkBox(ui.rgbBox, 178, 2, true);
-    place(ui.helpLabel, 136, 47, 25, 17);
+    button(ui.averageAddButton, "+", true);
+    button(ui.averageDeleteButton, "X", true);
+    button(ui.logAppendButton, "Add", false);
+    button(ui.logSaveButton, "Save", false);
+    ui.rgbBox.checked = true;
     ui.helpLabel.caption = "Help";
     ui.helpLabel.fontColor = kHelpBlue;
 }
 
-// noisePanel: the noise view, its two parameters and the noise labels.
+// noisePanel: the noise view and its two parameters.
 void defineNoisePanel(WindowModel& ui) {
-    place(ui.noisePanel, 464, 281, 555, 84);
-    place(ui.noiseView, 101, 3, 400, 69);
-    trackBar(ui.noiseAveragingBar, 302, 1, 10, 5);
-    trackBar(ui.noiseScaleBar, 190, 1, 25, 10);
-    for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
-        noiseLabel(ui.*ch.label, ch.labelLeft, ch.labelTop);
-    }
+    pictureSize(ui.noiseView, 400, 69);
+    trackBar(ui.noiseAveragingBar, 1, 10, 5);
+    trackBar(ui.noiseScaleBar, 1, 25, 10);
 }
 
 // The stored window definition: what the main window and the overlay look like before
@@ -294,7 +260,6 @@ bool onCloseRequest(WindowModel& ui) {
     ui.unfoldedWidth = ui.mainWindow.width;
     setFormHeight(ui.mainWindow, kFoldedHeight);
     ui.overlayWindow.visible = false;
-    place(ui.foldedBar, 0, 0, ui.mainWindow.width, 40);
     ui.foldedBar.visible = true;
     return false;
 }

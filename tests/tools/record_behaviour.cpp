@@ -6,7 +6,8 @@
 //
 // With a display profile the run reads display values, every screen shown through it.
 //
-// Writes <out-dir>/ticks.txt (per tick: a digest of every picture and control of both windows)
+// Writes <out-dir>/ticks.txt (per tick: a digest of every picture and control of both windows,
+// each control at the rectangle the window's layout gives it)
 // and the measurement log files the run wrote, under <out-dir>/log/.
 #include <algorithm>
 #include <cstdint>
@@ -15,8 +16,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "core/colour/display_profile.h"
+#include "core/layout/main_window_layout.h"
 #include "core/model/display_values.h"
 #include "core/soak/soak_actions.h"
 
@@ -39,9 +42,10 @@ struct Digest {
     }
 };
 
-void addControl(Digest& d, const Control& c) {
-    for (long long v : {static_cast<long long>(c.left), static_cast<long long>(c.top),
-                        static_cast<long long>(c.width), static_cast<long long>(c.height),
+// A control with its rectangle in the window's layout.
+void addControl(Digest& d, const Control& c, const ControlRect& r) {
+    for (long long v : {static_cast<long long>(r.left), static_cast<long long>(r.top),
+                        static_cast<long long>(r.width), static_cast<long long>(r.height),
                         static_cast<long long>(c.visible), static_cast<long long>(c.enabled),
                         static_cast<long long>(c.checked), static_cast<long long>(c.fontColor),
                         static_cast<long long>(c.position)}) {
@@ -50,8 +54,8 @@ void addControl(Digest& d, const Control& c) {
     d.text(c.caption);
 }
 
-void addPicture(Digest& d, const ImageControl& image) {
-    addControl(d, image);
+void addPicture(Digest& d, const ImageControl& image, const ControlRect& r) {
+    addControl(d, image, r);
     const auto& canvas = image.canvas;
     d.number(canvas.width());
     d.number(canvas.height());
@@ -62,11 +66,12 @@ void addPicture(Digest& d, const ImageControl& image) {
 
 // A picture laid directly on a window, as far as the window shows it: what lies right of the
 // window's edge is not on screen, so neither the control's width nor its canvas count past it.
-void addShownPicture(Digest& d, const ImageControl& image, const TopLevelWindow& window) {
-    const int shown = std::clamp(window.width - image.left, 0, image.width);
-    Control visible = image;
+void addShownPicture(Digest& d, const ImageControl& image, const ControlRect& r,
+                     const TopLevelWindow& window) {
+    const int shown = std::clamp(window.width - r.left, 0, r.width);
+    ControlRect visible = r;
     visible.width = shown;
-    addControl(d, visible);
+    addControl(d, image, visible);
     const auto& canvas = image.canvas;
     const int columns = std::min(shown, canvas.width());
     d.number(columns);
@@ -124,31 +129,55 @@ int main(int argc, char** argv) {
         Digest d;
         addWindow(d, w.mainWindow);
         addWindow(d, w.overlayWindow);
-        addPicture(d, w.splashView);
-        addShownPicture(d, w.sampleView, w.mainWindow);
-        addShownPicture(d, w.plotView, w.mainWindow);
-        for (const ImageControl* image :
-             {&w.noiseView, &w.hueStripView, &w.scaledHueStripView, &w.saturationStripView,
-              &w.zoneStripView, &w.scopeView, &w.magnifierView}) {
-            addPicture(d, *image);
+        const MainWindowLayout l = layoutMainWindow(w);
+        addPicture(d, w.splashView, l.splashView);
+        addShownPicture(d, w.sampleView, l.sampleView, w.mainWindow);
+        addShownPicture(d, w.plotView, l.plotView, w.mainWindow);
+        const std::pair<const ImageControl*, const ControlRect*> images[] = {
+            {&w.noiseView, &l.noiseView},
+            {&w.hueStripView, &l.hueStripView},
+            {&w.scaledHueStripView, &l.scaledHueStripView},
+            {&w.saturationStripView, &l.saturationStripView},
+            {&w.zoneStripView, &l.zoneStripView},
+            {&w.scopeView, &l.scopeView},
+            {&w.magnifierView, &l.magnifierView}};
+        for (const auto& [image, rect] : images) {
+            addPicture(d, *image, *rect);
         }
-        for (const Control* c : {&w.fitChart,           &w.magnifierPanel,
-                                 &w.xCoordinatesLabel,  &w.yCoordinatesLabel,
-                                 &w.segmentLabel,       &w.selectionLabel,
-                                 &w.readoutPanel,       &w.rgbReadoutLabel,
-                                 &w.colourReadoutLabel, &w.helpLabel,
-                                 &w.averageAddButton,   &w.averageDeleteButton,
-                                 &w.logAppendButton,    &w.logSaveButton,
-                                 &w.luminanceBox,       &w.hueBox,
-                                 &w.fitCurveBox,        &w.rgbBox,
-                                 &w.noisePanel,         &w.noiseAveragingBar,
-                                 &w.noiseScaleBar,      &w.noiseLuminanceLabel,
-                                 &w.noiseRedLabel,      &w.noiseGreenLabel,
-                                 &w.noiseBlueLabel,     &w.noiseCbLabel,
-                                 &w.noiseCrLabel,       &w.noiseSaturationLabel,
-                                 &w.noiseHueLabel,      &w.scopeRotationControl,
-                                 &w.foldedBar}) {
-            addControl(d, *c);
+        const std::pair<const Control*, const ControlRect*> controls[] = {
+            {&w.fitChart, &l.fitChart},
+            {&w.magnifierPanel, &l.magnifierPanel},
+            {&w.xCoordinatesLabel, &l.xCoordinatesLabel},
+            {&w.yCoordinatesLabel, &l.yCoordinatesLabel},
+            {&w.segmentLabel, &l.segmentLabel},
+            {&w.selectionLabel, &l.selectionLabel},
+            {&w.readoutPanel, &l.readoutPanel},
+            {&w.rgbReadoutLabel, &l.rgbReadoutLabel},
+            {&w.colourReadoutLabel, &l.colourReadoutLabel},
+            {&w.helpLabel, &l.helpLabel},
+            {&w.averageAddButton, &l.averageAddButton},
+            {&w.averageDeleteButton, &l.averageDeleteButton},
+            {&w.logAppendButton, &l.logAppendButton},
+            {&w.logSaveButton, &l.logSaveButton},
+            {&w.luminanceBox, &l.luminanceBox},
+            {&w.hueBox, &l.hueBox},
+            {&w.fitCurveBox, &l.fitCurveBox},
+            {&w.rgbBox, &l.rgbBox},
+            {&w.noisePanel, &l.noisePanel},
+            {&w.noiseAveragingBar, &l.noiseAveragingBar},
+            {&w.noiseScaleBar, &l.noiseScaleBar},
+            {&w.noiseLuminanceLabel, &l.noiseLuminanceLabel},
+            {&w.noiseRedLabel, &l.noiseRedLabel},
+            {&w.noiseGreenLabel, &l.noiseGreenLabel},
+            {&w.noiseBlueLabel, &l.noiseBlueLabel},
+            {&w.noiseCbLabel, &l.noiseCbLabel},
+            {&w.noiseCrLabel, &l.noiseCrLabel},
+            {&w.noiseSaturationLabel, &l.noiseSaturationLabel},
+            {&w.noiseHueLabel, &l.noiseHueLabel},
+            {&w.scopeRotationControl, &l.scopeRotationControl},
+            {&w.foldedBar, &l.foldedBar}};
+        for (const auto& [control, rect] : controls) {
+            addControl(d, *control, *rect);
         }
         char line[64];
         std::snprintf(line, sizeof line, "%d %016llx\n", t, static_cast<unsigned long long>(d.h));

@@ -33,15 +33,17 @@ struct MirroredLabel {
         mirror.model = &model;
         mirror.kind = ControlKind::Label;
         mirror.autoSize = true;
+        mirror.rect = &MainWindowLayout::helpLabel;
     }
     // Shows the caption; its size and the one asked for.
     std::pair<QSize, QSize> show(const std::string& caption) {
         model.caption = caption;
-        applyControl(mirror);
+        applyControl(mirror, layout);
         twin.setText(QString::fromStdString(caption));
         return {label->size(), twin.sizeHint()};
     }
     Control model;
+    MainWindowLayout layout;
     std::unique_ptr<CaptionLabel> label = std::make_unique<CaptionLabel>();
     QLabel twin;
     ControlMirror mirror;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/layout/main_window_layout.h"
 #include "core/model/loupe.h"
 #include "core/sampling/pass_footprint.h"
 #include "core/sampling/pass_gate.h"
@@ -71,8 +72,8 @@ void showWindow(const Loupe& L, const test::SyntheticScreen& desktop, test::Synt
     const BgraBitmap& plot = L.ui.plotView.canvas;
     for (int y = 0; y < plot.height(); ++y) {
         for (int x = 0; x < plot.width(); ++x) {
-            const int sx = w.left + L.ui.plotView.left + x;
-            const int sy = w.top + L.ui.plotView.top + y;
+            const int sx = w.left + layoutMainWindow(L.ui).plotView.left + x;
+            const int sy = w.top + layoutMainWindow(L.ui).plotView.top + y;
             if (sx < kWidth && sy < kHeight) {
                 const BgraPixel c = plot.scanline(y)[x];
                 out.set(sx, sy, c.red, c.green, c.blue);

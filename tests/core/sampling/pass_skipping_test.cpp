@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "core/layout/main_window_layout.h"
 #include "core/soak/soak_actions.h"
 
 namespace hueloupe::soak {
@@ -60,8 +61,7 @@ std::string sameControl(const char* name, const Control& a, const Control& b) {
         return std::string(name) + " reads \"" + b.caption + "\", not \"" + a.caption + "\"";
     }
     if (a.visible != b.visible || a.enabled != b.enabled || a.checked != b.checked ||
-        a.fontColor != b.fontColor || a.left != b.left || a.top != b.top || a.width != b.width ||
-        a.height != b.height) {
+        a.fontColor != b.fontColor) {
         return std::string(name) + " looks different";
     }
     return {};
@@ -115,6 +115,9 @@ std::string firstDifference(const WindowModel& a, const WindowModel& b) {
         if (std::string d = sameControl(name, a.*member, b.*member); !d.empty()) {
             return d;
         }
+    }
+    if (!(layoutMainWindow(a) == layoutMainWindow(b))) {
+        return "the controls stand elsewhere";
     }
     return {};
 }

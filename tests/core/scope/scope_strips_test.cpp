@@ -25,8 +25,6 @@ std::unique_ptr<Loupe> zoneLoupe(int height) {
     auto L = std::make_unique<Loupe>();
     L->ui.zoneStripView.width = 8;
     L->ui.zoneStripView.height = height;
-    L->ui.zoneStripView.left = 50;
-    L->ui.zoneStripView.top = 50;
     return L;
 }
 
@@ -96,12 +94,10 @@ TEST(ZoneStrip, ScaleShorterThanTheImageLeavesTheRestBlack) {
     }
 }
 
-TEST(ZoneStrip, IsShownOnTheZoneStripViewAtTheTopLeft) {
+TEST(ZoneStrip, IsShownOnTheZoneStripView) {
     auto L = zoneLoupe(258);
     drawZoneStrip(L->strips, L->ui.zoneStripView, 258);
     EXPECT_TRUE(test::sameBitmap(L->ui.zoneStripView.canvas, L->strips.zoneStripPicture));
-    EXPECT_EQ(L->ui.zoneStripView.left, 0);
-    EXPECT_EQ(L->ui.zoneStripView.top, 2);
 }
 
 std::unique_ptr<Loupe> hueLoupe(int model, int scaledHueStripHeight) {
@@ -202,13 +198,11 @@ TEST(HueStrip, IsShownOnBothImagesAndPlacedBesideTheZoneStrip) {
     for (const bool zoneVisible : {true, false}) {
         auto L = hueLoupe(0, 255);
         L->ui.zoneStripView.visible = zoneVisible;
-        L->ui.scaledHueStripView.top = 40;
         drawHueStrips(L->strips, L->ui, L->st.views.colourModel, 255);
         EXPECT_TRUE(test::sameBitmap(L->ui.hueStripView.canvas, L->strips.hueStripPicture));
         EXPECT_TRUE(
             test::sameBitmap(L->ui.scaledHueStripView.canvas, L->strips.sideHueStripPicture));
-        EXPECT_EQ(L->ui.scaledHueStripView.left, zoneVisible ? 9 : 0);
-        EXPECT_EQ(L->ui.scaledHueStripView.top, 2);
+        EXPECT_EQ(L->ui.placement.scaledHueStripLeft, zoneVisible ? 9 : 0);
     }
 }
 

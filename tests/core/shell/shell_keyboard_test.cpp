@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/layout/main_window_layout.h"
 #include "core/model/loupe.h"
 #include "core/shell/keyboard.h"
 #include "core/shell/start_up.h"
@@ -140,9 +141,9 @@ TEST_F(MultiPatch, PickMovesTheSampleViewLeftByTwelveDownToTwo) {
     };
     for (const Case c :
          {Case{0, 2}, Case{8, 2}, Case{14, 2}, Case{15, 3}, Case{16, 4}, Case{40, 28}}) {
-        L.ui.sampleView.left = c.before;
+        L.ui.placement.sampleViewLeft = c.before;
         typePick(5, 5);
-        EXPECT_EQ(L.ui.sampleView.left, c.after) << "from " << c.before;
+        EXPECT_EQ(layoutMainWindow(L.ui).sampleView.left, c.after) << "from " << c.before;
     }
 }
 
@@ -194,14 +195,14 @@ TEST_F(MultiPatch, ClearCommandEmptiesThePickList) {
     onMainKeyPress(L, "q");  // a third point, and the latch stays closed
     L.st.points.selected = 2;
     L.log.writeHeader = false;
-    L.ui.sampleView.left = 4;
+    L.ui.placement.sampleViewLeft = 4;
     clearPicksOrToggleDots(L);
     EXPECT_EQ(L.st.points.count, 0);
     EXPECT_EQ(L.st.points.selected, 0);
     EXPECT_EQ(L.ui.selectionLabel.caption, "0 of 0");
     EXPECT_TRUE(L.st.points.pickKeyReleased);
     EXPECT_TRUE(L.log.writeHeader);
-    EXPECT_EQ(L.ui.sampleView.left, 0);
+    EXPECT_EQ(layoutMainWindow(L.ui).sampleView.left, 0);
     EXPECT_FALSE(L.ui.logAppendButton.enabled);
     EXPECT_FALSE(L.plot.plotDots);
 }
@@ -226,7 +227,7 @@ TEST_F(LineMode, LineRunsToThePointerThenBetweenTwoPointsThenRestarts) {
     EXPECT_EQ(p.lineEnd, 2);
 
     L.log.writeHeader = false;
-    L.ui.sampleView.left = 16;
+    L.ui.placement.sampleViewLeft = 16;
     L.st.points.selected = 2;
     typePick(30, 31);
     EXPECT_EQ(p.count, 1);
@@ -237,7 +238,7 @@ TEST_F(LineMode, LineRunsToThePointerThenBetweenTwoPointsThenRestarts) {
     EXPECT_TRUE(L.log.writeHeader);
     EXPECT_EQ(L.ui.selectionLabel.caption, "0 of 1");
     // The restart puts sampleView back at 0, and the pick then sets it to 2.
-    EXPECT_EQ(L.ui.sampleView.left, 2);
+    EXPECT_EQ(layoutMainWindow(L.ui).sampleView.left, 2);
     EXPECT_TRUE(L.ui.logAppendButton.enabled);
 }
 

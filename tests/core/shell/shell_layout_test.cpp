@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/layout/main_window_layout.h"
 #include "core/model/loupe.h"
 #include "core/shell/layout.h"
 #include "core/shell/overlay.h"
@@ -37,8 +38,8 @@ TEST_F(Layout, PlotAndStripsFollowTheHeightInLineMode) {
     // The hue strip is redrawn at its new height.
     EXPECT_EQ(L.strips.sideHueStripPicture.height(), 510);
     EXPECT_EQ(ui.zoneStripView.canvas.height(), 514);
-    EXPECT_EQ(ui.fitChart.width, 1);
-    EXPECT_EQ(ui.fitChart.height, 1);
+    EXPECT_EQ(layoutMainWindow(ui).fitChart.width, 1);
+    EXPECT_EQ(layoutMainWindow(ui).fitChart.height, 1);
 }
 
 // The sample bars are drawn only as wide as the window shows them: widening the window widens
@@ -66,9 +67,10 @@ TEST_F(Layout, StripsMatchTheSampleViewInMultiPatchMode) {
 TEST_F(Layout, PanelsStandOnTheBottomEdge) {
     for (const int h : {106, 365, 645, 1000}) {
         resizeTo(h);
-        EXPECT_EQ(L.ui.magnifierPanel.top, h - 84);
-        EXPECT_EQ(L.ui.readoutPanel.top, h - 84);
-        EXPECT_EQ(L.ui.noisePanel.top, h - 84);
+        const MainWindowLayout l = layoutMainWindow(L.ui);
+        EXPECT_EQ(l.magnifierPanel.top, h - 84);
+        EXPECT_EQ(l.readoutPanel.top, h - 84);
+        EXPECT_EQ(l.noisePanel.top, h - 84);
         EXPECT_EQ(L.ui.sampleView.height, h - 84);
     }
 }
@@ -85,9 +87,9 @@ TEST_F(Layout, FoldedWindowGivesNoNegativeSizes) {
     ASSERT_FALSE(onCloseRequest(L.ui));
     onMainWindowResize(L);
     const auto& ui = L.ui;
-    EXPECT_EQ(ui.readoutPanel.top, 23 - 84);
-    for (const Control* c : {&ui.sampleView, &ui.plotView, &ui.scaledHueStripView,
-                             &ui.saturationStripView, &ui.zoneStripView}) {
+    EXPECT_EQ(layoutMainWindow(ui).readoutPanel.top, 23 - 84);
+    for (const ImageControl* c : {&ui.sampleView, &ui.plotView, &ui.scaledHueStripView,
+                                  &ui.saturationStripView, &ui.zoneStripView}) {
         EXPECT_EQ(c->height, 0);
     }
     EXPECT_EQ(ui.sampleView.canvas.height(), 0);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/layout/main_window_layout.h"
 #include "core/model/loupe.h"
 #include "core/plot/noise_channels.h"
 #include "core/shell/keyboard.h"
@@ -30,20 +31,20 @@ TEST_F(Modes, LineModeEmptiesThePickListAndHidesTheLogButtons) {
     switchToMultiPatchMode(L);
     pickPoints(3);
     L.magnifier.zoom = 4;
-    L.ui.sampleView.left = 8;
+    L.ui.placement.sampleViewLeft = 8;
     L.ui.overlayWindow.caption = "overlay";
     L.ui.plotView.canvas.recreate(10, 10, BGRA(255, 255, 255));
 
     switchToLineMode(L);
     const auto& ui = L.ui;
     EXPECT_TRUE(lineMode(ui));
-    EXPECT_EQ(ui.plotView.left, 0);
-    EXPECT_EQ(ui.plotView.top, 0);
+    EXPECT_EQ(layoutMainWindow(ui).plotView.left, 0);
+    EXPECT_EQ(layoutMainWindow(ui).plotView.top, 0);
     EXPECT_EQ(L.st.points.count, 0);
     EXPECT_EQ(L.st.points.selected, 0);
     EXPECT_TRUE(L.st.points.pickKeyReleased);
     EXPECT_EQ(ui.selectionLabel.caption, "0 of 0");
-    EXPECT_EQ(ui.sampleView.left, 0);
+    EXPECT_EQ(layoutMainWindow(ui).sampleView.left, 0);
     EXPECT_EQ(L.magnifier.zoom, 10);
     EXPECT_FALSE(ui.logAppendButton.visible);
     EXPECT_FALSE(ui.logAppendButton.enabled);
@@ -93,10 +94,10 @@ TEST_F(Modes, LineModeShowsTheStripsTheCheckBoxesAskFor) {
         EXPECT_EQ(L.ui.zoneStripView.visible, c.zone);
         EXPECT_EQ(L.ui.scaledHueStripView.visible, c.hueStrips);
         EXPECT_EQ(L.ui.saturationStripView.visible, c.hueStrips);
-        EXPECT_EQ(L.ui.hueStripView.left, c.hueStripViewLeft);
-        EXPECT_EQ(L.ui.plotView.left, c.plotViewLeft);
+        EXPECT_EQ(layoutMainWindow(L.ui).hueStripView.left, c.hueStripViewLeft);
+        EXPECT_EQ(layoutMainWindow(L.ui).plotView.left, c.plotViewLeft);
         if (c.hueStrips) {
-            EXPECT_EQ(L.ui.saturationStripView.left, 700 - 16);
+            EXPECT_EQ(layoutMainWindow(L.ui).saturationStripView.left, 700 - 16);
         }
     }
 }
@@ -143,15 +144,13 @@ TEST_F(Modes, NoisePanelCannotBeShownInMultiPatchMode) {
 }
 
 TEST_F(Modes, PanelSwitchAlternatesInLineModeAndClearsAllNoiseBoxesButHue) {
-    L.ui.magnifierPanel.left = 201;
-    L.ui.noisePanel.left = 464;
     L.plot.noiseCurves.set();
     switchLowerPanel(L);
     const auto& ui = L.ui;
     EXPECT_EQ(L.st.views.lowerPanel, LowerPanel::Noise);
     EXPECT_TRUE(ui.noisePanel.visible);
     EXPECT_FALSE(ui.magnifierPanel.visible);
-    EXPECT_EQ(ui.noisePanel.left, 201);
+    EXPECT_EQ(layoutMainWindow(ui).noisePanel.left, layoutMainWindow(ui).magnifierPanel.left);
     EXPECT_TRUE(ui.noiseAveragingBar.visible);
     EXPECT_TRUE(ui.noiseScaleBar.visible);
     EXPECT_FALSE(L.plot.noise.showHistogram);

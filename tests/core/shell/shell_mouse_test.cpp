@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/layout/main_window_layout.h"
 #include "core/model/loupe.h"
 #include "core/plot/noise_channels.h"
 #include "core/shell/mouse.h"
@@ -362,37 +363,37 @@ TEST_F(Mouse, HueBoxLaysTheStripsBesideThePlotAndTheSampleView) {
     for (const auto& c : cases) {
         L.ui.zoneStripView.visible = c.zone;
         L.ui.hueBox.checked = !c.hue;
-        L.ui.sampleView.left = 5;
-        L.ui.plotView.left = 5;
+        L.ui.placement.sampleViewLeft = 5;
+        L.ui.placement.plotViewLeft = 5;
         L.log.writeHeader = false;
         setCheckBox(L, L.ui.hueBox, c.hue);
         EXPECT_TRUE(L.log.writeHeader);
         EXPECT_EQ(L.ui.scaledHueStripView.visible, c.hue);
         EXPECT_EQ(L.ui.saturationStripView.visible, c.hue);
-        EXPECT_EQ(L.ui.scaledHueStripView.left, c.hueLeft);
-        EXPECT_EQ(L.ui.plotView.left, c.plotLeft);
-        EXPECT_EQ(L.ui.sampleView.left, c.sampleLeft);
+        EXPECT_EQ(layoutMainWindow(L.ui).scaledHueStripView.left, c.hueLeft);
+        EXPECT_EQ(layoutMainWindow(L.ui).plotView.left, c.plotLeft);
+        EXPECT_EQ(layoutMainWindow(L.ui).sampleView.left, c.sampleLeft);
     }
 }
 
 TEST_F(Mouse, ZoneBoxShowsTheZoneStripOnlyInLineMode) {
-    L.ui.plotView.left = 5;
+    L.ui.placement.plotViewLeft = 5;
     setCheckBox(L, L.ui.luminanceBox, true);
     EXPECT_TRUE(L.ui.zoneStripView.visible);
-    EXPECT_EQ(L.ui.scaledHueStripView.left, 8);
-    EXPECT_EQ(L.ui.plotView.left, 8);
+    EXPECT_EQ(layoutMainWindow(L.ui).scaledHueStripView.left, 8);
+    EXPECT_EQ(layoutMainWindow(L.ui).plotView.left, 8);
     setCheckBox(L, L.ui.hueBox, true);
     setCheckBox(L, L.ui.luminanceBox, false);
     EXPECT_FALSE(L.ui.zoneStripView.visible);
-    EXPECT_EQ(L.ui.scaledHueStripView.left, 0);
-    EXPECT_EQ(L.ui.plotView.left, 8);
+    EXPECT_EQ(layoutMainWindow(L.ui).scaledHueStripView.left, 0);
+    EXPECT_EQ(layoutMainWindow(L.ui).plotView.left, 8);
 
     endSplash(L);  // multi-patch mode
     L.log.writeHeader = false;
-    L.ui.plotView.left = 5;
+    L.ui.placement.plotViewLeft = 5;
     setCheckBox(L, L.ui.luminanceBox, true);
     EXPECT_FALSE(L.ui.zoneStripView.visible);
-    EXPECT_EQ(L.ui.plotView.left, 0);
+    EXPECT_EQ(layoutMainWindow(L.ui).plotView.left, 0);
     EXPECT_TRUE(L.log.writeHeader);
 }
 
@@ -408,17 +409,17 @@ TEST_F(Mouse, CheckBoxRunsItsHandlerOnlyWhenItsStateChanges) {
 TEST_F(Mouse, EachCheckBoxReportsToItsOwnHandler) {
     // onHueBoxChange is the only handler that moves the plot to the strips' edge.
     L.ui.zoneStripView.visible = true;
-    L.ui.plotView.left = 3;
+    L.ui.placement.plotViewLeft = 3;
     setCheckBox(L, L.ui.fitCurveBox, true);
-    EXPECT_EQ(L.ui.plotView.left, 8);
+    EXPECT_EQ(layoutMainWindow(L.ui).plotView.left, 8);
     for (const int slot : {plot::kNoiseCb, plot::kNoiseHue}) {
-        L.ui.plotView.left = 3;
+        L.ui.placement.plotViewLeft = 3;
         setNoiseCurve(L, slot, true);
-        EXPECT_EQ(L.ui.plotView.left, 8);
+        EXPECT_EQ(layoutMainWindow(L.ui).plotView.left, 8);
     }
-    L.ui.plotView.left = 3;
+    L.ui.placement.plotViewLeft = 3;
     setCheckBox(L, L.ui.rgbBox, false);
-    EXPECT_EQ(L.ui.plotView.left, 3);
+    EXPECT_EQ(layoutMainWindow(L.ui).plotView.left, 3);
 }
 
 TEST_F(Mouse, NoiseLabelSwitchesItsCurve) {

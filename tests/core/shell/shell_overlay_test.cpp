@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/layout/main_window_layout.h"
 #include "core/model/loupe.h"
 #include "core/shell/layout.h"
 #include "core/shell/modes.h"
@@ -38,13 +39,13 @@ TEST_F(Overlay, OpensAsASquareOfTheMainWindowsHeightPlusTheLevelStrip) {
     EXPECT_DOUBLE_EQ(L.scope.scale, 365.0 / 300.0);
     // The scope and its rotation control now live in the overlay.
     EXPECT_TRUE(ui.scopeInOverlay);
-    EXPECT_EQ(ui.scopeView.left, 0);
-    EXPECT_EQ(ui.scopeView.top, 0);
+    EXPECT_EQ(layoutMainWindow(ui).scopeView.left, 0);
+    EXPECT_EQ(layoutMainWindow(ui).scopeView.top, 0);
     EXPECT_EQ(ui.scopeView.width, 391);
     EXPECT_EQ(ui.scopeView.height, 365);
     EXPECT_TRUE(ui.scopeView.visible);
-    EXPECT_EQ(ui.scopeRotationControl.left, 20);
-    EXPECT_EQ(ui.scopeRotationControl.top, 20);
+    EXPECT_EQ(layoutMainWindow(ui).scopeRotationControl.left, 20);
+    EXPECT_EQ(layoutMainWindow(ui).scopeRotationControl.top, 20);
     EXPECT_TRUE(ui.scopeRotationControl.visible);
     // The graticule is redrawn at the new size.
     EXPECT_EQ(L.scope.graticulePicture.width(), 391);
@@ -319,12 +320,9 @@ TEST_F(OverlayPlacement, ResizeRuleKeepsTheWindowOnItsMonitor) {
     }
 }
 
-TEST_F(Overlay, ActivationShowsTheScopeAtTheCorner) {
-    L.ui.scopeView.left = 576;
-    L.ui.scopeView.top = 416;
+TEST_F(Overlay, ActivationShowsTheScope) {
+    L.ui.scopeView.visible = false;
     onOverlayActivate(L.ui);
-    EXPECT_EQ(L.ui.scopeView.left, 0);
-    EXPECT_EQ(L.ui.scopeView.top, 0);
     EXPECT_TRUE(L.ui.scopeView.visible);
 }
 

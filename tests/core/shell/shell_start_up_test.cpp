@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/layout/main_window_layout.h"
 #include "core/model/loupe.h"
 #include "core/shell/keyboard.h"
 #include "core/shell/overlay.h"
@@ -49,10 +50,11 @@ TEST_F(Started, ShowsTheSplashTheReadoutsAndTheMagnifierOnly) {
 // The panels stand side by side, the readouts in the bottom-left corner, and each control lies
 // inside its panel.
 TEST_F(Started, PanelsSitSideBySideAndHoldTheirControls) {
-    const auto& ui = L.ui;
+    const MainWindowLayout ui = layoutMainWindow(L.ui);
     EXPECT_EQ(ui.readoutPanel.left, 0);
     EXPECT_LE(ui.readoutPanel.left + ui.readoutPanel.width, ui.magnifierPanel.left);
-    const auto inside = [](const Control& c, const Control& panel) {
+    using Named = std::pair<const char*, const ControlRect*>;
+    const auto inside = [](const ControlRect& c, const ControlRect& panel) {
         return c.left >= 0 && c.top >= 0 && c.left + c.width <= panel.width &&
                c.top + c.height <= panel.height;
     };
@@ -75,13 +77,13 @@ TEST_F(Started, PanelsSitSideBySideAndHoldTheirControls) {
 }
 
 TEST_F(Started, NoiseLabelsStandInTwoColumnsOfTheNoisePanel) {
-    const auto& ui = L.ui;
-    const std::vector<std::vector<const Control*>> columns = {
+    const MainWindowLayout ui = layoutMainWindow(L.ui);
+    const std::vector<std::vector<const ControlRect*>> columns = {
         {&ui.noiseLuminanceLabel, &ui.noiseRedLabel, &ui.noiseGreenLabel, &ui.noiseBlueLabel},
         {&ui.noiseCbLabel, &ui.noiseCrLabel, &ui.noiseSaturationLabel, &ui.noiseHueLabel},
     };
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        const std::vector<const Control*>& column = columns[c];
+        const std::vector<const ControlRect*>& column = columns[c];
         const int left = column.front()->left;
         if (c > 0) {
             // Room for a reading such as "R:12.3" in the column before.
@@ -94,8 +96,13 @@ TEST_F(Started, NoiseLabelsStandInTwoColumnsOfTheNoisePanel) {
             if (r > 0) {
                 EXPECT_GT(column[r]->top, column[r - 1]->top + 10);  // one text line apart
             }
-            EXPECT_EQ(column[r]->fontColor, kOrange);
         }
+    }
+    for (const Control* label :
+         {&L.ui.noiseLuminanceLabel, &L.ui.noiseRedLabel, &L.ui.noiseGreenLabel,
+          &L.ui.noiseBlueLabel, &L.ui.noiseCbLabel, &L.ui.noiseCrLabel, &L.ui.noiseSaturationLabel,
+          &L.ui.noiseHueLabel}) {
+        EXPECT_EQ(label->fontColor, kOrange);
     }
 }
 
@@ -233,9 +240,10 @@ TEST_F(Started, LayoutFitsTheStartHeight) {
     EXPECT_EQ(ui.sampleView.height, 281);
     EXPECT_EQ(ui.plotView.width, 1920);
     EXPECT_EQ(ui.plotView.height, 281);
-    EXPECT_EQ(ui.magnifierPanel.top, 281);
-    EXPECT_EQ(ui.readoutPanel.top, 281);
-    EXPECT_EQ(ui.noisePanel.top, 281);
+    const MainWindowLayout l = layoutMainWindow(ui);
+    EXPECT_EQ(l.magnifierPanel.top, 281);
+    EXPECT_EQ(l.readoutPanel.top, 281);
+    EXPECT_EQ(l.noisePanel.top, 281);
     // s = 281 / 280: hue strips Trunc(255 s) = 255, zone strip Trunc(281 - 23 s) = 257.
     EXPECT_EQ(ui.scaledHueStripView.height, 255);
     EXPECT_EQ(ui.zoneStripView.height, 257);
@@ -282,8 +290,8 @@ TEST_F(Started, CloseIsRefusedDuringTheSplashThenFoldsThenCloses) {
     EXPECT_EQ(L.ui.unfoldedHeight, 365);
     EXPECT_EQ(L.ui.unfoldedWidth, 500);
     EXPECT_FALSE(L.ui.overlayWindow.visible);
-    const Control& bar = L.ui.foldedBar;
-    EXPECT_TRUE(bar.visible);
+    EXPECT_TRUE(L.ui.foldedBar.visible);
+    const ControlRect bar = layoutMainWindow(L.ui).foldedBar;
     EXPECT_EQ(bar.left, 0);
     EXPECT_EQ(bar.top, 0);
     EXPECT_EQ(bar.width, 500);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/layout/main_window_layout.h"
 #include "core/model/measurement_log.h"
 #include "core/sampling/averaging_set.h"
 #include "core/sampling/magnifier.h"
@@ -232,8 +233,8 @@ inline void SoakRun::magnifierView() {
 
 inline void SoakRun::sampleViewClick() {
     MouseInput m = press();
-    const int visibleWidth =
-        std::min(L.ui.sampleView.width, L.ui.mainWindow.width - L.ui.sampleView.left);
+    const int visibleWidth = std::min(
+        L.ui.sampleView.width, L.ui.mainWindow.width - layoutMainWindow(L.ui).sampleView.left);
     m.x = insideOf(visibleWidth);
     m.y = insideOf(L.ui.sampleView.height);
     act("sample view click", [&] { onSampleViewPress(L.sampleBars, L.st.points, L.ui, m); });

@@ -27,7 +27,7 @@ inline bool finiteIn(double v, double lo, double hi) {
     return std::isfinite(v) && v >= lo && v <= hi;
 }
 
-inline bool sameSize(const BgraBitmap& b, const Control& c) {
+inline bool sameSize(const BgraBitmap& b, const ImageControl& c) {
     return b.width() == c.width && b.height() == c.height;
 }
 
@@ -80,14 +80,11 @@ inline std::string brokenViewModes(const Loupe& L) {
     return {};
 }
 
-// The layout follows the main window's size; the scope's background follows the scope's size.
+// The pictures follow the main window's size; the scope's background follows the scope's size.
 inline std::string brokenLayout(const Loupe& L) {
     const auto& ui = L.ui;
     const auto& f = ui.mainWindow;
     SOAK_REQUIRE(f.width >= f.minWidth && f.width <= f.maxWidth && f.height >= 0);
-    SOAK_REQUIRE(ui.magnifierPanel.top == f.height - kPanelHeight &&
-                 ui.readoutPanel.top == f.height - kPanelHeight &&
-                 ui.noisePanel.top == f.height - kPanelHeight);
     SOAK_REQUIRE(ui.sampleView.height == std::max(0, f.height - kPanelHeight) &&
                  ui.plotView.height == ui.sampleView.height);
     SOAK_REQUIRE(sameSize(ui.sampleView.canvas, ui.sampleView) &&

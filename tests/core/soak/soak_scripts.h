@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/layout/main_window_layout.h"
 #include "core/sampling/magnifier.h"
 #include "core/shell/keyboard.h"
 #include "core/shell/layout.h"
@@ -126,7 +127,9 @@ inline void SoakRun::openingTour() {
         [this] { onMagnifierPress(L.magnifier, buttons(false, true, false)); });
     act("tour: select last", [this] {
         MouseInput m = buttons(true, false, false);
-        m.x = std::min(L.ui.sampleView.width, L.ui.mainWindow.width - L.ui.sampleView.left) - 1;
+        m.x = std::min(L.ui.sampleView.width,
+                       L.ui.mainWindow.width - layoutMainWindow(L.ui).sampleView.left) -
+              1;
         onSampleViewPress(L.sampleBars, L.st.points, L.ui, m);
     });
     for (int i = 0; i < 4; ++i) {

@@ -1,0 +1,102 @@
+// Where the layout puts the controls: the panels on the window's bottom edge, the pictures at
+// their pictures' sizes and the placement rules' places, the scope's controls in the scope
+// window once it opened, and the folded bar across the folded window.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/layout/main_window_layout.h"
+#include "core/model/loupe.h"
+#include "core/shell/layout.h"
+#include "core/shell/overlay.h"
+#include "core/shell/start_up.h"
+
+namespace hueloupe {
+namespace {
+
+struct Layout : ::testing::Test {
+    Loupe L;
+    void SetUp() override { startUp(L, 1920, 1080); }
+};
+
+TEST_F(Layout, PanelsStandOnTheBottomEdgeOfAnyHeight) {
+    for (const int h : {365, 645, 106, kFoldedHeight, 0}) {
+        SCOPED_TRACE("height " + std::to_string(h));
+        L.ui.mainWindow.height = h;
+        const MainWindowLayout l = layoutMainWindow(L.ui);
+        for (const ControlRect* panel : {&l.readoutPanel, &l.magnifierPanel, &l.noisePanel}) {
+            EXPECT_EQ(panel->top, h - kMainPanelHeight);
+            EXPECT_EQ(panel->height, kMainPanelHeight);
+        }
+        EXPECT_EQ(l.readoutPanel.left, 0);
+        EXPECT_EQ(l.magnifierPanel.left, l.readoutPanel.left + l.readoutPanel.width + 1);
+    }
+}
+
+TEST_F(Layout, PicturesAreShownAtTheirPicturesSizes) {
+    L.ui.sampleView.width = 731;
+    L.ui.sampleView.height = 222;
+    L.ui.scopeView.width = 391;
+    L.ui.scopeView.height = 365;
+    L.ui.zoneStripView.height = 17;
+    const MainWindowLayout l = layoutMainWindow(L.ui);
+    EXPECT_EQ(l.sampleView, (ControlRect{0, 0, 731, 222}));
+    EXPECT_EQ(l.scopeView.width, 391);
+    EXPECT_EQ(l.scopeView.height, 365);
+    EXPECT_EQ(l.zoneStripView, (ControlRect{0, 2, 8, 17}));
+    EXPECT_EQ(l.magnifierView, (ControlRect{0, 2, 80, 80}));
+    EXPECT_EQ(l.noiseView, (ControlRect{101, 3, 400, 69}));
+}
+
+// The places the handlers' rules decided are where the pictures stand.
+TEST_F(Layout, PicturesStandWhereThePlacementRulesLeftThem) {
+    ControlPlacement& p = L.ui.placement;
+    p.sampleViewLeft = 4;
+    p.plotViewLeft = 16;
+    p.hueStripLeft = 8;
+    p.scaledHueStripLeft = 9;
+    p.saturationStripLeft = 684;
+    const MainWindowLayout l = layoutMainWindow(L.ui);
+    EXPECT_EQ(l.sampleView.left, 4);
+    EXPECT_EQ(l.plotView.left, 16);
+    EXPECT_EQ(l.plotView.top, 0);
+    EXPECT_EQ(l.hueStripView.left, 8);
+    EXPECT_EQ(l.scaledHueStripView.left, 9);
+    EXPECT_EQ(l.scaledHueStripView.top, 2);
+    EXPECT_EQ(l.saturationStripView.left, 684);
+}
+
+TEST_F(Layout, NoisePanelTakesTheMagnifierPanelsPlaceOnceMoved) {
+    EXPECT_EQ(layoutMainWindow(L.ui).noisePanel.left, 464);
+    L.ui.placement.noisePanelMoved = true;
+    const MainWindowLayout l = layoutMainWindow(L.ui);
+    EXPECT_EQ(l.noisePanel.left, l.magnifierPanel.left);
+}
+
+TEST_F(Layout, ScopeAndItsRotationControlFillTheScopeWindowOnceItOpened) {
+    MainWindowLayout l = layoutMainWindow(L.ui);
+    EXPECT_EQ(l.scopeView.left, 576);
+    EXPECT_EQ(l.scopeView.top, 416);
+    EXPECT_EQ(l.scopeRotationControl, (ControlRect{848, 424, 17, 36}));
+    openOverlay(L);
+    l = layoutMainWindow(L.ui);
+    EXPECT_EQ(l.scopeView,
+              (ControlRect{0, 0, L.ui.overlayWindow.width, L.ui.overlayWindow.height}));
+    EXPECT_EQ(l.scopeRotationControl, (ControlRect{20, 20, 17, 36}));
+}
+
+// The folded bar spans the window as wide as it was when it folded, also after the bar was
+// narrowed (the window narrows, the bar keeps its width); before any folding, its stored place.
+TEST_F(Layout, FoldedBarSpansTheWindowAsItWasWhenFolded) {
+    EXPECT_EQ(layoutMainWindow(L.ui).foldedBar, (ControlRect{624, 40, 200, 72}));
+    endSplash(L);
+    L.ui.mainWindow.width = 517;
+    ASSERT_FALSE(onCloseRequest(L.ui));
+    ASSERT_TRUE(L.ui.foldedBar.visible);
+    EXPECT_EQ(layoutMainWindow(L.ui).foldedBar, (ControlRect{0, 0, 517, 40}));
+    narrowFoldedBar(L.ui);
+    EXPECT_EQ(layoutMainWindow(L.ui).foldedBar, (ControlRect{0, 0, 517, 40}));
+}
+
+}  // namespace
+}  // namespace hueloupe
