@@ -24,7 +24,8 @@ void openOverlay(Loupe& L);
 void placeBesideMainWindow(TopLevelWindow& overlay, const TopLevelWindow& mainWindow,
                            const Desktop& desktop);
 
-// Overlay activated: the vectorscope at its top-left corner, shown.
+// Overlay activated: the vectorscope shown (the layout puts it at the scope window's top-left
+// corner once the window opened).
 void onOverlayActivate(WindowModel& ui);
 // Resize rule: width = height + 26, the scope geometry follows and its graticule is drawn again.
 void onOverlayResize(WindowModel& ui, ScopeView& scope, ColourModel colourModel);
