@@ -1,7 +1,11 @@
 // Geometry in both directions: the model's sizes reach the windows, and what the user does to a
 // window (resize, move, close) comes back into the model through the layout and snap rules.
 #include <QScreen>
+#include <string>
 
+#include "core/layout/main_window_layout.h"
+#include "core/shell/modes.h"
+#include "core/shell/mouse.h"
 #include "ui/image_view.h"
 
 #include "ui/ui_test_support.h"
@@ -146,6 +150,111 @@ TEST_F(Geometry, ControlDragOnTheSampleViewFadesTheWindow) {
     test::sendMouse(sampleBars, QEvent::MouseMove, Qt::NoButton, {10, 10}, Qt::ControlModifier,
                     Qt::LeftButton);
     EXPECT_NEAR(f.w().windowOpacity(), 216 / 255.0, 0.01);
+}
+
+// Every widget of the two windows by name, with its rectangle in the layout; labels take the
+// size their text asks for, so only their place is the layout's.
+struct LaidOutWidget {
+    const char* name;
+    ControlRect MainWindowLayout::*rect;
+    bool sizedByText = false;
+};
+
+#define WIDGET(name)                   \
+    LaidOutWidget {                    \
+#name, &MainWindowLayout::name \
+    }
+#define LABEL(name)                          \
+    LaidOutWidget {                          \
+#name, &MainWindowLayout::name, true \
+    }
+const LaidOutWidget kWidgets[] = {
+    WIDGET(splashView),
+    WIDGET(sampleView),
+    WIDGET(plotView),
+    WIDGET(noiseView),
+    WIDGET(hueStripView),
+    WIDGET(scaledHueStripView),
+    WIDGET(saturationStripView),
+    WIDGET(zoneStripView),
+    WIDGET(scopeView),
+    WIDGET(magnifierView),
+    WIDGET(fitChart),
+    WIDGET(magnifierPanel),
+    LABEL(xCoordinatesLabel),
+    LABEL(yCoordinatesLabel),
+    LABEL(segmentLabel),
+    LABEL(selectionLabel),
+    WIDGET(readoutPanel),
+    LABEL(rgbReadoutLabel),
+    LABEL(colourReadoutLabel),
+    LABEL(helpLabel),
+    WIDGET(averageAddButton),
+    WIDGET(averageDeleteButton),
+    WIDGET(logAppendButton),
+    WIDGET(logSaveButton),
+    WIDGET(luminanceBox),
+    WIDGET(hueBox),
+    WIDGET(fitCurveBox),
+    WIDGET(rgbBox),
+    WIDGET(noisePanel),
+    WIDGET(noiseAveragingBar),
+    WIDGET(noiseScaleBar),
+    LABEL(noiseLuminanceLabel),
+    LABEL(noiseRedLabel),
+    LABEL(noiseGreenLabel),
+    LABEL(noiseBlueLabel),
+    LABEL(noiseCbLabel),
+    LABEL(noiseCrLabel),
+    LABEL(noiseSaturationLabel),
+    LABEL(noiseHueLabel),
+    WIDGET(scopeRotationControl),
+    WIDGET(foldedBar),
+};
+#undef WIDGET
+#undef LABEL
+
+// In multi-patch mode with a strip beside the sample bars and a point picked, in line mode with
+// the noise panel, with the scope window open and folded: each widget stands where the layout
+// puts its control.
+TEST_F(Geometry, EveryWidgetStandsWhereTheLayoutPutsIt) {
+    const auto check = [this](const std::string& state) {
+        SCOPED_TRACE(state);
+        const MainWindowLayout l = layoutMainWindow(f.L.ui);
+        for (const LaidOutWidget& c : kWidgets) {
+            SCOPED_TRACE(c.name);
+            QWidget* widget = f.child(c.name);
+            if (widget == nullptr) {
+                widget = f.scope().findChild<QWidget*>(QLatin1String(c.name));
+            }
+            ASSERT_NE(widget, nullptr);
+            const ControlRect& r = l.*c.rect;
+            EXPECT_EQ(widget->pos(), QPoint(r.left, r.top));
+            if (!c.sizedByText) {
+                EXPECT_EQ(widget->size(), QSize(r.width, r.height));
+            }
+        }
+    };
+    check("multi-patch mode");
+    setCheckBox(f.L, f.L.ui.hueBox, true);
+    f.w().sync();
+    ASSERT_EQ(layoutMainWindow(f.L.ui).sampleView.left, 8);
+    check("hue strip beside the sample bars");
+    f.pointAt(120, 120);
+    f.tick();
+    test::typeKey(&f.w(), Qt::Key_Q, QStringLiteral("q"));
+    ASSERT_EQ(layoutMainWindow(f.L.ui).sampleView.left, 2);
+    check("a point picked");
+    switchToLineMode(f.L);
+    switchLowerPanel(f.L);
+    f.w().sync();
+    ASSERT_TRUE(f.L.ui.noisePanel.visible);
+    check("line mode with the noise panel");
+    openScope();
+    check("scope window open");
+    f.w().close();
+    ASSERT_TRUE(f.L.ui.foldedBar.visible);
+    check("folded");
 }
 
 }  // namespace
