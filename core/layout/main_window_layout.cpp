@@ -4,6 +4,8 @@
 // and the strips) are read from the model's placement.
 #include "core/layout/main_window_layout.h"
 
+#include <algorithm>
+
 namespace hueloupe {
 
 namespace {
@@ -88,6 +90,39 @@ void layNoisePanel(const WindowModel& ui, int panelTop, MainWindowLayout& l) {
 }
 
 }  // namespace
+
+WindowPictureSizes windowPictureSizes(int width, int height, MeasuringMode mode) {
+    WindowPictureSizes s;
+    s.sampleWidth = std::max(0, width);
+    s.pictureHeight = std::max(0, height - kMainPanelHeight);
+    const double scale = s.pictureHeight / static_cast<double>(kPlotDesignHeight);
+    s.zoneScaleHeight = static_cast<int>(s.pictureHeight - 23.0 * scale);
+    if (mode == MeasuringMode::Line) {
+        s.sideStripHeight = static_cast<int>(255.0 * scale);
+        s.zoneStripHeight = s.zoneScaleHeight;
+    } else {
+        s.sideStripHeight = std::max(0, s.pictureHeight - 23);
+        s.zoneStripHeight = s.sideStripHeight;
+    }
+    return s;
+}
+
+void setDesignPictureSizes(WindowModel& ui) {
+    const auto size = [](ImageControl& image, int width, int height) {
+        image.width = width;
+        image.height = height;
+    };
+    size(ui.sampleView, 285, 288);
+    size(ui.plotView, 200, kPlotDesignHeight);
+    size(ui.splashView, 300, 300);
+    size(ui.hueStripView, 8, 280);
+    size(ui.scaledHueStripView, 8, 280);
+    size(ui.saturationStripView, 16, 280);
+    size(ui.zoneStripView, 8, 280);
+    size(ui.scopeView, 300, 300);
+    size(ui.magnifierView, 80, 80);
+    size(ui.noiseView, 400, 69);
+}
 
 MainWindowLayout layoutMainWindow(const WindowModel& ui) {
     MainWindowLayout l;

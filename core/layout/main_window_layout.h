@@ -35,6 +35,25 @@ struct MainWindowLayout {
 
 // Height of the three panels on the main window's bottom edge.
 inline constexpr int kMainPanelHeight = 84;
+// The plot's stored height: its vertical scale is its height over these rows.
+inline constexpr int kPlotDesignHeight = 280;
+
+// The sizes of the pictures that follow the main window's size. The sample bars are as wide as
+// the window; sample view and plot fill it above the panels; the strips beside them are, in
+// line mode, at the plot's vertical scale, else 23 rows shorter than the sample view; the zone
+// strip's level scale spans the plot less 23 scaled rows. None is negative (the folded window
+// is shorter than its panels).
+struct WindowPictureSizes {
+    int sampleWidth = 0;
+    int pictureHeight = 0;    // the sample view's and the plot's
+    int sideStripHeight = 0;  // the scaled hue strip's and the saturation strip's
+    int zoneStripHeight = 0;
+    int zoneScaleHeight = 0;
+};
+WindowPictureSizes windowPictureSizes(int width, int height, MeasuringMode mode);
+
+// The stored design's picture sizes, before the first resize sizes those that follow the window.
+void setDesignPictureSizes(WindowModel& ui);
 
 // The main window's controls for its size and state: the panels on its bottom edge, the
 // pictures above them, the strips where the strip rules left them, the vectorscope and its

@@ -5,13 +5,14 @@
 
 #include <cstdlib>
 
+#include "core/layout/main_window_layout.h"
 #include "core/raster/bgra_bitmap.h"
 #include "core/raster/level_scale.h"
 
 namespace hueloupe::plot {
 
-// The plot's height spans 280 design rows: levelScale = plot height / 280.
-inline constexpr double kPlotDesignRows = 280.0;
+// The plot's height spans its stored height's 280 design rows: levelScale = plot height / 280.
+inline constexpr double kPlotDesignRows = kPlotDesignHeight;
 
 // The colour area under the curves starts at design row 262, just below level 0 (row 258).
 inline constexpr int kColourAreaTop = 262;

@@ -8,7 +8,6 @@
 
 #include "core/layout/main_window_layout.h"
 #include "core/model/loupe.h"
-#include "core/plot/plot_geometry.h"
 #include "core/scope/strips.h"
 #include "core/shell/start_up.h"
 
@@ -19,12 +18,9 @@ namespace {
 // Width of the folded bar after a right click on it.
 constexpr int kNarrowFoldedWidth = 100;
 
-// Resizes an image's picture to the control's size, keeping what it shows at the top left; new
-// area is black. (A control never has a negative size: the window may be shorter than its
-// panels while folded.)
+// Resizes an image's canvas to its picture's size, keeping what it shows at the top left; new
+// area is black.
 void fitCanvas(ImageControl& image) {
-    image.width = std::max(0, image.width);
-    image.height = std::max(0, image.height);
     BgraBitmap& old = image.canvas;
     if (old.width() == image.width && old.height() == image.height) {
         return;
@@ -37,21 +33,6 @@ void fitCanvas(ImageControl& image) {
     }
     image.canvas = std::move(resized);
     canvasChanged(image);
-}
-
-void layStrips(WindowModel& ui, double scale) {
-    if (lineMode(ui)) {
-        ui.scaledHueStripView.height = static_cast<int>(255.0 * scale);
-        ui.saturationStripView.height = static_cast<int>(255.0 * scale);
-        ui.zoneStripView.height = static_cast<int>(ui.plotView.height - 23.0 * scale);
-    } else {
-        ui.scaledHueStripView.height = ui.sampleView.height - 23;
-        ui.saturationStripView.height = ui.sampleView.height - 23;
-        ui.zoneStripView.height = ui.sampleView.height - 23;
-    }
-    fitCanvas(ui.scaledHueStripView);
-    fitCanvas(ui.saturationStripView);
-    fitCanvas(ui.zoneStripView);
 }
 
 // Rules 1 to 4: dock below, above, right of or left of the other window. Returns whether one
@@ -134,18 +115,19 @@ void setFormHeight(TopLevelWindow& f, int height) {
 
 void onMainWindowResize(Loupe& L) {
     auto& ui = L.ui;
-    // The pictures above the panels (layoutMainWindow puts the panels on the bottom edge). The
-    // sample bars are drawn as wide as the window shows them, not wider.
-    const int h = ui.mainWindow.height - kMainPanelHeight;
-    ui.sampleView.width = ui.mainWindow.width;
-    ui.sampleView.height = h;
-    ui.plotView.height = h;
-    fitCanvas(ui.sampleView);
-    fitCanvas(ui.plotView);
-    // The strips beside the plot follow the plot's vertical scale.
-    const double scale = ui.plotView.height / plot::kPlotDesignRows;
-    layStrips(ui, scale);
-    drawZoneStrip(L.strips, ui.zoneStripView, static_cast<int>(ui.plotView.height - 23.0 * scale));
+    const WindowPictureSizes sizes =
+        windowPictureSizes(ui.mainWindow.width, ui.mainWindow.height, ui.mode);
+    ui.sampleView.width = sizes.sampleWidth;
+    ui.sampleView.height = sizes.pictureHeight;
+    ui.plotView.height = sizes.pictureHeight;
+    ui.scaledHueStripView.height = sizes.sideStripHeight;
+    ui.saturationStripView.height = sizes.sideStripHeight;
+    ui.zoneStripView.height = sizes.zoneStripHeight;
+    for (ImageControl* image : {&ui.sampleView, &ui.plotView, &ui.scaledHueStripView,
+                                &ui.saturationStripView, &ui.zoneStripView}) {
+        fitCanvas(*image);
+    }
+    drawZoneStrip(L.strips, ui.zoneStripView, sizes.zoneScaleHeight);
     drawHueStrips(L.strips, ui, L.st.views.colourModel, ui.scaledHueStripView.height);
 }
 

@@ -13,9 +13,8 @@ inline constexpr int kSnapCatch = 30;
 inline constexpr int kSnapGapVertical = 32;
 inline constexpr int kSnapGapHorizontal = 16;
 
-// Sizes the pictures for the main window's current size: the images and strips above the
-// panels (where the controls stand is layoutMainWindow's). Run after every resize of the main
-// window.
+// Sizes the pictures that follow the main window for its current size (windowPictureSizes) and
+// draws the strips again at theirs. Run after every resize of the main window.
 void onMainWindowResize(Loupe& L);
 
 // Snap rules after a move of window m, o being the other window (whether shown or not).

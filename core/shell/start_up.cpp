@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/colour/color_space.h"
+#include "core/layout/main_window_layout.h"
 #include "core/model/loupe.h"
 #include "core/plot/noise_channels.h"
 #include "core/raster/level_scale.h"
@@ -20,11 +21,6 @@ namespace hueloupe {
 namespace {
 
 constexpr std::uint32_t kHelpBlue = 0x00FF9640u;  // 64, 150, 255 as 0x00BBGGRR
-
-void pictureSize(ImageControl& image, int width, int height) {
-    image.width = width;
-    image.height = height;
-}
 
 void button(Control& c, const char* caption, bool enabled) {
     c.caption = caption;
@@ -59,20 +55,13 @@ void defineForms(WindowModel& ui) {
     ui.overlayWindow.alphaBlendValue = 180;
 }
 
-// The pictures' stored sizes and the controls' states; where they stand is the layout's.
+// The controls' states; their sizes and places are the layout's.
 void defineFormControls(WindowModel& ui) {
-    pictureSize(ui.sampleView, 285, 288);
-    pictureSize(ui.plotView, 200, 280);
-    pictureSize(ui.splashView, 300, 300);
-    pictureSize(ui.hueStripView, 8, 280);
+    setDesignPictureSizes(ui);
     ui.hueStripView.visible = false;
-    pictureSize(ui.scaledHueStripView, 8, 280);
     ui.scaledHueStripView.visible = false;
-    pictureSize(ui.saturationStripView, 16, 280);
     ui.saturationStripView.visible = false;
-    pictureSize(ui.zoneStripView, 8, 280);
     ui.zoneStripView.visible = false;
-    pictureSize(ui.scopeView, 300, 300);
     ui.scopeView.visible = false;
 
     ui.scopeRotationControl.visible = false;
@@ -86,7 +75,6 @@ void defineFormControls(WindowModel& ui) {
 // magnifierPanel: the magnifier and its labels.
 void defineMagnifierPanel(WindowModel& ui) {
     ui.selectionLabel.caption = "pixel no.";
-    pictureSize(ui.magnifierView, 80, 80);
 }
 
 // readoutPanel: the main readouts, the averaging and log buttons and the layer check boxes.
@@ -102,7 +90,6 @@ void defineReadoutPanel(WindowModel& ui) {
 
 // noisePanel: the noise view and its two parameters.
 void defineNoisePanel(WindowModel& ui) {
-    pictureSize(ui.noiseView, 400, 69);
     trackBar(ui.noiseAveragingBar, 1, 10, 5);
     trackBar(ui.noiseScaleBar, 1, 25, 10);
 }

@@ -1,6 +1,7 @@
 // Where the layout puts the controls: the panels on the window's bottom edge, the pictures at
 // their pictures' sizes and the placement rules' places, the scope's controls in the scope
-// window once it opened, and the folded bar across the folded window.
+// window once it opened, the folded bar across the folded window, and the sizes of the pictures
+// that follow the window.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -96,6 +97,33 @@ TEST_F(Layout, FoldedBarSpansTheWindowAsItWasWhenFolded) {
     EXPECT_EQ(layoutMainWindow(L.ui).foldedBar, (ControlRect{0, 0, 517, 40}));
     narrowFoldedBar(L.ui);
     EXPECT_EQ(layoutMainWindow(L.ui).foldedBar, (ControlRect{0, 0, 517, 40}));
+}
+
+// The pictures that follow the window: in line mode the strips at the plot's vertical scale
+// (561 rows are 2.0036 times the plot's 280), in multi-patch mode 23 rows shorter than the
+// sample view; nothing negative in a folded window.
+TEST(WindowPictureSizes, FollowTheWindowAndTheMode) {
+    struct Case {
+        int width, height;
+        MeasuringMode mode;
+        WindowPictureSizes want;
+    };
+    const Case cases[] = {
+        {700, 645, MeasuringMode::Line, {700, 561, 510, 514, 514}},
+        {700, 645, MeasuringMode::MultiPatch, {700, 561, 538, 538, 514}},
+        {285, 365, MeasuringMode::Line, {285, 281, 255, 257, 257}},
+        {285, kFoldedHeight, MeasuringMode::MultiPatch, {285, 0, 0, 0, 0}},
+        {-3, 10, MeasuringMode::Line, {0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const WindowPictureSizes s = windowPictureSizes(c.width, c.height, c.mode);
+        EXPECT_EQ(s.sampleWidth, c.want.sampleWidth);
+        EXPECT_EQ(s.pictureHeight, c.want.pictureHeight);
+        EXPECT_EQ(s.sideStripHeight, c.want.sideStripHeight);
+        EXPECT_EQ(s.zoneStripHeight, c.want.zoneStripHeight);
+        EXPECT_EQ(s.zoneScaleHeight, c.want.zoneScaleHeight);
+    }
 }
 
 }  // namespace
