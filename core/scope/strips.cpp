@@ -73,7 +73,6 @@ void drawHueStrips(StripViews& strips, WindowModel& ui, ColourModel model, int t
     }
     drawOnImage(ui.hueStripView, stripBitmap);
     drawOnImage(ui.scaledHueStripView, tallStripBitmap);
-    ui.placement.scaledHueStripLeft = ui.zoneStripView.visible ? 9 : 0;
 }
 
 void drawZoneStrip(StripViews& strips, ImageControl& zoneStripView, int zoneScaleHeight) {

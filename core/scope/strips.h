@@ -14,8 +14,7 @@ struct WindowModel;
 // and tallStripHeight tall (the same scale stretched to tallStripHeight rows). Each bitmap goes
 // onto its image at (0, 0): when tallStripHeight differs from scaledHueStripView's height, the
 // bitmap keeps its tallStripHeight rows, the rows beyond the image are cut off and the image rows
-// beyond tallStripHeight keep their previous picture. Places scaledHueStripView at left 9 (beside a
-// visible zone strip) or 0.
+// beyond tallStripHeight keep their previous picture.
 void drawHueStrips(StripViews& strips, WindowModel& ui, ColourModel model, int tallStripHeight);
 // Rebuilds the zone strip (zoneStripPicture, the size of zoneStripView) for a level scale H
 // pixels tall: eleven grey bands with a black row between neighbours and five white separators in

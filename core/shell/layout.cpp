@@ -128,7 +128,12 @@ void onMainWindowResize(Loupe& L) {
         fitCanvas(*image);
     }
     drawZoneStrip(L.strips, ui.zoneStripView, sizes.zoneScaleHeight);
-    drawHueStrips(L.strips, ui, L.st.views.colourModel, ui.scaledHueStripView.height);
+    redrawHueStrips(L, ui.scaledHueStripView.height);
+}
+
+void redrawHueStrips(Loupe& L, int tallStripHeight) {
+    drawHueStrips(L.strips, L.ui, L.st.views.colourModel, tallStripHeight);
+    L.ui.placement.scaledHueStripLeft = L.ui.zoneStripView.visible ? 9 : 0;
 }
 
 void snapWindow(TopLevelWindow& m, const TopLevelWindow& o, const Desktop& desktop) {

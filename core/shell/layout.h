@@ -17,6 +17,10 @@ inline constexpr int kSnapGapHorizontal = 16;
 // draws the strips again at theirs. Run after every resize of the main window.
 void onMainWindowResize(Loupe& L);
 
+// Draws both hue strips again in the current colour model (drawHueStrips); the scaled strip then
+// stands one pixel right of a visible zone strip, or at the window's left edge.
+void redrawHueStrips(Loupe& L, int tallStripHeight);
+
 // Snap rules after a move of window m, o being the other window (whether shown or not).
 // The first of the four docking rules that matches ends the snap; otherwise the six screen
 // edge rules run one after the other. A window that comes within 30 pixels of the screen's

@@ -8,7 +8,6 @@
 #include "core/model/loupe.h"
 #include "core/plot/noise_channels.h"
 #include "core/scope/graticule.h"
-#include "core/scope/strips.h"
 #include "core/shell/keyboard.h"
 #include "core/shell/layout.h"
 #include "core/shell/mouse.h"
@@ -154,7 +153,7 @@ void setColourModel(Loupe& L, ColourModel model) {
     // Converting makes the record's model name current for the captions.
     convertRgb(L.st.colours.sampleRecord, model);
     setCaptions(L.ui, L.st.colours.sampleRecord.modelName, L.display.shown());
-    drawHueStrips(L.strips, L.ui, model, L.ui.scaledHueStripView.height);
+    redrawHueStrips(L, L.ui.scaledHueStripView.height);
     drawGraticule(L.scope, scopeAxes(L));
 }
 

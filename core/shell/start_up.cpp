@@ -173,7 +173,7 @@ void startUp(Loupe& L, int screenWidth, int screenHeight) {
     s.views.colourModel = ColourModel::Ych;
     s.colours.sampleRecord.reset();
     // The static pictures: colour strips and vectorscope background.
-    drawHueStrips(L.strips, ui, s.views.colourModel, 255);
+    redrawHueStrips(L, 255);
     drawGraticule(L.scope, scopeAxes(L));
     drawZoneStrip(L.strips, ui.zoneStripView, kLevelSpan);
     clearLabels(ui);

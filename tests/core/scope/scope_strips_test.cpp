@@ -194,16 +194,11 @@ TEST(HueStrip, NothingBelowTheScale) {
     }
 }
 
-TEST(HueStrip, IsShownOnBothImagesAndPlacedBesideTheZoneStrip) {
-    for (const bool zoneVisible : {true, false}) {
-        auto L = hueLoupe(0, 255);
-        L->ui.zoneStripView.visible = zoneVisible;
-        drawHueStrips(L->strips, L->ui, L->st.views.colourModel, 255);
-        EXPECT_TRUE(test::sameBitmap(L->ui.hueStripView.canvas, L->strips.hueStripPicture));
-        EXPECT_TRUE(
-            test::sameBitmap(L->ui.scaledHueStripView.canvas, L->strips.sideHueStripPicture));
-        EXPECT_EQ(L->ui.placement.scaledHueStripLeft, zoneVisible ? 9 : 0);
-    }
+TEST(HueStrip, IsShownOnBothImages) {
+    auto L = hueLoupe(0, 255);
+    drawHueStrips(L->strips, L->ui, L->st.views.colourModel, 255);
+    EXPECT_TRUE(test::sameBitmap(L->ui.hueStripView.canvas, L->strips.hueStripPicture));
+    EXPECT_TRUE(test::sameBitmap(L->ui.scaledHueStripView.canvas, L->strips.sideHueStripPicture));
 }
 
 TEST(HueStrip, ShorterSecondStripLeavesTheRestOfItsImage) {

@@ -9,6 +9,7 @@
 #include "core/shell/layout.h"
 #include "core/shell/overlay.h"
 #include "core/shell/start_up.h"
+#include "support/same_bitmap.h"
 
 namespace hueloupe {
 namespace {
@@ -305,6 +306,18 @@ TEST_F(Layout, RightClickNarrowsTheFoldedBarAndUnfoldRestoresTheMinimum) {
     EXPECT_EQ(L.ui.mainWindow.minWidth, 200);
     setFormWidth(L.ui.mainWindow, 100);
     EXPECT_EQ(L.ui.mainWindow.width, 200);
+}
+
+// A redrawn scaled hue strip stands one pixel right of a visible zone strip (a check box's
+// change puts it right beside it); with the zone strip hidden, at the window's left edge.
+TEST_F(Layout, RedrawnHueStripStandsOnePixelRightOfTheZoneStrip) {
+    for (const bool zoneVisible : {true, false}) {
+        L.ui.zoneStripView.visible = zoneVisible;
+        L.ui.placement.scaledHueStripLeft = 8;
+        resizeTo(645);
+        EXPECT_EQ(layoutMainWindow(L.ui).scaledHueStripView.left, zoneVisible ? 9 : 0);
+        EXPECT_TRUE(test::sameBitmap(L.ui.scaledHueStripView.canvas, L.strips.sideHueStripPicture));
+    }
 }
 
 }  // namespace
