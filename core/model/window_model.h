@@ -1,6 +1,7 @@
 // A plain model of the two windows and their controls: the windows' geometry, the controls'
 // visibility, enabled and checked states, captions, font colours and the picture each image
-// shows. Where a control stands is not kept here: layoutMainWindow derives it from this model.
+// shows. No control rectangle is kept here: layoutMainWindow derives each from this model (from
+// the pictures' sizes and the places the handlers' rules moved some of them to).
 //
 // Event handlers and the sampling pass change this model only; the ui layer mirrors it onto
 // the Qt widgets after every event and every tick, and feeds real geometry changes (resizes,
