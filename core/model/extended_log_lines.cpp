@@ -9,6 +9,7 @@
 // its CIEDE2000 difference from its reference (core/model/colour_difference.h), empty when it
 // has none.
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -85,7 +86,7 @@ std::string extendedLogHeaderLine(const LogInputs& in) {
 std::string extendedLogDataRow(const LogInputs& in, const LocalTime& written) {
     std::string line = isoTime(written);
     for (int i = 1; i <= lastPoint(in); ++i) {
-        const Rgb8 c = patchColour(in.stats, i);
+        const Rgb8 c = patchColour(in.measurement.patches[static_cast<std::size_t>(i)]);
         ColourReading cs;
         cs.red = c.r;
         cs.green = c.g;
@@ -99,7 +100,8 @@ std::string extendedLogDataRow(const LogInputs& in, const LocalTime& written) {
         field(line, twoDecimals(cs.luminance));
         field(line, twoDecimals(cs.saturation));
         field(line, twoDecimals(cs.hue));
-        const auto difference = selectedDifference(in.stats, in.averaging, i, in.points.count);
+        const auto difference =
+            selectedDifference(in.measurement, in.averaging, i, in.points.count);
         field(line, difference ? twoDecimals(difference->deltaE) : std::string());
     }
     return line + kLineEnd;

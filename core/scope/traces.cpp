@@ -5,6 +5,7 @@
 #include "core/scope/traces.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 #include "core/colour/colour_helpers.h"
@@ -155,6 +156,25 @@ void drawTraceSkinLines(ScopeView& scope, ScopeAxes axes, ColourReading scratchR
         const int xe = c.x + truncPixel(zoom * scratchRecord.channelChromaX * k) + 1;
         const int ye = c.y - truncPixel(zoom * scratchRecord.channelChromaY * k) + 1;
         scope.picture.DrawLine(c.x, c.y, xe, ye, style.colour, true);
+    }
+}
+
+void drawPatchTraces(ScopeView& scope, ScopeAxes axes, const Measurement& m,
+                     const AveragingSet& averaging, bool lineMode) {
+    const bool shown = !scope.picture.empty();
+    for (int i = 0; i <= m.lastPatch; ++i) {
+        const PatchStats& patch = m.patches[static_cast<std::size_t>(i)];
+        const bool toScope = i == m.selected || (!lineMode && patch.wellInside && i > 0);
+        if (toScope && shown) {
+            for (const PatchSample& v : m.patchSamples(i)) {
+                drawTracePoint(scope, axes, v.chromaCb, v.chromaCr, 0, {v.red, v.green, v.blue});
+            }
+        }
+        if (averaging.additions > 0) {
+            const double n = averaging.additions;
+            drawTraceAverage(scope, axes, averaging.sumCb[static_cast<std::size_t>(i)] / n,
+                             averaging.sumCr[static_cast<std::size_t>(i)] / n);
+        }
     }
 }
 
