@@ -271,19 +271,23 @@ bool runSamplingPass(Loupe& L, const ScreenImage& screen, int pointerX, int poin
     computeScales(L);
     readPointer(L, pointerX, pointerY);
     measurePatches(L);
+
+    // Each view draws from the measurement, in its own order within its picture.
     startSampleBarPicture(L);
     drawSampleBarPatches(L);
     drawMagnifierPixelGrid(L);
     drawMagnifierSwatch(L);
     showSelectedPatch(L);
+    measureSelectedDifference(L);
     startScopePicture(L.scope, scopeShown(L.ui), L.ui.scopeView);
     drawPatchTraces(L);
-    measureSelectedDifference(L);
     drawSkinToneLines(L);
     drawSelectedPatchSamples(L);
     drawHighlightedPoints(L);
-    addPendingAveragingEntry(L);
     showScopePicture(L);
+
+    // The averaging set and the log take this pass's means; the line plot samples on its own.
+    addPendingAveragingEntry(L);
     writeRequestedLogRow(L);
     drawLinePlot(L);
     releaseScreenPicture(L);
