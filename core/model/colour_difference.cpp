@@ -1,7 +1,5 @@
 #include "core/model/colour_difference.h"
 
-#include <cstddef>
-
 #include "core/colour/ciede2000.h"
 #include "core/model/averaging_set.h"
 #include "core/model/measurement.h"
@@ -28,7 +26,7 @@ std::optional<ColourDifference> selectedDifference(const Measurement& measuremen
         return std::nullopt;
     }
     const auto& patches = measurement.patches;
-    const Lab shown = labOf(patchColour(patches[static_cast<std::size_t>(selected)]));
+    const Lab shown = labOf(patchColour(patches[selected]));
     if (set.additions > 0 && selected > 0) {
         return ColourDifference{ciede2000(labOf(averagingSetColour(set, selected)), shown),
                                 selected, DifferenceReference::AveragingSetMean};

@@ -9,7 +9,6 @@
 // its CIEDE2000 difference from its reference (core/model/colour_difference.h), empty when it
 // has none.
 #include <algorithm>
-#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -86,7 +85,7 @@ std::string extendedLogHeaderLine(const LogInputs& in) {
 std::string extendedLogDataRow(const LogInputs& in, const LocalTime& written) {
     std::string line = isoTime(written);
     for (int i = 1; i <= lastPoint(in); ++i) {
-        const Rgb8 c = patchColour(in.measurement.patches[static_cast<std::size_t>(i)]);
+        const Rgb8 c = patchColour(in.measurement.patches[i]);
         ColourReading cs;
         cs.red = c.r;
         cs.green = c.g;

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -156,7 +155,7 @@ std::string logDataRow(const LogInputs& in) {
     const auto& pts = in.points;
     std::string line;
     for (int i = 1; i <= lastLoggedPoint(in); ++i) {
-        const PatchQuantities& mean = in.measurement.patches[static_cast<std::size_t>(i)].mean;
+        const PatchQuantities& mean = in.measurement.patches[i].mean;
         if (in.luminance) {
             appendRounded(line, mean.luma);
         }

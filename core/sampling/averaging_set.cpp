@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstddef>
-
 #include "core/colour/color_space.h"
 
 namespace hueloupe {
@@ -71,7 +69,7 @@ void addToAveragingSet(AveragingSet& set, const Measurement& measurement, int po
     const double count = std::max(set.additions, 1);
     const int last = std::min(pointCount, kMaxPointIndex);
     for (int i = 1; i <= last; ++i) {
-        const PatchQuantities& mean = measurement.patches[static_cast<std::size_t>(i)].mean;
+        const PatchQuantities& mean = measurement.patches[i].mean;
         set.sumRed[i] += mean.red;
         set.sumGreen[i] += mean.green;
         set.sumBlue[i] += mean.blue;

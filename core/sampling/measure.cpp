@@ -235,7 +235,7 @@ void measure(const MeasureInputs& in, ColourRecords& records, Measurement& into)
     into.samples.resize(blocks * perPatch);
     PatchSample* samples = into.samples.data();
     for (int i = 0; i <= last; ++i) {
-        measurePatch(in, records, i, into.patches[static_cast<std::size_t>(i)], samples);
+        measurePatch(in, records, i, into.patches[i], samples);
         samples += perPatch;
     }
     if (selectedPastPatches) {

@@ -124,7 +124,7 @@ void drawSampleBarFrame(SampleBarView& bars, int pointCount, int selected) {
 
 void drawSampleBars(SampleBarView& bars, const SampleBarInputs& in, const Measurement& m) {
     for (int i = 0; i <= m.lastPatch; ++i) {
-        const PatchStats& patch = m.patches[static_cast<std::size_t>(i)];
+        const PatchStats& patch = m.patches[i];
         const auto samples = m.patchSamples(i);
         for (int j = 0; j < m.side; ++j) {
             for (int k = 0; k < m.side; ++k) {

@@ -96,8 +96,7 @@ void drawMagnifierSwatch(Loupe& L) {
     const Measurement& m = L.st.measurement;
     const int i = m.selected;
     if (L.magnifier.shows == MagnifierShows::Swatches && i > 0 && selectedIsMeasured(m)) {
-        drawMagnifierSwatch(L.magnifier, L.ui.magnifierView, m.patches[static_cast<std::size_t>(i)],
-                            L.averaging, i);
+        drawMagnifierSwatch(L.magnifier, L.ui.magnifierView, m.patches[i], L.averaging, i);
     }
 }
 
@@ -121,7 +120,7 @@ void showSelectedPatch(Loupe& L) {
         L.readout.colour = Rgb8{s.sample.cursorRed, s.sample.cursorGreen, s.sample.cursorBlue};
         L.readout.showsSelectedPatch = false;
     } else {
-        const Rgb8 c = patchColour(m.patches[static_cast<std::size_t>(i)]);
+        const Rgb8 c = patchColour(m.patches[i]);
         showReadouts(readouts, model, L.display.profileAt(s.points.x[i], s.points.y[i]), c.r, c.g,
                      c.b);
         L.readout.colour = c;
@@ -170,7 +169,7 @@ void drawSelectedPatchSamples(Loupe& L) {
         return;
     }
     const SampleBarInputs bars = sampleBarInputs(L);
-    const PatchStats& patch = m.patches[static_cast<std::size_t>(i)];
+    const PatchStats& patch = m.patches[i];
     const auto samples = m.selectedSamples();
     drawLevelStripBackground(L.scope.picture, L.sampleBars, bars, i);
     for (int j = 0; j < m.side; ++j) {
@@ -198,7 +197,7 @@ void drawHighlightedPoints(Loupe& L) {
     if (i < 0 || i > kMaxPointIndex) {
         return;
     }
-    const PatchQuantities& mean = s.measurement.patches[static_cast<std::size_t>(i)].mean;
+    const PatchQuantities& mean = s.measurement.patches[i].mean;
     const TraceCursor selectedMean{mean.chromaCb, mean.chromaCr, mean.chroma};
     const auto& set = L.averaging;
     if (set.additions > 0 && i > 0) {

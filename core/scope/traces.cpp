@@ -5,7 +5,6 @@
 #include "core/scope/traces.h"
 
 #include <array>
-#include <cstddef>
 #include <string>
 
 #include "core/colour/colour_helpers.h"
@@ -163,7 +162,7 @@ void drawPatchTraces(ScopeView& scope, ScopeAxes axes, const Measurement& m,
                      const AveragingSet& averaging, bool lineMode) {
     const bool shown = !scope.picture.empty();
     for (int i = 0; i <= m.lastPatch; ++i) {
-        const PatchStats& patch = m.patches[static_cast<std::size_t>(i)];
+        const PatchStats& patch = m.patches[i];
         const bool toScope = i == m.selected || (!lineMode && patch.wellInside && i > 0);
         if (toScope && shown) {
             for (const PatchSample& v : m.patchSamples(i)) {
@@ -172,8 +171,7 @@ void drawPatchTraces(ScopeView& scope, ScopeAxes axes, const Measurement& m,
         }
         if (averaging.additions > 0) {
             const double n = averaging.additions;
-            drawTraceAverage(scope, axes, averaging.sumCb[static_cast<std::size_t>(i)] / n,
-                             averaging.sumCr[static_cast<std::size_t>(i)] / n);
+            drawTraceAverage(scope, axes, averaging.sumCb[i] / n, averaging.sumCr[i] / n);
         }
     }
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstddef>
 #include <memory>
 #include <numbers>
 
@@ -42,7 +41,7 @@ void press(Session& s) {
 }
 
 void setMeans(Session& s, int i, double base) {
-    PatchQuantities& mean = s.measurement.patches[static_cast<std::size_t>(i)].mean;
+    PatchQuantities& mean = s.measurement.patches[i].mean;
     mean.red = base + 1;
     mean.green = base + 2;
     mean.blue = base + 3;

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -105,7 +104,7 @@ struct PointValues {
 };
 
 inline void setPoint(Loupe& L, int i, const PointValues& v) {
-    PatchQuantities& mean = L.st.measurement.patches[static_cast<std::size_t>(i)].mean;
+    PatchQuantities& mean = L.st.measurement.patches[i].mean;
     mean.luma = v.ch1;
     mean.red = v.r;
     mean.green = v.g;

@@ -188,9 +188,8 @@ inline std::string brokenAfterPass(const Loupe& L, const PassInput& in) {
     SOAK_REQUIRE(!L.log.rowPending);
     SOAK_REQUIRE(!L.averaging.addPending);
     for (int i = 0; i <= p.count; ++i) {
-        const PatchQuantities& mean = s.measurement.patches[static_cast<std::size_t>(i)].mean;
-        const PatchQuantities& deviation =
-            s.measurement.patches[static_cast<std::size_t>(i)].deviation;
+        const PatchQuantities& mean = s.measurement.patches[i].mean;
+        const PatchQuantities& deviation = s.measurement.patches[i].deviation;
         SOAK_REQUIRE(finiteIn(mean.red, 0, 255) && finiteIn(mean.green, 0, 255) &&
                      finiteIn(mean.blue, 0, 255));
         SOAK_REQUIRE(finiteIn(deviation.red, 0, 256) && finiteIn(deviation.green, 0, 256) &&
