@@ -3,7 +3,6 @@
 #include "core/sampling/sample_bars.h"
 
 #include <algorithm>
-#include <cstddef>
 
 #include "core/model/averaging_set.h"
 #include "core/model/measurement.h"
@@ -125,11 +124,10 @@ void drawSampleBarFrame(SampleBarView& bars, int pointCount, int selected) {
 void drawSampleBars(SampleBarView& bars, const SampleBarInputs& in, const Measurement& m) {
     for (int i = 0; i <= m.lastPatch; ++i) {
         const PatchStats& patch = m.patches[i];
-        const auto samples = m.patchSamples(i);
+        const PatchSample* sample = m.patchSamples(i).data();
         for (int j = 0; j < m.side; ++j) {
             for (int k = 0; k < m.side; ++k) {
-                drawSampleBarSample(bars, in, samples[static_cast<std::size_t>(j * m.side + k)], i,
-                                    j, k);
+                drawSampleBarSample(bars, in, *sample++, i, j, k);
             }
         }
         drawPatchMeanBars(bars, in, i, patch);

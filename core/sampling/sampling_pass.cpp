@@ -3,7 +3,6 @@
 #include "core/sampling/sampling_pass.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <string>
 
 #include "core/colour/color_space.h"
@@ -170,11 +169,11 @@ void drawSelectedPatchSamples(Loupe& L) {
     }
     const SampleBarInputs bars = sampleBarInputs(L);
     const PatchStats& patch = m.patches[i];
-    const auto samples = m.selectedSamples();
+    const PatchSample* sample = m.selectedSamples().data();
     drawLevelStripBackground(L.scope.picture, L.sampleBars, bars, i);
     for (int j = 0; j < m.side; ++j) {
         for (int k = 0; k < m.side; ++k) {
-            const PatchSample& v = samples[static_cast<std::size_t>(j * m.side + k)];
+            const PatchSample& v = *sample++;
             drawTracePoint(L.scope, scopeAxes(L), v.chromaCb, v.chromaCr, 1,
                            {v.red, v.green, v.blue});
             if (j == m.side - 1 && k == m.side - 1) {
