@@ -68,14 +68,18 @@ struct Measurement {
     int side = 0;
     PatchStatsArray patches{};
 
-    // The samples of patch i (0..lastPatch), sample (J, K) at J * side + K.
+    // The samples of patch i (0..lastPatch), sample (J, K) at J * side + K; none before the
+    // first measurement.
     std::span<const PatchSample> patchSamples(int i) const {
+        if (i < 0 || i > lastPatch || samples.empty()) {
+            return {};
+        }
         return {samples.data() + static_cast<std::size_t>(i) * perPatch(), perPatch()};
     }
     // The samples of the selected patch, also when it lies past lastPatch (its stored position
     // is measured then, without statistics); none when the selection is no patch index.
     std::span<const PatchSample> selectedSamples() const {
-        if (selected < 0 || selected > kMaxPointIndex) {
+        if (selected < 0 || selected > kMaxPointIndex || samples.empty()) {
             return {};
         }
         const int block = selected <= lastPatch ? selected : lastPatch + 1;
