@@ -9,6 +9,7 @@
 #include "core/colour/color_space.h"
 #include "core/colour/colour_helpers.h"
 #include "core/model/display_values.h"
+#include "core/model/magnifier_view.h"
 #include "core/model/measuring_state.h"
 #include "core/sampling/measure.h"
 #include "support/synthetic_screen.h"
@@ -233,6 +234,32 @@ TEST(Measure, NeighbourDistanceOfTheLastSample) {
     EXPECT_NEAR(f.m.patches[0].neighbourDistance, std::sqrt((d1 * d1 + d2 * d2 + d3 * d3) / 4),
                 1e-9);
     EXPECT_EQ(f.m.patches[0].mean.red, 0.0) << "the neighbour is no sample";
+}
+
+// What the pass asks the capture for is the geometry's read rectangle: a patch on a white frame
+// black exactly there reads black samples and black neighbours only, at every zoom; one pixel
+// more of its rectangle white shows in the patch.
+TEST(Measure, ReadsThePixelsOfThePatchReadRectangle) {
+    for (const int zoom : {1, 2, 4, 10, kOnePixelZoom}) {
+        const PatchGeometry g = patchGeometry(zoom);
+        const ScreenRect r = g.readRect(20, 17);
+        for (const bool cornerWhite : {false, true}) {
+            Frame f(48, 48);
+            f.zoom = zoom;
+            f.screen.fillRect(0, 0, 48, 48, 255, 255, 255);
+            f.screen.fillRect(r.x, r.y, r.right(), r.bottom(), 0, 0, 0);
+            if (cornerWhite) {
+                // The neighbours' edge corner: the last sample's diagonal neighbour.
+                f.screen.set(r.right() - 1, r.bottom() - 1, 255, 255, 255);
+            }
+            f.points.x[0] = 20;
+            f.points.y[0] = 17;
+            f.measureIt();
+            const PatchStats& p = f.m.patches[0];
+            EXPECT_EQ(p.mean.red, 0.0) << zoom;
+            EXPECT_EQ(p.neighbourDistance > 0, cornerWhite) << zoom;
+        }
+    }
 }
 
 }  // namespace
