@@ -2,14 +2,15 @@
 
 #include "core/colour/ciede2000.h"
 #include "core/model/averaging_set.h"
+#include "core/model/measurement.h"
 #include "core/model/measuring_state.h"
 #include "core/text/number_text.h"
 
 namespace hueloupe {
 
-Rgb8 patchColour(const PatchStatistics& st, int i) {
-    return {static_cast<int>(st.meanRed[i]), static_cast<int>(st.meanGreen[i]),
-            static_cast<int>(st.meanBlue[i])};
+Rgb8 patchColour(const PatchStats& patch) {
+    return {static_cast<int>(patch.mean.red), static_cast<int>(patch.mean.green),
+            static_cast<int>(patch.mean.blue)};
 }
 
 Rgb8 averagingSetColour(const AveragingSet& set, int i) {
@@ -18,13 +19,14 @@ Rgb8 averagingSetColour(const AveragingSet& set, int i) {
             static_cast<int>(set.sumBlue[i] / n)};
 }
 
-std::optional<ColourDifference> selectedDifference(const PatchStatistics& stats,
+std::optional<ColourDifference> selectedDifference(const Measurement& measurement,
                                                    const AveragingSet& set, int selected,
                                                    int pointCount) {
     if (selected < 0 || selected > pointCount || selected > kMaxPointIndex || pointCount < 1) {
         return std::nullopt;
     }
-    const Lab shown = labOf(patchColour(stats, selected));
+    const auto& patches = measurement.patches;
+    const Lab shown = labOf(patchColour(patches[selected]));
     if (set.additions > 0 && selected > 0) {
         return ColourDifference{ciede2000(labOf(averagingSetColour(set, selected)), shown),
                                 selected, DifferenceReference::AveragingSetMean};
@@ -32,7 +34,7 @@ std::optional<ColourDifference> selectedDifference(const PatchStatistics& stats,
     if (selected == 1) {
         return std::nullopt;
     }
-    return ColourDifference{ciede2000(labOf(patchColour(stats, 1)), shown), selected,
+    return ColourDifference{ciede2000(labOf(patchColour(patches[1])), shown), selected,
                             DifferenceReference::PointOne};
 }
 

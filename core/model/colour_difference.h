@@ -16,16 +16,17 @@
 namespace hueloupe {
 
 struct AveragingSet;
-struct PatchStatistics;
+struct Measurement;
+struct PatchStats;
 
-// The colour of patch i this pass: Trunc of its mean R, G, B.
-Rgb8 patchColour(const PatchStatistics& stats, int patchIndex);
+// The colour of a patch this pass: Trunc of its mean R, G, B.
+Rgb8 patchColour(const PatchStats& patch);
 // The averaging-set mean colour of point i; the set is not empty.
 Rgb8 averagingSetColour(const AveragingSet& set, int pointIndex);
 
 // The difference of point `selected` (0..pointCount) from its reference, from this pass's
-// statistics of every patch; nothing when it has no reference.
-std::optional<ColourDifference> selectedDifference(const PatchStatistics& stats,
+// measurement of every patch; nothing when it has no reference.
+std::optional<ColourDifference> selectedDifference(const Measurement& measurement,
                                                    const AveragingSet& set, int selected,
                                                    int pointCount);
 

@@ -85,7 +85,7 @@ std::string extendedLogHeaderLine(const LogInputs& in) {
 std::string extendedLogDataRow(const LogInputs& in, const LocalTime& written) {
     std::string line = isoTime(written);
     for (int i = 1; i <= lastPoint(in); ++i) {
-        const Rgb8 c = patchColour(in.stats, i);
+        const Rgb8 c = patchColour(in.measurement.patches[i]);
         ColourReading cs;
         cs.red = c.r;
         cs.green = c.g;
@@ -99,7 +99,8 @@ std::string extendedLogDataRow(const LogInputs& in, const LocalTime& written) {
         field(line, twoDecimals(cs.luminance));
         field(line, twoDecimals(cs.saturation));
         field(line, twoDecimals(cs.hue));
-        const auto difference = selectedDifference(in.stats, in.averaging, i, in.points.count);
+        const auto difference =
+            selectedDifference(in.measurement, in.averaging, i, in.points.count);
         field(line, difference ? twoDecimals(difference->deltaE) : std::string());
     }
     return line + kLineEnd;

@@ -152,21 +152,21 @@ std::string logHeaderLine(const LogInputs& in) {
 }
 
 std::string logDataRow(const LogInputs& in) {
-    const auto& st = in.stats;
     const auto& pts = in.points;
     std::string line;
     for (int i = 1; i <= lastLoggedPoint(in); ++i) {
+        const PatchQuantities& mean = in.measurement.patches[i].mean;
         if (in.luminance) {
-            appendRounded(line, st.meanLuma[i]);
+            appendRounded(line, mean.luma);
         }
         if (in.rgb) {
-            appendTruncated(line, st.meanRed[i]);
-            appendTruncated(line, st.meanGreen[i]);
-            appendTruncated(line, st.meanBlue[i]);
+            appendTruncated(line, mean.red);
+            appendTruncated(line, mean.green);
+            appendTruncated(line, mean.blue);
         }
         if (in.hue) {
-            appendTruncated(line, st.meanSaturation[i]);
-            appendTruncated(line, st.meanHue[i]);
+            appendTruncated(line, mean.saturation);
+            appendTruncated(line, mean.hue);
         }
         appendInteger(line, pts.x[i]);
         appendInteger(line, pts.y[i]);

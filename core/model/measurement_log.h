@@ -72,7 +72,8 @@ struct LogInputs {
     ColourModel colourModel = ColourModel::Ych;
     // The active model's column names (luminanceName, hueName, saturationName).
     const ColourReading& names;
-    const PatchStatistics& stats;
+    // The patch means of this pass.
+    const Measurement& measurement;
     const Points& points;
     // The references of the extended format's colour differences.
     const AveragingSet& averaging;

@@ -8,13 +8,12 @@
 
 #include "core/colour/color_space.h"
 #include "core/model/converted_colours.h"
+#include "core/model/measurement.h"
+#include "core/model/point_limits.h"
 #include "core/model/screen_image.h"
 #include "core/raster/bgra_bitmap.h"
 
 namespace hueloupe {
-
-constexpr int kMaxPointIndex = 100;  // arrays 0..100
-constexpr int kMaxPoints = 51;       // placed points
 
 using PointArray = std::array<std::int32_t, kMaxPointIndex + 1>;
 using PatchArray = std::array<double, kMaxPointIndex + 1>;
@@ -62,18 +61,6 @@ inline void takePointerSample(SampleValues& sample, Points& points, int x, int y
     points.y[0] = sample.pointerY;
 }
 
-// Patch statistics, one entry per patch index 0..count, rebuilt every pass.
-struct PatchStatistics {
-    PatchArray meanRed{}, meanGreen{}, meanBlue{}, meanLuma{}, meanCb{}, meanCr{}, meanChroma{},
-        meanSaturation{}, meanHue{};
-    PatchArray stdDevRed{}, stdDevGreen{}, stdDevBlue{}, stdDevLuma{}, stdDevCb{}, stdDevCr{},
-        stdDevChroma{}, stdDevSaturation{}, stdDevHue{};
-    // The previous pass's means: the reference of this pass's deviations.
-    PatchArray prevMeanRed{}, prevMeanGreen{}, prevMeanBlue{}, prevMeanLuma{}, prevMeanCb{},
-        prevMeanCr{}, prevMeanChroma{}, prevMeanSaturation{}, prevMeanHue{};
-    PatchArray neighbourDistance{};
-};
-
 // The panel under the readouts: the magnifier with the coordinates, or (in line mode only) the
 // noise readouts.
 enum class LowerPanel { Magnifier, Noise };
@@ -110,7 +97,8 @@ struct MeasuringState {
     CaptureState capture;
     SampleValues sample;
     Points points;
-    PatchStatistics stats;
+    // The last pass's measurement, kept for its previous means and for the handlers.
+    Measurement measurement;
     ViewModes views;
     ColourRecords colours;
     TraceColours trace;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <climits>
-
 #include "core/colour/color_space.h"
 
 namespace hueloupe {
@@ -62,7 +61,7 @@ void finishAverageAdd(AveragingSet& set) {
     set.takingSnapshot = false;
 }
 
-void addToAveragingSet(AveragingSet& set, const PatchStatistics& stats, int pointCount,
+void addToAveragingSet(AveragingSet& set, const Measurement& measurement, int pointCount,
                        ColourModel colourModel) {
     set.addPending = false;
     // A pending addition always comes with a count of at least one; the guard only keeps a
@@ -70,12 +69,13 @@ void addToAveragingSet(AveragingSet& set, const PatchStatistics& stats, int poin
     const double count = std::max(set.additions, 1);
     const int last = std::min(pointCount, kMaxPointIndex);
     for (int i = 1; i <= last; ++i) {
-        set.sumRed[i] += stats.meanRed[i];
-        set.sumGreen[i] += stats.meanGreen[i];
-        set.sumBlue[i] += stats.meanBlue[i];
-        set.sumLuma[i] += stats.meanLuma[i];
-        set.sumCb[i] += stats.meanCb[i];
-        set.sumCr[i] += stats.meanCr[i];
+        const PatchQuantities& mean = measurement.patches[i].mean;
+        set.sumRed[i] += mean.red;
+        set.sumGreen[i] += mean.green;
+        set.sumBlue[i] += mean.blue;
+        set.sumLuma[i] += mean.luma;
+        set.sumCb[i] += mean.chromaCb;
+        set.sumCr[i] += mean.chromaCr;
 
         const AveragedChroma chroma =
             averagedChroma(colourModel, set.sumCb[i] / count, set.sumCr[i] / count);

@@ -18,7 +18,7 @@ void finishAverageAdd(AveragingSet& set);
 // means of points 1..pointCount to the sums, and derives chroma, relative chroma and hue of each
 // point's averaged chroma pair with the polar step of the colour model (in the saturation model
 // both chroma readings are the length of the mean saturation vector).
-void addToAveragingSet(AveragingSet& set, const PatchStatistics& stats, int pointCount,
+void addToAveragingSet(AveragingSet& set, const Measurement& measurement, int pointCount,
                        ColourModel colourModel);
 // "X" pressed: left button shows the snapshots and stops the tick; right button clears the set.
 void onAverageDeletePress(AveragingSet& set, WindowModel& ui, const MouseInput& m);

@@ -64,14 +64,14 @@ void drawMagnifierGrid(MagnifierView& view, ImageControl& image, const ScreenIma
     drawOnImage(image, bmp);
 }
 
-void drawMagnifierSwatch(MagnifierView& view, ImageControl& image, const PatchStatistics& st,
+void drawMagnifierSwatch(MagnifierView& view, ImageControl& image, const PatchStats& patch,
                          const AveragingSet& a, int patchIndex) {
     if (!validIndex(patchIndex)) {
         return;
     }
     const BgraPixel mean =
-        BGRA(static_cast<int>(st.meanRed[patchIndex]), static_cast<int>(st.meanGreen[patchIndex]),
-             static_cast<int>(st.meanBlue[patchIndex]));
+        BGRA(static_cast<int>(patch.mean.red), static_cast<int>(patch.mean.green),
+             static_cast<int>(patch.mean.blue));
     const int w = image.width;
     const int h = image.height;
     BgraBitmap& bmp = view.picture;

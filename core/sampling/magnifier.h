@@ -11,15 +11,15 @@ namespace hueloupe {
 struct AveragingSet;
 struct ImageControl;
 struct MagnifierView;
-struct PatchStatistics;
+struct PatchStats;
 struct ScreenImage;
 
 // The pixel grid around point (x, y) of the screen, drawn by each pass while the mode is 1, with
 // the cross hair in line mode and the patch frame otherwise; shown on `image`.
 void drawMagnifierGrid(MagnifierView& view, ImageControl& image, const ScreenImage& screen, int x,
                        int y, bool lineMode);
-// Patch loop, selected patch I > 0 in mode 2: the mean-colour swatch, shown on `image`.
-void drawMagnifierSwatch(MagnifierView& view, ImageControl& image, const PatchStatistics& stats,
+// Selected patch I > 0 in mode 2: the mean-colour swatch of `patch`, shown on `image`.
+void drawMagnifierSwatch(MagnifierView& view, ImageControl& image, const PatchStats& patch,
                          const AveragingSet& averaging, int patchIndex);
 // Double click: the zoom cycles 1, 2, 4, 10, kOnePixelZoom, 1 (patches of 20, 10, 5, 2 and 1
 // pixels); line mode keeps it at 10.

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/model/loupe.h"
-#include "core/sampling/patch_sampling.h"
+#include "core/sampling/patch_geometry.h"
 
 namespace hueloupe {
 
@@ -29,11 +29,6 @@ struct Positions {
     int x(int i) const { return i == 0 ? pointerX : L.st.points.x[static_cast<std::size_t>(i)]; }
     int y(int i) const { return i == 0 ? pointerY : L.st.points.y[static_cast<std::size_t>(i)]; }
 };
-
-// Samples J = 0 .. last and the neighbours' edge J = last + 1.
-ScreenRect patchRect(const PatchGeometry& g, int px, int py) {
-    return rectBetween(g.at(px, 0), g.at(py, 0), g.at(px, g.last + 1), g.at(py, g.last + 1));
-}
 
 // Clips the segment to the screen with a margin (Liang-Barsky); false when it misses it. Points
 // may lie far off the screen, and only the pixels on it are read.
@@ -103,15 +98,15 @@ ScreenRegion passFootprint(const Loupe& L, int pointerX, int pointerY, int width
     const PatchGeometry g = patchGeometry(L.magnifier.zoom);
     ScreenRegion region;
 
-    // The patch loop (the pointer is entry 0).
+    // The measured patches (the pointer is entry 0).
     const int last = std::min(s.points.count, kMaxPointIndex);
     for (int i = 0; i <= last; ++i) {
-        region.push_back(patchRect(g, at.x(i), at.y(i)));
+        region.push_back(g.readRect(at.x(i), at.y(i)));
     }
     const int selected = s.points.selected;
     if (validIndex(selected)) {
-        // The selected patch is sampled again, also past count.
-        region.push_back(patchRect(g, at.x(selected), at.y(selected)));
+        // The selected patch's samples, also past count.
+        region.push_back(g.readRect(at.x(selected), at.y(selected)));
         if (L.magnifier.shows == MagnifierShows::Pixels) {
             const int mx = at.x(selected) - kMagnifierCells / 2;
             const int my = at.y(selected) - kMagnifierCells / 2;

@@ -1,6 +1,6 @@
 // The pixels a sampling pass reads, known before it runs: the patch of every measuring point
-// (the pointer's included), the selected patch's second sampling, the magnifier's grid and the
-// line plot's walk along its segment. Capturing only these and skipping passes whose pixels did
+// (the pointer's included), the selected patch (also past the points), the magnifier's grid and
+// the line plot's walk along its segment. Capturing only these and skipping passes whose pixels did
 // not change depend on this being complete; the equality tests check it on the real pass.
 #pragma once
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/model/averaging_set.h"
+#include "core/model/measurement.h"
 #include "core/model/measuring_state.h"
 #include "core/model/sample_bar_view.h"
 #include "core/raster/level_scale.h"
@@ -95,7 +96,7 @@ inline void fillOpaque(BgraBitmap& bmp, int x, int y, int x2, int y2, BgraPixel 
     }
 }
 
-// The zoom as the patch loop reads it (a value below 1 is read as 1).
+// The zoom as the patch geometry reads it (a value below 1 is read as 1).
 int zoomOf(const SampleBarInputs& in) {
     return std::max(in.zoom, 1);
 }
@@ -120,7 +121,27 @@ void drawSampleBarFrame(SampleBarView& bars, int pointCount, int selected) {
     }
 }
 
-void drawSampleBarSample(SampleBarView& bars, const SampleBarInputs& in, const SampleValues& v,
+void drawSampleBars(SampleBarView& bars, const SampleBarInputs& in, const Measurement& m) {
+    for (int i = 0; i <= m.lastPatch; ++i) {
+        const PatchStats& patch = m.patches[i];
+        const PatchSample* sample = m.patchSamples(i).data();
+        for (int j = 0; j < m.side; ++j) {
+            for (int k = 0; k < m.side; ++k) {
+                drawSampleBarSample(bars, in, *sample++, i, j, k);
+            }
+        }
+        drawPatchMeanBars(bars, in, i, patch);
+        if (i == in.selected) {
+            drawSelectedLevelLines(bars, in, i, patch);
+        }
+        drawPatchDeviationsAndSwatch(bars, in, i, patch);
+        if (i == in.selected) {
+            drawSelectionBracket(bars, i);
+        }
+    }
+}
+
+void drawSampleBarSample(SampleBarView& bars, const SampleBarInputs& in, const PatchSample& v,
                          int patchIndex, int sampleColumn, int sampleRow) {
     BgraBitmap& bmp = bars.picture;
     const int z = zoomOf(in);
@@ -152,12 +173,13 @@ void drawSampleBarSample(SampleBarView& bars, const SampleBarInputs& in, const S
     fillOpaque(bmp, x1, top, x2, top + z, BGRA(v.red, v.green, v.blue));
 }
 
-void drawPatchMeanBars(SampleBarView& bars, const SampleBarInputs& in, int patchIndex) {
+void drawPatchMeanBars(SampleBarView& bars, const SampleBarInputs& in, int patchIndex,
+                       const PatchStats& patch) {
     if (!validIndex(patchIndex)) {
         return;
     }
     BgraBitmap& bmp = bars.picture;
-    const auto& st = in.stats;
+    const PatchQuantities& mean = patch.mean;
     const int x = patchIndex * kPatchColumnWidth + kBarInset;
     const int x2 = (patchIndex + 1) * kPatchColumnWidth - 1;
     if (bars.style != SampleBarStyle::Samples) {
@@ -168,16 +190,16 @@ void drawPatchMeanBars(SampleBarView& bars, const SampleBarInputs& in, int patch
             bmp.FillRect(x, y - 1, x2, y + 1, colour);
         };
         if (c.y) {
-            bar(truncPixel(st.meanLuma[patchIndex]), kWhite);
+            bar(truncPixel(mean.luma), kWhite);
         }
         if (c.rgb) {
-            bar(truncPixel(st.meanRed[patchIndex]), kRed);
-            bar(truncPixel(st.meanGreen[patchIndex]), kGreen);
-            bar(truncPixel(st.meanBlue[patchIndex]), kBlue);
+            bar(truncPixel(mean.red), kRed);
+            bar(truncPixel(mean.green), kGreen);
+            bar(truncPixel(mean.blue), kBlue);
         }
         if (c.hue) {
-            bar(wholeHueLevel(st.meanHue[patchIndex]), kYellow);
-            bar(wholeSaturationLevel(st.meanSaturation[patchIndex]), kMagenta);
+            bar(wholeHueLevel(mean.hue), kYellow);
+            bar(wholeSaturationLevel(mean.saturation), kMagenta);
         }
     }
     const bool markersHere = (bars.style == SampleBarStyle::Means && patchIndex == in.selected) ||
@@ -187,12 +209,13 @@ void drawPatchMeanBars(SampleBarView& bars, const SampleBarInputs& in, int patch
     }
 }
 
-void drawSelectedLevelLines(SampleBarView& bars, const SampleBarInputs& in, int patchIndex) {
+void drawSelectedLevelLines(SampleBarView& bars, const SampleBarInputs& in, int patchIndex,
+                            const PatchStats& patch) {
     if (!validIndex(patchIndex)) {
         return;
     }
     BgraBitmap& bmp = bars.picture;
-    const auto& st = in.stats;
+    const PatchQuantities& mean = patch.mean;
     const double rowsPerLevel = bars.levelScale;
     const int width = bmp.width();
     const SampleBarChecks c = in.shown;
@@ -200,25 +223,25 @@ void drawSelectedLevelLines(SampleBarView& bars, const SampleBarInputs& in, int 
         bmp.DrawHorizLine(0, levelRow(level, rowsPerLevel), width, withAlpha(colour, 128));
     };
     if (c.rgb) {
-        line(truncPixel(st.meanRed[patchIndex]), kRed);
-        line(truncPixel(st.meanGreen[patchIndex]), kGreen);
-        line(truncPixel(st.meanBlue[patchIndex]), kBlue);
+        line(truncPixel(mean.red), kRed);
+        line(truncPixel(mean.green), kGreen);
+        line(truncPixel(mean.blue), kBlue);
     }
     if (c.y) {
-        line(truncPixel(st.meanLuma[patchIndex]), kWhite);
+        line(truncPixel(mean.luma), kWhite);
     }
     if (c.hue) {
-        line(wholeSaturationLevel(st.meanSaturation[patchIndex]), kMagenta);
-        line(wholeHueLevel(st.meanHue[patchIndex]), kYellow);
+        line(wholeSaturationLevel(mean.saturation), kMagenta);
+        line(wholeHueLevel(mean.hue), kYellow);
     }
 }
 
-void drawPatchDeviationsAndSwatch(SampleBarView& bars, const SampleBarInputs& in, int patchIndex) {
+void drawPatchDeviationsAndSwatch(SampleBarView& bars, const SampleBarInputs& in, int patchIndex,
+                                  const PatchStats& patch) {
     if (!validIndex(patchIndex)) {
         return;
     }
     BgraBitmap& bmp = bars.picture;
-    const auto& st = in.stats;
     const double rowsPerLevel = bars.levelScale;
     const int x = patchIndex * kPatchColumnWidth;
     if (in.shown.deviations) {
@@ -228,10 +251,10 @@ void drawPatchDeviationsAndSwatch(SampleBarView& bars, const SampleBarInputs& in
             const int top = levelRow(10.0 * deviation, rowsPerLevel) + 2;
             bmp.FillRect(x + from, zeroRow, x + from + 5, top, colour);
         };
-        bar(2, st.stdDevLuma[patchIndex], kWhite);
-        bar(7, st.stdDevCb[patchIndex], BGRA(200, 70, 0));
-        bar(12, st.stdDevCr[patchIndex], BGRA(200, 200, 0));
-        bar(17, st.neighbourDistance[patchIndex], BGRA(159, 159, 159));
+        bar(2, patch.deviation.luma, kWhite);
+        bar(7, patch.deviation.chromaCb, BGRA(200, 70, 0));
+        bar(12, patch.deviation.chromaCr, BGRA(200, 200, 0));
+        bar(17, patch.neighbourDistance, BGRA(159, 159, 159));
     }
     bmp.DrawVertLine(x + kPatchColumnWidth, 0, truncPixel(rowsPerLevel * 255) + 6, kScaleLine);
     if (in.averaging.additions > 0 && patchIndex > 0) {
@@ -267,8 +290,9 @@ namespace {
 // picture only depends on the marks of all samples plus the full sequence of the last one:
 // withOpaque is false for the samples before the last.
 void levelStripSample(BgraBitmap& bmp, const SampleBarView& bars, const SampleBarInputs& in,
-                      const SampleValues& v, int patchIndex, int sampleColumn, bool withOpaque) {
-    const auto& st = in.stats;
+                      const PatchStats& patch, const PatchSample& v, int sampleColumn,
+                      bool withOpaque) {
+    const PatchQuantities& mean = patch.mean;
     const double overlayRowsPerLevel = bars.stripPixelsPerLevel;
     const int z = zoomOf(in);
     const int x1 = sampleColumn * z + 3;
@@ -293,20 +317,20 @@ void levelStripSample(BgraBitmap& bmp, const SampleBarView& bars, const SampleBa
         bmp.FillRect(x1, y - 1, x2, y + 1, colour, mode);
     };
     if (c.y) {
-        meanBar(truncPixel(st.meanLuma[patchIndex]), kWhite);
+        meanBar(truncPixel(mean.luma), kWhite);
         mark(v.luma, withAlpha(kWhite, 127), dmLinearBlend);
     }
     if (c.rgb) {
-        meanBar(truncPixel(st.meanRed[patchIndex]), kRed);
-        meanBar(truncPixel(st.meanGreen[patchIndex]), kGreen);
-        meanBar(truncPixel(st.meanBlue[patchIndex]), kBlue);
+        meanBar(truncPixel(mean.red), kRed);
+        meanBar(truncPixel(mean.green), kGreen);
+        meanBar(truncPixel(mean.blue), kBlue);
         mark(v.red, withAlpha(kRed, 96), dmDrawWithTransparency);
         mark(v.green, withAlpha(kGreen, 96), dmDrawWithTransparency);
         mark(v.blue, withAlpha(kBlue, 96), dmDrawWithTransparency);
     }
     if (c.hue) {
-        meanBar(wholeSaturationLevel(st.meanSaturation[patchIndex]), kMagenta);
-        meanBar(wholeHueLevel(st.meanHue[patchIndex]), kYellow);
+        meanBar(wholeSaturationLevel(mean.saturation), kMagenta);
+        meanBar(wholeHueLevel(mean.hue), kYellow);
         mark(wholeHueLevel(v.hue), withAlpha(kYellow, 127), dmLinearBlend);
         mark(wholeSaturationLevel(v.saturation), withAlpha(kMagenta, 127), dmLinearBlend);
     }
@@ -321,16 +345,18 @@ void levelStripSample(BgraBitmap& bmp, const SampleBarView& bars, const SampleBa
 }  // namespace
 
 void drawLevelStripSample(BgraBitmap& strip, const SampleBarView& bars, const SampleBarInputs& in,
-                          const SampleValues& sample, int patchIndex, int sampleColumn) {
+                          const PatchStats& patch, const PatchSample& sample, int patchIndex,
+                          int sampleColumn) {
     if (validIndex(patchIndex)) {
-        levelStripSample(strip, bars, in, sample, patchIndex, sampleColumn, true);
+        levelStripSample(strip, bars, in, patch, sample, sampleColumn, true);
     }
 }
 
 void drawLevelStripMarks(BgraBitmap& strip, const SampleBarView& bars, const SampleBarInputs& in,
-                         const SampleValues& sample, int patchIndex, int sampleColumn) {
+                         const PatchStats& patch, const PatchSample& sample, int patchIndex,
+                         int sampleColumn) {
     if (validIndex(patchIndex)) {
-        levelStripSample(strip, bars, in, sample, patchIndex, sampleColumn, false);
+        levelStripSample(strip, bars, in, patch, sample, sampleColumn, false);
     }
 }
 

@@ -15,9 +15,10 @@ inline constexpr int kPatchColumnWidth = 24;
 
 class BgraBitmap;
 struct AveragingSet;
-struct PatchStatistics;
+struct Measurement;
+struct PatchSample;
+struct PatchStats;
 struct SampleBarView;
-struct SampleValues;
 
 // The quantities the bars show, as the check boxes set them.
 struct SampleBarChecks {
@@ -27,9 +28,9 @@ struct SampleBarChecks {
     bool deviations = false;  // the deviation bars (the fit-curve box)
 };
 
-// What the bars of a pass draw from besides their own state; the pass builds it.
+// What the bars of a pass draw from besides their own state and the measurement; the pass
+// builds it.
 struct SampleBarInputs {
-    const PatchStatistics& stats;
     const AveragingSet& averaging;
     SampleBarChecks shown;
     int zoom = 1;      // the magnifier's zoom: pixels per sample column (below 1 is read as 1)
@@ -40,32 +41,41 @@ struct SampleBarInputs {
 // every pass, for pointCount placed points.
 void drawSampleBarFrame(SampleBarView& bars, int pointCount, int selected);
 
-// Per sample (J, K) of patch I, from the sample's values red..hue: the sample marks
-// (mode 1 only) and the thumbnail pixel (always).
-void drawSampleBarSample(SampleBarView& bars, const SampleBarInputs& in, const SampleValues& sample,
+// Every patch's column of the measurement after the frame, patch by patch in the pieces below:
+// its samples, mean bars, the selected patch's level lines, deviations and swatch, and the
+// selected patch's bracket.
+void drawSampleBars(SampleBarView& bars, const SampleBarInputs& in, const Measurement& m);
+
+// Per sample (J, K) of patch I: the sample marks (mode 1 only) and the thumbnail pixel (always).
+void drawSampleBarSample(SampleBarView& bars, const SampleBarInputs& in, const PatchSample& sample,
                          int patchIndex, int sampleColumn, int sampleRow);
 
-// Per patch, after its statistics: mean bars (modes 2 and 3) and averaging-set markers.
-void drawPatchMeanBars(SampleBarView& bars, const SampleBarInputs& in, int patchIndex);
+// Per patch, after its samples: mean bars (modes 2 and 3) and averaging-set markers.
+void drawPatchMeanBars(SampleBarView& bars, const SampleBarInputs& in, int patchIndex,
+                       const PatchStats& patch);
 // For the selected patch: the full-width level lines across the view.
-void drawSelectedLevelLines(SampleBarView& bars, const SampleBarInputs& in, int patchIndex);
+void drawSelectedLevelLines(SampleBarView& bars, const SampleBarInputs& in, int patchIndex,
+                            const PatchStats& patch);
 // Per patch: deviation bars, the column separator and the averaging-set swatch.
-void drawPatchDeviationsAndSwatch(SampleBarView& bars, const SampleBarInputs& in, int patchIndex);
+void drawPatchDeviationsAndSwatch(SampleBarView& bars, const SampleBarInputs& in, int patchIndex,
+                                  const PatchStats& patch);
 // For the selected patch: the orange bracket around its column.
 void drawSelectionBracket(SampleBarView& bars, int patchIndex);
 
 // Level strip on the scope picture `strip`: the background and averaging-set markers of patch I,
-// drawn once before the second sampling of the selected patch.
+// drawn once before the selected patch's samples.
 void drawLevelStripBackground(BgraBitmap& strip, const SampleBarView& bars,
                               const SampleBarInputs& in, int patchIndex);
-// Level strip: one sample (in sample column J) of the second sampling of patch I, in full:
-// orange bars, mean bars, the sample's marks, grid.
+// Level strip: one sample (in sample column J) of the selected patch I, in full: orange bars,
+// the patch's mean bars, the sample's marks, grid.
 void drawLevelStripSample(BgraBitmap& strip, const SampleBarView& bars, const SampleBarInputs& in,
-                          const SampleValues& sample, int patchIndex, int sampleColumn);
+                          const PatchStats& patch, const PatchSample& sample, int patchIndex,
+                          int sampleColumn);
 // The same sample's marks alone. The opaque parts are identical for every sample and cover the
 // marks of earlier samples wherever they overlap, so drawing the marks of every sample and the
 // full sequence for the last one gives the very picture of the full sequence for each.
 void drawLevelStripMarks(BgraBitmap& strip, const SampleBarView& bars, const SampleBarInputs& in,
-                         const SampleValues& sample, int patchIndex, int sampleColumn);
+                         const PatchStats& patch, const PatchSample& sample, int patchIndex,
+                         int sampleColumn);
 
 }  // namespace hueloupe

@@ -1,7 +1,9 @@
-// The sampling pass: every view is rebuilt here from the shared state, in the order below.
+// The sampling pass: the frame is measured once, then every view is drawn from the measurement
+// and the shared state, in the order below.
 #include "core/sampling/sampling_pass.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/colour/color_space.h"
 #include "core/model/colour_difference.h"
@@ -9,7 +11,8 @@
 #include "core/raster/level_scale.h"
 #include "core/sampling/averaging_set.h"
 #include "core/sampling/magnifier.h"
-#include "core/sampling/patch_sampling.h"
+#include "core/sampling/measure.h"
+#include "core/sampling/readouts.h"
 #include "core/sampling/sample_bars.h"
 #include "core/scope/graticule.h"
 #include "core/scope/traces.h"
@@ -34,6 +37,21 @@ void readPointer(Loupe& L, int x, int y) {
                       s.capture.screenPicture.height);
 }
 
+// Every patch, the pointer's first, and the selected patch's samples.
+void measurePatches(Loupe& L) {
+    auto& s = L.st;
+    measure({.screen = s.capture.screenPicture,
+             .points = s.points,
+             .geometry = patchGeometry(L.magnifier.zoom),
+             .colourModel = s.views.colourModel,
+             .display = L.display},
+            s.colours, s.measurement);
+}
+
+bool selectedIsMeasured(const Measurement& m) {
+    return m.selected >= 0 && m.selected <= m.lastPatch;
+}
+
 void computeScales(Loupe& L) {
     auto& bars = L.sampleBars;
     bars.stripPixelsPerLevel = static_cast<double>(L.ui.overlayWindow.height) / kLevelSpan;
@@ -47,7 +65,23 @@ void startSampleBarPicture(Loupe& L) {
     drawSampleBarFrame(L.sampleBars, L.st.points.count, L.st.points.selected);
 }
 
-// In swatch mode the patch loop paints the magnifier instead.
+// What the sample bars of this pass draw from besides the measurement.
+SampleBarInputs sampleBarInputs(const Loupe& L) {
+    const auto& ui = L.ui;
+    return {.averaging = L.averaging,
+            .shown = {.y = ui.luminanceBox.checked,
+                      .rgb = ui.rgbBox.checked,
+                      .hue = ui.hueBox.checked,
+                      .deviations = ui.fitCurveBox.checked},
+            .zoom = patchGeometry(L.magnifier.zoom).zoom,
+            .selected = L.st.points.selected};
+}
+
+void drawSampleBarPatches(Loupe& L) {
+    drawSampleBars(L.sampleBars, sampleBarInputs(L), L.st.measurement);
+}
+
+// In swatch mode the magnifier shows the selected patch's mean colour instead.
 void drawMagnifierPixelGrid(Loupe& L) {
     const auto& points = L.st.points;
     const int i = points.selected;
@@ -55,6 +89,54 @@ void drawMagnifierPixelGrid(Loupe& L) {
         drawMagnifierGrid(L.magnifier, L.ui.magnifierView, L.st.capture.screenPicture, points.x[i],
                           points.y[i], lineMode(L.ui));
     }
+}
+
+void drawMagnifierSwatch(Loupe& L) {
+    const Measurement& m = L.st.measurement;
+    const int i = m.selected;
+    if (L.magnifier.shows == MagnifierShows::Swatches && i > 0 && selectedIsMeasured(m)) {
+        drawMagnifierSwatch(L.magnifier, L.ui.magnifierView, m.patches[i], L.averaging, i);
+    }
+}
+
+// The readouts and the position labels of the selected patch; a selection past the points
+// leaves them as they are.
+void showSelectedPatch(Loupe& L) {
+    auto& s = L.st;
+    const Measurement& m = s.measurement;
+    const int i = m.selected;
+    if (!selectedIsMeasured(m)) {
+        return;
+    }
+    const Readouts readouts{s.colours.readoutRecord, s.colours.sampleRecord, L.ui.rgbReadoutLabel,
+                            L.ui.colourReadoutLabel};
+    const ColourModel model = s.views.colourModel;
+    if (L.plot.cursors.firstCursorPlaced || L.plot.cursors.secondCursorPlaced) {
+        // A plot cursor stands in the colour strip of the line plot: show its colour.
+        // The cursor stands on the line, which starts at point 1.
+        showReadouts(readouts, model, L.display.profileAt(s.points.x[1], s.points.y[1]),
+                     s.sample.cursorRed, s.sample.cursorGreen, s.sample.cursorBlue);
+        L.readout.colour = Rgb8{s.sample.cursorRed, s.sample.cursorGreen, s.sample.cursorBlue};
+        L.readout.showsSelectedPatch = false;
+    } else {
+        const Rgb8 c = patchColour(m.patches[i]);
+        showReadouts(readouts, model, L.display.profileAt(s.points.x[i], s.points.y[i]), c.r, c.g,
+                     c.b);
+        L.readout.colour = c;
+        L.readout.showsSelectedPatch = true;
+    }
+    if (!lineMode(L.ui)) {
+        const std::string sel = std::to_string(s.points.selected);
+        L.ui.xCoordinatesLabel.caption = "x" + sel + ":" + std::to_string(s.points.x[i]) +
+                                         " x:" + std::to_string(s.sample.pointerX);
+        L.ui.yCoordinatesLabel.caption = "y" + sel + ":" + std::to_string(s.points.y[i]) +
+                                         " y:" + std::to_string(s.sample.pointerY);
+        L.ui.segmentLabel.caption.clear();
+    }
+}
+
+void drawPatchTraces(Loupe& L) {
+    drawPatchTraces(L.scope, scopeAxes(L), L.st.measurement, L.averaging, lineMode(L.ui));
 }
 
 // Once every patch is measured: the selected patch's difference from its reference. The
@@ -66,7 +148,7 @@ void measureSelectedDifference(Loupe& L) {
     }
     L.readout.difference =
         L.readout.showsSelectedPatch
-            ? selectedDifference(L.st.stats, L.averaging, points.selected, points.count)
+            ? selectedDifference(L.st.measurement, L.averaging, points.selected, points.count)
             : std::nullopt;
 }
 
@@ -74,6 +156,32 @@ void measureSelectedDifference(Loupe& L) {
 void drawSkinToneLines(Loupe& L) {
     if (!lineMode(L.ui)) {
         drawTraceSkinLines(L.scope, scopeAxes(L), ColourReading{});
+    }
+}
+
+// The selected patch on the scope once more, also when the selection lies past the points: its
+// samples as kind-1 points, and its level strip at the left edge of the scope picture.
+void drawSelectedPatchSamples(Loupe& L) {
+    const Measurement& m = L.st.measurement;
+    const int i = m.selected;
+    if (i < 0 || i > kMaxPointIndex) {
+        return;
+    }
+    const SampleBarInputs bars = sampleBarInputs(L);
+    const PatchStats& patch = m.patches[i];
+    const PatchSample* sample = m.selectedSamples().data();
+    drawLevelStripBackground(L.scope.picture, L.sampleBars, bars, i);
+    for (int j = 0; j < m.side; ++j) {
+        for (int k = 0; k < m.side; ++k) {
+            const PatchSample& v = *sample++;
+            drawTracePoint(L.scope, scopeAxes(L), v.chromaCb, v.chromaCr, 1,
+                           {v.red, v.green, v.blue});
+            if (j == m.side - 1 && k == m.side - 1) {
+                drawLevelStripSample(L.scope.picture, L.sampleBars, bars, patch, v, i, j);
+            } else {
+                drawLevelStripMarks(L.scope.picture, L.sampleBars, bars, patch, v, i, j);
+            }
+        }
     }
 }
 
@@ -88,8 +196,8 @@ void drawHighlightedPoints(Loupe& L) {
     if (i < 0 || i > kMaxPointIndex) {
         return;
     }
-    const auto& st = s.stats;
-    const TraceCursor selectedMean{st.meanCb[i], st.meanCr[i], st.meanChroma[i]};
+    const PatchQuantities& mean = s.measurement.patches[i].mean;
+    const TraceCursor selectedMean{mean.chromaCb, mean.chromaCr, mean.chroma};
     const auto& set = L.averaging;
     if (set.additions > 0 && i > 0) {
         const double n = set.additions;
@@ -106,7 +214,7 @@ void drawHighlightedPoints(Loupe& L) {
 // The "+" button only asks; the addition uses the statistics of the pass that follows.
 void addPendingAveragingEntry(Loupe& L) {
     if (L.averaging.addPending) {
-        addToAveragingSet(L.averaging, L.st.stats, L.st.points.count, L.st.views.colourModel);
+        addToAveragingSet(L.averaging, L.st.measurement, L.st.points.count, L.st.views.colourModel);
     }
 }
 
@@ -160,17 +268,24 @@ bool runSamplingPass(Loupe& L, const ScreenImage& screen, int pointerX, int poin
     holdScreenPicture(L, screen);
     computeScales(L);
     readPointer(L, pointerX, pointerY);
+    measurePatches(L);
+
+    // Each view draws from the measurement, in its own order within its picture.
     startSampleBarPicture(L);
-    startScopePicture(L.scope, scopeShown(L.ui), L.ui.scopeView);
-    clearPatchStatistics(L.st.stats, L.st.points.count);
+    drawSampleBarPatches(L);
     drawMagnifierPixelGrid(L);
-    runPatchLoop(L);
+    drawMagnifierSwatch(L);
+    showSelectedPatch(L);
     measureSelectedDifference(L);
+    startScopePicture(L.scope, scopeShown(L.ui), L.ui.scopeView);
+    drawPatchTraces(L);
     drawSkinToneLines(L);
-    sampleSelectedPatchAgain(L);
+    drawSelectedPatchSamples(L);
     drawHighlightedPoints(L);
-    addPendingAveragingEntry(L);
     showScopePicture(L);
+
+    // The averaging set and the log take this pass's means; the line plot samples on its own.
+    addPendingAveragingEntry(L);
     writeRequestedLogRow(L);
     drawLinePlot(L);
     releaseScreenPicture(L);

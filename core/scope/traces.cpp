@@ -158,4 +158,22 @@ void drawTraceSkinLines(ScopeView& scope, ScopeAxes axes, ColourReading scratchR
     }
 }
 
+void drawPatchTraces(ScopeView& scope, ScopeAxes axes, const Measurement& m,
+                     const AveragingSet& averaging, bool lineMode) {
+    const bool shown = !scope.picture.empty();
+    for (int i = 0; i <= m.lastPatch; ++i) {
+        const PatchStats& patch = m.patches[i];
+        const bool toScope = i == m.selected || (!lineMode && patch.wellInside && i > 0);
+        if (toScope && shown) {
+            for (const PatchSample& v : m.patchSamples(i)) {
+                drawTracePoint(scope, axes, v.chromaCb, v.chromaCr, 0, {v.red, v.green, v.blue});
+            }
+        }
+        if (averaging.additions > 0) {
+            const double n = averaging.additions;
+            drawTraceAverage(scope, axes, averaging.sumCb[i] / n, averaging.sumCr[i] / n);
+        }
+    }
+}
+
 }  // namespace hueloupe

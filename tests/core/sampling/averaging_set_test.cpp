@@ -14,11 +14,11 @@
 namespace hueloupe {
 namespace {
 
-// What the averaging set reads and changes: the patch statistics of the pass, the number of
+// What the averaging set reads and changes: the measurement of the pass, the number of
 // placed points, the colour model, the mode and the sampling timer.
 struct Session {
     AveragingSet set;
-    PatchStatistics stats;
+    Measurement measurement;
     int pointCount = 0;
     int model = 0;
     bool lineMode = false;
@@ -35,19 +35,19 @@ std::unique_ptr<Session> multiPatchSession(int model = 0) {
 void press(Session& s) {
     onAverageAdd(s.set, s.lineMode);
     if (s.set.addPending) {
-        addToAveragingSet(s.set, s.stats, s.pointCount, static_cast<ColourModel>(s.model));
+        addToAveragingSet(s.set, s.measurement, s.pointCount, static_cast<ColourModel>(s.model));
     }
     finishAverageAdd(s.set);
 }
 
 void setMeans(Session& s, int i, double base) {
-    auto& st = s.stats;
-    st.meanRed[i] = base + 1;
-    st.meanGreen[i] = base + 2;
-    st.meanBlue[i] = base + 3;
-    st.meanLuma[i] = base + 4;
-    st.meanCb[i] = base + 5;
-    st.meanCr[i] = base + 6;
+    PatchQuantities& mean = s.measurement.patches[i].mean;
+    mean.red = base + 1;
+    mean.green = base + 2;
+    mean.blue = base + 3;
+    mean.luma = base + 4;
+    mean.chromaCb = base + 5;
+    mean.chromaCr = base + 6;
 }
 
 double hueOf(double first, double second) {
@@ -133,11 +133,11 @@ TEST(AveragingSet, AveragedPairGivesChromaAndHueOfTheModel) {
         auto s = multiPatchSession(c.model);
         s->pointCount = 1;
         // Two additions whose mean is the pair.
-        s->stats.meanCb[1] = c.cb - 1;
-        s->stats.meanCr[1] = c.cr + 2;
+        s->measurement.patches[1].mean.chromaCb = c.cb - 1;
+        s->measurement.patches[1].mean.chromaCr = c.cr + 2;
         press(*s);
-        s->stats.meanCb[1] = c.cb + 1;
-        s->stats.meanCr[1] = c.cr - 2;
+        s->measurement.patches[1].mean.chromaCb = c.cb + 1;
+        s->measurement.patches[1].mean.chromaCr = c.cr - 2;
         press(*s);
         const auto& avg = s->set;
         EXPECT_NEAR(avg.averageSaturation[1], c.satRel, 1e-9);

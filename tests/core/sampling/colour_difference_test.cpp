@@ -109,12 +109,12 @@ TEST(AveragingSetColour, IsTheTruncatedMean) {
 }
 
 TEST(SelectedDifference, NothingWithoutPlacedPoints) {
-    PatchStatistics stats;
+    const Measurement measurement;
     AveragingSet set;
-    EXPECT_FALSE(selectedDifference(stats, set, 0, 0));
+    EXPECT_FALSE(selectedDifference(measurement, set, 0, 0));
     set.additions = 1;
-    EXPECT_FALSE(selectedDifference(stats, set, 0, 0));
-    EXPECT_FALSE(selectedDifference(stats, set, 3, 2));  // past the points
+    EXPECT_FALSE(selectedDifference(measurement, set, 0, 0));
+    EXPECT_FALSE(selectedDifference(measurement, set, 3, 2));  // past the points
 }
 
 // While a line-plot cursor stands in the colour strip the readouts show its colour, which has

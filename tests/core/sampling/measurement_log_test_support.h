@@ -104,13 +104,13 @@ struct PointValues {
 };
 
 inline void setPoint(Loupe& L, int i, const PointValues& v) {
-    auto& st = L.st.stats;
-    st.meanLuma[i] = v.ch1;
-    st.meanRed[i] = v.r;
-    st.meanGreen[i] = v.g;
-    st.meanBlue[i] = v.b;
-    st.meanSaturation[i] = v.ch4rel;
-    st.meanHue[i] = v.ch5;
+    PatchQuantities& mean = L.st.measurement.patches[i].mean;
+    mean.luma = v.ch1;
+    mean.red = v.r;
+    mean.green = v.g;
+    mean.blue = v.b;
+    mean.saturation = v.ch4rel;
+    mean.hue = v.ch5;
     L.st.points.x[i] = v.x;
     L.st.points.y[i] = v.y;
 }

@@ -40,7 +40,7 @@ TEST(PassPointer, OnlyStrictlyInsideCountsAndIndexZeroFollows) {
         EXPECT_EQ(s.points.x[0], ex);
         EXPECT_EQ(s.points.y[0], ey);
         // Inside, the pointer patch has at least its own pixel; outside it reads only black.
-        EXPECT_EQ(s.stats.meanRed[0] > 0, r.inside) << r.x << "," << r.y;
+        EXPECT_EQ(s.measurement.patches[0].mean.red > 0, r.inside) << r.x << "," << r.y;
     }
 }
 

@@ -53,18 +53,3 @@ inline BgraPixel px(const BgraBitmap& b, int x, int y) {
 }
 
 }  // namespace hueloupe::testsupport
-
-namespace hueloupe::testsupport {
-
-// The start of a pass without the views the tests do not look at: the picture, the scales, a
-// fresh sample bar bitmap and a fresh vectorscope bitmap. The pointer is left as set.
-inline void beginPass(Loupe& L, const test::SyntheticScreen& screen) {
-    auto& s = L.st;
-    s.capture.screenPicture = screen.image();
-    L.sampleBars.levelScale = (L.ui.sampleView.height - 25.0) / 258.0;
-    L.sampleBars.stripPixelsPerLevel = L.ui.overlayWindow.height / 258.0;
-    L.sampleBars.picture.recreate(L.ui.sampleView.width, L.ui.sampleView.height, BGRA(0, 0, 0));
-    L.scope.picture.Assign(L.scope.graticulePicture);
-}
-
-}  // namespace hueloupe::testsupport

@@ -1,5 +1,5 @@
-// The patch loop: geometry, means, deviations, neighbour distance, the samples sent to the
-// vectorscope and what the selected patch leaves behind.
+// The measured patches: geometry, means, deviations, neighbour distance, the samples sent to the
+// vectorscope and the selected patch's samples.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,9 +8,10 @@
 
 #include "core/colour/color_space.h"
 #include "core/model/loupe.h"
+#include "core/sampling/measure.h"
 #include "core/sampling/pass_test_support.h"
-#include "core/sampling/patch_sampling.h"
 #include "core/sampling/sampling_pass.h"
+#include "core/scope/traces.h"
 
 namespace hueloupe {
 namespace {
@@ -70,7 +71,7 @@ TEST_P(PatchGeometryTest, PatchCoversExactlyItsColumnsAndRows) {
             pass(L, screen, 30, 30);
             const bool inside = at >= c.first && at <= c.last;
             const double expected = inside ? 255.0 / side : 0.0;
-            EXPECT_DOUBLE_EQ(L.st.stats.meanRed[0], expected)
+            EXPECT_DOUBLE_EQ(L.st.measurement.patches[0].mean.red, expected)
                 << "zoom " << c.zoom << (vertical ? " column " : " row ") << at;
         }
     }
@@ -120,14 +121,14 @@ TEST(PatchGeometry, OnePixelPatchReadsThePixelAtThePoint) {
             L.magnifier.zoom = zoom;
             placePoint(L, 1, r.x, r.y);
             pass(L, screen, 8, 8);
-            const auto& st = L.st.stats;
+            const auto& st = L.st.measurement.patches;
             if (zoom == kOnePixelZoom) {
-                EXPECT_EQ(st.meanRed[1], r.onePixel) << r.x << "," << r.y;
-                EXPECT_EQ(st.meanLuma[1], r.onePixel) << r.x << "," << r.y;
+                EXPECT_EQ(st[1].mean.red, r.onePixel) << r.x << "," << r.y;
+                EXPECT_EQ(st[1].mean.luma, r.onePixel) << r.x << "," << r.y;
                 // The first pass deviates from a zero reference: by the value itself.
-                EXPECT_EQ(st.stdDevRed[1], r.onePixel) << r.x << "," << r.y;
+                EXPECT_EQ(st[1].deviation.red, r.onePixel) << r.x << "," << r.y;
             } else if (r.x > 0 && r.y > 0) {
-                EXPECT_EQ(st.meanRed[1], 127.5) << r.x << "," << r.y;
+                EXPECT_EQ(st[1].mean.red, 127.5) << r.x << "," << r.y;
             }
         }
     }
@@ -148,8 +149,8 @@ TEST(PatchGeometry, ZoomFourNearLeftEdgeTruncatesTowardZero) {
     placePoint(L, 2, 8, 1);
     pass(L, screen, 8, 8);
     // (0 + 10 + 10 + 20 + 30) / 5; flooring would read columns -2, -1, 0, 1, 2 and give 12.
-    EXPECT_DOUBLE_EQ(L.st.stats.meanRed[1], 14.0);
-    EXPECT_DOUBLE_EQ(L.st.stats.meanGreen[2], 14.0);
+    EXPECT_DOUBLE_EQ(L.st.measurement.patches[1].mean.red, 14.0);
+    EXPECT_DOUBLE_EQ(L.st.measurement.patches[2].mean.green, 14.0);
 }
 
 // Zoom 10: a 2 x 2 patch, px - 1..px by py - 1..py, divided by N = 4.
@@ -163,7 +164,7 @@ TEST(PatchGeometry, ZoomTenIsTwoByTwoOfFour) {
     screen.set(5, 5, 41, 0, 0);
     screen.set(6, 6, 255, 0, 0);  // the neighbour of (5, 5) only, never a sample
     pass(L, screen, 5, 5);
-    EXPECT_DOUBLE_EQ(L.st.stats.meanRed[0], (10 + 20 + 30 + 41) / 4.0);
+    EXPECT_DOUBLE_EQ(L.st.measurement.patches[0].mean.red, (10 + 20 + 30 + 41) / 4.0);
     // The readout shows the truncated means.
     EXPECT_EQ(L.ui.rgbReadoutLabel.caption, "R 25\nG 0\nB 0");
 }
@@ -178,15 +179,15 @@ TEST(PatchStatistics, PointerOutsideGivesBlackMeans) {
         setUpWindows(L);
         SyntheticScreen screen(16, 16, 255, 255, 255);
         pass(L, screen, x, y);
-        const auto& st = L.st.stats;
+        const auto& st = L.st.measurement.patches;
         EXPECT_EQ(L.st.points.x[0], -100);
-        EXPECT_DOUBLE_EQ(st.meanRed[0], 0.0) << x << "," << y;
-        EXPECT_DOUBLE_EQ(st.meanGreen[0], 0.0);
-        EXPECT_DOUBLE_EQ(st.meanBlue[0], 0.0);
-        EXPECT_DOUBLE_EQ(st.meanLuma[0], 0.0);
-        EXPECT_DOUBLE_EQ(st.meanChroma[0], 0.0);
+        EXPECT_DOUBLE_EQ(st[0].mean.red, 0.0) << x << "," << y;
+        EXPECT_DOUBLE_EQ(st[0].mean.green, 0.0);
+        EXPECT_DOUBLE_EQ(st[0].mean.blue, 0.0);
+        EXPECT_DOUBLE_EQ(st[0].mean.luma, 0.0);
+        EXPECT_DOUBLE_EQ(st[0].mean.chroma, 0.0);
         // Black has the undefined hue -1 in every sample.
-        EXPECT_DOUBLE_EQ(st.meanHue[0], -1.0);
+        EXPECT_DOUBLE_EQ(st[0].mean.hue, -1.0);
     }
 }
 
@@ -199,9 +200,9 @@ TEST(PatchStatistics, HalfOutsidePatchCountsOutsideSamplesAsBlack) {
     placePoint(L, 1, 2, 20);
     placePoint(L, 2, 20, 38);  // rows 33..42: 40, 41 and 42 are outside
     pass(L, screen, 20, 20);
-    EXPECT_DOUBLE_EQ(L.st.stats.meanRed[1], 255.0 * 70 / 100);
-    EXPECT_DOUBLE_EQ(L.st.stats.meanBlue[2], 255.0 * 70 / 100);
-    EXPECT_DOUBLE_EQ(L.st.stats.meanGreen[0], 255.0);
+    EXPECT_DOUBLE_EQ(L.st.measurement.patches[1].mean.red, 255.0 * 70 / 100);
+    EXPECT_DOUBLE_EQ(L.st.measurement.patches[2].mean.blue, 255.0 * 70 / 100);
+    EXPECT_DOUBLE_EQ(L.st.measurement.patches[0].mean.green, 255.0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -216,20 +217,22 @@ TEST(PatchStatistics, FirstPassDeviationIsRmsOfSamplesThenAgainstPreviousMeans) 
     screen.set(4, 5, 30, 0, 0);
     screen.set(5, 5, 40, 0, 0);
     pass(L, screen, 5, 5);
-    const auto& st = L.st.stats;
+    const auto& st = L.st.measurement.patches;
     // References are zero before the first pass.
-    EXPECT_NEAR(st.stdDevRed[0], std::sqrt((100.0 + 400 + 900 + 1600) / 4), 1e-12);
-    EXPECT_DOUBLE_EQ(st.prevMeanRed[0], 25.0);
+    EXPECT_NEAR(st[0].deviation.red, std::sqrt((100.0 + 400 + 900 + 1600) / 4), 1e-12);
+    EXPECT_DOUBLE_EQ(st[0].previousMean.red, 0.0);
     pass(L, screen, 5, 5);
-    EXPECT_NEAR(st.stdDevRed[0], std::sqrt((225.0 + 25 + 25 + 225) / 4), 1e-12);
+    // Against the first pass's mean, 25.
+    EXPECT_DOUBLE_EQ(st[0].previousMean.red, 25.0);
+    EXPECT_NEAR(st[0].deviation.red, std::sqrt((225.0 + 25 + 25 + 225) / 4), 1e-12);
 
     // The references belong to the patch index: moving the pointer onto a uniform red 30 area
     // shows the movement, once.
     screen.fillRect(8, 8, 16, 16, 30, 0, 0);
     pass(L, screen, 12, 12);
-    EXPECT_NEAR(st.stdDevRed[0], 5.0, 1e-12);
+    EXPECT_NEAR(st[0].deviation.red, 5.0, 1e-12);
     pass(L, screen, 12, 12);
-    EXPECT_DOUBLE_EQ(st.stdDevRed[0], 0.0);
+    EXPECT_DOUBLE_EQ(st[0].deviation.red, 0.0);
 }
 
 class UniformAreaTest : public ::testing::TestWithParam<int> {};
@@ -244,16 +247,17 @@ TEST_P(UniformAreaTest, DeviationsVanishFromTheSecondPass) {
     SyntheticScreen screen(32, 32, 200, 150, 120);
     placePoint(L, 1, 10, 10);
     pass(L, screen, 20, 20);
-    const auto& st = L.st.stats;
-    EXPECT_DOUBLE_EQ(st.stdDevRed[1], 200.0);
-    EXPECT_GT(st.stdDevCb[1], 1.0);
+    const auto& st = L.st.measurement.patches;
+    EXPECT_DOUBLE_EQ(st[1].deviation.red, 200.0);
+    EXPECT_GT(st[1].deviation.chromaCb, 1.0);
     for (int run = 0; run < 2; ++run) {
         pass(L, screen, 20, 20);
         for (int i = 0; i <= 1; ++i) {
             for (const double d :
-                 {st.stdDevRed[i], st.stdDevGreen[i], st.stdDevBlue[i], st.stdDevLuma[i],
-                  st.stdDevCb[i], st.stdDevCr[i], st.stdDevChroma[i], st.stdDevSaturation[i],
-                  st.stdDevHue[i], st.neighbourDistance[i]}) {
+                 {st[i].deviation.red, st[i].deviation.green, st[i].deviation.blue,
+                  st[i].deviation.luma, st[i].deviation.chromaCb, st[i].deviation.chromaCr,
+                  st[i].deviation.chroma, st[i].deviation.saturation, st[i].deviation.hue,
+                  st[i].neighbourDistance}) {
                 EXPECT_NEAR(d, 0.0, 1e-9) << "patch " << i;
             }
         }
@@ -271,23 +275,23 @@ TEST(PatchStatistics, MeansOfAUniformPatchInEachModel) {
         SyntheticScreen screen(16, 16, 255, 0, 0);
         pass(L, screen, 8, 8);
         const ColourReading cs = converted(255, 0, 0, model);
-        const auto& st = L.st.stats;
-        EXPECT_DOUBLE_EQ(st.meanLuma[0], static_cast<int>(255 * cs.channelLightness / 100))
+        const auto& st = L.st.measurement.patches;
+        EXPECT_DOUBLE_EQ(st[0].mean.luma, static_cast<int>(255 * cs.channelLightness / 100))
             << model;
-        EXPECT_NE(st.meanLuma[0], 255 * cs.channelLightness / 100) << "truncated per sample";
-        EXPECT_NEAR(st.meanCb[0], cs.channelChromaX, 1e-9);
-        EXPECT_NEAR(st.meanCr[0], cs.channelChromaY, 1e-9);
-        EXPECT_NEAR(st.meanChroma[0], cs.channelChroma, 1e-9);
-        EXPECT_NEAR(st.meanSaturation[0], cs.channelChromaRelative, 1e-9);
-        EXPECT_NEAR(st.meanHue[0], cs.channelHue, 1e-9);
+        EXPECT_NE(st[0].mean.luma, 255 * cs.channelLightness / 100) << "truncated per sample";
+        EXPECT_NEAR(st[0].mean.chromaCb, cs.channelChromaX, 1e-9);
+        EXPECT_NEAR(st[0].mean.chromaCr, cs.channelChromaY, 1e-9);
+        EXPECT_NEAR(st[0].mean.chroma, cs.channelChroma, 1e-9);
+        EXPECT_NEAR(st[0].mean.saturation, cs.channelChromaRelative, 1e-9);
+        EXPECT_NEAR(st[0].mean.hue, cs.channelHue, 1e-9);
     }
     // In the L*S*h model the chroma pair is the saturation vector, not a*, b*.
     Loupe L;
     setUpWindows(L);
     L.st.views.colourModel = ColourModel::Lsh;
     pass(L, SyntheticScreen(16, 16, 255, 0, 0), 8, 8);
-    EXPECT_NEAR(L.st.stats.meanCb[0], 68.3, 0.1);
-    EXPECT_NEAR(L.st.stats.meanCr[0], 57.3, 0.1);
+    EXPECT_NEAR(L.st.measurement.patches[0].mean.chromaCb, 68.3, 0.1);
+    EXPECT_NEAR(L.st.measurement.patches[0].mean.chromaCr, 57.3, 0.1);
 }
 
 // Only the diagonal neighbour of the last sample (5, 5) is grey; the first channel enters in
@@ -301,36 +305,43 @@ TEST(PatchStatistics, NeighbourDistanceUsesUntruncatedFirstChannel) {
     pass(L, screen, 5, 5);
     const ColourReading grey = converted(128, 128, 128, 1);
     const double level = 255 * grey.channelLightness / 100;  // about 136.6
-    EXPECT_NEAR(L.st.stats.neighbourDistance[0], std::sqrt(level * level / 4), 1e-3);
-    EXPECT_GT(std::abs(L.st.stats.neighbourDistance[0] -
+    EXPECT_NEAR(L.st.measurement.patches[0].neighbourDistance, std::sqrt(level * level / 4), 1e-3);
+    EXPECT_GT(std::abs(L.st.measurement.patches[0].neighbourDistance -
                        std::sqrt(static_cast<int>(level) * static_cast<int>(level) / 4.0)),
               0.2);
 }
 
-TEST(PatchStatistics, ClearingTouchesOnlyIndexesUpToNumPoints) {
+// Fewer points than the last pass: the patches past them keep what that pass measured, and
+// their previous means are still the means they had when they were last measured.
+TEST(PatchStatistics, PatchesPastThePointsKeepTheirLastMeasurement) {
     Loupe L;
-    auto& st = L.st.stats;
+    setUpWindows(L);
+    const SyntheticScreen screen(32, 32, 40, 80, 120);
+    placePoint(L, 1, 10, 10);
+    placePoint(L, 2, 20, 20);
+    pass(L, screen, 8, 8);
+    const PatchStats second = L.st.measurement.patches[2];
+    L.st.points.count = 1;
+    pass(L, SyntheticScreen(32, 32, 1, 2, 3), 8, 8);
+    const auto& st = L.st.measurement.patches;
+    EXPECT_EQ(L.st.measurement.lastPatch, 1);
+    EXPECT_DOUBLE_EQ(st[1].mean.red, 1.0);
+    EXPECT_DOUBLE_EQ(st[1].previousMean.red, 40.0);
+    EXPECT_DOUBLE_EQ(st[2].mean.red, second.mean.red);
+    EXPECT_DOUBLE_EQ(st[2].deviation.blue, second.deviation.blue);
+    // Placed again, point 2's deviations are against its means of the first pass.
     L.st.points.count = 2;
-    for (int i = 0; i <= 3; ++i) {
-        st.meanRed[i] = 7;
-        st.stdDevHue[i] = 7;
-        st.neighbourDistance[i] = 7;
-        st.prevMeanRed[i] = 7;
-    }
-    clearPatchStatistics(L.st.stats, L.st.points.count);
-    for (int i = 0; i <= 2; ++i) {
-        EXPECT_EQ(st.meanRed[i], 0.0);
-        EXPECT_EQ(st.stdDevHue[i], 0.0);
-        EXPECT_EQ(st.neighbourDistance[i], 0.0);
-        EXPECT_EQ(st.prevMeanRed[i], 7.0) << "the references carry over";
-    }
-    EXPECT_EQ(st.meanRed[3], 7.0);
+    pass(L, SyntheticScreen(32, 32, 50, 80, 120), 8, 8);
+    EXPECT_DOUBLE_EQ(st[2].previousMean.red, 40.0);
+    EXPECT_DOUBLE_EQ(st[2].deviation.red, 10.0);
+    EXPECT_DOUBLE_EQ(st[2].deviation.green, 0.0);
 }
 
 // ---------------------------------------------------------------------------------------------
-// The selected patch: readouts, labels, the second sampling and the values left behind
+// The selected patch: readouts, labels and its samples
 
-TEST(PatchSelection, SampleValuesHoldTheSelectedPointAfterThePass) {
+// The selected patch's samples are its own, the last one at its last column and row.
+TEST(PatchSelection, SelectedSamplesAreThoseOfTheSelectedPatch) {
     struct Row {
         int zoom;
         int dx;  // the last sample's column (and row) relative to the point
@@ -345,7 +356,10 @@ TEST(PatchSelection, SampleValuesHoldTheSelectedPointAfterThePass) {
         placePoint(L, 2, 50, 50);
         L.st.points.selected = 1;
         pass(L, screen, 12, 12);
-        const auto& v = L.st.sample;
+        const auto samples = L.st.measurement.selectedSamples();
+        ASSERT_EQ(samples.size(), L.st.measurement.patchSamples(1).size()) << r.zoom;
+        ASSERT_EQ(samples.data(), L.st.measurement.patchSamples(1).data()) << r.zoom;
+        const PatchSample& v = samples.back();
         const ColourReading cs = converted(200, 100, 50, 0);
         EXPECT_EQ(v.red, 200) << r.zoom;
         EXPECT_EQ(v.green, 100);
@@ -398,8 +412,8 @@ TEST(PatchSelection, PlotCursorInColourStripOverridesReadout) {
     EXPECT_EQ(L.ui.rgbReadoutLabel.caption, "R 100\nG 100\nB 100");
 }
 
-// selected past count: no patch of the loop is selected (no readout), but the second
-// sampling still reads the stale stored position of that index.
+// selected past count: no measured patch is selected (no readout), but the selected patch's
+// samples are read at the stale stored position of that index, without statistics.
 TEST(PatchSelection, SelectionPastNumPointsSamplesStalePosition) {
     Loupe L;
     setUpWindows(L);
@@ -411,10 +425,15 @@ TEST(PatchSelection, SelectionPastNumPointsSamplesStalePosition) {
     L.st.points.x[1] = 5;
     L.st.points.y[1] = 5;
     L.st.points.selected = 3;
+    L.st.measurement.patches[3].mean.red = 7;
     pass(L, screen, 8, 8);
     EXPECT_EQ(L.ui.rgbReadoutLabel.caption, "");
-    EXPECT_EQ(L.st.sample.red, 250);
-    EXPECT_EQ(L.st.sample.green, 0);
+    const auto samples = L.st.measurement.selectedSamples();
+    ASSERT_EQ(samples.size(), 4u);
+    EXPECT_EQ(samples[0].red, 10);  // (19, 19)
+    EXPECT_EQ(samples[3].red, 250);
+    EXPECT_EQ(samples[3].green, 0);
+    EXPECT_DOUBLE_EQ(L.st.measurement.patches[3].mean.red, 7.0);
 }
 
 TEST(PatchSelection, IndexesBeyondTheArraysAreIgnored) {
@@ -425,11 +444,15 @@ TEST(PatchSelection, IndexesBeyondTheArraysAreIgnored) {
     L.st.points.selected = 150;
     pass(L, screen, 8, 8);
     // Every index the arrays hold was measured (all placed at the origin, stored zero).
-    EXPECT_DOUBLE_EQ(L.st.stats.meanBlue[100], 30.0 / 4);
+    EXPECT_DOUBLE_EQ(L.st.measurement.patches[100].mean.blue, 30.0 / 4);
+    EXPECT_EQ(L.st.measurement.lastPatch, 100);
+    EXPECT_TRUE(L.st.measurement.selectedSamples().empty());
     L.st.points.count = 3;
     L.st.points.selected = -1;
     pass(L, screen, 8, 8);
-    EXPECT_EQ(L.st.sample.blue, 30);
+    EXPECT_TRUE(L.st.measurement.selectedSamples().empty());
+    EXPECT_EQ(L.st.measurement.lastPatch, 3);
+    EXPECT_DOUBLE_EQ(L.st.measurement.patches[3].mean.blue, 30.0 / 4);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -448,10 +471,23 @@ void PrintTo(const ScopeCase& c, std::ostream* os) {
     *os << c.what;
 }
 
+// The real measuring step and the patches' traces on a fresh copy of the graticule, without
+// the rest of the pass (whose selected patch and highlighted points also mark the centre).
+void measureAndTrace(Loupe& L, const SyntheticScreen& screen) {
+    measure({.screen = screen.image(),
+             .points = L.st.points,
+             .geometry = patchGeometry(L.magnifier.zoom),
+             .colourModel = L.st.views.colourModel,
+             .display = L.display},
+            L.st.colours, L.st.measurement);
+    L.scope.picture.Assign(L.scope.graticulePicture);
+    drawPatchTraces(L.scope, scopeAxes(L), L.st.measurement, L.averaging, lineMode(L.ui));
+}
+
 class PatchScopeTest : public ::testing::TestWithParam<ScopeCase> {};
 
-// The loop alone on a grey screen: every plotted sample lands on the scope centre. Index 0
-// sits well inside, so it shows only when selected.
+// The measured patches' traces alone on a grey screen: every plotted sample lands on the scope
+// centre. Index 0 sits well inside, so it shows only when selected.
 TEST_P(PatchScopeTest, QualifyingSamplesReachTheScope) {
     const ScopeCase c = GetParam();
     Loupe L;
@@ -465,9 +501,7 @@ TEST_P(PatchScopeTest, QualifyingSamplesReachTheScope) {
     L.st.points.y[0] = 30;
     placePoint(L, 1, c.pointX, 30);
     L.st.points.selected = c.select;
-    testsupport::beginPass(L, screen);
-    clearPatchStatistics(L.st.stats, L.st.points.count);
-    runPatchLoop(L);
+    measureAndTrace(L, screen);
     const BgraPixel centre = L.scope.picture.getPixel(76, 50);
     EXPECT_EQ(centre != BGRA(0, 0, 0), c.plotted) << c.what;
 }
@@ -504,9 +538,7 @@ TEST(PatchScope, AveragingMeansArePlottedWhileTheSetIsNotEmpty) {
         L.st.points.y[0] = -100;
         L.st.points.selected = 5;
         SyntheticScreen screen(16, 16);
-        testsupport::beginPass(L, screen);
-        clearPatchStatistics(L.st.stats, L.st.points.count);
-        runPatchLoop(L);
+        measureAndTrace(L, screen);
         const BgraPixel corner = L.scope.picture.getPixel(76 - 4, 50 - 4);
         EXPECT_EQ(corner == BGRA(0, 255, 0), count > 0) << count;
     }

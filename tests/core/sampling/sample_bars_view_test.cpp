@@ -354,14 +354,14 @@ TEST(SampleBarView, DeviationBarsRiseTenLevelsPerUnit) {
     SampleBarView bars;
     bars.levelScale = 1.0;
     bars.picture.recreate(72, 283, kBlack);
-    PatchStatistics st;
+    PatchStats patch;
     const AveragingSet averaging;
-    st.stdDevLuma[1] = 0;          // only rows 258 and 259
-    st.stdDevCb[1] = 3;            // up to row 228 + 2 = 230
-    st.stdDevCr[1] = 1.55;         // Trunc(242.5) + 2 = 244
-    st.neighbourDistance[1] = 30;  // beyond the top: clipped
-    drawPatchDeviationsAndSwatch(
-        bars, {.stats = st, .averaging = averaging, .shown = {.deviations = true}}, 1);
+    patch.deviation.luma = 0;         // only rows 258 and 259
+    patch.deviation.chromaCb = 3;     // up to row 228 + 2 = 230
+    patch.deviation.chromaCr = 1.55;  // Trunc(242.5) + 2 = 244
+    patch.neighbourDistance = 30;     // beyond the top: clipped
+    drawPatchDeviationsAndSwatch(bars, {.averaging = averaging, .shown = {.deviations = true}}, 1,
+                                 patch);
     const BgraBitmap& b = bars.picture;
     struct Bar {
         int x;
@@ -387,7 +387,7 @@ TEST(SampleBarView, DeviationBarsRiseTenLevelsPerUnit) {
 
     // Unchecked: no bars.
     bars.picture.recreate(72, 283, kBlack);
-    drawPatchDeviationsAndSwatch(bars, {.stats = st, .averaging = averaging}, 1);
+    drawPatchDeviationsAndSwatch(bars, {.averaging = averaging}, 1, patch);
     EXPECT_EQ(bars.picture.getPixel(26, 258), kBlack);
 }
 
@@ -432,9 +432,9 @@ TEST(LevelStrip, SampleMarksUseTheirBlendModes) {
     SampleBarView bars;
     bars.stripPixelsPerLevel = 1.0;
     BgraBitmap b(100, 258, kBlack);
-    const PatchStatistics stats;
+    const PatchStats patch;
     const AveragingSet averaging;
-    SampleValues v;
+    PatchSample v;
     v.red = 200;
     v.green = 150;
     v.blue = 100;
@@ -442,8 +442,7 @@ TEST(LevelStrip, SampleMarksUseTheirBlendModes) {
     v.hue = 180;        // level 127
     v.saturation = 40;  // level 102
     // Means all at level 0 (rows 256..259), away from the marks.
-    drawLevelStripSample(b, bars,
-                         {.stats = stats, .averaging = averaging, .shown = kAllChecked, .zoom = 10},
+    drawLevelStripSample(b, bars, {.averaging = averaging, .shown = kAllChecked, .zoom = 10}, patch,
                          v, 1, 0);
     const BgraPixel red = over(kBlack, alpha(kRed, 96), dmDrawWithTransparency);
     EXPECT_NE(red, over(kBlack, alpha(kRed, 96)));
@@ -464,12 +463,10 @@ TEST(LevelStrip, AveragingMarkersOnlyForPlacedPoints) {
         SampleBarView bars;
         bars.stripPixelsPerLevel = 1.0;
         BgraBitmap b(100, 258, kBlack);
-        const PatchStatistics stats;
         AveragingSet averaging;
         averaging.additions = 4;
         averaging.sumRed[index] = 400;  // level 100: rows 152..163, x 0..29, alpha 128
-        drawLevelStripBackground(
-            b, bars, {.stats = stats, .averaging = averaging, .shown = {.rgb = true}}, index);
+        drawLevelStripBackground(b, bars, {.averaging = averaging, .shown = {.rgb = true}}, index);
         const BgraPixel marker = over(kBlack, alpha(kRed, 128));
         EXPECT_EQ(b.getPixel(29, 152) == marker, index == 1);
         EXPECT_EQ(b.getPixel(0, 163) == marker, index == 1);
@@ -496,8 +493,7 @@ TEST(LevelStrip, PassPictureEqualsFullSequencePerSample) {
         const BgraBitmap drawn = L.scope.picture;
 
         // Redraw the strip from the same statistics, every sample in full.
-        const SampleBarInputs in{
-            .stats = L.st.stats, .averaging = L.averaging, .shown = kAllChecked, .zoom = zoom};
+        const SampleBarInputs in{.averaging = L.averaging, .shown = kAllChecked, .zoom = zoom};
         L.scope.picture.Assign(L.scope.graticulePicture);
         drawLevelStripBackground(L.scope.picture, L.sampleBars, in, 0);
         const int side = 20 / zoom;
@@ -513,14 +509,15 @@ TEST(LevelStrip, PassPictureEqualsFullSequencePerSample) {
                 cs.green = static_cast<int>((w >> 8) & 255);
                 cs.blue = static_cast<int>(w & 255);
                 cs.rgbToYch();
-                auto& v = L.st.sample;
+                PatchSample v;
                 v.red = cs.red;
                 v.green = cs.green;
                 v.blue = cs.blue;
                 v.luma = static_cast<int>(255 * cs.channelLightness / 100);
                 v.saturation = cs.channelChromaRelative;
                 v.hue = cs.channelHue;
-                drawLevelStripSample(L.scope.picture, L.sampleBars, in, v, 0, j);
+                drawLevelStripSample(L.scope.picture, L.sampleBars, in, L.st.measurement.patches[0],
+                                     v, 0, j);
             }
         }
         int differing = 0;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 
 #include "core/model/loupe.h"
@@ -183,15 +184,16 @@ inline std::string brokenAfterPass(const Loupe& L, const PassInput& in) {
     // One-shot requests are served by the pass.
     SOAK_REQUIRE(!L.log.rowPending);
     SOAK_REQUIRE(!L.averaging.addPending);
-    const auto& st = s.stats;
     for (int i = 0; i <= p.count; ++i) {
-        SOAK_REQUIRE(finiteIn(st.meanRed[i], 0, 255) && finiteIn(st.meanGreen[i], 0, 255) &&
-                     finiteIn(st.meanBlue[i], 0, 255));
-        SOAK_REQUIRE(finiteIn(st.stdDevRed[i], 0, 256) && finiteIn(st.stdDevGreen[i], 0, 256) &&
-                     finiteIn(st.stdDevBlue[i], 0, 256));
-        SOAK_REQUIRE(std::isfinite(st.meanLuma[i]) && std::isfinite(st.meanCb[i]) &&
-                     std::isfinite(st.meanCr[i]) && std::isfinite(st.meanChroma[i]) &&
-                     std::isfinite(st.meanHue[i]));
+        const PatchQuantities& mean = s.measurement.patches[i].mean;
+        const PatchQuantities& deviation = s.measurement.patches[i].deviation;
+        SOAK_REQUIRE(finiteIn(mean.red, 0, 255) && finiteIn(mean.green, 0, 255) &&
+                     finiteIn(mean.blue, 0, 255));
+        SOAK_REQUIRE(finiteIn(deviation.red, 0, 256) && finiteIn(deviation.green, 0, 256) &&
+                     finiteIn(deviation.blue, 0, 256));
+        SOAK_REQUIRE(std::isfinite(mean.luma) && std::isfinite(mean.chromaCb) &&
+                     std::isfinite(mean.chromaCr) && std::isfinite(mean.chroma) &&
+                     std::isfinite(mean.hue));
     }
     return drewPlot(L) ? brokenPlot(L) : std::string();
 }
