@@ -316,7 +316,7 @@ void MainWindow::onSizeChanged() {
     laidOutSize_ = size();
     L_.ui.mainWindow.width = width();
     L_.ui.mainWindow.height = height();
-    onMainWindowResize(L_);
+    onMainWindowResize(L_.ui, L_.strips, L_.st.views.colourModel);
     cover_->setGeometry(rect());
     syncAgain_ = true;
 }

@@ -251,6 +251,10 @@ void MainWindow::wireHandlers() {
             sync();
         };
     };
+    const auto clearPicksOrToggle = [this] {
+        clearPicksOrToggleDots(L_.ui, L_.plot, L_.st.points, L_.log);
+        sync();
+    };
     const MouseRouter::NativePointer nativePointer = [this](QPoint& at) {
         source_.pointerMayHaveMoved();
         return source_.pointer(at.rx(), at.ry());
@@ -325,12 +329,12 @@ void MainWindow::wireHandlers() {
 
     for (const Control* label : {&ui.rgbReadoutLabel, &ui.colourReadoutLabel}) {
         MouseRouter* readout = route(*label);
-        connect(readout, &MouseRouter::doubleClicked, this, run(&clearPicksOrToggleDots));
+        connect(readout, &MouseRouter::doubleClicked, this, clearPicksOrToggle);
         connect(readout, &MouseRouter::mouseDown, this, runMouse(&onReadoutPress));
     }
     MouseRouter* help = route(ui.helpLabel);
     connect(help, &MouseRouter::clicked, this, [this] { openHelp(); });
-    connect(help, &MouseRouter::doubleClicked, this, run(&clearPicksOrToggleDots));
+    connect(help, &MouseRouter::doubleClicked, this, clearPicksOrToggle);
     for (const Control* label :
          {&ui.xCoordinatesLabel, &ui.yCoordinatesLabel, &ui.segmentLabel, &ui.selectionLabel}) {
         connect(route(*label), &MouseRouter::doubleClicked, this, run(&switchLowerPanel));
@@ -338,7 +342,7 @@ void MainWindow::wireHandlers() {
     for (int i = 0; i < static_cast<int>(plot::kNoiseSlotCount); ++i) {
         MouseRouter* label = route(ui.*plot::kNoiseChannels[static_cast<std::size_t>(i)].label);
         connect(label, &MouseRouter::clicked, this, [this, i] {
-            noiseLabelClick(L_, i);
+            noiseLabelClick(L_.plot, L_.ui, L_.log, i);
             sync();
         });
         connect(label, &MouseRouter::doubleClicked, this, run(&switchLowerPanel));
@@ -391,7 +395,7 @@ void MainWindow::wireCheckBoxes() {
     auto onToggle = [this](Control& model) {
         connect(qobject_cast<QCheckBox*>(widgetOf(model)), &QCheckBox::toggled, this,
                 [this, &model](bool checked) {
-                    setCheckBox(L_, model, checked);
+                    setCheckBox(L_.ui, L_.log, model, checked);
                     sync();
                 });
     };

@@ -55,10 +55,9 @@ void clearPickList(Points& points, WindowModel& ui, MeasurementLog& log) {
     ui.logAppendButton.enabled = false;
 }
 
-void toggleDisplayValues(Loupe& L) {
-    auto& d = L.display;
-    d.source = d.shown() ? ValueSource::Signal : ValueSource::Display;
-    setCaptions(L.ui, L.st.colours.sampleRecord.modelName, d.shown());
+void toggleDisplayValues(DisplayValues& display, WindowModel& ui, const std::string& modelName) {
+    display.source = display.shown() ? ValueSource::Signal : ValueSource::Display;
+    setCaptions(ui, modelName, display.shown());
 }
 
 KeyCommand typedKeyCommand(const std::string& key) {
@@ -72,7 +71,7 @@ void runKeyCommand(Loupe& L, KeyCommand command) {
     auto& p = L.st.points;
     L.ui.focusMainRequested = true;
     if (command == KeyCommand::SwitchValues) {
-        toggleDisplayValues(L);
+        toggleDisplayValues(L.display, L.ui, L.st.colours.sampleRecord.modelName);
     }
     const bool pickKey = command == KeyCommand::Pick;
     // In line mode a third pick starts a new line; the latch stays armed for the pick below.
@@ -89,11 +88,11 @@ void runKeyCommand(Loupe& L, KeyCommand command) {
     p.lineEnd = p.count == 1 ? 0 : 2;
 }
 
-void clearPicksOrToggleDots(Loupe& L) {
-    if (lineMode(L.ui)) {
-        L.plot.plotDots = !L.plot.plotDots;
+void clearPicksOrToggleDots(WindowModel& ui, PlotView& plot, Points& points, MeasurementLog& log) {
+    if (lineMode(ui)) {
+        plot.plotDots = !plot.plotDots;
     } else {
-        clearPickList(L.st.points, L.ui, L.log);
+        clearPickList(points, ui, log);
     }
 }
 

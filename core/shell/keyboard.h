@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/model/display_values.h"
 #include "core/model/measurement_log.h"
 #include "core/model/measuring_state.h"
 #include "core/model/plot_view.h"
@@ -24,9 +25,9 @@ KeyCommand typedKeyCommand(const std::string& key);
 void runKeyCommand(Loupe& L, KeyCommand command);
 // Switches the models between the signal's values and the colour the monitors show (the typed
 // key "d"); the captions say " / display" while display values are shown.
-void toggleDisplayValues(Loupe& L);
+void toggleDisplayValues(DisplayValues& display, WindowModel& ui, const std::string& modelName);
 // Clears the picks in multi-patch mode; toggles dots / joined lines in line mode.
-void clearPicksOrToggleDots(Loupe& L);
+void clearPicksOrToggleDots(WindowModel& ui, PlotView& plot, Points& points, MeasurementLog& log);
 // A character typed in the main window (or any of its controls).
 void onMainKeyPress(Loupe& L, const std::string& key);
 // Any key released in the main window: re-arms the pick latch.

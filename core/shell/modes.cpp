@@ -45,7 +45,7 @@ void showNoisePanel(Loupe& L) {
 void uncheckNoiseBoxes(Loupe& L) {
     for (std::size_t slot = 0; slot < plot::kNoiseSlotCount; ++slot) {
         if (slot != plot::kNoiseHue) {
-            setNoiseCurve(L, static_cast<int>(slot), false);
+            setNoiseCurve(L.plot, L.ui, L.log, static_cast<int>(slot), false);
         }
     }
 }
@@ -153,7 +153,7 @@ void setColourModel(Loupe& L, ColourModel model) {
     // Converting makes the record's model name current for the captions.
     convertRgb(L.st.colours.sampleRecord, model);
     setCaptions(L.ui, L.st.colours.sampleRecord.modelName, L.display.shown());
-    redrawHueStrips(L, L.ui.scaledHueStripView.height);
+    redrawHueStrips(L.strips, L.ui, L.st.views.colourModel, L.ui.scaledHueStripView.height);
     drawGraticule(L.scope, scopeAxes(L));
 }
 

@@ -173,7 +173,7 @@ void startUp(Loupe& L, int screenWidth, int screenHeight) {
     s.views.colourModel = ColourModel::Ych;
     s.colours.sampleRecord.reset();
     // The static pictures: colour strips and vectorscope background.
-    redrawHueStrips(L, 255);
+    redrawHueStrips(L.strips, L.ui, L.st.views.colourModel, 255);
     drawGraticule(L.scope, scopeAxes(L));
     drawZoneStrip(L.strips, ui.zoneStripView, kLevelSpan);
     clearLabels(ui);
@@ -202,7 +202,7 @@ void startUp(Loupe& L, int screenWidth, int screenHeight) {
     ui.overlayOpen = false;
     // The toolkit lays a window out when it is first shown; the model does it here, so the
     // panels and images match the start height before the first pass.
-    onMainWindowResize(L);
+    onMainWindowResize(L.ui, L.strips, L.st.views.colourModel);
 }
 
 void pollKeys(Loupe& L, KeyState q, KeyState w) {
@@ -213,7 +213,7 @@ void pollKeys(Loupe& L, KeyState q, KeyState w) {
         L.st.points.pickKeyReleased = true;
     }
     if (keyIsDown(w)) {
-        clearPicksOrToggleDots(L);
+        clearPicksOrToggleDots(L.ui, L.plot, L.st.points, L.log);
     }
 }
 

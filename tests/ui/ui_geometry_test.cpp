@@ -236,7 +236,7 @@ TEST_F(Geometry, EveryWidgetStandsWhereTheLayoutPutsIt) {
         }
     };
     check("multi-patch mode");
-    setCheckBox(f.L, f.L.ui.hueBox, true);
+    setCheckBox(f.L.ui, f.L.log, f.L.ui.hueBox, true);
     f.w().sync();
     ASSERT_EQ(layoutMainWindow(f.L.ui).sampleView.left, 8);
     check("hue strip beside the sample bars");

@@ -55,7 +55,7 @@ void setUpLineAcrossWindow(Loupe& L, const test::SyntheticScreen& screen) {
     MouseInput middle;
     middle.middle = true;
     onPlotPress(L.plot, L.ui.mainWindow, middle);
-    onMainWindowResize(L);
+    onMainWindowResize(L.ui, L.strips, L.st.views.colourModel);
     L.ui.mainWindow.left = 0;
     L.ui.mainWindow.top = 300;
 }

@@ -196,7 +196,7 @@ TEST_F(MultiPatch, ClearCommandEmptiesThePickList) {
     L.st.points.selected = 2;
     L.log.writeHeader = false;
     L.ui.placement.sampleViewLeft = 4;
-    clearPicksOrToggleDots(L);
+    clearPicksOrToggleDots(L.ui, L.plot, L.st.points, L.log);
     EXPECT_EQ(L.st.points.count, 0);
     EXPECT_EQ(L.st.points.selected, 0);
     EXPECT_EQ(L.ui.selectionLabel.caption, "0 of 0");
@@ -209,10 +209,10 @@ TEST_F(MultiPatch, ClearCommandEmptiesThePickList) {
 
 TEST_F(LineMode, ClearCommandTogglesDotsAndKeepsThePoints) {
     typePick(1, 1);
-    clearPicksOrToggleDots(L);
+    clearPicksOrToggleDots(L.ui, L.plot, L.st.points, L.log);
     EXPECT_TRUE(L.plot.plotDots);
     EXPECT_EQ(L.st.points.count, 1);
-    clearPicksOrToggleDots(L);
+    clearPicksOrToggleDots(L.ui, L.plot, L.st.points, L.log);
     EXPECT_FALSE(L.plot.plotDots);
 }
 

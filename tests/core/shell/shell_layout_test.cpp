@@ -19,7 +19,7 @@ struct Layout : ::testing::Test {
     void SetUp() override { startUp(L, 1920, 1080); }
     void resizeTo(int height) {
         L.ui.mainWindow.height = height;
-        onMainWindowResize(L);
+        onMainWindowResize(L.ui, L.strips, L.st.views.colourModel);
     }
 };
 
@@ -49,7 +49,7 @@ TEST_F(Layout, SampleBarPictureFollowsTheWindowsWidth) {
     for (const int width : {700, 1920, 285}) {
         SCOPED_TRACE(width);
         L.ui.mainWindow.width = width;
-        onMainWindowResize(L);
+        onMainWindowResize(L.ui, L.strips, L.st.views.colourModel);
         EXPECT_EQ(L.ui.sampleView.width, width);
         EXPECT_EQ(L.ui.sampleView.canvas.width(), width);
         EXPECT_EQ(L.ui.sampleView.canvas.height(), L.ui.sampleView.height);
@@ -86,7 +86,7 @@ TEST_F(Layout, PictureKeepsItsContentWhenTheImageGrows) {
 TEST_F(Layout, FoldedWindowGivesNoNegativeSizes) {
     endSplash(L);
     ASSERT_FALSE(onCloseRequest(L.ui));
-    onMainWindowResize(L);
+    onMainWindowResize(L.ui, L.strips, L.st.views.colourModel);
     const auto& ui = L.ui;
     EXPECT_EQ(layoutMainWindow(ui).readoutPanel.top, 23 - 84);
     for (const ImageControl* c : {&ui.sampleView, &ui.plotView, &ui.scaledHueStripView,

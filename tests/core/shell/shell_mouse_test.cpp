@@ -366,7 +366,7 @@ TEST_F(Mouse, HueBoxLaysTheStripsBesideThePlotAndTheSampleView) {
         L.ui.placement.sampleViewLeft = 5;
         L.ui.placement.plotViewLeft = 5;
         L.log.writeHeader = false;
-        setCheckBox(L, L.ui.hueBox, c.hue);
+        setCheckBox(L.ui, L.log, L.ui.hueBox, c.hue);
         EXPECT_TRUE(L.log.writeHeader);
         EXPECT_EQ(L.ui.scaledHueStripView.visible, c.hue);
         EXPECT_EQ(L.ui.saturationStripView.visible, c.hue);
@@ -378,12 +378,12 @@ TEST_F(Mouse, HueBoxLaysTheStripsBesideThePlotAndTheSampleView) {
 
 TEST_F(Mouse, ZoneBoxShowsTheZoneStripOnlyInLineMode) {
     L.ui.placement.plotViewLeft = 5;
-    setCheckBox(L, L.ui.luminanceBox, true);
+    setCheckBox(L.ui, L.log, L.ui.luminanceBox, true);
     EXPECT_TRUE(L.ui.zoneStripView.visible);
     EXPECT_EQ(layoutMainWindow(L.ui).scaledHueStripView.left, 8);
     EXPECT_EQ(layoutMainWindow(L.ui).plotView.left, 8);
-    setCheckBox(L, L.ui.hueBox, true);
-    setCheckBox(L, L.ui.luminanceBox, false);
+    setCheckBox(L.ui, L.log, L.ui.hueBox, true);
+    setCheckBox(L.ui, L.log, L.ui.luminanceBox, false);
     EXPECT_FALSE(L.ui.zoneStripView.visible);
     EXPECT_EQ(layoutMainWindow(L.ui).scaledHueStripView.left, 0);
     EXPECT_EQ(layoutMainWindow(L.ui).plotView.left, 8);
@@ -391,7 +391,7 @@ TEST_F(Mouse, ZoneBoxShowsTheZoneStripOnlyInLineMode) {
     endSplash(L);  // multi-patch mode
     L.log.writeHeader = false;
     L.ui.placement.plotViewLeft = 5;
-    setCheckBox(L, L.ui.luminanceBox, true);
+    setCheckBox(L.ui, L.log, L.ui.luminanceBox, true);
     EXPECT_FALSE(L.ui.zoneStripView.visible);
     EXPECT_EQ(layoutMainWindow(L.ui).plotView.left, 0);
     EXPECT_TRUE(L.log.writeHeader);
@@ -399,9 +399,9 @@ TEST_F(Mouse, ZoneBoxShowsTheZoneStripOnlyInLineMode) {
 
 TEST_F(Mouse, CheckBoxRunsItsHandlerOnlyWhenItsStateChanges) {
     L.log.writeHeader = false;
-    setCheckBox(L, L.ui.rgbBox, true);  // already checked
+    setCheckBox(L.ui, L.log, L.ui.rgbBox, true);  // already checked
     EXPECT_FALSE(L.log.writeHeader);
-    setCheckBox(L, L.ui.rgbBox, false);
+    setCheckBox(L.ui, L.log, L.ui.rgbBox, false);
     EXPECT_FALSE(L.ui.rgbBox.checked);
     EXPECT_TRUE(L.log.writeHeader);
 }
@@ -410,15 +410,15 @@ TEST_F(Mouse, EachCheckBoxReportsToItsOwnHandler) {
     // onHueBoxChange is the only handler that moves the plot to the strips' edge.
     L.ui.zoneStripView.visible = true;
     L.ui.placement.plotViewLeft = 3;
-    setCheckBox(L, L.ui.fitCurveBox, true);
+    setCheckBox(L.ui, L.log, L.ui.fitCurveBox, true);
     EXPECT_EQ(layoutMainWindow(L.ui).plotView.left, 8);
     for (const int slot : {plot::kNoiseCb, plot::kNoiseHue}) {
         L.ui.placement.plotViewLeft = 3;
-        setNoiseCurve(L, slot, true);
+        setNoiseCurve(L.plot, L.ui, L.log, slot, true);
         EXPECT_EQ(layoutMainWindow(L.ui).plotView.left, 8);
     }
     L.ui.placement.plotViewLeft = 3;
-    setCheckBox(L, L.ui.rgbBox, false);
+    setCheckBox(L.ui, L.log, L.ui.rgbBox, false);
     EXPECT_EQ(layoutMainWindow(L.ui).plotView.left, 3);
 }
 
@@ -426,11 +426,11 @@ TEST_F(Mouse, NoiseLabelSwitchesItsCurve) {
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
         L.log.writeHeader = false;
-        noiseLabelClick(L, i);
+        noiseLabelClick(L.plot, L.ui, L.log, i);
         EXPECT_EQ(L.plot.noiseCurves.to_ulong(), 1UL << i);
         EXPECT_TRUE(L.log.writeHeader);
         L.log.writeHeader = false;
-        noiseLabelClick(L, i);
+        noiseLabelClick(L.plot, L.ui, L.log, i);
         EXPECT_TRUE(L.plot.noiseCurves.none());
         EXPECT_TRUE(L.log.writeHeader);
     }
@@ -438,8 +438,8 @@ TEST_F(Mouse, NoiseLabelSwitchesItsCurve) {
 
 TEST_F(Mouse, NoiseLabelIndexOutsideTheEightIsIgnored) {
     L.log.writeHeader = false;
-    noiseLabelClick(L, -1);
-    noiseLabelClick(L, 8);
+    noiseLabelClick(L.plot, L.ui, L.log, -1);
+    noiseLabelClick(L.plot, L.ui, L.log, 8);
     EXPECT_FALSE(L.log.writeHeader);
     EXPECT_TRUE(L.plot.noiseCurves.none());
 }

@@ -195,7 +195,7 @@ inline void SoakRun::keyUp() {
 }
 
 inline void SoakRun::clearOrDots() {
-    act("W", [this] { clearPicksOrToggleDots(L); });
+    act("W", [this] { clearPicksOrToggleDots(L.ui, L.plot, L.st.points, L.log); });
 }
 
 inline void SoakRun::pickSpree() {
@@ -292,9 +292,9 @@ inline void SoakRun::checkBox() {
         "check box",
         [&] {
             if (i < kBoxes) {
-                setCheckBox(L, *boxes[i], checked);
+                setCheckBox(L.ui, L.log, *boxes[i], checked);
             } else {
-                setNoiseCurve(L, i - kBoxes, checked);
+                setNoiseCurve(L.plot, L.ui, L.log, i - kBoxes, checked);
             }
         },
         std::to_string(i) + (checked ? " on" : " off"));
@@ -303,7 +303,7 @@ inline void SoakRun::checkBox() {
 inline void SoakRun::noiseLabel() {
     const int index = uniform(-1, 8);
     act(
-        "noise label", [&] { noiseLabelClick(L, index); }, std::to_string(index));
+        "noise label", [&] { noiseLabelClick(L.plot, L.ui, L.log, index); }, std::to_string(index));
 }
 
 inline void SoakRun::freezeClick() {

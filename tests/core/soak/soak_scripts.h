@@ -77,11 +77,11 @@ inline void SoakRun::openingTour() {
     const int h = kScreenHeight;
     act("tour: line mode", [this] { switchToLineMode(L); });
     act("tour: every layer", [this] {
-        setCheckBox(L, L.ui.luminanceBox, true);
-        setCheckBox(L, L.ui.hueBox, true);
-        setCheckBox(L, L.ui.fitCurveBox, true);
+        setCheckBox(L.ui, L.log, L.ui.luminanceBox, true);
+        setCheckBox(L.ui, L.log, L.ui.hueBox, true);
+        setCheckBox(L.ui, L.log, L.ui.fitCurveBox, true);
         for (int i = 0; i < 8; ++i) {
-            noiseLabelClick(L, i);
+            noiseLabelClick(L.plot, L.ui, L.log, i);
         }
     });
     act("tour: noise panel", [this] { switchLowerPanel(L); });
@@ -160,9 +160,9 @@ inline void SoakRun::lineScene() {
         act("scene: noise panel", [this] { switchLowerPanel(L); });
     }
     act("scene: every layer", [this] {
-        setCheckBox(L, L.ui.luminanceBox, true);
-        setCheckBox(L, L.ui.hueBox, true);
-        setCheckBox(L, L.ui.fitCurveBox, true);
+        setCheckBox(L.ui, L.log, L.ui.luminanceBox, true);
+        setCheckBox(L.ui, L.log, L.ui.hueBox, true);
+        setCheckBox(L.ui, L.log, L.ui.fitCurveBox, true);
     });
     act("scene: wider window", [this] { setFormWidth(L.ui.mainWindow, 1000); });
     if (L.st.points.count == 1) {
