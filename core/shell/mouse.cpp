@@ -17,6 +17,7 @@
 #include "core/shell/layout.h"
 #include "core/shell/modes.h"
 #include "core/shell/overlay.h"
+#include "core/shell/shell.h"
 #include "core/shell/start_up.h"
 
 namespace hueloupe {
@@ -88,12 +89,12 @@ int stripsOffset(const WindowModel& ui) {
 
 }  // namespace
 
-void onReadoutPress(Loupe& L, const MouseInput& m) {
+void Shell::onReadoutPress(const MouseInput& m) {
     if (m.right) {
-        setColourModel(L, nextColourModel(L.st.views.colourModel));
+        setColourModel(nextColourModel(L_.st.views.colourModel));
     }
     if (m.middle) {
-        openOverlay(L);
+        openOverlay();
     }
 }
 

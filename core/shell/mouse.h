@@ -13,14 +13,12 @@
 
 namespace hueloupe {
 
-struct Loupe;
 struct Control;
 struct Points;
 struct SampleBarView;
 struct TopLevelWindow;
 struct WindowModel;
 
-void onReadoutPress(Loupe& L, const MouseInput& m);
 // Left: selects the point under the column; right: cycles the bar mode 1, 2, 3; middle: the
 // start width; shift: steps the window height.
 void onSampleViewPress(SampleBarView& bars, Points& points, WindowModel& ui, const MouseInput& m);

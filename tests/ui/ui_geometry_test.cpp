@@ -6,6 +6,7 @@
 #include "core/layout/main_window_layout.h"
 #include "core/shell/modes.h"
 #include "core/shell/mouse.h"
+#include "core/shell/shell.h"
 #include "ui/image_view.h"
 
 #include "ui/ui_test_support.h"
@@ -245,8 +246,8 @@ TEST_F(Geometry, EveryWidgetStandsWhereTheLayoutPutsIt) {
     test::typeKey(&f.w(), Qt::Key_Q, QStringLiteral("q"));
     ASSERT_EQ(layoutMainWindow(f.L.ui).sampleView.left, 2);
     check("a point picked");
-    switchToLineMode(f.L);
-    switchLowerPanel(f.L);
+    Shell(f.L).switchToLineMode();
+    Shell(f.L).switchLowerPanel();
     f.w().sync();
     ASSERT_TRUE(f.L.ui.noisePanel.visible);
     check("line mode with the noise panel");

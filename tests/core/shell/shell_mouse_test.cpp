@@ -9,6 +9,7 @@
 #include "core/model/loupe.h"
 #include "core/plot/noise_channels.h"
 #include "core/shell/mouse.h"
+#include "core/shell/shell.h"
 #include "core/shell/start_up.h"
 
 namespace hueloupe {
@@ -32,7 +33,8 @@ MouseInput ctrlDrag(int y) {
 
 struct Mouse : ::testing::Test {
     Loupe L;
-    void SetUp() override { startUp(L, 1920, 1080); }
+    Shell shell{L};
+    void SetUp() override { shell.startUp(1920, 1080); }
 };
 
 // ---- Colour model and overlay (readouts) ----
@@ -49,7 +51,7 @@ TEST_F(Mouse, RightClickOnTheReadoutsCyclesTheColourModel) {
     };
     for (const auto& c : cases) {
         L.st.views.colourModel = static_cast<ColourModel>(c.from);
-        onReadoutPress(L, right());
+        shell.onReadoutPress(right());
         EXPECT_EQ(L.st.views.colourModel, static_cast<ColourModel>(c.to));
         EXPECT_EQ(L.ui.mainWindow.caption, std::string("hueLOUPE: line mode / ") + c.name);
         EXPECT_EQ(L.ui.overlayWindow.caption, L.ui.mainWindow.caption);
@@ -60,21 +62,21 @@ TEST_F(Mouse, ModelCycleRedrawsTheGraticuleAndTheHueStrip) {
     L.scope.width = 60;
     L.scope.height = 40;
     L.ui.scaledHueStripView.height = 123;
-    onReadoutPress(L, right());
+    shell.onReadoutPress(right());
     EXPECT_EQ(L.scope.graticulePicture.width(), 60);
     EXPECT_EQ(L.scope.graticulePicture.height(), 40);
     EXPECT_EQ(L.strips.sideHueStripPicture.height(), 123);
 }
 
 TEST_F(Mouse, MiddleClickOnTheReadoutsOpensTheOverlay) {
-    onReadoutPress(L, middle());
+    shell.onReadoutPress(middle());
     EXPECT_TRUE(L.ui.overlayOpen);
     EXPECT_TRUE(L.ui.overlayWindow.visible);
     EXPECT_EQ(L.st.views.colourModel, ColourModel::Ych);
 }
 
 TEST_F(Mouse, RightAndMiddleTogetherDoBoth) {
-    onReadoutPress(L, {.right = true, .middle = true});
+    shell.onReadoutPress({.right = true, .middle = true});
     EXPECT_EQ(L.st.views.colourModel, ColourModel::Lch);
     EXPECT_TRUE(L.ui.overlayOpen);
 }
@@ -388,7 +390,7 @@ TEST_F(Mouse, ZoneBoxShowsTheZoneStripOnlyInLineMode) {
     EXPECT_EQ(layoutMainWindow(L.ui).scaledHueStripView.left, 0);
     EXPECT_EQ(layoutMainWindow(L.ui).plotView.left, 8);
 
-    endSplash(L);  // multi-patch mode
+    shell.endSplash();  // multi-patch mode
     L.log.writeHeader = false;
     L.ui.placement.plotViewLeft = 5;
     setCheckBox(L.ui, L.log, L.ui.luminanceBox, true);
