@@ -1,5 +1,6 @@
-// Keyboard commands: picks, the clear / dot-mode command, the typed-key paths and the level
-// scale's shortcut.
+// Keyboard commands: what a key asks for, the pick list, the clear / dot-mode command, the display
+// values' switch and the level scale's shortcut (the command interpreter and the typed-key paths
+// are the shell's: shell.h).
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
-// Start-up, timers and the close behaviour of the main window.
+// The main window's start geometry, the overlay fade timer and the close behaviour of the main
+// window (start-up itself, the key poll and the splash timer are the shell's: shell.h).
 #pragma once
 
 #include "core/model/input.h"
