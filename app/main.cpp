@@ -11,6 +11,7 @@
 
 #include "core/colour/display_profile.h"
 #include "core/model/loupe.h"
+#include "core/shell/shell.h"
 #include "core/shell/start_options.h"
 #include "platform/portal_screen_source.h"
 #include "platform/screen_source.h"
@@ -244,7 +245,7 @@ int main(int argc, char** argv) {
         hueloupe::MainWindow::Options{
             .displayProfileOverride = displayProfile,
             .displayProfileOverrideName = cl->displayProfile.toStdString()});
-    hueloupe::applyStartOptions(L, cl->start);
+    hueloupe::Shell(L).applyStartOptions(cl->start);
     if (firstCopy && !instance->listen([&window] { window.raiseOnRequest(); })) {
         std::fprintf(stderr, "hueloupe: %s; a second start cannot raise this window\n",
                      qPrintable(instance->problem()));

@@ -21,6 +21,7 @@
 #include "core/plot/noise_channels.h"
 #include "core/sampling/sampling_pass.h"
 #include "core/scope/graticule.h"
+#include "core/shell/shell.h"
 #include "core/shell/start_up.h"
 
 namespace {
@@ -60,7 +61,7 @@ hueloupe::ScreenImage screen() {
 // shown and every plot layer the issue names switched on.
 std::unique_ptr<Loupe> makeLoupe(bool linePlaced) {
     auto L = std::make_unique<Loupe>();
-    hueloupe::startUp(*L, kScreenW, kScreenH);
+    hueloupe::Shell(*L).startUp(kScreenW, kScreenH);
     auto& ui = L->ui;
     ui.mainWindow.width = 1920;
     ui.sampleView.width = 1920;

@@ -14,6 +14,7 @@
 #include "core/model/loupe.h"
 #include "core/sampling/averaging_set.h"
 #include "core/shell/keyboard.h"
+#include "core/shell/shell.h"
 #include "core/shell/start_up.h"
 #include "platform/screen_source.h"
 #include "ui/bitmap_image.h"
@@ -71,7 +72,7 @@ MainWindow::MainWindow(Loupe& L, ScreenSource& source, Options options)
     initUiResources();
     setWindowIcon(QIcon(QStringLiteral(":/hueloupe/hueloupe.png")));
 
-    startUp(L_, source_.screenWidth(), source_.screenHeight());
+    shell_.startUp(source_.screenWidth(), source_.screenHeight());
     followScreens();
     paintSplash(L_.ui.splashView);
 
@@ -208,7 +209,7 @@ void MainWindow::onSamplingTimer() {
 }
 
 void MainWindow::onSplashTimer() {
-    endSplash(L_);
+    shell_.endSplash();
     sync();
 }
 
@@ -316,7 +317,7 @@ void MainWindow::onSizeChanged() {
     laidOutSize_ = size();
     L_.ui.mainWindow.width = width();
     L_.ui.mainWindow.height = height();
-    onMainWindowResize(L_);
+    onMainWindowResize(L_.ui, L_.strips, L_.st.views.colourModel);
     cover_->setGeometry(rect());
     syncAgain_ = true;
 }
@@ -465,7 +466,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             }
             if (!key->text().isEmpty()) {
                 takePointerForPick();
-                onMainKeyPress(L_, key->text().toStdString());
+                shell_.onMainKeyPress(key->text().toStdString());
                 sync();
             }
         } else if (event->type() == QEvent::KeyRelease) {

@@ -16,6 +16,7 @@
 
 #include "core/model/input.h"  // KeyState
 #include "core/shell/layout.h"
+#include "core/shell/shell.h"
 #include "core/shell/tick_scheduler.h"
 #include "ui/control_mirror.h"
 #include "ui/image_view.h"
@@ -165,6 +166,8 @@ private:
     void clearMessage(const QString& text);
 
     Loupe& L_;
+    // The handlers that reach most of the tool, on L_.
+    Shell shell_{L_};
     ScreenSource& source_;
     Options options_;
     ScopeWindow* scope_ = nullptr;

@@ -15,6 +15,7 @@
 #include "core/shell/layout.h"
 #include "core/shell/modes.h"
 #include "core/shell/mouse.h"
+#include "core/shell/shell.h"
 #include "platform/screen_source.h"
 #include "ui/caption_label.h"
 #include "ui/image_view.h"
@@ -237,19 +238,23 @@ void MainWindow::buildNoisePanel() {
 void MainWindow::wireHandlers() {
     auto& ui = L_.ui;
     // Every handler runs on the model; the window then shows the result.
-    using Plain = void (*)(Loupe&);
-    using Mouse = void (*)(Loupe&, const MouseInput&);
+    using Plain = void (Shell::*)();
+    using Mouse = void (Shell::*)(const MouseInput&);
     auto run = [this](Plain handler) {
         return [this, handler] {
-            handler(L_);
+            (shell_.*handler)();
             sync();
         };
     };
     auto runMouse = [this](Mouse handler) {
         return [this, handler](const MouseInput& m) {
-            handler(L_, m);
+            (shell_.*handler)(m);
             sync();
         };
+    };
+    const auto clearPicksOrToggle = [this] {
+        clearPicksOrToggleDots(L_.ui, L_.plot, L_.st.points, L_.log);
+        sync();
     };
     const MouseRouter::NativePointer nativePointer = [this](QPoint& at) {
         source_.pointerMayHaveMoved();
@@ -263,7 +268,7 @@ void MainWindow::wireHandlers() {
     };
 
     MouseRouter* sampleBars = route(ui.sampleView);
-    connect(sampleBars, &MouseRouter::doubleClicked, this, run(&switchToLineMode));
+    connect(sampleBars, &MouseRouter::doubleClicked, this, run(&Shell::switchToLineMode));
     connect(sampleBars, &MouseRouter::mouseDown, this, [this](const MouseInput& m) {
         onSampleViewPress(L_.sampleBars, L_.st.points, L_.ui, m);
         sync();
@@ -276,7 +281,7 @@ void MainWindow::wireHandlers() {
     for (const Control* strip : {&ui.plotView, &ui.hueStripView, &ui.scaledHueStripView,
                                  &ui.saturationStripView, &ui.zoneStripView}) {
         MouseRouter* plot = route(*strip);
-        connect(plot, &MouseRouter::doubleClicked, this, run(&switchToMultiPatchMode));
+        connect(plot, &MouseRouter::doubleClicked, this, run(&Shell::switchToMultiPatchMode));
         connect(plot, &MouseRouter::mouseDown, this, [this](const MouseInput& m) {
             onPlotPress(L_.plot, L_.ui.mainWindow, m);
             sync();
@@ -321,27 +326,27 @@ void MainWindow::wireHandlers() {
         onNoiseViewClick(L_.plot, L_.ui);
         sync();
     });
-    connect(noise, &MouseRouter::doubleClicked, this, run(&switchLowerPanel));
+    connect(noise, &MouseRouter::doubleClicked, this, run(&Shell::switchLowerPanel));
 
     for (const Control* label : {&ui.rgbReadoutLabel, &ui.colourReadoutLabel}) {
         MouseRouter* readout = route(*label);
-        connect(readout, &MouseRouter::doubleClicked, this, run(&clearPicksOrToggleDots));
-        connect(readout, &MouseRouter::mouseDown, this, runMouse(&onReadoutPress));
+        connect(readout, &MouseRouter::doubleClicked, this, clearPicksOrToggle);
+        connect(readout, &MouseRouter::mouseDown, this, runMouse(&Shell::onReadoutPress));
     }
     MouseRouter* help = route(ui.helpLabel);
     connect(help, &MouseRouter::clicked, this, [this] { openHelp(); });
-    connect(help, &MouseRouter::doubleClicked, this, run(&clearPicksOrToggleDots));
+    connect(help, &MouseRouter::doubleClicked, this, clearPicksOrToggle);
     for (const Control* label :
          {&ui.xCoordinatesLabel, &ui.yCoordinatesLabel, &ui.segmentLabel, &ui.selectionLabel}) {
-        connect(route(*label), &MouseRouter::doubleClicked, this, run(&switchLowerPanel));
+        connect(route(*label), &MouseRouter::doubleClicked, this, run(&Shell::switchLowerPanel));
     }
     for (int i = 0; i < static_cast<int>(plot::kNoiseSlotCount); ++i) {
         MouseRouter* label = route(ui.*plot::kNoiseChannels[static_cast<std::size_t>(i)].label);
         connect(label, &MouseRouter::clicked, this, [this, i] {
-            noiseLabelClick(L_, i);
+            noiseLabelClick(L_.plot, L_.ui, L_.log, i);
             sync();
         });
-        connect(label, &MouseRouter::doubleClicked, this, run(&switchLowerPanel));
+        connect(label, &MouseRouter::doubleClicked, this, run(&Shell::switchLowerPanel));
     }
 
     MouseRouter* bar = route(ui.foldedBar);
@@ -368,11 +373,14 @@ void MainWindow::wireHandlers() {
         onAverageDeleteRelease(L_.averaging, L_.ui);
         sync();
     });
-    const Plain logAppend = [](Loupe& L) { onLogAppend(L.log, logInputs(L), L.ui.logSaveButton); };
-    const Plain logSave = [](Loupe& L) { onLogSave(L.log, L.ui.logSaveButton); };
+    using LogHandler = void (*)(Loupe&);
+    const LogHandler logAppend = [](Loupe& L) {
+        onLogAppend(L.log, logInputs(L), L.ui.logSaveButton);
+    };
+    const LogHandler logSave = [](Loupe& L) { onLogSave(L.log, L.ui.logSaveButton); };
     for (const auto& [button, handler] :
-         {std::pair<const Control*, Plain>{&ui.logAppendButton, logAppend},
-          std::pair<const Control*, Plain>{&ui.logSaveButton, logSave}}) {
+         {std::pair<const Control*, LogHandler>{&ui.logAppendButton, logAppend},
+          std::pair<const Control*, LogHandler>{&ui.logSaveButton, logSave}}) {
         connect(qobject_cast<QPushButton*>(widgetOf(*button)), &QPushButton::clicked, this,
                 [this, handler = handler] {
                     handler(L_);
@@ -391,7 +399,7 @@ void MainWindow::wireCheckBoxes() {
     auto onToggle = [this](Control& model) {
         connect(qobject_cast<QCheckBox*>(widgetOf(model)), &QCheckBox::toggled, this,
                 [this, &model](bool checked) {
-                    setCheckBox(L_, model, checked);
+                    setCheckBox(L_.ui, L_.log, model, checked);
                     sync();
                 });
     };

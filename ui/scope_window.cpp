@@ -10,6 +10,7 @@
 #include "core/shell/keyboard.h"
 #include "core/shell/layout.h"
 #include "core/shell/overlay.h"
+#include "core/shell/shell.h"
 #include "ui/image_view.h"
 #include "ui/main_window.h"
 
@@ -149,7 +150,7 @@ bool ScopeWindow::eventFilter(QObject* watched, QEvent* event) {
         }
         if (!key->text().isEmpty()) {
             main_.takePointerForPick();
-            onOverlayKeyPress(L_, key->text().toStdString());
+            Shell(L_).onOverlayKeyPress(key->text().toStdString());
             main_.sync();
         }
     }

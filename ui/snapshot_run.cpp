@@ -8,6 +8,7 @@
 #include "core/shell/keyboard.h"
 #include "core/shell/modes.h"
 #include "core/shell/mouse.h"
+#include "core/shell/shell.h"
 #include "platform/screen_source.h"
 #include "ui/bitmap_image.h"
 #include "ui/main_window.h"
@@ -23,7 +24,7 @@ void pickAt(Loupe& L, ScreenSource& source, QPoint at) {
     if (source.capture()) {
         runSamplingPass(L, source.image(), at.x(), at.y());
     }
-    onMainKeyPress(L, "q");
+    Shell(L).onMainKeyPress("q");
     onMainKeyRelease(L.st.points);
 }
 
@@ -47,20 +48,21 @@ int runSnapshot(Loupe& L, ScreenSource& source, const SnapshotRequest& request, 
         MainWindow::Options{.driveTimers = false,
                             .displayProfileOverride = request.displayProfile,
                             .displayProfileOverrideName = request.displayProfileName});
-    applyStartOptions(L, request.start);
+    Shell shell(L);
+    shell.applyStartOptions(request.start);
     // The state three seconds after start: splash gone, multi-patch mode.
     window.onSplashTimer();
     if (!request.multiPatch) {
-        switchToLineMode(L);  // a double click on the sample view
+        shell.switchToLineMode();  // a double click on the sample view
         if (request.noisePanel) {
-            switchLowerPanel(L);  // a double click on a readout of the lower panel
+            shell.switchLowerPanel();  // a double click on a readout of the lower panel
         }
     }
     // The scope takes its window's geometry only once that window opens (a middle click on
     // the readouts); before that its picture is the start-up placeholder.
     MouseInput middle;
     middle.middle = true;
-    onReadoutPress(L, middle);
+    shell.onReadoutPress(middle);
     window.sync();
     for (const QPoint& p : request.picks) {
         pickAt(L, source, p);

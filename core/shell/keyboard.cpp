@@ -7,6 +7,7 @@
 #include "core/sampling/sample_bars.h"
 #include "core/shell/layout.h"
 #include "core/shell/modes.h"
+#include "core/shell/shell.h"
 
 namespace hueloupe {
 
@@ -16,25 +17,24 @@ namespace {
 constexpr int kPatchMargin = 30;
 
 // Stores the pointer as the next point (the 52nd and later overwrite point 51).
-void pick(Loupe& L) {
-    auto& p = L.st.points;
+void pick(Points& p, WindowModel& ui, int pointerX, int pointerY) {
     p.pickKeyReleased = false;
     if (p.count <= kMaxPoints - 1) {
         ++p.count;
     }
-    p.x[p.count] = L.st.sample.pointerX;
-    p.y[p.count] = L.st.sample.pointerY;
-    showPickCount(L.ui, p);
-    int& sampleBarsLeft = L.ui.placement.sampleViewLeft;
+    p.x[p.count] = pointerX;
+    p.y[p.count] = pointerY;
+    showPickCount(ui, p);
+    int& sampleBarsLeft = ui.placement.sampleViewLeft;
     sampleBarsLeft = sampleBarsLeft - 12 > 2 ? sampleBarsLeft - 12 : 2;
 }
 
 // Widens the window so that every patch column shows.
-void widenForPoints(Loupe& L) {
-    const int needed = L.st.points.count * kPatchColumnWidth + kPatchMargin;
-    if (L.ui.mainWindow.width < needed) {
-        setFormWidth(L.ui.mainWindow, needed);
-        L.ui.repaintMainRequested = true;
+void widenForPoints(const Points& points, WindowModel& ui) {
+    const int needed = points.count * kPatchColumnWidth + kPatchMargin;
+    if (ui.mainWindow.width < needed) {
+        setFormWidth(ui.mainWindow, needed);
+        ui.repaintMainRequested = true;
     }
 }
 
@@ -55,10 +55,9 @@ void clearPickList(Points& points, WindowModel& ui, MeasurementLog& log) {
     ui.logAppendButton.enabled = false;
 }
 
-void toggleDisplayValues(Loupe& L) {
-    auto& d = L.display;
-    d.source = d.shown() ? ValueSource::Signal : ValueSource::Display;
-    setCaptions(L.ui, L.st.colours.sampleRecord.modelName, d.shown());
+void toggleDisplayValues(DisplayValues& display, WindowModel& ui, const std::string& modelName) {
+    display.source = display.shown() ? ValueSource::Signal : ValueSource::Display;
+    setCaptions(ui, modelName, display.shown());
 }
 
 KeyCommand typedKeyCommand(const std::string& key) {
@@ -68,47 +67,47 @@ KeyCommand typedKeyCommand(const std::string& key) {
     return key == "d" ? KeyCommand::SwitchValues : KeyCommand::Other;
 }
 
-void runKeyCommand(Loupe& L, KeyCommand command) {
-    auto& p = L.st.points;
-    L.ui.focusMainRequested = true;
+void Shell::runKeyCommand(KeyCommand command) {
+    auto& p = L_.st.points;
+    L_.ui.focusMainRequested = true;
     if (command == KeyCommand::SwitchValues) {
-        toggleDisplayValues(L);
+        toggleDisplayValues(L_.display, L_.ui, L_.st.colours.sampleRecord.modelName);
     }
     const bool pickKey = command == KeyCommand::Pick;
     // In line mode a third pick starts a new line; the latch stays armed for the pick below.
-    if (pickKey && p.pickKeyReleased && lineMode(L.ui) && p.count > 1) {
-        clearPickList(p, L.ui, L.log);
+    if (pickKey && p.pickKeyReleased && lineMode(L_.ui) && p.count > 1) {
+        clearPickList(p, L_.ui, L_.log);
     }
     if (pickKey && p.pickKeyReleased) {
-        pick(L);
+        pick(p, L_.ui, L_.st.sample.pointerX, L_.st.sample.pointerY);
     }
-    widenForPoints(L);
-    L.ui.logAppendButton.enabled = p.count >= 1;
+    widenForPoints(p, L_.ui);
+    L_.ui.logAppendButton.enabled = p.count >= 1;
     // One point: the line runs from it to the live pointer; two or more: from point 1 to 2.
     p.lineStart = 1;
     p.lineEnd = p.count == 1 ? 0 : 2;
 }
 
-void clearPicksOrToggleDots(Loupe& L) {
-    if (lineMode(L.ui)) {
-        L.plot.plotDots = !L.plot.plotDots;
+void clearPicksOrToggleDots(WindowModel& ui, PlotView& plot, Points& points, MeasurementLog& log) {
+    if (lineMode(ui)) {
+        plot.plotDots = !plot.plotDots;
     } else {
-        clearPickList(L.st.points, L.ui, L.log);
+        clearPickList(points, ui, log);
     }
 }
 
-void onMainKeyPress(Loupe& L, const std::string& key) {
-    runKeyCommand(L, typedKeyCommand(key));
+void Shell::onMainKeyPress(const std::string& key) {
+    runKeyCommand(typedKeyCommand(key));
 }
 
 void onMainKeyRelease(Points& points) {
     points.pickKeyReleased = true;
 }
 
-void onOverlayKeyPress(Loupe& L, const std::string& key) {
-    onMainKeyPress(L, key);
+void Shell::onOverlayKeyPress(const std::string& key) {
+    onMainKeyPress(key);
     if (key == "a") {
-        L.ui.showMainRequested = true;
+        L_.ui.showMainRequested = true;
     }
 }
 

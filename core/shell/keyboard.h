@@ -1,9 +1,11 @@
-// Keyboard commands: picks, the clear / dot-mode command, the typed-key paths and the level
-// scale's shortcut.
+// Keyboard commands: what a key asks for, the pick list, the clear / dot-mode command, the display
+// values' switch and the level scale's shortcut (the command interpreter and the typed-key paths
+// are the shell's: shell.h).
 #pragma once
 
 #include <string>
 
+#include "core/model/display_values.h"
 #include "core/model/measurement_log.h"
 #include "core/model/measuring_state.h"
 #include "core/model/plot_view.h"
@@ -11,28 +13,19 @@
 
 namespace hueloupe {
 
-struct Loupe;
-
 // What a key asks for: a pick (the typed q or a, the polled Q, the chords and shortcuts), the
 // switch between signal and display values (the typed d), or nothing of its own.
 enum class KeyCommand { Pick, SwitchValues, Other };
 
 // The command of a typed character: exactly "q" and "a" pick, "d" switches the values.
 KeyCommand typedKeyCommand(const std::string& key);
-// The command interpreter every key path ends in. Every command, also one of no use of its own,
-// re-evaluates the window width, logAppendButton and the line's end points.
-void runKeyCommand(Loupe& L, KeyCommand command);
 // Switches the models between the signal's values and the colour the monitors show (the typed
 // key "d"); the captions say " / display" while display values are shown.
-void toggleDisplayValues(Loupe& L);
+void toggleDisplayValues(DisplayValues& display, WindowModel& ui, const std::string& modelName);
 // Clears the picks in multi-patch mode; toggles dots / joined lines in line mode.
-void clearPicksOrToggleDots(Loupe& L);
-// A character typed in the main window (or any of its controls).
-void onMainKeyPress(Loupe& L, const std::string& key);
+void clearPicksOrToggleDots(WindowModel& ui, PlotView& plot, Points& points, MeasurementLog& log);
 // Any key released in the main window: re-arms the pick latch.
 void onMainKeyRelease(Points& points);
-// A character typed in the overlay window.
-void onOverlayKeyPress(Loupe& L, const std::string& key);
 
 // Empties the pick list: no points, live pointer selected, "0 of 0", latch armed, a new log
 // header, sampleView back at the left edge and "Add" disabled.

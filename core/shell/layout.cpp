@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 #include "core/layout/main_window_layout.h"
-#include "core/model/loupe.h"
 #include "core/scope/strips.h"
 #include "core/shell/start_up.h"
 
@@ -113,8 +112,7 @@ void setFormHeight(TopLevelWindow& f, int height) {
     f.height = std::max(f.minHeight, height);
 }
 
-void onMainWindowResize(Loupe& L) {
-    auto& ui = L.ui;
+void onMainWindowResize(WindowModel& ui, StripViews& strips, ColourModel model) {
     const WindowPictureSizes sizes =
         windowPictureSizes(ui.mainWindow.width, ui.mainWindow.height, ui.mode);
     ui.sampleView.width = sizes.sampleWidth;
@@ -127,13 +125,13 @@ void onMainWindowResize(Loupe& L) {
                                 &ui.saturationStripView, &ui.zoneStripView}) {
         fitCanvas(*image);
     }
-    drawZoneStrip(L.strips, ui.zoneStripView, sizes.zoneScaleHeight);
-    redrawHueStrips(L, ui.scaledHueStripView.height);
+    drawZoneStrip(strips, ui.zoneStripView, sizes.zoneScaleHeight);
+    redrawHueStrips(strips, ui, model, ui.scaledHueStripView.height);
 }
 
-void redrawHueStrips(Loupe& L, int tallStripHeight) {
-    drawHueStrips(L.strips, L.ui, L.st.views.colourModel, tallStripHeight);
-    L.ui.placement.scaledHueStripLeft = L.ui.zoneStripView.visible ? 9 : 0;
+void redrawHueStrips(StripViews& strips, WindowModel& ui, ColourModel model, int tallStripHeight) {
+    drawHueStrips(strips, ui, model, tallStripHeight);
+    ui.placement.scaledHueStripLeft = ui.zoneStripView.visible ? 9 : 0;
 }
 
 void snapWindow(TopLevelWindow& m, const TopLevelWindow& o, const Desktop& desktop) {

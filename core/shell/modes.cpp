@@ -11,26 +11,24 @@
 #include "core/shell/keyboard.h"
 #include "core/shell/layout.h"
 #include "core/shell/mouse.h"
+#include "core/shell/shell.h"
 #include "core/shell/start_up.h"
 
 namespace hueloupe {
 
 namespace {
 
-void showMagnifierPanel(Loupe& L) {
-    auto& ui = L.ui;
+void showMagnifierPanel(WindowModel& ui, PlotView& plot) {
     ui.noisePanel.visible = false;
     ui.magnifierPanel.visible = true;
-    L.plot.noise.showHistogram = true;
+    plot.noise.showHistogram = true;
     ui.noiseAveragingBar.visible = false;
     ui.noiseScaleBar.visible = false;
 }
 
 // The noise panel takes the magnifier panel's place; each label wears its trace's colour.
-void showNoisePanel(Loupe& L) {
-    auto& ui = L.ui;
-    const auto& t = L.st.trace;
-    L.plot.noise.showHistogram = false;
+void showNoisePanel(WindowModel& ui, PlotView& plot, const TraceColours& t) {
+    plot.noise.showHistogram = false;
     ui.noisePanel.visible = true;
     ui.magnifierPanel.visible = false;
     ui.placement.noisePanelMoved = true;
@@ -42,10 +40,10 @@ void showNoisePanel(Loupe& L) {
 }
 
 // Every panel switch turns the noise curves off, except the hue curve.
-void uncheckNoiseBoxes(Loupe& L) {
+void uncheckNoiseBoxes(PlotView& plot, WindowModel& ui, MeasurementLog& log) {
     for (std::size_t slot = 0; slot < plot::kNoiseSlotCount; ++slot) {
         if (slot != plot::kNoiseHue) {
-            setNoiseCurve(L, static_cast<int>(slot), false);
+            setNoiseCurve(plot, ui, log, static_cast<int>(slot), false);
         }
     }
 }
@@ -57,8 +55,7 @@ void clearPlotCanvas(ImageControl& image) {
 
 // Line mode: the strips that the check boxes ask for, left of the plot (zone,
 // then hue) and flush right (saturation).
-void placeLineModeStrips(Loupe& L) {
-    auto& ui = L.ui;
+void placeLineModeStrips(WindowModel& ui) {
     ControlPlacement& place = ui.placement;
     if (ui.luminanceBox.checked) {
         ui.zoneStripView.visible = true;
@@ -79,18 +76,18 @@ void placeLineModeStrips(Loupe& L) {
 
 }  // namespace
 
-void switchToLineMode(Loupe& L) {
-    auto& ui = L.ui;
-    L.st.views.lowerPanel = LowerPanel::Noise;
-    switchLowerPanel(L);
+void Shell::switchToLineMode() {
+    auto& ui = L_.ui;
+    L_.st.views.lowerPanel = LowerPanel::Noise;
+    switchLowerPanel();
     ui.placement.plotViewLeft = 0;
     ui.mode = MeasuringMode::Line;
     ui.plotView.visible = true;
-    L.magnifier.zoom = 10;
+    L_.magnifier.zoom = 10;
     ui.mainWindow.maxWidth = kMainMaxWidth;
     setFormWidth(ui.mainWindow, ui.mainWindow.width);
     ui.placement.sampleViewLeft = 0;
-    clearPickList(L.st.points, ui, L.log);
+    clearPickList(L_.st.points, ui, L_.log);
     clearPlotCanvas(ui.plotView);
     ui.logAppendButton.enabled = false;
     ui.logAppendButton.visible = false;
@@ -102,14 +99,14 @@ void switchToLineMode(Loupe& L) {
     ui.fitCurveBox.visible = true;
     // Both windows name the mode: a scope window still saying "multi patch mode" while it
     // shows a line's trace would mislead.
-    setCaptions(ui, L.st.colours.sampleRecord.modelName, L.display.shown());
-    placeLineModeStrips(L);
+    setCaptions(ui, L_.st.colours.sampleRecord.modelName, L_.display.shown());
+    placeLineModeStrips(ui);
 }
 
-void switchToMultiPatchMode(Loupe& L) {
-    auto& ui = L.ui;
-    L.st.views.lowerPanel = LowerPanel::Noise;
-    switchLowerPanel(L);
+void Shell::switchToMultiPatchMode() {
+    auto& ui = L_.ui;
+    L_.st.views.lowerPanel = LowerPanel::Noise;
+    switchLowerPanel();
     ui.hueStripView.visible = false;
     ui.scaledHueStripView.visible = false;
     ui.saturationStripView.visible = false;
@@ -126,19 +123,19 @@ void switchToMultiPatchMode(Loupe& L) {
     ui.rgbBox.visible = true;
     ui.hueBox.visible = true;
     // The pick list stays: points picked in line mode become patches 1 and 2.
-    setCaptions(ui, L.st.colours.sampleRecord.modelName, L.display.shown());
+    setCaptions(ui, L_.st.colours.sampleRecord.modelName, L_.display.shown());
 }
 
-void switchLowerPanel(Loupe& L) {
-    auto& v = L.st.views;
-    const bool noise = v.lowerPanel == LowerPanel::Magnifier && lineMode(L.ui);
+void Shell::switchLowerPanel() {
+    auto& v = L_.st.views;
+    const bool noise = v.lowerPanel == LowerPanel::Magnifier && lineMode(L_.ui);
     v.lowerPanel = noise ? LowerPanel::Noise : LowerPanel::Magnifier;
     if (noise) {
-        showNoisePanel(L);
+        showNoisePanel(L_.ui, L_.plot, L_.st.trace);
     } else {
-        showMagnifierPanel(L);
+        showMagnifierPanel(L_.ui, L_.plot);
     }
-    uncheckNoiseBoxes(L);
+    uncheckNoiseBoxes(L_.plot, L_.ui, L_.log);
 }
 
 void setCaptions(WindowModel& ui, const std::string& modelName, bool displayValues) {
@@ -148,13 +145,13 @@ void setCaptions(WindowModel& ui, const std::string& modelName, bool displayValu
     ui.overlayWindow.caption = caption;
 }
 
-void setColourModel(Loupe& L, ColourModel model) {
-    L.st.views.colourModel = model;
+void Shell::setColourModel(ColourModel model) {
+    L_.st.views.colourModel = model;
     // Converting makes the record's model name current for the captions.
-    convertRgb(L.st.colours.sampleRecord, model);
-    setCaptions(L.ui, L.st.colours.sampleRecord.modelName, L.display.shown());
-    redrawHueStrips(L, L.ui.scaledHueStripView.height);
-    drawGraticule(L.scope, scopeAxes(L));
+    convertRgb(L_.st.colours.sampleRecord, model);
+    setCaptions(L_.ui, L_.st.colours.sampleRecord.modelName, L_.display.shown());
+    redrawHueStrips(L_.strips, L_.ui, L_.st.views.colourModel, L_.ui.scaledHueStripView.height);
+    drawGraticule(L_.scope, scopeAxes(L_));
 }
 
 }  // namespace hueloupe

@@ -17,6 +17,7 @@
 #include "core/shell/layout.h"
 #include "core/shell/modes.h"
 #include "core/shell/overlay.h"
+#include "core/shell/shell.h"
 #include "core/shell/start_up.h"
 
 namespace hueloupe {
@@ -88,12 +89,12 @@ int stripsOffset(const WindowModel& ui) {
 
 }  // namespace
 
-void onReadoutPress(Loupe& L, const MouseInput& m) {
+void Shell::onReadoutPress(const MouseInput& m) {
     if (m.right) {
-        setColourModel(L, nextColourModel(L.st.views.colourModel));
+        setColourModel(nextColourModel(L_.st.views.colourModel));
     }
     if (m.middle) {
-        openOverlay(L);
+        openOverlay();
     }
 }
 
@@ -181,9 +182,8 @@ void onNoiseViewClick(PlotView& plot, WindowModel& ui) {
     ui.noiseScaleBar.visible = !hist;
 }
 
-void onHueBoxChange(Loupe& L) {
-    auto& ui = L.ui;
-    L.log.writeHeader = true;
+void onHueBoxChange(WindowModel& ui, MeasurementLog& log) {
+    log.writeHeader = true;
     ui.scaledHueStripView.visible = ui.hueBox.checked;
     ui.saturationStripView.visible = ui.hueBox.checked;
     ui.placement.scaledHueStripLeft = ui.zoneStripView.visible ? 8 : 0;
@@ -194,9 +194,8 @@ void onHueBoxChange(Loupe& L) {
     }
 }
 
-void onLuminanceBoxChange(Loupe& L) {
-    auto& ui = L.ui;
-    L.log.writeHeader = true;
+void onLuminanceBoxChange(WindowModel& ui, MeasurementLog& log) {
+    log.writeHeader = true;
     ui.placement.plotViewLeft = 0;
     if (!lineMode(ui)) {
         return;
@@ -206,8 +205,8 @@ void onLuminanceBoxChange(Loupe& L) {
     ui.placement.plotViewLeft = stripsOffset(ui);
 }
 
-void onRgbBoxChange(Loupe& L) {
-    L.log.writeHeader = true;
+void onRgbBoxChange(MeasurementLog& log) {
+    log.writeHeader = true;
 }
 
 void onFitCurveBoxPress(PlotView& plot, const MouseInput& m) {
@@ -224,46 +223,45 @@ void onNoiseScaleChange(PlotView& plot, const Control& scaleBar) {
     plot.noise.noiseLimit = scaleBar.position * 2;
 }
 
-void setNoiseCurve(Loupe& L, int slot, bool on) {
+void setNoiseCurve(PlotView& plot, WindowModel& ui, MeasurementLog& log, int slot, bool on) {
     if (slot < 0 || slot >= static_cast<int>(plot::kNoiseSlotCount)) {
         return;
     }
-    auto& curves = L.plot.noiseCurves;
+    auto& curves = plot.noiseCurves;
     const auto bit = static_cast<std::size_t>(slot);
     if (curves[bit] == on) {
         return;
     }
     curves[bit] = on;
     // The curves take the place the strips leave, as the check boxes' curves do.
-    onHueBoxChange(L);
+    onHueBoxChange(ui, log);
 }
 
-void noiseLabelClick(Loupe& L, int index) {
+void noiseLabelClick(PlotView& plot, WindowModel& ui, MeasurementLog& log, int index) {
     if (index >= 0 && index < static_cast<int>(plot::kNoiseSlotCount)) {
-        setNoiseCurve(L, index, !L.plot.noiseCurves[static_cast<std::size_t>(index)]);
+        setNoiseCurve(plot, ui, log, index, !plot.noiseCurves[static_cast<std::size_t>(index)]);
     }
 }
 
-void setCheckBox(Loupe& L, Control& box, bool checked) {
+void setCheckBox(WindowModel& ui, MeasurementLog& log, Control& box, bool checked) {
     if (box.checked == checked) {
         return;
     }
     box.checked = checked;
-    onCheckBoxChanged(L, box);
+    onCheckBoxChanged(ui, log, box);
 }
 
-void onCheckBoxChanged(Loupe& L, const Control& box) {
-    auto& ui = L.ui;
+void onCheckBoxChanged(WindowModel& ui, MeasurementLog& log, const Control& box) {
     if (&box == &ui.luminanceBox) {
-        onLuminanceBoxChange(L);
+        onLuminanceBoxChange(ui, log);
         return;
     }
     if (&box == &ui.rgbBox) {
-        onRgbBoxChange(L);
+        onRgbBoxChange(log);
         return;
     }
     if (&box == &ui.hueBox || &box == &ui.fitCurveBox) {
-        onHueBoxChange(L);
+        onHueBoxChange(ui, log);
     }
 }
 

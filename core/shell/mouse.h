@@ -7,19 +7,18 @@
 #pragma once
 
 #include "core/model/input.h"
+#include "core/model/measurement_log.h"
 #include "core/model/plot_view.h"
 #include "core/model/window_model.h"
 
 namespace hueloupe {
 
-struct Loupe;
 struct Control;
 struct Points;
 struct SampleBarView;
 struct TopLevelWindow;
 struct WindowModel;
 
-void onReadoutPress(Loupe& L, const MouseInput& m);
 // Left: selects the point under the column; right: cycles the bar mode 1, 2, 3; middle: the
 // start width; shift: steps the window height.
 void onSampleViewPress(SampleBarView& bars, Points& points, WindowModel& ui, const MouseInput& m);
@@ -33,9 +32,11 @@ void onSampleViewMove(TopLevelWindow& mainWindow, const MouseInput& m);
 // Switches the noise image between the bars and the histogram; the histogram hides the track
 // bars of the noise panel.
 void onNoiseViewClick(PlotView& plot, WindowModel& ui);
-void onHueBoxChange(Loupe& L);
-void onLuminanceBoxChange(Loupe& L);
-void onRgbBoxChange(Loupe& L);
+// The check boxes' change handlers: the strips (and the curves' room) follow the boxes, and the
+// log's next row starts with a header.
+void onHueBoxChange(WindowModel& ui, MeasurementLog& log);
+void onLuminanceBoxChange(WindowModel& ui, MeasurementLog& log);
+void onRgbBoxChange(MeasurementLog& log);
 // A right click freezes or releases the reference contrast of the fitted curve.
 void onFitCurveBoxPress(PlotView& plot, const MouseInput& m);
 // The track bars' positions (noiseAveragingBar, noiseScaleBar) set the noise window and limit.
@@ -43,17 +44,17 @@ void onNoiseAveragingChange(PlotView& plot, const Control& averagingBar);
 void onNoiseScaleChange(PlotView& plot, const Control& scaleBar);
 // A click on noise label `index` (0..7: Y, R, G, B, Cb, Cr, Sat, hue) switches its noise curve.
 // Other indexes do nothing.
-void noiseLabelClick(Loupe& L, int index);
+void noiseLabelClick(PlotView& plot, WindowModel& ui, MeasurementLog& log, int index);
 // Switches the noise curve of a slot (0..7, as the labels count) on or off; a change lays the
 // strips out again (onHueBoxChange). Other slots do nothing.
-void setNoiseCurve(Loupe& L, int slot, bool on);
+void setNoiseCurve(PlotView& plot, WindowModel& ui, MeasurementLog& log, int slot, bool on);
 
-// Sets a check box of L.ui to `checked`; when that changes its state, the box's change handler
+// Sets a check box of ui to `checked`; when that changes its state, the box's change handler
 // runs (onLuminanceBoxChange, onRgbBoxChange, or onHueBoxChange for hueBox and fitCurveBox). This
 // is the only way a box changes: a user's click on a real check box is also reported here with the
 // widget's new state.
-void setCheckBox(Loupe& L, Control& box, bool checked);
-// The change handler of a check box of L.ui, chosen by the box's identity; no-op for others.
-void onCheckBoxChanged(Loupe& L, const Control& box);
+void setCheckBox(WindowModel& ui, MeasurementLog& log, Control& box, bool checked);
+// The change handler of a check box of ui, chosen by the box's identity; no-op for others.
+void onCheckBoxChanged(WindowModel& ui, MeasurementLog& log, const Control& box);
 
 }  // namespace hueloupe

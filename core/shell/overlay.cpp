@@ -9,6 +9,7 @@
 #include "core/scope/graticule.h"
 #include "core/shell/layout.h"
 #include "core/shell/modes.h"
+#include "core/shell/shell.h"
 
 namespace hueloupe {
 
@@ -69,18 +70,18 @@ void placeBesideMainWindow(TopLevelWindow& overlay, const TopLevelWindow& mainWi
     }
 }
 
-void openOverlay(Loupe& L) {
-    auto& ui = L.ui;
+void Shell::openOverlay() {
+    auto& ui = L_.ui;
     ui.overlayOpen = true;
     ui.overlayWindow.visible = true;
     ui.scopeInOverlay = true;
     // The rotation control is hidden while it lives in the main window; in the overlay it is
     // the user's way to turn the scope.
     ui.scopeRotationControl.visible = true;
-    setCaptions(ui, L.st.colours.sampleRecord.modelName, L.display.shown());
+    setCaptions(ui, L_.st.colours.sampleRecord.modelName, L_.display.shown());
     ui.overlayWindow.height = ui.mainWindow.height;
     ui.overlayWindow.width = ui.mainWindow.height;
-    onOverlayResize(ui, L.scope, L.st.views.colourModel);
+    onOverlayResize(ui, L_.scope, L_.st.views.colourModel);
     if (ui.overlayPlacedOnOpen) {
         placeBesideMainWindow(ui.overlayWindow, ui.mainWindow, ui.desktop);
         ui.overlayPlacedOnOpen = false;

@@ -7,14 +7,6 @@
 
 namespace hueloupe {
 
-struct Loupe;
-
-// Middle button on the readouts: open the overlay as a square of the main window's height
-// (plus its level strip). The first opening of a run places it beside the main window
-// (placeBesideMainWindow); later openings keep the place the user left it at, moved onto its
-// monitor should the new size stick out of it (fitWindowOnScreen).
-void openOverlay(Loupe& L);
-
 // The overlay's first place, on the monitor the main window is on: docked right of the main
 // window (16 pixels between them, top edges aligned) when it fits there in that monitor's work
 // area; else docked left of it; else below it (32 pixels between them, left edges aligned);

@@ -5,6 +5,7 @@
 #include "core/model/loupe.h"
 #include "core/scope/graticule.h"
 #include "core/shell/modes.h"
+#include "core/shell/shell.h"
 
 namespace hueloupe {
 
@@ -48,19 +49,19 @@ std::optional<LogFormat> logFormatNamed(const std::string& name) {
     return std::nullopt;
 }
 
-void applyStartOptions(Loupe& L, const StartOptions& options) {
-    L.log.setFormat(options.logFormat);
+void Shell::applyStartOptions(const StartOptions& options) {
+    L_.log.setFormat(options.logFormat);
     if (options.colourModel) {
-        setColourModel(L, *options.colourModel);
+        setColourModel(*options.colourModel);
     }
     if (options.scopeTargets) {
-        L.scope.targetsShown = *options.scopeTargets;
-        drawGraticule(L.scope, scopeAxes(L));
+        L_.scope.targetsShown = *options.scopeTargets;
+        drawGraticule(L_.scope, scopeAxes(L_));
     }
     if (options.levelScale) {
-        L.plot.levelScaleShown = *options.levelScale;
+        L_.plot.levelScaleShown = *options.levelScale;
     }
-    L.magnifier.zoomAfterSplash = options.patchZoom;
+    L_.magnifier.zoomAfterSplash = options.patchZoom;
 }
 
 }  // namespace hueloupe

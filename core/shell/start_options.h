@@ -11,8 +11,6 @@
 
 namespace hueloupe {
 
-struct Loupe;
-
 struct StartOptions {
     // The magnifier zoom multi-patch mode starts with when the splash ends (line mode keeps 10).
     std::optional<int> patchZoom;
@@ -31,10 +29,5 @@ std::optional<int> zoomForPatchSide(int side);
 std::optional<ColourModel> colourModelNamed(const std::string& name);
 // "default" or "extended".
 std::optional<LogFormat> logFormatNamed(const std::string& name);
-
-// Applies the options to a freshly started tool (after startUp, before the first pass): the
-// colour model at once, as the readouts' right click sets it, the log's format, the targets and
-// the level scale; the patch size when the splash ends.
-void applyStartOptions(Loupe& L, const StartOptions& options);
 
 }  // namespace hueloupe

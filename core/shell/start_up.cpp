@@ -15,6 +15,7 @@
 #include "core/shell/keyboard.h"
 #include "core/shell/layout.h"
 #include "core/shell/modes.h"
+#include "core/shell/shell.h"
 
 namespace hueloupe {
 
@@ -124,14 +125,14 @@ void setDefaults(ScopeView& scope, SampleBarView& bars, MagnifierView& magnifier
 
 // The window keeps its start position unless that would put part of it off a smaller
 // screen; then it moves left and up just enough (never past the top-left corner).
-void setStartGeometry(Loupe& L, int screenWidth, int screenHeight) {
-    auto& f = L.ui.mainWindow;
+void setStartGeometry(WindowModel& ui, int screenWidth, int screenHeight) {
+    auto& f = ui.mainWindow;
     f.maxWidth = kMainMaxWidth;
     f.minWidth = kMainMinWidth;
     setFormWidth(f, kMainStartWidth);
     setFormHeight(f, kMainStartHeight);
     f.minHeight = 0;
-    L.ui.plotView.width = kMainMaxWidth;
+    ui.plotView.width = kMainMaxWidth;
     f.left = std::max(0, std::min(kMainStartLeft, screenWidth - f.width));
     f.top = std::max(0, std::min(kMainStartTop, screenHeight - f.height));
 }
@@ -150,80 +151,79 @@ void clearLabels(WindowModel& ui) {
 }
 
 // No points, no pending log row; the next "Add" starts the file with a header.
-void resetLogState(Loupe& L) {
-    auto& s = L.st;
-    clearLabels(L.ui);
-    s.points.count = 0;
-    L.log.rowPending = false;
-    L.log.writeHeader = true;
-    L.ui.logSaveButton.enabled = false;
-    s.points.pickKeyReleased = true;
+void resetLogState(Points& points, WindowModel& ui, MeasurementLog& log) {
+    clearLabels(ui);
+    points.count = 0;
+    log.rowPending = false;
+    log.writeHeader = true;
+    ui.logSaveButton.enabled = false;
+    points.pickKeyReleased = true;
 }
 
 }  // namespace
 
-void startUp(Loupe& L, int screenWidth, int screenHeight) {
-    auto& s = L.st;
-    auto& ui = L.ui;
+void Shell::startUp(int screenWidth, int screenHeight) {
+    auto& s = L_.st;
+    auto& ui = L_.ui;
     defineWindows(ui);
 
-    setDefaults(L.scope, L.sampleBars, L.magnifier);
-    L.averaging.mainSnapshot = BgraBitmap{};
-    L.averaging.overlaySnapshot = BgraBitmap{};
+    setDefaults(L_.scope, L_.sampleBars, L_.magnifier);
+    L_.averaging.mainSnapshot = BgraBitmap{};
+    L_.averaging.overlaySnapshot = BgraBitmap{};
     s.views.colourModel = ColourModel::Ych;
     s.colours.sampleRecord.reset();
     // The static pictures: colour strips and vectorscope background.
-    redrawHueStrips(L, 255);
-    drawGraticule(L.scope, scopeAxes(L));
-    drawZoneStrip(L.strips, ui.zoneStripView, kLevelSpan);
+    redrawHueStrips(L_.strips, L_.ui, L_.st.views.colourModel, 255);
+    drawGraticule(L_.scope, scopeAxes(L_));
+    drawZoneStrip(L_.strips, ui.zoneStripView, kLevelSpan);
     clearLabels(ui);
     s.views.lowerPanel = LowerPanel::Magnifier;
     // We capture the whole screen at its native size (not scaled into the work area). The
     // capture buffer itself belongs to the screen source, which allocates it once.
-    setStartGeometry(L, screenWidth, screenHeight);
+    setStartGeometry(ui, screenWidth, screenHeight);
     s.points.lineEnd = 2;
     s.points.lineStart = 1;
-    resetLogState(L);
+    resetLogState(s.points, ui, L_.log);
     ui.luminanceBox.visible = true;
     ui.rgbBox.visible = true;
     ui.hueBox.visible = true;
-    L.plot.cursors.firstCursorPlaced = false;
-    L.plot.cursors.followPointer = true;
-    switchToLineMode(L);
+    L_.plot.cursors.firstCursorPlaced = false;
+    L_.plot.cursors.followPointer = true;
+    switchToLineMode();
     ui.logSaveButton.visible = false;
-    L.averaging.takingSnapshot = false;
-    L.averaging.showingSnapshot = false;
-    L.plot.fit.referenceFrozen = false;
+    L_.averaging.takingSnapshot = false;
+    L_.averaging.showingSnapshot = false;
+    L_.plot.fit.referenceFrozen = false;
     s.trace = TraceColours{};
-    resetNoiseFigures(L.plot.noise);
-    L.plot.noise.noiseLimit = 2 * ui.noiseScaleBar.position;
-    L.plot.noise.noiseWindow = 10 * ui.noiseAveragingBar.position;
-    L.magnifier.zoom = 10;
+    resetNoiseFigures(L_.plot.noise);
+    L_.plot.noise.noiseLimit = 2 * ui.noiseScaleBar.position;
+    L_.plot.noise.noiseWindow = 10 * ui.noiseAveragingBar.position;
+    L_.magnifier.zoom = 10;
     ui.overlayOpen = false;
     // The toolkit lays a window out when it is first shown; the model does it here, so the
     // panels and images match the start height before the first pass.
-    onMainWindowResize(L);
+    onMainWindowResize(L_.ui, L_.strips, L_.st.views.colourModel);
 }
 
-void pollKeys(Loupe& L, KeyState q, KeyState w) {
+void Shell::pollKeys(KeyState q, KeyState w) {
     if (keyIsDown(q)) {
-        runKeyCommand(L, KeyCommand::Pick);
+        runKeyCommand(KeyCommand::Pick);
     }
     if (keyIsUp(q)) {
-        L.st.points.pickKeyReleased = true;
+        L_.st.points.pickKeyReleased = true;
     }
     if (keyIsDown(w)) {
-        clearPicksOrToggleDots(L);
+        clearPicksOrToggleDots(L_.ui, L_.plot, L_.st.points, L_.log);
     }
 }
 
-void endSplash(Loupe& L) {
-    L.ui.splashTimerOn = false;
-    L.ui.splashView.visible = false;
-    switchToMultiPatchMode(L);
-    if (L.magnifier.zoomAfterSplash) {
-        L.magnifier.zoom = *L.magnifier.zoomAfterSplash;
-        L.magnifier.zoomAfterSplash.reset();
+void Shell::endSplash() {
+    L_.ui.splashTimerOn = false;
+    L_.ui.splashView.visible = false;
+    switchToMultiPatchMode();
+    if (L_.magnifier.zoomAfterSplash) {
+        L_.magnifier.zoom = *L_.magnifier.zoomAfterSplash;
+        L_.magnifier.zoomAfterSplash.reset();
     }
 }
 

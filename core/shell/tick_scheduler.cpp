@@ -7,6 +7,7 @@
 #include "core/sampling/pass_footprint.h"
 #include "core/sampling/sampling_pass.h"
 #include "core/shell/keyboard.h"
+#include "core/shell/shell.h"
 #include "core/shell/start_up.h"
 
 namespace hueloupe {
@@ -87,7 +88,7 @@ bool TickScheduler::keysPolled(Loupe& L, KeyState q, KeyState w) {
     const bool acted = keysMayAct(q, w, lastQ_, lastW_);
     lastQ_ = q;
     lastW_ = w;
-    pollKeys(L, q, w);
+    Shell(L).pollKeys(q, w);
     if (acted) {
         stateChanged();
     }

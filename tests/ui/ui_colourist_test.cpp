@@ -10,6 +10,7 @@
 #include "core/scope/graticule.h"
 #include "core/scope/scope_targets.h"
 #include "core/shell/mouse.h"
+#include "core/shell/shell.h"
 #include "core/text/number_text.h"
 #include "ui_test_support.h"
 
@@ -29,7 +30,7 @@ struct TwoPoints : UiFixture {
             test::typeKey(&w(), Qt::Key_Q, QStringLiteral("q"));
             tick();
         }
-        onReadoutPress(L, MouseInput{.middle = true});  // opens the scope window
+        Shell(L).onReadoutPress(MouseInput{.middle = true});  // opens the scope window
         w().sync();
         pointAt(400, 300);  // grey
     }

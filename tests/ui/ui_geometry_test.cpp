@@ -6,6 +6,7 @@
 #include "core/layout/main_window_layout.h"
 #include "core/shell/modes.h"
 #include "core/shell/mouse.h"
+#include "core/shell/shell.h"
 #include "ui/image_view.h"
 
 #include "ui/ui_test_support.h"
@@ -236,7 +237,7 @@ TEST_F(Geometry, EveryWidgetStandsWhereTheLayoutPutsIt) {
         }
     };
     check("multi-patch mode");
-    setCheckBox(f.L, f.L.ui.hueBox, true);
+    setCheckBox(f.L.ui, f.L.log, f.L.ui.hueBox, true);
     f.w().sync();
     ASSERT_EQ(layoutMainWindow(f.L.ui).sampleView.left, 8);
     check("hue strip beside the sample bars");
@@ -245,8 +246,8 @@ TEST_F(Geometry, EveryWidgetStandsWhereTheLayoutPutsIt) {
     test::typeKey(&f.w(), Qt::Key_Q, QStringLiteral("q"));
     ASSERT_EQ(layoutMainWindow(f.L.ui).sampleView.left, 2);
     check("a point picked");
-    switchToLineMode(f.L);
-    switchLowerPanel(f.L);
+    Shell(f.L).switchToLineMode();
+    Shell(f.L).switchLowerPanel();
     f.w().sync();
     ASSERT_TRUE(f.L.ui.noisePanel.visible);
     check("line mode with the noise panel");

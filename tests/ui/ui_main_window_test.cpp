@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/shell/mouse.h"
+#include "core/shell/shell.h"
 #include "ui/caption_label.h"
 #include "ui/image_view.h"
 #include "ui/ui_test_support.h"
@@ -408,7 +409,7 @@ TEST(MainWindowMessages, StayUntilReplacedAndTheReadoutsTooltipSaysModeModelAndM
 
     // The mode and the model follow the switches; a new message replaces the old one.
     test::doubleClick(f.child("sampleView"));
-    onReadoutPress(f.L, {.right = true});  // a right click on the readouts: the next model
+    Shell(f.L).onReadoutPress({.right = true});  // a right click on the readouts: the next model
     f.w().sync();
     f.w().showMessage(QStringLiteral("second"));
     EXPECT_EQ(readout->toolTip(),

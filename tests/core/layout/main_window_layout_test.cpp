@@ -10,6 +10,7 @@
 #include "core/model/loupe.h"
 #include "core/shell/layout.h"
 #include "core/shell/overlay.h"
+#include "core/shell/shell.h"
 #include "core/shell/start_up.h"
 
 namespace hueloupe {
@@ -17,7 +18,7 @@ namespace {
 
 struct Layout : ::testing::Test {
     Loupe L;
-    void SetUp() override { startUp(L, 1920, 1080); }
+    void SetUp() override { Shell(L).startUp(1920, 1080); }
 };
 
 TEST_F(Layout, PanelsStandOnTheBottomEdgeOfAnyHeight) {
@@ -79,7 +80,7 @@ TEST_F(Layout, ScopeAndItsRotationControlFillTheScopeWindowOnceItOpened) {
     EXPECT_EQ(l.scopeView.left, 576);
     EXPECT_EQ(l.scopeView.top, 416);
     EXPECT_EQ(l.scopeRotationControl, (ControlRect{848, 424, 17, 36}));
-    openOverlay(L);
+    Shell(L).openOverlay();
     l = layoutMainWindow(L.ui);
     EXPECT_EQ(l.scopeView,
               (ControlRect{0, 0, L.ui.overlayWindow.width, L.ui.overlayWindow.height}));
@@ -90,7 +91,7 @@ TEST_F(Layout, ScopeAndItsRotationControlFillTheScopeWindowOnceItOpened) {
 // narrowed (the window narrows, the bar keeps its width); before any folding, its stored place.
 TEST_F(Layout, FoldedBarSpansTheWindowAsItWasWhenFolded) {
     EXPECT_EQ(layoutMainWindow(L.ui).foldedBar, (ControlRect{624, 40, 200, 72}));
-    endSplash(L);
+    Shell(L).endSplash();
     L.ui.mainWindow.width = 517;
     ASSERT_FALSE(onCloseRequest(L.ui));
     ASSERT_TRUE(L.ui.foldedBar.visible);

@@ -13,6 +13,7 @@
 #include "core/shell/layout.h"
 #include "core/shell/modes.h"
 #include "core/shell/mouse.h"
+#include "core/shell/shell.h"
 #include "core/shell/start_up.h"
 #include "support/synthetic_screen.h"
 
@@ -41,10 +42,10 @@ test::SyntheticScreen cornerGradient() {
 // Line mode with the noise panel, a diagonal across the whole screen and the window as wide as
 // the screen at 0, 300: the line crosses the plot.
 void setUpLineAcrossWindow(Loupe& L, const test::SyntheticScreen& screen) {
-    startUp(L, kWidth, kHeight);
-    endSplash(L);
-    switchToLineMode(L);
-    switchLowerPanel(L);
+    Shell(L).startUp(kWidth, kHeight);
+    Shell(L).endSplash();
+    Shell(L).switchToLineMode();
+    Shell(L).switchLowerPanel();
     auto& p = L.st.points;
     p.x[1] = 5;
     p.y[1] = 5;
@@ -55,7 +56,7 @@ void setUpLineAcrossWindow(Loupe& L, const test::SyntheticScreen& screen) {
     MouseInput middle;
     middle.middle = true;
     onPlotPress(L.plot, L.ui.mainWindow, middle);
-    onMainWindowResize(L);
+    onMainWindowResize(L.ui, L.strips, L.st.views.colourModel);
     L.ui.mainWindow.left = 0;
     L.ui.mainWindow.top = 300;
 }

@@ -8,6 +8,7 @@
 #include "core/layout/main_window_layout.h"
 #include "core/model/loupe.h"
 #include "core/shell/keyboard.h"
+#include "core/shell/shell.h"
 #include "core/shell/start_up.h"
 
 namespace hueloupe {
@@ -19,21 +20,22 @@ constexpr KeyState kUp = KeyState::Up;
 // After the splash: multi-patch mode, where points accumulate.
 struct MultiPatch : ::testing::Test {
     Loupe L;
+    Shell shell{L};
     void SetUp() override {
-        startUp(L, 1920, 1080);
-        endSplash(L);
+        shell.startUp(1920, 1080);
+        shell.endSplash();
     }
     // One complete typed pick: the key, then its release.
     void typePick(int x, int y, const std::string& key = "q") {
         L.st.sample.pointerX = x;
         L.st.sample.pointerY = y;
-        onMainKeyPress(L, key);
+        shell.onMainKeyPress(key);
         onMainKeyRelease(L.st.points);
     }
 };
 
 struct LineMode : MultiPatch {
-    void SetUp() override { startUp(L, 1920, 1080); }
+    void SetUp() override { shell.startUp(1920, 1080); }
 };
 
 TEST_F(MultiPatch, PickStoresThePointerAsTheNextPoint) {
@@ -61,45 +63,45 @@ TEST_F(MultiPatch, OnlyLowerCaseQAndAAndThePolledKeyPick) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("key \"") + c.key + "\"");
         const int before = L.st.points.count;
-        onMainKeyPress(L, c.key);
+        shell.onMainKeyPress(c.key);
         onMainKeyRelease(L.st.points);
         EXPECT_EQ(L.st.points.count, before + (c.picks ? 1 : 0));
     }
     const int before = L.st.points.count;
-    pollKeys(L, KeyState::Down, KeyState::Up);
+    shell.pollKeys(KeyState::Down, KeyState::Up);
     EXPECT_EQ(L.st.points.count, before + 1) << "the polled Q";
     EXPECT_EQ(typedKeyCommand("d"), KeyCommand::SwitchValues);
 }
 
 TEST_F(MultiPatch, LatchAllowsOnePickUntilAKeyIsReleased) {
-    onMainKeyPress(L, "q");
-    onMainKeyPress(L, "a");
-    runKeyCommand(L, KeyCommand::Pick);
+    shell.onMainKeyPress("q");
+    shell.onMainKeyPress("a");
+    shell.runKeyCommand(KeyCommand::Pick);
     EXPECT_EQ(L.st.points.count, 1);
     EXPECT_FALSE(L.st.points.pickKeyReleased);
     onMainKeyRelease(L.st.points);
     EXPECT_TRUE(L.st.points.pickKeyReleased);
-    onMainKeyPress(L, "a");
+    shell.onMainKeyPress("a");
     EXPECT_EQ(L.st.points.count, 2);
 }
 
 TEST_F(MultiPatch, TypedQAndThePollOfTheSamePressPickOnce) {
-    onMainKeyPress(L, "q");
-    pollKeys(L, kDown, kUp);  // the poll finds the same Q still down
-    pollKeys(L, kDown, kUp);
+    shell.onMainKeyPress("q");
+    shell.pollKeys(kDown, kUp);  // the poll finds the same Q still down
+    shell.pollKeys(kDown, kUp);
     EXPECT_EQ(L.st.points.count, 1);
-    pollKeys(L, kUp, kUp);
-    pollKeys(L, kDown, kUp);
+    shell.pollKeys(kUp, kUp);
+    shell.pollKeys(kDown, kUp);
     EXPECT_EQ(L.st.points.count, 2);
 }
 
 TEST_F(MultiPatch, RepeatedTypedAPicksAgainAfterEachPoll) {
     // Key repeat of "a": the poll finds Q up between the repeats and re-arms the latch.
-    onMainKeyPress(L, "a");
-    onMainKeyPress(L, "a");
+    shell.onMainKeyPress("a");
+    shell.onMainKeyPress("a");
     EXPECT_EQ(L.st.points.count, 1);
-    pollKeys(L, kUp, kUp);
-    onMainKeyPress(L, "a");
+    shell.pollKeys(kUp, kUp);
+    shell.onMainKeyPress("a");
     EXPECT_EQ(L.st.points.count, 2);
 }
 
@@ -173,7 +175,7 @@ TEST_F(MultiPatch, EveryKeyReevaluatesAddAndTheLineEnds) {
             L.st.points.lineStart = 5;
             L.st.points.lineEnd = 5;
             L.ui.focusMainRequested = false;
-            runKeyCommand(L, command);
+            shell.runKeyCommand(command);
             EXPECT_EQ(L.st.points.count, c.points);
             EXPECT_EQ(L.ui.logAppendButton.enabled, c.appendEnabled);
             EXPECT_EQ(L.st.points.lineStart, 1);
@@ -185,18 +187,18 @@ TEST_F(MultiPatch, EveryKeyReevaluatesAddAndTheLineEnds) {
 
 TEST_F(MultiPatch, NonPickKeyStillWidensTheWindow) {
     L.st.points.count = 20;
-    onMainKeyPress(L, "x");
+    shell.onMainKeyPress("x");
     EXPECT_EQ(L.ui.mainWindow.width, 20 * 24 + 30);
 }
 
 TEST_F(MultiPatch, ClearCommandEmptiesThePickList) {
     typePick(1, 1);
     typePick(2, 2);
-    onMainKeyPress(L, "q");  // a third point, and the latch stays closed
+    shell.onMainKeyPress("q");  // a third point, and the latch stays closed
     L.st.points.selected = 2;
     L.log.writeHeader = false;
     L.ui.placement.sampleViewLeft = 4;
-    clearPicksOrToggleDots(L);
+    clearPicksOrToggleDots(L.ui, L.plot, L.st.points, L.log);
     EXPECT_EQ(L.st.points.count, 0);
     EXPECT_EQ(L.st.points.selected, 0);
     EXPECT_EQ(L.ui.selectionLabel.caption, "0 of 0");
@@ -209,10 +211,10 @@ TEST_F(MultiPatch, ClearCommandEmptiesThePickList) {
 
 TEST_F(LineMode, ClearCommandTogglesDotsAndKeepsThePoints) {
     typePick(1, 1);
-    clearPicksOrToggleDots(L);
+    clearPicksOrToggleDots(L.ui, L.plot, L.st.points, L.log);
     EXPECT_TRUE(L.plot.plotDots);
     EXPECT_EQ(L.st.points.count, 1);
-    clearPicksOrToggleDots(L);
+    clearPicksOrToggleDots(L.ui, L.plot, L.st.points, L.log);
     EXPECT_FALSE(L.plot.plotDots);
 }
 
@@ -245,9 +247,9 @@ TEST_F(LineMode, LineRunsToThePointerThenBetweenTwoPointsThenRestarts) {
 TEST_F(LineMode, HeldKeyDoesNotRestartTheLine) {
     typePick(10, 10);
     typePick(20, 20);
-    onMainKeyPress(L, "q");  // restart and first point
-    onMainKeyPress(L, "q");  // the same press again: latch closed, no second restart
-    onMainKeyPress(L, "b");
+    shell.onMainKeyPress("q");  // restart and first point
+    shell.onMainKeyPress("q");  // the same press again: latch closed, no second restart
+    shell.onMainKeyPress("b");
     EXPECT_EQ(L.st.points.count, 1);
 }
 
@@ -263,7 +265,7 @@ TEST_F(MultiPatch, OverlayForwardsKeysAndLowerCaseABringsTheMainWindow) {
         const int before = L.st.points.count;
         L.ui.showMainRequested = false;
         L.ui.focusMainRequested = false;
-        onOverlayKeyPress(L, c.key);
+        shell.onOverlayKeyPress(c.key);
         onMainKeyRelease(L.st.points);
         EXPECT_EQ(L.st.points.count, before + (c.picks ? 1 : 0));
         EXPECT_EQ(L.ui.showMainRequested, c.showsMain);

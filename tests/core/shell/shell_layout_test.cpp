@@ -8,6 +8,7 @@
 #include "core/model/loupe.h"
 #include "core/shell/layout.h"
 #include "core/shell/overlay.h"
+#include "core/shell/shell.h"
 #include "core/shell/start_up.h"
 #include "support/same_bitmap.h"
 
@@ -16,10 +17,11 @@ namespace {
 
 struct Layout : ::testing::Test {
     Loupe L;
-    void SetUp() override { startUp(L, 1920, 1080); }
+    Shell shell{L};
+    void SetUp() override { shell.startUp(1920, 1080); }
     void resizeTo(int height) {
         L.ui.mainWindow.height = height;
-        onMainWindowResize(L);
+        onMainWindowResize(L.ui, L.strips, L.st.views.colourModel);
     }
 };
 
@@ -49,7 +51,7 @@ TEST_F(Layout, SampleBarPictureFollowsTheWindowsWidth) {
     for (const int width : {700, 1920, 285}) {
         SCOPED_TRACE(width);
         L.ui.mainWindow.width = width;
-        onMainWindowResize(L);
+        onMainWindowResize(L.ui, L.strips, L.st.views.colourModel);
         EXPECT_EQ(L.ui.sampleView.width, width);
         EXPECT_EQ(L.ui.sampleView.canvas.width(), width);
         EXPECT_EQ(L.ui.sampleView.canvas.height(), L.ui.sampleView.height);
@@ -57,7 +59,7 @@ TEST_F(Layout, SampleBarPictureFollowsTheWindowsWidth) {
 }
 
 TEST_F(Layout, StripsMatchTheSampleViewInMultiPatchMode) {
-    endSplash(L);
+    shell.endSplash();
     resizeTo(645);
     EXPECT_EQ(L.ui.sampleView.height, 561);
     EXPECT_EQ(L.ui.scaledHueStripView.height, 538);
@@ -84,9 +86,9 @@ TEST_F(Layout, PictureKeepsItsContentWhenTheImageGrows) {
 }
 
 TEST_F(Layout, FoldedWindowGivesNoNegativeSizes) {
-    endSplash(L);
+    shell.endSplash();
     ASSERT_FALSE(onCloseRequest(L.ui));
-    onMainWindowResize(L);
+    onMainWindowResize(L.ui, L.strips, L.st.views.colourModel);
     const auto& ui = L.ui;
     EXPECT_EQ(layoutMainWindow(ui).readoutPanel.top, 23 - 84);
     for (const ImageControl* c : {&ui.sampleView, &ui.plotView, &ui.scaledHueStripView,
@@ -272,7 +274,7 @@ TEST_F(Layout, EachWindowSnapsAgainstTheOther) {
 // ---- Folding ----
 
 TEST_F(Layout, UnfoldRestoresTheSizeAndLeavesANeverOpenedOverlayHidden) {
-    endSplash(L);
+    shell.endSplash();
     L.ui.mainWindow.width = 400;
     ASSERT_FALSE(onCloseRequest(L.ui));
     unfoldMainWindow(L.ui);
@@ -283,8 +285,8 @@ TEST_F(Layout, UnfoldRestoresTheSizeAndLeavesANeverOpenedOverlayHidden) {
 }
 
 TEST_F(Layout, UnfoldBringsBackAnOpenOverlayOnly) {
-    endSplash(L);
-    openOverlay(L);
+    shell.endSplash();
+    shell.openOverlay();
     ASSERT_FALSE(onCloseRequest(L.ui));
     EXPECT_FALSE(L.ui.overlayWindow.visible);
     unfoldMainWindow(L.ui);
@@ -297,7 +299,7 @@ TEST_F(Layout, UnfoldBringsBackAnOpenOverlayOnly) {
 }
 
 TEST_F(Layout, RightClickNarrowsTheFoldedBarAndUnfoldRestoresTheMinimum) {
-    endSplash(L);
+    shell.endSplash();
     ASSERT_FALSE(onCloseRequest(L.ui));
     narrowFoldedBar(L.ui);
     EXPECT_EQ(L.ui.mainWindow.width, 100);

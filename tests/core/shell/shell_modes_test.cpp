@@ -10,6 +10,7 @@
 #include "core/shell/keyboard.h"
 #include "core/shell/modes.h"
 #include "core/shell/mouse.h"
+#include "core/shell/shell.h"
 #include "core/shell/start_up.h"
 
 namespace hueloupe {
@@ -17,25 +18,26 @@ namespace {
 
 struct Modes : ::testing::Test {
     Loupe L;
-    void SetUp() override { startUp(L, 1920, 1080); }
+    Shell shell{L};
+    void SetUp() override { shell.startUp(1920, 1080); }
     void pickPoints(int n) {
         for (int i = 1; i <= n; ++i) {
             L.st.sample.pointerX = 10 * i;
-            onMainKeyPress(L, "q");
+            shell.onMainKeyPress("q");
             onMainKeyRelease(L.st.points);
         }
     }
 };
 
 TEST_F(Modes, LineModeEmptiesThePickListAndHidesTheLogButtons) {
-    switchToMultiPatchMode(L);
+    shell.switchToMultiPatchMode();
     pickPoints(3);
     L.magnifier.zoom = 4;
     L.ui.placement.sampleViewLeft = 8;
     L.ui.overlayWindow.caption = "overlay";
     L.ui.plotView.canvas.recreate(10, 10, BGRA(255, 255, 255));
 
-    switchToLineMode(L);
+    shell.switchToLineMode();
     const auto& ui = L.ui;
     EXPECT_TRUE(lineMode(ui));
     EXPECT_EQ(layoutMainWindow(ui).plotView.left, 0);
@@ -64,10 +66,10 @@ TEST_F(Modes, LineModeEmptiesThePickListAndHidesTheLogButtons) {
 }
 
 TEST_F(Modes, LineModeLimitsTheWindowWidth) {
-    switchToMultiPatchMode(L);
+    shell.switchToMultiPatchMode();
     L.ui.mainWindow.maxWidth = 4000;
     L.ui.mainWindow.width = 2500;
-    switchToLineMode(L);
+    shell.switchToLineMode();
     EXPECT_EQ(L.ui.mainWindow.maxWidth, 1920);
     EXPECT_EQ(L.ui.mainWindow.width, 1920);
 }
@@ -85,12 +87,12 @@ TEST_F(Modes, LineModeShowsTheStripsTheCheckBoxesAskFor) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.y) + std::to_string(c.hue) + std::to_string(c.huePlotStrip));
-        switchToMultiPatchMode(L);
+        shell.switchToMultiPatchMode();
         L.ui.luminanceBox.checked = c.y;
         L.ui.hueBox.checked = c.hue;
         L.ui.hueStripView.visible = c.huePlotStrip;
         L.ui.mainWindow.width = 700;
-        switchToLineMode(L);
+        shell.switchToLineMode();
         EXPECT_EQ(L.ui.zoneStripView.visible, c.zone);
         EXPECT_EQ(L.ui.scaledHueStripView.visible, c.hueStrips);
         EXPECT_EQ(L.ui.saturationStripView.visible, c.hueStrips);
@@ -109,7 +111,7 @@ TEST_F(Modes, MultiPatchModeKeepsThePointsAndShowsTheLogButtons) {
     L.ui.hueStripView.visible = true;
     L.ui.scaledHueStripView.visible = true;
     L.ui.saturationStripView.visible = true;
-    switchToMultiPatchMode(L);
+    shell.switchToMultiPatchMode();
     const auto& ui = L.ui;
     EXPECT_FALSE(lineMode(ui));
     EXPECT_EQ(L.st.points.count, 2);
@@ -127,14 +129,14 @@ TEST_F(Modes, MultiPatchModeKeepsThePointsAndShowsTheLogButtons) {
     EXPECT_EQ(ui.mainWindow.caption, "hueLOUPE: multi patch mode / YCbCr / YCH, REC709");
     EXPECT_EQ(ui.overlayWindow.caption, ui.mainWindow.caption);
 
-    onMainKeyPress(L, "b");
+    shell.onMainKeyPress("b");
     EXPECT_TRUE(L.ui.logAppendButton.enabled);
 }
 
 TEST_F(Modes, NoisePanelCannotBeShownInMultiPatchMode) {
-    switchToMultiPatchMode(L);
+    shell.switchToMultiPatchMode();
     for (int i = 0; i < 2; ++i) {
-        switchLowerPanel(L);
+        shell.switchLowerPanel();
         EXPECT_EQ(L.st.views.lowerPanel, LowerPanel::Magnifier);
         EXPECT_TRUE(L.ui.magnifierPanel.visible);
         EXPECT_FALSE(L.ui.noisePanel.visible);
@@ -145,7 +147,7 @@ TEST_F(Modes, NoisePanelCannotBeShownInMultiPatchMode) {
 
 TEST_F(Modes, PanelSwitchAlternatesInLineModeAndClearsAllNoiseBoxesButHue) {
     L.plot.noiseCurves.set();
-    switchLowerPanel(L);
+    shell.switchLowerPanel();
     const auto& ui = L.ui;
     EXPECT_EQ(L.st.views.lowerPanel, LowerPanel::Noise);
     EXPECT_TRUE(ui.noisePanel.visible);
@@ -157,7 +159,7 @@ TEST_F(Modes, PanelSwitchAlternatesInLineModeAndClearsAllNoiseBoxesButHue) {
     EXPECT_EQ(L.plot.noiseCurves, NoiseCurves().set(plot::kNoiseHue));
 
     L.plot.noiseCurves.set(plot::kNoiseRed);
-    switchLowerPanel(L);
+    shell.switchLowerPanel();
     EXPECT_EQ(L.st.views.lowerPanel, LowerPanel::Magnifier);
     EXPECT_TRUE(ui.magnifierPanel.visible);
     EXPECT_FALSE(ui.noisePanel.visible);
@@ -170,7 +172,7 @@ TEST_F(Modes, PanelSwitchAlternatesInLineModeAndClearsAllNoiseBoxesButHue) {
 TEST_F(Modes, NoiseLabelsWearTheirTraceColoursWhenTheNoisePanelShows) {
     const auto& ui = L.ui;
     EXPECT_EQ(ui.noiseBlueLabel.fontColor, kOrange);
-    switchLowerPanel(L);
+    shell.switchLowerPanel();
     struct Case {
         const Control* label;
         std::uint32_t colour;
@@ -189,11 +191,11 @@ TEST_F(Modes, NoiseLabelsWearTheirTraceColoursWhenTheNoisePanelShows) {
 TEST_F(Modes, UncheckingANoiseBoxReportsTheChange) {
     // No box changes: the log header request stays as it was.
     L.log.writeHeader = false;
-    switchLowerPanel(L);
+    shell.switchLowerPanel();
     EXPECT_FALSE(L.log.writeHeader);
     // A box that changes reports to the strip layout, which asks for a new header.
     L.plot.noiseCurves.set(plot::kNoiseBlue);
-    switchLowerPanel(L);
+    shell.switchLowerPanel();
     EXPECT_TRUE(L.log.writeHeader);
 }
 

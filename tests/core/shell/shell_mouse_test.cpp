@@ -9,6 +9,7 @@
 #include "core/model/loupe.h"
 #include "core/plot/noise_channels.h"
 #include "core/shell/mouse.h"
+#include "core/shell/shell.h"
 #include "core/shell/start_up.h"
 
 namespace hueloupe {
@@ -32,7 +33,8 @@ MouseInput ctrlDrag(int y) {
 
 struct Mouse : ::testing::Test {
     Loupe L;
-    void SetUp() override { startUp(L, 1920, 1080); }
+    Shell shell{L};
+    void SetUp() override { shell.startUp(1920, 1080); }
 };
 
 // ---- Colour model and overlay (readouts) ----
@@ -49,7 +51,7 @@ TEST_F(Mouse, RightClickOnTheReadoutsCyclesTheColourModel) {
     };
     for (const auto& c : cases) {
         L.st.views.colourModel = static_cast<ColourModel>(c.from);
-        onReadoutPress(L, right());
+        shell.onReadoutPress(right());
         EXPECT_EQ(L.st.views.colourModel, static_cast<ColourModel>(c.to));
         EXPECT_EQ(L.ui.mainWindow.caption, std::string("hueLOUPE: line mode / ") + c.name);
         EXPECT_EQ(L.ui.overlayWindow.caption, L.ui.mainWindow.caption);
@@ -60,21 +62,21 @@ TEST_F(Mouse, ModelCycleRedrawsTheGraticuleAndTheHueStrip) {
     L.scope.width = 60;
     L.scope.height = 40;
     L.ui.scaledHueStripView.height = 123;
-    onReadoutPress(L, right());
+    shell.onReadoutPress(right());
     EXPECT_EQ(L.scope.graticulePicture.width(), 60);
     EXPECT_EQ(L.scope.graticulePicture.height(), 40);
     EXPECT_EQ(L.strips.sideHueStripPicture.height(), 123);
 }
 
 TEST_F(Mouse, MiddleClickOnTheReadoutsOpensTheOverlay) {
-    onReadoutPress(L, middle());
+    shell.onReadoutPress(middle());
     EXPECT_TRUE(L.ui.overlayOpen);
     EXPECT_TRUE(L.ui.overlayWindow.visible);
     EXPECT_EQ(L.st.views.colourModel, ColourModel::Ych);
 }
 
 TEST_F(Mouse, RightAndMiddleTogetherDoBoth) {
-    onReadoutPress(L, {.right = true, .middle = true});
+    shell.onReadoutPress({.right = true, .middle = true});
     EXPECT_EQ(L.st.views.colourModel, ColourModel::Lch);
     EXPECT_TRUE(L.ui.overlayOpen);
 }
@@ -366,7 +368,7 @@ TEST_F(Mouse, HueBoxLaysTheStripsBesideThePlotAndTheSampleView) {
         L.ui.placement.sampleViewLeft = 5;
         L.ui.placement.plotViewLeft = 5;
         L.log.writeHeader = false;
-        setCheckBox(L, L.ui.hueBox, c.hue);
+        setCheckBox(L.ui, L.log, L.ui.hueBox, c.hue);
         EXPECT_TRUE(L.log.writeHeader);
         EXPECT_EQ(L.ui.scaledHueStripView.visible, c.hue);
         EXPECT_EQ(L.ui.saturationStripView.visible, c.hue);
@@ -378,20 +380,20 @@ TEST_F(Mouse, HueBoxLaysTheStripsBesideThePlotAndTheSampleView) {
 
 TEST_F(Mouse, ZoneBoxShowsTheZoneStripOnlyInLineMode) {
     L.ui.placement.plotViewLeft = 5;
-    setCheckBox(L, L.ui.luminanceBox, true);
+    setCheckBox(L.ui, L.log, L.ui.luminanceBox, true);
     EXPECT_TRUE(L.ui.zoneStripView.visible);
     EXPECT_EQ(layoutMainWindow(L.ui).scaledHueStripView.left, 8);
     EXPECT_EQ(layoutMainWindow(L.ui).plotView.left, 8);
-    setCheckBox(L, L.ui.hueBox, true);
-    setCheckBox(L, L.ui.luminanceBox, false);
+    setCheckBox(L.ui, L.log, L.ui.hueBox, true);
+    setCheckBox(L.ui, L.log, L.ui.luminanceBox, false);
     EXPECT_FALSE(L.ui.zoneStripView.visible);
     EXPECT_EQ(layoutMainWindow(L.ui).scaledHueStripView.left, 0);
     EXPECT_EQ(layoutMainWindow(L.ui).plotView.left, 8);
 
-    endSplash(L);  // multi-patch mode
+    shell.endSplash();  // multi-patch mode
     L.log.writeHeader = false;
     L.ui.placement.plotViewLeft = 5;
-    setCheckBox(L, L.ui.luminanceBox, true);
+    setCheckBox(L.ui, L.log, L.ui.luminanceBox, true);
     EXPECT_FALSE(L.ui.zoneStripView.visible);
     EXPECT_EQ(layoutMainWindow(L.ui).plotView.left, 0);
     EXPECT_TRUE(L.log.writeHeader);
@@ -399,9 +401,9 @@ TEST_F(Mouse, ZoneBoxShowsTheZoneStripOnlyInLineMode) {
 
 TEST_F(Mouse, CheckBoxRunsItsHandlerOnlyWhenItsStateChanges) {
     L.log.writeHeader = false;
-    setCheckBox(L, L.ui.rgbBox, true);  // already checked
+    setCheckBox(L.ui, L.log, L.ui.rgbBox, true);  // already checked
     EXPECT_FALSE(L.log.writeHeader);
-    setCheckBox(L, L.ui.rgbBox, false);
+    setCheckBox(L.ui, L.log, L.ui.rgbBox, false);
     EXPECT_FALSE(L.ui.rgbBox.checked);
     EXPECT_TRUE(L.log.writeHeader);
 }
@@ -410,15 +412,15 @@ TEST_F(Mouse, EachCheckBoxReportsToItsOwnHandler) {
     // onHueBoxChange is the only handler that moves the plot to the strips' edge.
     L.ui.zoneStripView.visible = true;
     L.ui.placement.plotViewLeft = 3;
-    setCheckBox(L, L.ui.fitCurveBox, true);
+    setCheckBox(L.ui, L.log, L.ui.fitCurveBox, true);
     EXPECT_EQ(layoutMainWindow(L.ui).plotView.left, 8);
     for (const int slot : {plot::kNoiseCb, plot::kNoiseHue}) {
         L.ui.placement.plotViewLeft = 3;
-        setNoiseCurve(L, slot, true);
+        setNoiseCurve(L.plot, L.ui, L.log, slot, true);
         EXPECT_EQ(layoutMainWindow(L.ui).plotView.left, 8);
     }
     L.ui.placement.plotViewLeft = 3;
-    setCheckBox(L, L.ui.rgbBox, false);
+    setCheckBox(L.ui, L.log, L.ui.rgbBox, false);
     EXPECT_EQ(layoutMainWindow(L.ui).plotView.left, 3);
 }
 
@@ -426,11 +428,11 @@ TEST_F(Mouse, NoiseLabelSwitchesItsCurve) {
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
         L.log.writeHeader = false;
-        noiseLabelClick(L, i);
+        noiseLabelClick(L.plot, L.ui, L.log, i);
         EXPECT_EQ(L.plot.noiseCurves.to_ulong(), 1UL << i);
         EXPECT_TRUE(L.log.writeHeader);
         L.log.writeHeader = false;
-        noiseLabelClick(L, i);
+        noiseLabelClick(L.plot, L.ui, L.log, i);
         EXPECT_TRUE(L.plot.noiseCurves.none());
         EXPECT_TRUE(L.log.writeHeader);
     }
@@ -438,8 +440,8 @@ TEST_F(Mouse, NoiseLabelSwitchesItsCurve) {
 
 TEST_F(Mouse, NoiseLabelIndexOutsideTheEightIsIgnored) {
     L.log.writeHeader = false;
-    noiseLabelClick(L, -1);
-    noiseLabelClick(L, 8);
+    noiseLabelClick(L.plot, L.ui, L.log, -1);
+    noiseLabelClick(L.plot, L.ui, L.log, 8);
     EXPECT_FALSE(L.log.writeHeader);
     EXPECT_TRUE(L.plot.noiseCurves.none());
 }

@@ -12,6 +12,7 @@
 #include "core/shell/modes.h"
 #include "core/shell/mouse.h"
 #include "core/shell/overlay.h"
+#include "core/shell/shell.h"
 #include "core/shell/start_up.h"
 
 namespace hueloupe {
@@ -19,15 +20,16 @@ namespace {
 
 struct Overlay : ::testing::Test {
     Loupe L;
+    Shell shell{L};
     void SetUp() override {
-        startUp(L, 1920, 1080);
-        endSplash(L);
+        shell.startUp(1920, 1080);
+        shell.endSplash();
     }
 };
 
 TEST_F(Overlay, OpensAsASquareOfTheMainWindowsHeightPlusTheLevelStrip) {
     ASSERT_EQ(L.ui.mainWindow.height, 365);
-    openOverlay(L);
+    shell.openOverlay();
     const auto& ui = L.ui;
     EXPECT_TRUE(ui.overlayOpen);
     EXPECT_TRUE(ui.overlayWindow.visible);
@@ -55,7 +57,7 @@ TEST_F(Overlay, OpensAsASquareOfTheMainWindowsHeightPlusTheLevelStrip) {
 }
 
 TEST_F(Overlay, WidthAlwaysFollowsTheHeight) {
-    openOverlay(L);
+    shell.openOverlay();
     struct Case {
         int width, height, midpos;
     };
@@ -78,25 +80,25 @@ TEST_F(Overlay, WidthAlwaysFollowsTheHeight) {
 }
 
 TEST_F(Overlay, CloseClearsTheOpenFlagAndTheMiddleButtonReopens) {
-    openOverlay(L);
+    shell.openOverlay();
     onOverlayClose(L.ui);
     EXPECT_FALSE(L.ui.overlayOpen);
     EXPECT_FALSE(L.ui.overlayWindow.visible);
     EXPECT_TRUE(L.ui.scopeInOverlay);
-    onReadoutPress(L, {.middle = true});
+    shell.onReadoutPress({.middle = true});
     EXPECT_TRUE(L.ui.overlayOpen);
     EXPECT_TRUE(L.ui.overlayWindow.visible);
 }
 
 TEST_F(Overlay, CaptionNamesTheModeAfterEverySwitch) {
-    openOverlay(L);
-    switchToLineMode(L);
+    shell.openOverlay();
+    shell.switchToLineMode();
     EXPECT_EQ(L.ui.mainWindow.caption, "hueLOUPE: line mode / YCbCr / YCH, REC709");
     EXPECT_EQ(L.ui.overlayWindow.caption, L.ui.mainWindow.caption);
-    onReadoutPress(L, {.right = true});
+    shell.onReadoutPress({.right = true});
     EXPECT_EQ(L.ui.overlayWindow.caption,
               "hueLOUPE: line mode / CIE-L*a*b* / CIE-L*C*H*, D65, 2deg");
-    switchToMultiPatchMode(L);
+    shell.switchToMultiPatchMode();
     EXPECT_EQ(L.ui.overlayWindow.caption,
               "hueLOUPE: multi patch mode / CIE-L*a*b* / CIE-L*C*H*, D65, 2deg");
 }
@@ -164,7 +166,7 @@ TEST_F(OverlayPlacement, FirstOpeningDocksBesideTheMainWindowOnItsMonitor) {
         SCOPED_TRACE(c.what);
         L.ui.overlayPlacedOnOpen = true;
         placeMain(c.left, c.top, c.width, c.height);
-        openOverlay(L);
+        shell.openOverlay();
         const TopLevelWindow& o = L.ui.overlayWindow;
         EXPECT_EQ(o.height, c.height);
         EXPECT_EQ(o.width, c.height + 26);
@@ -193,7 +195,7 @@ TEST_F(OverlayPlacement, DockedPlaceSnapsToItself) {
           std::tuple(100, 600, 1700)}) {
         L.ui.overlayPlacedOnOpen = true;
         placeMain(left, top, width, 365);
-        openOverlay(L);
+        shell.openOverlay();
         const auto placed = overlayAt();
         onOverlayMove(L.ui);
         EXPECT_EQ(overlayAt(), placed) << left << "," << top;
@@ -204,13 +206,13 @@ TEST_F(OverlayPlacement, DockedPlaceSnapsToItself) {
 TEST_F(OverlayPlacement, WithoutAnyMonitorItOpensCentredOnTheMainWindow) {
     L.ui.desktop = Desktop{};
     placeMain(880, 300, 285, 365);
-    openOverlay(L);
+    shell.openOverlay();
     EXPECT_EQ(overlayAt(), std::pair(827, 300));
 }
 
 TEST_F(OverlayPlacement, LaterOpeningsKeepWhereTheUserLeftIt) {
     placeMain(880, 300, 285, 365);
-    openOverlay(L);
+    shell.openOverlay();
     ASSERT_EQ(overlayAt(), std::pair(1181, 300));
     // Moving the overlay ends its placing beside the main window.
     L.ui.overlayWindow.left = 2500;
@@ -218,21 +220,21 @@ TEST_F(OverlayPlacement, LaterOpeningsKeepWhereTheUserLeftIt) {
     onOverlayMove(L.ui);
     onOverlayClose(L.ui);
     placeMain(100, 500, 285, 365);
-    onReadoutPress(L, {.middle = true});
+    shell.onReadoutPress({.middle = true});
     EXPECT_EQ(overlayAt(), std::pair(2500, 200));
     // Closed and reopened without a move: where it was.
     onOverlayClose(L.ui);
     placeMain(1500, 100, 285, 365);
-    openOverlay(L);
+    shell.openOverlay();
     EXPECT_EQ(overlayAt(), std::pair(2500, 200));
 }
 
 TEST_F(OverlayPlacement, OpenedOnceThenNotPlacedAgainEvenUnmoved) {
     placeMain(880, 300, 285, 365);
-    openOverlay(L);
+    shell.openOverlay();
     onOverlayClose(L.ui);
     placeMain(2600, 300, 285, 365);
-    openOverlay(L);
+    shell.openOverlay();
     EXPECT_EQ(overlayAt(), std::pair(1181, 300));
 }
 
@@ -240,14 +242,14 @@ TEST_F(OverlayPlacement, OpenedOnceThenNotPlacedAgainEvenUnmoved) {
 // monitor, as a window opening at its stored place is.
 TEST_F(OverlayPlacement, LaterOpeningAtAGreaterHeightStaysOnItsMonitor) {
     placeMain(880, 300, 285, 365);
-    openOverlay(L);
+    shell.openOverlay();
     L.ui.overlayWindow.left = 1400;
     L.ui.overlayWindow.top = 600;
     onOverlayMove(L.ui);
     ASSERT_EQ(overlayAt(), std::pair(1400, 600));
     onOverlayClose(L.ui);
     placeMain(200, 100, 285, 645);
-    openOverlay(L);
+    shell.openOverlay();
     // 671 x 645 at 1400, 600 would end at 2071 and 1245: back to the left monitor's right edge
     // and its work area's bottom.
     EXPECT_EQ(overlayAt(), std::pair(1920 - 671, 1040 - 645));
@@ -257,13 +259,13 @@ TEST_F(OverlayPlacement, LaterOpeningAtAGreaterHeightStaysOnItsMonitor) {
     onOverlayMove(L.ui);
     ASSERT_EQ(overlayAt(), std::pair(3400, 600));
     onOverlayClose(L.ui);
-    openOverlay(L);
+    shell.openOverlay();
     EXPECT_EQ(overlayAt(), std::pair(3840 - 671, 1080 - 645));
 }
 
 TEST_F(OverlayPlacement, FoldAndUnfoldBringTheOverlayBackWhereItWas) {
     placeMain(880, 300, 285, 365);
-    openOverlay(L);
+    shell.openOverlay();
     L.ui.overlayWindow.left = 1300;
     L.ui.overlayWindow.top = 100;
     onOverlayMove(L.ui);
@@ -279,7 +281,7 @@ TEST_F(OverlayPlacement, AFoldBeforeTheFirstOpeningStillPlacesItBeside) {
     ASSERT_FALSE(onCloseRequest(L.ui));
     unfoldMainWindow(L.ui);
     placeMain(2600, 300, 285, 365);
-    openOverlay(L);
+    shell.openOverlay();
     EXPECT_EQ(overlayAt(), std::pair(2600 + 285 + 16, 300));
 }
 

@@ -8,6 +8,7 @@
 #include "core/sampling/magnifier.h"
 #include "core/sampling/sampling_pass.h"
 #include "core/shell/mouse.h"
+#include "core/shell/shell.h"
 #include "core/shell/start_options.h"
 #include "core/shell/start_up.h"
 #include "support/same_bitmap.h"
@@ -43,12 +44,12 @@ TEST(StartOptions, ColourModelIsTheRightClicksState) {
     for (const auto& [model, clicks] :
          {std::pair{ColourModel::Lch, 1}, {ColourModel::Lsh, 2}, {ColourModel::Ych, 0}}) {
         Loupe started;
-        startUp(started, 1920, 1080);
-        applyStartOptions(started, StartOptions{.colourModel = model});
+        Shell(started).startUp(1920, 1080);
+        Shell(started).applyStartOptions(StartOptions{.colourModel = model});
         Loupe clicked;
-        startUp(clicked, 1920, 1080);
+        Shell(clicked).startUp(1920, 1080);
         for (int i = 0; i < clicks; ++i) {
-            onReadoutPress(clicked, MouseInput{.right = true});
+            Shell(clicked).onReadoutPress(MouseInput{.right = true});
         }
         EXPECT_EQ(started.st.views.colourModel, model);
         EXPECT_EQ(started.st.views.colourModel, clicked.st.views.colourModel);
@@ -60,8 +61,8 @@ TEST(StartOptions, ColourModelIsTheRightClicksState) {
             test::sameBitmap(started.strips.hueStripPicture, clicked.strips.hueStripPicture));
     }
     Loupe L;
-    startUp(L, 1920, 1080);
-    applyStartOptions(L, StartOptions{.colourModel = ColourModel::Lsh});
+    Shell(L).startUp(1920, 1080);
+    Shell(L).applyStartOptions(StartOptions{.colourModel = ColourModel::Lsh});
     EXPECT_EQ(L.ui.mainWindow.caption, "hueLOUPE: line mode / CIE-L*a*b* / L*S*H*, D65, 2deg");
 }
 
@@ -70,9 +71,9 @@ TEST(StartOptions, LogFormatsByNameAndTheLogTakesIt) {
     EXPECT_EQ(logFormatNamed("extended"), LogFormat::Extended);
     EXPECT_FALSE(logFormatNamed("csv"));
     Loupe L;
-    startUp(L, 1920, 1080);
+    Shell(L).startUp(1920, 1080);
     EXPECT_EQ(L.log.fileName(), std::string(kLogFileName));
-    applyStartOptions(L, StartOptions{.logFormat = LogFormat::Extended});
+    Shell(L).applyStartOptions(StartOptions{.logFormat = LogFormat::Extended});
     EXPECT_EQ(L.log.format(), LogFormat::Extended);
     EXPECT_EQ(L.log.fileName(), std::string("Data_MultPatchMode.csv"));
 }
@@ -80,11 +81,11 @@ TEST(StartOptions, LogFormatsByNameAndTheLogTakesIt) {
 // The targets asked for are in the graticule before the first pass; "off" is the default.
 TEST(StartOptions, ScopeTargetsRedrawTheGraticule) {
     Loupe plain;
-    startUp(plain, 1920, 1080);
+    Shell(plain).startUp(1920, 1080);
     for (const bool on : {true, false}) {
         Loupe L;
-        startUp(L, 1920, 1080);
-        applyStartOptions(L, StartOptions{.scopeTargets = on});
+        Shell(L).startUp(1920, 1080);
+        Shell(L).applyStartOptions(StartOptions{.scopeTargets = on});
         EXPECT_EQ(L.scope.targetsShown, on);
         EXPECT_EQ(test::sameBitmap(L.scope.graticulePicture, plain.scope.graticulePicture), !on);
     }
@@ -94,10 +95,10 @@ TEST(StartOptions, ScopeTargetsRedrawTheGraticule) {
 // the size takes effect when the splash ends.
 TEST(StartOptions, PatchSizeTakesEffectWhenTheSplashEnds) {
     Loupe L;
-    startUp(L, 1920, 1080);
-    applyStartOptions(L, StartOptions{.patchZoom = kOnePixelZoom});
+    Shell(L).startUp(1920, 1080);
+    Shell(L).applyStartOptions(StartOptions{.patchZoom = kOnePixelZoom});
     EXPECT_EQ(L.magnifier.zoom, 10);
-    endSplash(L);
+    Shell(L).endSplash();
     EXPECT_FALSE(lineMode(L.ui));
     EXPECT_EQ(L.magnifier.zoom, kOnePixelZoom);
     // From then on the double click cycles on from it.
@@ -112,13 +113,13 @@ TEST(StartOptions, NoOptionsChangeNothing) {
     Loupe plain;
     Loupe withNone;
     for (Loupe* L : {&plain, &withNone}) {
-        startUp(*L, 64, 48);
+        Shell(*L).startUp(64, 48);
         if (L == &withNone) {
-            applyStartOptions(*L, StartOptions{});
+            Shell(*L).applyStartOptions(StartOptions{});
         }
         L->ui.mode = MeasuringMode::MultiPatch;  // as after a double click on the plot
         L->magnifier.zoom = 4;
-        endSplash(*L);
+        Shell(*L).endSplash();
         ASSERT_TRUE(runSamplingPass(*L, screen.image(), 20, 20));
     }
     EXPECT_EQ(withNone.magnifier.zoom, 4);

@@ -11,6 +11,7 @@
 #include "core/model/loupe.h"
 #include "core/shell/keyboard.h"
 #include "core/shell/overlay.h"
+#include "core/shell/shell.h"
 #include "core/shell/start_up.h"
 
 namespace hueloupe {
@@ -21,7 +22,7 @@ constexpr KeyState kUp = KeyState::Up;
 
 struct Started : ::testing::Test {
     Loupe L;
-    void SetUp() override { startUp(L, 1920, 1080); }
+    void SetUp() override { Shell(L).startUp(1920, 1080); }
 };
 
 // A control with its name, for the messages of the checks over many controls.
@@ -228,7 +229,7 @@ TEST(StartUp, WindowStaysOnAScreenSmallerThanItsStartPosition) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.screenW) + "x" + std::to_string(c.screenH));
         Loupe L;
-        startUp(L, c.screenW, c.screenH);
+        Shell(L).startUp(c.screenW, c.screenH);
         EXPECT_EQ(L.ui.mainWindow.left, c.left);
         EXPECT_EQ(L.ui.mainWindow.top, c.top);
     }
@@ -254,7 +255,7 @@ TEST_F(Started, OpensInLineModeAndTurnsIntoMultiPatchModeAfterTheSplash) {
     EXPECT_TRUE(L.ui.magnifierPanel.visible);
     EXPECT_EQ(L.ui.mainWindow.caption, "hueLOUPE: line mode / YCbCr / YCH, REC709");
 
-    endSplash(L);
+    Shell(L).endSplash();
     EXPECT_FALSE(L.ui.splashTimerOn);
     EXPECT_FALSE(L.ui.splashView.visible);
     EXPECT_FALSE(lineMode(L.ui));
@@ -281,7 +282,7 @@ TEST_F(Started, CloseIsRefusedDuringTheSplashThenFoldsThenCloses) {
     EXPECT_EQ(L.ui.mainWindow.height, 365);
     EXPECT_FALSE(L.ui.foldedBar.visible);
 
-    endSplash(L);
+    Shell(L).endSplash();
     L.ui.mainWindow.width = 500;
     L.ui.overlayWindow.visible = true;
     EXPECT_FALSE(onCloseRequest(L.ui));
@@ -302,7 +303,7 @@ TEST_F(Started, CloseIsRefusedDuringTheSplashThenFoldsThenCloses) {
 }
 
 TEST_F(Started, WindowOfTwentyFourPixelsStillFolds) {
-    endSplash(L);
+    Shell(L).endSplash();
     L.ui.mainWindow.height = 24;
     EXPECT_FALSE(onCloseRequest(L.ui));
     EXPECT_EQ(L.ui.mainWindow.height, 23);
@@ -316,7 +317,7 @@ TEST_F(Started, CloseStopsTheSamplingTimer) {
 }
 
 TEST_F(Started, HeldQPlacesOnePointPerPress) {
-    endSplash(L);
+    Shell(L).endSplash();
     struct Poll {
         KeyState q;
         int mouseX;
@@ -328,7 +329,7 @@ TEST_F(Started, HeldQPlacesOnePointPerPress) {
     };
     for (const auto& p : polls) {
         L.st.sample.pointerX = p.mouseX;
-        pollKeys(L, p.q, kUp);
+        Shell(L).pollKeys(p.q, kUp);
         EXPECT_EQ(L.st.points.count, p.expectedPoints) << "pointer at " << p.mouseX;
     }
     EXPECT_EQ(L.st.points.x[1], 10);
@@ -337,10 +338,10 @@ TEST_F(Started, HeldQPlacesOnePointPerPress) {
 }
 
 TEST_F(Started, KeyStatesOtherThanUpDoNotRearmTheLatch) {
-    endSplash(L);
-    pollKeys(L, kDown, kUp);
-    pollKeys(L, KeyState::Unknown, kUp);
-    pollKeys(L, kDown, kUp);
+    Shell(L).endSplash();
+    Shell(L).pollKeys(kDown, kUp);
+    Shell(L).pollKeys(KeyState::Unknown, kUp);
+    Shell(L).pollKeys(kDown, kUp);
     EXPECT_EQ(L.st.points.count, 1);
 }
 
@@ -349,27 +350,27 @@ TEST_F(Started, HeldWRepeatsItsCommandOnEveryPoll) {
     const std::vector<std::pair<KeyState, bool>> polls = {
         {kDown, true}, {kDown, false}, {kDown, true}, {kUp, true}, {kUp, true}, {kDown, false}};
     for (const auto& [w, dots] : polls) {
-        pollKeys(L, kUp, w);
+        Shell(L).pollKeys(kUp, w);
         EXPECT_EQ(L.plot.plotDots, dots);
     }
 }
 
 TEST_F(Started, WInMultiPatchModeClearsThePoints) {
-    endSplash(L);
+    Shell(L).endSplash();
     for (int i = 0; i < 3; ++i) {
-        pollKeys(L, kDown, kUp);
-        pollKeys(L, kUp, kUp);
+        Shell(L).pollKeys(kDown, kUp);
+        Shell(L).pollKeys(kUp, kUp);
     }
     ASSERT_EQ(L.st.points.count, 3);
-    pollKeys(L, kUp, kDown);
+    Shell(L).pollKeys(kUp, kDown);
     EXPECT_EQ(L.st.points.count, 0);
     EXPECT_EQ(L.ui.selectionLabel.caption, "0 of 0");
 }
 
 TEST_F(Started, PollReadsQBeforeW) {
     // Q and W held together in multi-patch mode: the new point is placed and then cleared.
-    endSplash(L);
-    pollKeys(L, kDown, kDown);
+    Shell(L).endSplash();
+    Shell(L).pollKeys(kDown, kDown);
     EXPECT_EQ(L.st.points.count, 0);
     EXPECT_FALSE(L.ui.logAppendButton.enabled);
 }

@@ -8,6 +8,7 @@
 
 #include "core/model/loupe.h"
 #include "core/sampling/capture_source.h"
+#include "core/shell/shell.h"
 #include "core/shell/start_up.h"
 #include "core/shell/tick_scheduler.h"
 #include "support/synthetic_screen.h"
@@ -74,7 +75,7 @@ private:
 
 struct Tick : ::testing::Test {
     Tick() {
-        startUp(L, screen.screenWidth(), screen.screenHeight());
+        Shell(L).startUp(screen.screenWidth(), screen.screenHeight());
         L.ui.splashView.visible = false;
     }
     // Ticks until the gate has settled (a repeat that changed nothing shown), at most ten.
@@ -139,7 +140,7 @@ TEST_F(Tick, CapturesOnlyTheFootprintAndCountsThePassesThatRan) {
 TEST(TickPolicy, EveryTickRunsTheFullCaptureEvenWhenNothingChanged) {
     Loupe L;
     FakeScreen screen;
-    startUp(L, screen.screenWidth(), screen.screenHeight());
+    Shell(L).startUp(screen.screenWidth(), screen.screenHeight());
     TickScheduler scheduler(PassPolicy::EveryTick);
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(scheduler.tick(L, screen), PassOutcome::Ran) << "tick " << i;
@@ -210,7 +211,7 @@ TEST_F(Tick, AlternatingPixelsSettleOnlyInsideTheToolsOwnWindows) {
         SCOPED_TRACE(own ? "inside the own window" : "elsewhere");
         Loupe loupe;
         FakeScreen alternating;
-        startUp(loupe, alternating.screenWidth(), alternating.screenHeight());
+        Shell(loupe).startUp(alternating.screenWidth(), alternating.screenHeight());
         loupe.ui.splashView.visible = false;
         TickScheduler ticks;
         if (own) {

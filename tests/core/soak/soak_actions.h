@@ -20,6 +20,7 @@
 #include "core/shell/modes.h"
 #include "core/shell/mouse.h"
 #include "core/shell/overlay.h"
+#include "core/shell/shell.h"
 #include "core/shell/start_up.h"
 #include "core/soak/soak_run.h"
 #include "core/soak/soak_scripts.h"
@@ -167,10 +168,10 @@ inline void SoakRun::typedPick() {
     notePick();
     if (chance(0.8)) {
         act(
-            "typed pick", [&] { onMainKeyPress(L, key); }, key);
+            "typed pick", [&] { Shell(L).onMainKeyPress(key); }, key);
     } else {
         act(
-            "typed pick in overlay", [&] { onOverlayKeyPress(L, key); }, key);
+            "typed pick in overlay", [&] { Shell(L).onOverlayKeyPress(key); }, key);
     }
     // Usually released before the next press; otherwise the latch holds the next pick back.
     if (chance(0.85)) {
@@ -183,10 +184,10 @@ inline void SoakRun::otherKey() {
     const std::string key = kKeys[static_cast<std::size_t>(uniform(0, 7))];
     if (chance(0.7)) {
         act(
-            "other key", [&] { onMainKeyPress(L, key); }, "'" + key + "'");
+            "other key", [&] { Shell(L).onMainKeyPress(key); }, "'" + key + "'");
     } else {
         act(
-            "other key in overlay", [&] { onOverlayKeyPress(L, key); }, "'" + key + "'");
+            "other key in overlay", [&] { Shell(L).onOverlayKeyPress(key); }, "'" + key + "'");
     }
 }
 
@@ -195,7 +196,7 @@ inline void SoakRun::keyUp() {
 }
 
 inline void SoakRun::clearOrDots() {
-    act("W", [this] { clearPicksOrToggleDots(L); });
+    act("W", [this] { clearPicksOrToggleDots(L.ui, L.plot, L.st.points, L.log); });
 }
 
 inline void SoakRun::pickSpree() {
@@ -205,21 +206,21 @@ inline void SoakRun::pickSpree() {
 // --- modes and views -------------------------------------------------------------------------
 
 inline void SoakRun::lineModeSwitch() {
-    act("line mode", [this] { switchToLineMode(L); });
+    act("line mode", [this] { Shell(L).switchToLineMode(); });
 }
 
 inline void SoakRun::multiPatchSwitch() {
-    act("multi-patch mode", [this] { switchToMultiPatchMode(L); });
+    act("multi-patch mode", [this] { Shell(L).switchToMultiPatchMode(); });
 }
 
 inline void SoakRun::lowerPanel() {
-    act("lower panel", [this] { switchLowerPanel(L); });
+    act("lower panel", [this] { Shell(L).switchLowerPanel(); });
 }
 
 // Right button cycles the colour model, the middle one opens the overlay.
 inline void SoakRun::readoutClick() {
     const MouseInput m = press();
-    act("readout click", [&] { onReadoutPress(L, m); });
+    act("readout click", [&] { Shell(L).onReadoutPress(m); });
 }
 
 inline void SoakRun::magnifierZoom() {
@@ -292,9 +293,9 @@ inline void SoakRun::checkBox() {
         "check box",
         [&] {
             if (i < kBoxes) {
-                setCheckBox(L, *boxes[i], checked);
+                setCheckBox(L.ui, L.log, *boxes[i], checked);
             } else {
-                setNoiseCurve(L, i - kBoxes, checked);
+                setNoiseCurve(L.plot, L.ui, L.log, i - kBoxes, checked);
             }
         },
         std::to_string(i) + (checked ? " on" : " off"));
@@ -303,7 +304,7 @@ inline void SoakRun::checkBox() {
 inline void SoakRun::noiseLabel() {
     const int index = uniform(-1, 8);
     act(
-        "noise label", [&] { noiseLabelClick(L, index); }, std::to_string(index));
+        "noise label", [&] { noiseLabelClick(L.plot, L.ui, L.log, index); }, std::to_string(index));
 }
 
 inline void SoakRun::freezeClick() {

@@ -28,6 +28,7 @@
 #include "core/shell/keyboard.h"
 #include "core/shell/layout.h"
 #include "core/shell/overlay.h"
+#include "core/shell/shell.h"
 #include "core/shell/start_up.h"
 #include "core/shell/tick_scheduler.h"
 #include "core/soak/soak_checks.h"
@@ -119,7 +120,7 @@ public:
         L.log.setDirectory(logDir);
         // The clock of the run's ticks names the kept logs, so twin runs keep the same files.
         L.log.setClock([this] { return tickTime(); });
-        startUp(L, kScreenWidth, kScreenHeight);
+        Shell(L).startUp(kScreenWidth, kScreenHeight);
         laidOutMain_ = {L.ui.mainWindow.width, L.ui.mainWindow.height};
         buildActionTable();
     }
@@ -131,7 +132,7 @@ public:
         problem_.clear();
         tick_ = t;
         if (t == kSplashTick && L.ui.splashTimerOn) {
-            act("splash timer", [this] { endSplash(L); });
+            act("splash timer", [this] { Shell(L).endSplash(); });
         }
         if (t == kSplashTick + 1) {
             openingTour();
@@ -286,7 +287,7 @@ private:
         const auto& f = L.ui.mainWindow;
         if (f.width != laidOutMain_.first || f.height != laidOutMain_.second) {
             laidOutMain_ = {f.width, f.height};
-            onMainWindowResize(L);
+            onMainWindowResize(L.ui, L.strips, L.st.views.colourModel);
         }
         const auto& g = L.ui.overlayWindow;
         if (g.visible && (g.width != laidOutOverlay_.first || g.height != laidOutOverlay_.second)) {

@@ -11,6 +11,7 @@
 #include "core/shell/layout.h"
 #include "core/shell/modes.h"
 #include "core/shell/mouse.h"
+#include "core/shell/shell.h"
 #include "core/shell/start_up.h"
 #include "core/soak/soak_run.h"
 
@@ -23,7 +24,7 @@ inline void SoakRun::pickAt(int x, int y) {
     runPass();
     notePick();
     act(
-        "typed pick", [this] { onMainKeyPress(L, "q"); }, "q");
+        "typed pick", [this] { Shell(L).onMainKeyPress("q"); }, "q");
     act("key up", [this] { onMainKeyRelease(L.st.points); });
 }
 
@@ -75,16 +76,16 @@ inline void SoakRun::scriptedLine() {
 inline void SoakRun::openingTour() {
     const int w = kScreenWidth;
     const int h = kScreenHeight;
-    act("tour: line mode", [this] { switchToLineMode(L); });
+    act("tour: line mode", [this] { Shell(L).switchToLineMode(); });
     act("tour: every layer", [this] {
-        setCheckBox(L, L.ui.luminanceBox, true);
-        setCheckBox(L, L.ui.hueBox, true);
-        setCheckBox(L, L.ui.fitCurveBox, true);
+        setCheckBox(L.ui, L.log, L.ui.luminanceBox, true);
+        setCheckBox(L.ui, L.log, L.ui.hueBox, true);
+        setCheckBox(L.ui, L.log, L.ui.fitCurveBox, true);
         for (int i = 0; i < 8; ++i) {
-            noiseLabelClick(L, i);
+            noiseLabelClick(L.plot, L.ui, L.log, i);
         }
     });
-    act("tour: noise panel", [this] { switchLowerPanel(L); });
+    act("tour: noise panel", [this] { Shell(L).switchLowerPanel(); });
     act("tour: wider window", [this] { setFormWidth(L.ui.mainWindow, 900); });
     pickAt(100, 100);  // length 0
     pickAt(100, 100);
@@ -98,7 +99,7 @@ inline void SoakRun::openingTour() {
     pickAt(w / 2, h - 2);  // along the stripe pattern
     pickAt(w - 2, h - 2);
     for (int i = 0; i < 3; ++i) {
-        act("tour: colour model", [this] { onReadoutPress(L, buttons(false, true, false)); });
+        act("tour: colour model", [this] { Shell(L).onReadoutPress(buttons(false, true, false)); });
         runPass();
     }
     act("tour: small screen", [this] { onSmallScreen_ = true; });
@@ -109,7 +110,7 @@ inline void SoakRun::openingTour() {
         setFormHeight(L.ui.mainWindow, kMaxMainHeight);
     });
     runPass();
-    act("tour: multi-patch mode", [this] { switchToMultiPatchMode(L); });
+    act("tour: multi-patch mode", [this] { Shell(L).switchToMultiPatchMode(); });
     runPass();
     act("tour: start height", [this] { setFormHeight(L.ui.mainWindow, kMainStartHeight); });
 
@@ -137,7 +138,7 @@ inline void SoakRun::openingTour() {
             [this] { onMagnifierDoubleClick(L.magnifier, lineMode(L.ui)); });
         runPass();
     }
-    act("tour: open overlay", [this] { onReadoutPress(L, buttons(false, false, true)); });
+    act("tour: open overlay", [this] { Shell(L).onReadoutPress(buttons(false, false, true)); });
     for (const int oh : {kMaxOverlayHeight, 1, 0, 200}) {
         act(
             "tour: overlay height", [&] { L.ui.overlayWindow.height = oh; }, std::to_string(oh));
@@ -154,15 +155,15 @@ inline void SoakRun::openingTour() {
 // Line mode with the noise panel, every plot layer and a long line across the screen.
 inline void SoakRun::lineScene() {
     if (!lineMode(L.ui)) {
-        act("scene: line mode", [this] { switchToLineMode(L); });
+        act("scene: line mode", [this] { Shell(L).switchToLineMode(); });
     }
     if (L.st.views.lowerPanel != LowerPanel::Noise) {
-        act("scene: noise panel", [this] { switchLowerPanel(L); });
+        act("scene: noise panel", [this] { Shell(L).switchLowerPanel(); });
     }
     act("scene: every layer", [this] {
-        setCheckBox(L, L.ui.luminanceBox, true);
-        setCheckBox(L, L.ui.hueBox, true);
-        setCheckBox(L, L.ui.fitCurveBox, true);
+        setCheckBox(L.ui, L.log, L.ui.luminanceBox, true);
+        setCheckBox(L.ui, L.log, L.ui.hueBox, true);
+        setCheckBox(L.ui, L.log, L.ui.fitCurveBox, true);
     });
     act("scene: wider window", [this] { setFormWidth(L.ui.mainWindow, 1000); });
     if (L.st.points.count == 1) {
