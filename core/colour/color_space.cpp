@@ -14,7 +14,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <numbers>
 
 namespace hueloupe {
@@ -75,20 +74,6 @@ double labF(double t) {
     }
     return 7.787037 * t + 16.0 / 116.0;
 }
-
-// Names are assigned on every conversion but change only with the model; comparing first keeps
-// a conversion from copying up to nine strings it already holds.
-template <std::size_t N>
-void setName(std::string& name, const char (&text)[N]) {
-    constexpr std::size_t length = N - 1;
-    if (name.size() != length || std::memcmp(name.data(), text, length) != 0) {
-        name.assign(text, length);
-    }
-}
-
-// The numeric part of each step. The steps below add the display names; a composite
-// conversion runs the numeric parts in order and then sets only the names its last steps leave,
-// which gives the same record without rewriting names that are overwritten at once.
 
 // Rec. 709 luma (percent) and colour differences (8-bit levels).
 //
@@ -314,56 +299,11 @@ void lchToLshValues(ColourReading& cs) {
     cs.labB = cs.labSaturationB;
 }
 
-void rec709ChannelNames(ColourReading& cs) {
-    setName(cs.channelLightnessName, "Y: ");
-    setName(cs.channelChromaXName, "Cb:");
-    setName(cs.channelChromaYName, "Cr:");
-}
-
-void rec709PolarNames(ColourReading& cs) {
-    setName(cs.luminanceName, "Y: ");
-    setName(cs.saturationName, "C: ");
-    setName(cs.hueName, "H: ");
-    setName(cs.channelChromaName, "C: ");
-    setName(cs.channelHueName, "H: ");
-}
-
-void labChannelNames(ColourReading& cs) {
-    setName(cs.channelLightnessName, "L: ");
-    setName(cs.channelChromaXName, "a:");
-    setName(cs.channelChromaYName, "b:");
-}
-
-void lchPolarNames(ColourReading& cs) {
-    setName(cs.luminanceName, "L: ");
-    setName(cs.saturationName, "C: ");
-    setName(cs.hueName, "H: ");
-    setName(cs.channelChromaName, "C: ");
-    setName(cs.channelHueName, "H: ");
-}
-
-void lshNames(ColourReading& cs) {
-    setName(cs.luminanceName, "L: ");
-    setName(cs.saturationName, "S: ");
-    setName(cs.hueName, "H: ");
-    setName(cs.channelChromaName, "S: ");
-    setName(cs.channelHueName, "H: ");
-    setName(cs.channelLightnessName, "L: ");
-    setName(cs.channelChromaXName, "as");
-    setName(cs.channelChromaYName, "bs");
-}
-
 void clampNegativeInputs(ColourReading& cs) {
     cs.red = cs.red < 0 ? 0 : cs.red;
     cs.green = cs.green < 0 ? 0 : cs.green;
     cs.blue = cs.blue < 0 ? 0 : cs.blue;
 }
-
-constexpr char kNameYcbcr[] = "YCbCr";
-constexpr char kNameYch[] = "YCbCr / YCH, REC709";
-constexpr char kNameLab[] = "CIE-L*ab";
-constexpr char kNameLch[] = "CIE-L*a*b* / CIE-L*C*H*, D65, 2deg";
-constexpr char kNameLsh[] = "CIE-L*a*b* / L*S*H*, D65, 2deg";
 
 }  // namespace
 
@@ -383,23 +323,16 @@ void ColourReading::reset() {
 
 void ColourReading::rgbToYcbcr() {
     rgbToYcbcrValues(*this);
-    rec709ChannelNames(*this);
-    setName(modelName, kNameYcbcr);
 }
 
 void ColourReading::ycbcrToYch() {
     ycbcrToYchValues(*this);
-    rec709PolarNames(*this);
-    setName(modelName, kNameYch);
 }
 
 void ColourReading::rgbToYch() {
     clampNegativeInputs(*this);
     rgbToYcbcrValues(*this);
     ycbcrToYchValues(*this);
-    rec709ChannelNames(*this);
-    rec709PolarNames(*this);
-    setName(modelName, kNameYch);
 }
 
 void ColourReading::ychToYcbcr() {
@@ -411,31 +344,23 @@ void ColourReading::ychToYcbcr() {
 
 void ColourReading::rgbToXyz() {
     rgbToXyzValues(*this);
-    setName(modelName, kNameLab);
 }
 
 void ColourReading::xyzToLab() {
     xyzToLabValues(*this);
-    labChannelNames(*this);
-    setName(modelName, kNameLab);
 }
 
 void ColourReading::labToLch() {
     labToLchValues(*this);
-    lchPolarNames(*this);
-    setName(modelName, kNameLch);
 }
 
 void ColourReading::rgbToLchAndYch() {
-    // Both models' values; the names end in model 1 as after rgbToLch.
+    // Both models' values; the generic slots end in model 1 as after rgbToLch.
     rgbToYcbcrValues(*this);
     ycbcrToYchValues(*this);
     rgbToXyzValues(*this);
     xyzToLabValues(*this);
     labToLchValues(*this);
-    labChannelNames(*this);
-    lchPolarNames(*this);
-    setName(modelName, kNameLch);
 }
 
 void ColourReading::rgbToLch() {
@@ -443,9 +368,6 @@ void ColourReading::rgbToLch() {
     rgbToXyzValues(*this);
     xyzToLabValues(*this);
     labToLchValues(*this);
-    labChannelNames(*this);
-    lchPolarNames(*this);
-    setName(modelName, kNameLch);
 }
 
 void ColourReading::rgbToLsh() {
@@ -454,8 +376,6 @@ void ColourReading::rgbToLsh() {
     xyzToLabValues(*this);
     labToLchValues(*this);
     lchToLshValues(*this);
-    lshNames(*this);
-    setName(modelName, kNameLsh);
 }
 
 LinearRgb linearSrgbOf(double x, double y, double z) {
@@ -482,9 +402,6 @@ void ColourReading::shownLinearSrgbToYch(const LinearRgb& linear) {
     ycbcrFromComponents(*this, levelOf(segments, linear.red), levelOf(segments, linear.green),
                         levelOf(segments, linear.blue));
     ycbcrToYchValues(*this);
-    rec709ChannelNames(*this);
-    rec709PolarNames(*this);
-    setName(modelName, kNameYch);
 }
 
 void ColourReading::shownColourToModel(double x, double y, double z, ColourModel model) {
@@ -497,15 +414,9 @@ void ColourReading::shownColourToModel(double x, double y, double z, ColourModel
     cieZ = z;
     xyzToLabValues(*this);
     labToLchValues(*this);
-    if (model == ColourModel::Lch) {
-        labChannelNames(*this);
-        lchPolarNames(*this);
-        setName(modelName, kNameLch);
-        return;
+    if (model == ColourModel::Lsh) {
+        lchToLshValues(*this);
     }
-    lchToLshValues(*this);
-    lshNames(*this);
-    setName(modelName, kNameLsh);
 }
 
 void ColourReading::lchToLab() {

@@ -3,11 +3,9 @@
 //
 // A plain value type. Every caller sets R, G, B, runs the conversion of the active model and
 // reads the generic slots (channelLightness..channelHue, channelChromaRelative, hue, saturation,
-// luminance and their names), which always hold the model converted last. Field names are the
-// domain vocabulary.
+// luminance), which always hold the model converted last. Field names are the domain vocabulary;
+// the names the views write for the channels are the model's (core/colour/model_names.h).
 #pragma once
-
-#include <string>
 
 #include "core/colour/colour_model.h"
 
@@ -49,8 +47,6 @@ struct ColourReading {
     double rec709Cr = 0;
     double rec709Chroma = 0;
     double rec709ChromaRelative = 0;
-    double rec709Saturation = 0;          // reserved; no operation sets it
-    double rec709SaturationRelative = 0;  // reserved; no operation sets it
     double rec709Hue = 0;
 
     // CIE: XYZ (Y = 100 for white), L*a*b*, saturation vector.
@@ -88,16 +84,6 @@ struct ColourReading {
     double hue = 0;
     double saturation = 0;
     double luminance = 0;
-
-    std::string hueName;
-    std::string saturationName;
-    std::string luminanceName;
-    std::string channelLightnessName;
-    std::string channelChromaXName;
-    std::string channelChromaYName;
-    std::string channelChromaName;
-    std::string channelHueName;
-    std::string modelName;
 
     // Black in model 0 with the skin-tone limits set.
     void reset();

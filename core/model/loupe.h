@@ -42,12 +42,16 @@ inline ScopeAxes scopeAxes(const Loupe& L) {
     return {L.st.views.colourModel, static_cast<double>(L.ui.scopeRotationControl.position)};
 }
 
-// What a log row reads now: the check boxes, the colour model and its names, the patch
-// statistics, the points and the averaging set.
+// What a log row reads now: the check boxes, the colour model, the patch statistics, the points
+// and the averaging set.
 inline LogInputs logInputs(const Loupe& L) {
-    return {
-        L.ui.luminanceBox.checked, L.ui.rgbBox.checked, L.ui.hueBox.checked, L.st.views.colourModel,
-        L.st.colours.sampleRecord, L.st.stats,          L.st.points,         L.averaging};
+    return {L.ui.luminanceBox.checked,
+            L.ui.rgbBox.checked,
+            L.ui.hueBox.checked,
+            L.st.views.colourModel,
+            L.st.stats,
+            L.st.points,
+            L.averaging};
 }
 
 }  // namespace hueloupe

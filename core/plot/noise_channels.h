@@ -9,9 +9,9 @@
 
 #include <array>
 #include <cstddef>
-#include <string>
+#include <string_view>
 
-#include "core/colour/color_space.h"
+#include "core/colour/model_names.h"
 #include "core/model/measuring_state.h"
 #include "core/model/plot_view.h"
 #include "core/model/window_model.h"
@@ -40,7 +40,7 @@ struct NoiseChannel {
     int labelLeft;
     int labelTop;
     // The caption starts with the model's name of the quantity, or else with a fixed prefix.
-    std::string ColourReading::*modelName;
+    std::string_view ModelNames::*modelName;
     const char* captionPrefix;
     BgraPixel TraceColours::*colour;
     // The noise curve: the channel's line samples and moving sums, and its gain in rows per level.
@@ -66,7 +66,7 @@ inline constexpr std::array<NoiseChannel, kNoiseSlotCount> kNoiseChannels{{
      .dumpKey = "noiseY",
      .labelLeft = 6,
      .labelTop = 4,
-     .modelName = &ColourReading::luminanceName,
+     .modelName = &ModelNames::lightness,
      .captionPrefix = nullptr,
      .colour = &TraceColours::lumaTrace,
      .samples = kLum,
@@ -130,7 +130,7 @@ inline constexpr std::array<NoiseChannel, kNoiseSlotCount> kNoiseChannels{{
      .dumpKey = "noiseCb",
      .labelLeft = 47,
      .labelTop = 4,
-     .modelName = &ColourReading::channelChromaXName,
+     .modelName = &ModelNames::chromaX,
      .captionPrefix = nullptr,
      .colour = &TraceColours::cbTrace,
      .samples = kCb,
@@ -143,7 +143,7 @@ inline constexpr std::array<NoiseChannel, kNoiseSlotCount> kNoiseChannels{{
      .dumpKey = "noiseCr",
      .labelLeft = 46,
      .labelTop = 18,
-     .modelName = &ColourReading::channelChromaYName,
+     .modelName = &ModelNames::chromaY,
      .captionPrefix = nullptr,
      .colour = &TraceColours::crTrace,
      .samples = kCr,
@@ -156,7 +156,7 @@ inline constexpr std::array<NoiseChannel, kNoiseSlotCount> kNoiseChannels{{
      .dumpKey = "noiseSaturation",
      .labelLeft = 46,
      .labelTop = 32,
-     .modelName = &ColourReading::saturationName,
+     .modelName = &ModelNames::chroma,
      .captionPrefix = nullptr,
      .colour = &TraceColours::saturationTrace,
      .samples = kSat,

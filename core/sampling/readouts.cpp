@@ -4,14 +4,30 @@
 #include "core/sampling/readouts.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "core/colour/color_space.h"
 #include "core/colour/colour_helpers.h"
+#include "core/colour/model_names.h"
 #include "core/model/display_values.h"
 #include "core/model/window_model.h"
 #include "core/text/number_text.h"
 
 namespace hueloupe {
+
+namespace {
+
+// A chroma coordinate's name, with the blank that stands where a negative figure has its minus
+// sign. Rounded -0.4 is -0, which counts as non-negative.
+std::string chromaName(std::string_view name, double value) {
+    std::string text(name);
+    if (std::nearbyint(value) >= 0) {
+        text += ' ';
+    }
+    return text;
+}
+
+}  // namespace
 
 std::string readoutFigure(double value) {
     // Adding +0.0 turns the -0 of a rounded small negative value into +0.
@@ -30,21 +46,15 @@ void showReadouts(const Readouts& out, ColourModel model, const DisplayProfile* 
     out.rgbLabel.caption =
         "R " + std::to_string(red) + "\nG " + std::to_string(green) + "\nB " + std::to_string(blue);
 
-    // Rounded -0.4 is -0, which counts as non-negative.
-    ColourReading& shared = out.nameRecord;
-    if (std::nearbyint(readoutRecord.channelChromaX) >= 0) {
-        shared.channelChromaXName += ' ';
-    }
-    if (std::nearbyint(readoutRecord.channelChromaY) >= 0) {
-        shared.channelChromaYName += ' ';
-    }
-
-    out.colourLabel.caption =
-        readoutRecord.luminanceName + readoutFigure(readoutRecord.luminance) + "%\n" +
-        readoutRecord.channelChromaName + readoutFigure(readoutRecord.saturation) + "%\n" +
-        readoutRecord.hueName + readoutFigure(readoutRecord.hue) + "deg\n" +
-        shared.channelChromaXName + readoutFigure(readoutRecord.channelChromaX) + "\n" +
-        shared.channelChromaYName + readoutFigure(readoutRecord.channelChromaY);
+    const ModelNames& names = modelNames(model);
+    out.colourLabel.caption = std::string(names.lightness) +
+                              readoutFigure(readoutRecord.luminance) + "%\n" +
+                              std::string(names.chroma) + readoutFigure(readoutRecord.saturation) +
+                              "%\n" + std::string(names.hue) + readoutFigure(readoutRecord.hue) +
+                              "deg\n" + chromaName(names.chromaX, readoutRecord.channelChromaX) +
+                              readoutFigure(readoutRecord.channelChromaX) + "\n" +
+                              chromaName(names.chromaY, readoutRecord.channelChromaY) +
+                              readoutFigure(readoutRecord.channelChromaY);
 }
 
 }  // namespace hueloupe

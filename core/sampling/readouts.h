@@ -13,18 +13,15 @@ class DisplayProfile;
 struct ColourReading;
 struct Control;
 
-// The records and labels the readouts fill.
+// The record and labels the readouts fill.
 struct Readouts {
-    ColourReading& record;      // private to the readouts: the colour shown, converted
-    ColourReading& nameRecord;  // the shared sample record, whose chroma names the readout uses
-    Control& rgbLabel;          // rgbReadoutLabel
-    Control& colourLabel;       // colourReadoutLabel
+    ColourReading& record;  // private to the readouts: the colour shown, converted
+    Control& rgbLabel;      // rgbReadoutLabel
+    Control& colourLabel;   // colourReadoutLabel
 };
 
 // Writes the RGB label and the colour label for the colour (red, green, blue), converted in the
-// private record with colour model `model`. The chroma names come from the shared record, which
-// gets one blank appended to channelChromaXName / channelChromaYName when the rounded figure is
-// not negative.
+// private record with colour model `model`, under the model's names.
 // The colour is read through `profile` when one is given (display values).
 void showReadouts(const Readouts& out, ColourModel model, const DisplayProfile* profile, int red,
                   int green, int blue);

@@ -3,6 +3,7 @@
 // same press) place a single point.
 #include "core/shell/keyboard.h"
 
+#include "core/colour/model_names.h"
 #include "core/model/loupe.h"
 #include "core/sampling/sample_bars.h"
 #include "core/shell/layout.h"
@@ -58,7 +59,7 @@ void clearPickList(Points& points, WindowModel& ui, MeasurementLog& log) {
 void toggleDisplayValues(Loupe& L) {
     auto& d = L.display;
     d.source = d.shown() ? ValueSource::Signal : ValueSource::Display;
-    setCaptions(L.ui, L.st.colours.sampleRecord.modelName, d.shown());
+    setCaptions(L.ui, modelNames(L.st.views.colourModel).model, d.shown());
 }
 
 KeyCommand typedKeyCommand(const std::string& key) {

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "core/colour/colour_helpers.h"
+#include "core/colour/model_names.h"
 #include "core/model/loupe.h"
 #include "core/plot/noise_channels.h"
 #include "core/scope/graticule.h"
@@ -103,7 +104,7 @@ void switchToLineMode(Loupe& L) {
     ui.fitCurveBox.visible = true;
     // Both windows name the mode: a scope window still saying "multi patch mode" while it
     // shows a line's trace would mislead.
-    setCaptions(ui, L.st.colours.sampleRecord.modelName, L.display.shown());
+    setCaptions(ui, modelNames(L.st.views.colourModel).model, L.display.shown());
     placeLineModeStrips(L);
 }
 
@@ -127,7 +128,7 @@ void switchToMultiPatchMode(Loupe& L) {
     ui.rgbBox.visible = true;
     ui.hueBox.visible = true;
     // The pick list stays: points picked in line mode become patches 1 and 2.
-    setCaptions(ui, L.st.colours.sampleRecord.modelName, L.display.shown());
+    setCaptions(ui, modelNames(L.st.views.colourModel).model, L.display.shown());
 }
 
 void switchLowerPanel(Loupe& L) {
@@ -142,18 +143,20 @@ void switchLowerPanel(Loupe& L) {
     uncheckNoiseBoxes(L);
 }
 
-void setCaptions(WindowModel& ui, const std::string& modelName, bool displayValues) {
-    const char* mode = lineMode(ui) ? "hueLOUPE: line mode / " : "hueLOUPE: multi patch mode / ";
-    const std::string caption = mode + modelName + (displayValues ? " / display" : "");
+void setCaptions(WindowModel& ui, std::string_view modelName, bool displayValues) {
+    std::string caption = lineMode(ui) ? "hueLOUPE: line mode / " : "hueLOUPE: multi patch mode / ";
+    caption += modelName;
+    caption += displayValues ? " / display" : "";
     ui.mainWindow.caption = caption;
     ui.overlayWindow.caption = caption;
 }
 
 void setColourModel(Loupe& L, ColourModel model) {
     L.st.views.colourModel = model;
-    // Converting makes the record's model name current for the captions.
+    // The sample record holds the new model's values (its skin-tone range among them) before
+    // the next pass.
     convertRgb(L.st.colours.sampleRecord, model);
-    setCaptions(L.ui, L.st.colours.sampleRecord.modelName, L.display.shown());
+    setCaptions(L.ui, modelNames(L.st.views.colourModel).model, L.display.shown());
     drawHueStrips(L.strips, L.ui, model, L.ui.scaledHueStripView.height);
     drawGraticule(L.scope, scopeAxes(L));
 }

@@ -1,7 +1,7 @@
 // Line mode, multi-patch mode, the lower-panel switch and the window captions.
 #pragma once
 
-#include <string>
+#include <string_view>
 
 #include "core/colour/colour_model.h"
 #include "core/model/window_model.h"
@@ -18,7 +18,7 @@ void switchToMultiPatchMode(Loupe& L);
 void switchLowerPanel(Loupe& L);
 // Both window captions from the mode and the colour model's name.
 // " / display" follows the model's name while the models read the colour the monitors show.
-void setCaptions(WindowModel& ui, const std::string& modelName, bool displayValues);
+void setCaptions(WindowModel& ui, std::string_view modelName, bool displayValues);
 // Makes `model` (0, 1 or 2) the colour model: the captions, the hue strips and the graticule
 // follow at once, the readouts with the next pass.
 void setColourModel(Loupe& L, ColourModel model);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/colour/model_names.h"
 #include "core/model/loupe.h"
 #include "core/scope/graticule.h"
 #include "core/shell/layout.h"
@@ -79,7 +80,7 @@ void openOverlay(Loupe& L) {
     // The rotation control is hidden while it lives in the main window; in the overlay it is
     // the user's way to turn the scope.
     ui.scopeRotationControl.visible = true;
-    setCaptions(ui, L.st.colours.sampleRecord.modelName, L.display.shown());
+    setCaptions(ui, modelNames(L.st.views.colourModel).model, L.display.shown());
     ui.overlayWindow.height = ui.mainWindow.height;
     ui.overlayWindow.width = ui.mainWindow.height;
     onOverlayResize(ui, L.scope, L.st.views.colourModel);
