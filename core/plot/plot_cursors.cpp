@@ -146,26 +146,23 @@ std::string segmentSizeText(std::int32_t a, std::int32_t b, double c) {
 void drawPointerReadout(PlotView& plot, const PlotInputs& in) {
     PlotFrame& P = plot.frame;
     const SampleValues& v = in.sample;
-    ColourReading& pointerRecord = plot.cursorRecord;
     const ScreenImage& pic = in.screen;
     // The pointer's pixel, or black off the picture.
+    Rgb8 pointerColour;
     if (v.pointerX >= 0 && v.pointerX < pic.width && v.pointerY >= 0 && v.pointerY < pic.height &&
         pic.valid() && pic.contains(v.pointerX, v.pointerY)) {
         const std::uint32_t colour = pic.colorAt(v.pointerX, v.pointerY);
-        pointerRecord.red = colorRed(colour);
-        pointerRecord.green = colorGreen(colour);
-        pointerRecord.blue = colorBlue(colour);
-    } else {
-        pointerRecord.reset();
+        pointerColour = {colorRed(colour), colorGreen(colour), colorBlue(colour)};
     }
-    P.pointerRed = pointerRecord.red;
-    P.pointerGreen = pointerRecord.green;
-    P.pointerBlue = pointerRecord.blue;
-    convertPixel(pointerRecord, in.colourModel, in.display.profileAt(v.pointerX, v.pointerY));
+    P.pointerRed = pointerColour.r;
+    P.pointerGreen = pointerColour.g;
+    P.pointerBlue = pointerColour.b;
+    const ModelChannels pointer =
+        channelsOf(pointerColour, in.colourModel, in.display.profileAt(v.pointerX, v.pointerY));
     // Unlike the line samples, the pointer's hue is not forced to 0 at low saturation.
-    P.pointerLuma = static_cast<int>(255.0 * pointerRecord.channelLightness / 100.0);
-    P.pointerHue = pointerRecord.channelHue;
-    P.pointerSaturation = std::trunc(pointerRecord.channelChromaRelative);
+    P.pointerLuma = static_cast<int>(255.0 * pointer.lightness / 100.0);
+    P.pointerHue = pointer.hue;
+    P.pointerSaturation = std::trunc(pointer.chromaRelative);
     // Where the pointer lies on the line map.
     const plot::PlotPoint p =
         plot::mapToPlot(P.pointerScreenX, P.pointerScreenY, plot.line.plotPixelWidth, P.imageHeight,

@@ -282,7 +282,7 @@ void finishPatchStatistics(PatchStatistics& st, int i, double n) {
 // The readouts, bracket and the position labels of the selected patch.
 void showSelectedPatch(Loupe& L, int i) {
     auto& s = L.st;
-    const Readouts readouts{s.colours.readoutRecord, L.ui.rgbReadoutLabel, L.ui.colourReadoutLabel};
+    const Readouts readouts{L.ui.rgbReadoutLabel, L.ui.colourReadoutLabel};
     const ColourModel model = s.views.colourModel;
     if (L.plot.cursors.firstCursorPlaced || L.plot.cursors.secondCursorPlaced) {
         // A plot cursor stands in the colour strip of the line plot: show its colour.

@@ -6,8 +6,6 @@
 #include <cmath>
 #include <string_view>
 
-#include "core/colour/color_space.h"
-#include "core/colour/colour_helpers.h"
 #include "core/colour/model_names.h"
 #include "core/model/display_values.h"
 #include "core/model/window_model.h"
@@ -37,24 +35,18 @@ std::string readoutFigure(double value) {
 
 void showReadouts(const Readouts& out, ColourModel model, const DisplayProfile* profile, int red,
                   int green, int blue) {
-    ColourReading& readoutRecord = out.record;
-    readoutRecord.red = red;
-    readoutRecord.green = green;
-    readoutRecord.blue = blue;
-    convertPixel(readoutRecord, model, profile);
+    const ModelChannels c = channelsOf(Rgb8{red, green, blue}, model, profile);
 
     out.rgbLabel.caption =
         "R " + std::to_string(red) + "\nG " + std::to_string(green) + "\nB " + std::to_string(blue);
 
     const ModelNames& names = modelNames(model);
-    out.colourLabel.caption = std::string(names.lightness) +
-                              readoutFigure(readoutRecord.luminance) + "%\n" +
-                              std::string(names.chroma) + readoutFigure(readoutRecord.saturation) +
-                              "%\n" + std::string(names.hue) + readoutFigure(readoutRecord.hue) +
-                              "deg\n" + chromaName(names.chromaX, readoutRecord.channelChromaX) +
-                              readoutFigure(readoutRecord.channelChromaX) + "\n" +
-                              chromaName(names.chromaY, readoutRecord.channelChromaY) +
-                              readoutFigure(readoutRecord.channelChromaY);
+    out.colourLabel.caption = std::string(names.lightness) + readoutFigure(c.lightness) + "%\n" +
+                              std::string(names.chroma) + readoutFigure(c.saturation) + "%\n" +
+                              std::string(names.hue) + readoutFigure(c.hue) + "deg\n" +
+                              chromaName(names.chromaX, c.chromaX) + readoutFigure(c.chromaX) +
+                              "\n" + chromaName(names.chromaY, c.chromaY) +
+                              readoutFigure(c.chromaY);
 }
 
 }  // namespace hueloupe

@@ -15,9 +15,9 @@ namespace {
 using test::SyntheticScreen;
 using testsupport::setUpWindows;
 
-// The readouts as the pass fills them: the private record and the two labels.
+// The readouts as the pass fills them: the two labels.
 Readouts readoutsOf(Loupe& L) {
-    return {L.st.colours.readoutRecord, L.ui.rgbReadoutLabel, L.ui.colourReadoutLabel};
+    return {L.ui.rgbReadoutLabel, L.ui.colourReadoutLabel};
 }
 
 struct ReadoutCase {
