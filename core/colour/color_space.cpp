@@ -7,6 +7,7 @@
 #include "core/colour/color_space.h"
 
 #include "core/colour/lab.h"
+#include "core/colour/skin_tones.h"
 #include "core/colour/xyz.h"
 #include "core/colour/ycbcr.h"
 
@@ -275,12 +276,12 @@ void ColourReading::reset() {
     blue = 0;
     rgbToLch();
     rgbToYch();
-    labSkinHueMax = 81;
-    labSkinHueMin = 38;
-    rec709SkinHueMax = 145;
-    rec709SkinHueMin = 113;
-    skinHueMax = 145;
-    skinHueMin = 113;
+    labSkinHueMax = kCieSkinHues.max;
+    labSkinHueMin = kCieSkinHues.min;
+    rec709SkinHueMax = kRec709SkinHues.max;
+    rec709SkinHueMin = kRec709SkinHues.min;
+    skinHueMax = kRec709SkinHues.max;
+    skinHueMin = kRec709SkinHues.min;
 }
 
 void ColourReading::rgbToYcbcr() {

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "core/colour/color_space.h"
 #include "core/model/colour_difference.h"
 #include "core/model/loupe.h"
 #include "core/raster/level_scale.h"
@@ -73,7 +72,7 @@ void measureSelectedDifference(Loupe& L) {
 // The skin-tone lines help judge faces among placed patches; a line's trace has no use for them.
 void drawSkinToneLines(Loupe& L) {
     if (!lineMode(L.ui)) {
-        drawTraceSkinLines(L.scope, scopeAxes(L), ColourReading{});
+        drawTraceSkinLines(L.scope, scopeAxes(L));
     }
 }
 

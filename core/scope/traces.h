@@ -7,7 +7,6 @@
 // (cx + Trunc(T * u' * zoom * scale), cy - Trunc(T * v' * zoom * scale)).
 #pragma once
 
-#include "core/colour/color_space.h"
 #include "core/scope/graticule.h"
 
 namespace hueloupe {
@@ -35,8 +34,7 @@ void drawTraceCursors(ScopeView& scope, ScopeAxes axes, BgraPixel labelColour, T
                       TraceCursor second);
 // An averaging-set mean as a green 8 x 8 outline.
 void drawTraceAverage(ScopeView& scope, ScopeAxes axes, double averagedCb, double averagedCr);
-// The three skin-tone lines from the centre. scratchRecord is only a scratch record: it is reset
-// with reset before each line, so the picture does not depend on the argument.
-void drawTraceSkinLines(ScopeView& scope, ScopeAxes axes, ColourReading scratchRecord);
+// The three skin-tone lines from the centre: the model's skin hue range and its middle.
+void drawTraceSkinLines(ScopeView& scope, ScopeAxes axes);
 
 }  // namespace hueloupe
