@@ -1,10 +1,13 @@
 // The colour-space record: one colour sample and its values in the three colour models
 // (Rec. 709 Y'CbCr / YCH, CIE L*a*b* / L*C*h, CIE L*a*b* / L*S*h; D65 white, 2 degree observer).
 //
-// A plain value type. Every caller sets R, G, B, runs the conversion of the active model and
-// reads the generic slots (channelLightness..channelHue, channelChromaRelative, hue, saturation,
-// luminance), which always hold the model converted last. Field names are the domain vocabulary;
-// the names the views write for the channels are the model's (core/colour/model_names.h).
+// A plain value type: the working record of the sampling loops, which set R, G, B, run the
+// conversion of the active model and read the generic slots (channelLightness..channelHue,
+// channelChromaRelative, hue, saturation, luminance), which always hold the model converted last.
+// Its steps store the values of the pure conversions (channelsOf in core/colour/model_channels.h,
+// which a caller that only wants one colour's channels uses instead). Field names are the domain
+// vocabulary; the names the views write for the channels are the model's
+// (core/colour/model_names.h).
 #pragma once
 
 #include "core/colour/colour_model.h"
