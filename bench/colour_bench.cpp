@@ -1,5 +1,6 @@
-// Cost of one colour conversion of an 8-bit sample in each of the three models, measured over a
-// large fixed sample of colours so that branches and table look-ups see realistic inputs.
+// Cost of one colour conversion of an 8-bit sample in each of the three models, in the colour
+// record and as the pure channelsOf, measured over a large fixed sample of colours so that
+// branches and table look-ups see realistic inputs.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 #include "core/colour/color_space.h"
 #include "core/colour/display_profile.h"
+#include "core/colour/model_channels.h"
 #include "core/model/display_values.h"
 
 namespace {
@@ -63,6 +65,35 @@ void BM_RgbToLsh(benchmark::State& state) {
 BENCHMARK(BM_RgbToYch);
 BENCHMARK(BM_RgbToLch);
 BENCHMARK(BM_RgbToLsh);
+
+// The same colours through the pure conversion of each model (channelsOf), beside the record's.
+template <int Model>
+void channelsOfSample(benchmark::State& state) {
+    const std::vector<Rgb>& colours = sampleColours();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Rgb& c = colours[i];
+        i = (i + 1) & (colours.size() - 1);
+        const hueloupe::ModelChannels channels = hueloupe::channelsOf(
+            hueloupe::Rgb8{c.r, c.g, c.b}, static_cast<hueloupe::ColourModel>(Model));
+        benchmark::DoNotOptimize(channels.lightness);
+        benchmark::DoNotOptimize(channels.chroma);
+        benchmark::DoNotOptimize(channels.hue);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+void BM_ChannelsOfYch(benchmark::State& state) {
+    channelsOfSample<0>(state);
+}
+void BM_ChannelsOfLch(benchmark::State& state) {
+    channelsOfSample<1>(state);
+}
+void BM_ChannelsOfLsh(benchmark::State& state) {
+    channelsOfSample<2>(state);
+}
+BENCHMARK(BM_ChannelsOfYch);
+BENCHMARK(BM_ChannelsOfLch);
+BENCHMARK(BM_ChannelsOfLsh);
 
 // One sample as the pass converts it (convertPixel), as the signal (Arg 0) or through an
 // Adobe RGB monitor profile (Arg 1), in the Rec. 709 model and in CIE L*C*h.

@@ -73,7 +73,6 @@ std::unique_ptr<Loupe> makeLoupe(bool overlayOpened) {
     }
     L->st.colours.sampleRecord.reset();
     L->st.colours.neighbourRecord.reset();
-    L->st.colours.readoutRecord.reset();
     hueloupe::drawGraticule(L->scope, scopeAxes(*L));
     return L;
 }

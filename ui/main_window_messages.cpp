@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "core/colour/model_names.h"
 #include "core/model/colour_difference.h"
 #include "core/model/loupe.h"
 #include "core/sampling/readout_line.h"
@@ -149,7 +150,7 @@ QString MainWindow::message() const {
 QString MainWindow::readoutToolTip() const {
     // Window managers cut a long caption: the readouts say it all in full.
     QString tip = QString::fromStdString(lineMode(L_.ui) ? "line mode" : "multi patch mode") +
-                  QLatin1Char('\n') + QString::fromStdString(L_.st.colours.sampleRecord.modelName);
+                  QLatin1Char('\n') + QString::fromUtf8(modelNames(L_.st.views.colourModel).model);
     if (const auto& difference = L_.readout.difference) {
         tip += QLatin1Char('\n') + QString::fromStdString(differenceDescription(*difference));
     }

@@ -1,20 +1,21 @@
-// Conversions of the colour-space record.
-//
-// Rec. 709: luma weights 0.2126 / 0.7152 / 0.0722 (ITU-R BT.709), colour differences in 8-bit
-// levels. CIE: sRGB companding (IEC 61966-2-1), the sRGB-to-XYZ matrix for D65 (Lindbloom),
-// L*a*b* and L*C*h (CIE 15), saturation S = C* / sqrt(C*^2 + L*^2) in percent.
+// Conversions of the colour-space record: each step stores the values of the pure conversions
+// (core/colour/ycbcr.h, lab.h) in the record's fields, so the record and channelsOf agree bit
+// for bit.
 //
 // Each conversion writes only the fields named for its step; the fields of the model not
 // converted keep their last values.
 #include "core/colour/color_space.h"
 
-#include "core/colour/cube_root.h"
+#include "core/colour/lab.h"
+#include "core/colour/skin_tones.h"
+#include "core/colour/xyz.h"
+#include "core/colour/ycbcr.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <numbers>
 
 namespace hueloupe {
@@ -23,19 +24,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kRadPerDeg = kPi / 180.0;
-
-double degrees(double radians) {
-    return radians * 180.0 / kPi;
-}
-
-// Largest chroma of any 8-bit colour: sqrt(0.394^2 + 0.464^2), reached by full green and
-// full magenta.
-constexpr double kMaxRec709Chroma = 0.6087133972568700;
-
-// D65 reference white, 2 degree observer.
-constexpr double kWhiteX = 95.047;
-constexpr double kWhiteY = 100.0;
-constexpr double kWhiteZ = 108.883;
 
 // sRGB decoding of one component to linear light in percent (0..100 for 0..255).
 double linearPercent(int c) {
@@ -68,42 +56,12 @@ double linearComponent(int c) {
     return linearPercent(c);  // inputs above 255 are not clamped
 }
 
-// CIE lightness function; the literal 7.787037 (not 841/108) is part of the model.
-double labF(double t) {
-    if (t > 0.008856) {
-        return cubeRoot(t);
-    }
-    return 7.787037 * t + 16.0 / 116.0;
-}
-
-// Names are assigned on every conversion but change only with the model; comparing first keeps
-// a conversion from copying up to nine strings it already holds.
-template <std::size_t N>
-void setName(std::string& name, const char (&text)[N]) {
-    constexpr std::size_t length = N - 1;
-    if (name.size() != length || std::memcmp(name.data(), text, length) != 0) {
-        name.assign(text, length);
-    }
-}
-
-// The numeric part of each step. The steps below add the display names; a composite
-// conversion runs the numeric parts in order and then sets only the names its last steps leave,
-// which gives the same record without rewriting names that are overwritten at once.
-
 // Rec. 709 luma (percent) and colour differences (8-bit levels).
-//
-// The weights are taken as whole numbers (ten-thousandths for the luma, thousandths for the
-// colour differences), so the weighted sum of the integer components is exact and the one
-// division is the only rounding: every result is the correctly rounded value of the formula.
-// That keeps exact inputs exact. The luma weights sum to exactly 1, so a grey v has
-// Y = 100 v / 255 and its level Trunc(255 Y / 100) is v again (summing the decimal weights in
-// floating point gives white a Y of 99.99999999999999 and level 254); the colour-difference
-// weights sum to exactly 0, so a grey has Cb = Cr = 0 and no chroma. Every other colour moves
-// by at most the rounding error of the old sums.
 void ycbcrFromComponents(ColourReading& cs, double r, double g, double b) {
-    cs.rec709Y = (2126.0 * r + 7152.0 * g + 722.0 * b) / 25500.0;
-    cs.rec709Cb = (-117.0 * r - 394.0 * g + 511.0 * b) / 1000.0;
-    cs.rec709Cr = (511.0 * r - 464.0 * g - 47.0 * b) / 1000.0;
+    const Ycbcr v = ycbcrOfLevels(r, g, b);
+    cs.rec709Y = v.y;
+    cs.rec709Cb = v.cb;
+    cs.rec709Cr = v.cr;
     cs.channelLightness = cs.rec709Y;
     cs.channelChromaX = cs.rec709Cb;
     cs.channelChromaY = cs.rec709Cr;
@@ -117,17 +75,10 @@ void rgbToYcbcrValues(ColourReading& cs) {
 
 // Chroma and hue of (Cb, Cr).
 void ycbcrToYchValues(ColourReading& cs) {
-    // Angle from +Cb towards +Cr, 0..360; undefined (-1) when Cr is exactly 0.
-    if (cs.rec709Cr != 0) {
-        const double t = degrees(std::atan((cs.rec709Cb / 127.0) / (cs.rec709Cr / 127.0)));
-        cs.rec709Hue = cs.rec709Cr > 0 ? 90.0 - t : 270.0 - t;
-    } else {
-        cs.rec709Hue = -1;
-    }
-    const double cb = cs.rec709Cb / 255.0;
-    const double cr = cs.rec709Cr / 255.0;
-    cs.rec709Chroma = std::sqrt(cb * cb + cr * cr);
-    cs.rec709ChromaRelative = 100.0 * cs.rec709Chroma / kMaxRec709Chroma;
+    const YcbcrPolar p = polarOf(Ycbcr{cs.rec709Y, cs.rec709Cb, cs.rec709Cr});
+    cs.rec709Hue = p.hue;
+    cs.rec709Chroma = p.chroma;
+    cs.rec709ChromaRelative = p.chromaRelative;
     cs.luminance = cs.rec709Y;
     cs.saturation = cs.rec709ChromaRelative;
     cs.hue = cs.rec709Hue;
@@ -136,14 +87,21 @@ void ycbcrToYchValues(ColourReading& cs) {
     cs.channelHue = cs.rec709Hue;
 }
 
-// sRGB to XYZ (Y = 100 for white).
+// sRGB to XYZ (Y = 100 for white), components as they are (the RGB conversions clamp first).
+Xyz xyzOfComponents(int red, int green, int blue) {
+    const double r = linearComponent(red);
+    const double g = linearComponent(green);
+    const double b = linearComponent(blue);
+    return {0.4124564 * r + 0.3575761 * g + 0.1804375 * b,
+            0.2126729 * r + 0.7151522 * g + 0.0721750 * b,
+            0.0193339 * r + 0.1191920 * g + 0.9503041 * b};
+}
+
 void rgbToXyzValues(ColourReading& cs) {
-    const double r = linearComponent(cs.red);
-    const double g = linearComponent(cs.green);
-    const double b = linearComponent(cs.blue);
-    cs.cieX = 0.4124564 * r + 0.3575761 * g + 0.1804375 * b;
-    cs.cieY = 0.2126729 * r + 0.7151522 * g + 0.0721750 * b;
-    cs.cieZ = 0.0193339 * r + 0.1191920 * g + 0.9503041 * b;
+    const Xyz c = xyzOfComponents(cs.red, cs.green, cs.blue);
+    cs.cieX = c.x;
+    cs.cieY = c.y;
+    cs.cieZ = c.z;
 }
 
 // The inverse of the sRGB-to-XYZ matrix above, so that a colour taken there and back is the
@@ -256,12 +214,10 @@ inline double levelOf(const EncodeSegments& segments, double linear) {
 
 // XYZ to L*a*b* against the D65 white.
 void xyzToLabValues(ColourReading& cs) {
-    const double fx = labF(cs.cieX / kWhiteX);
-    const double fy = labF(cs.cieY / kWhiteY);
-    const double fz = labF(cs.cieZ / kWhiteZ);
-    cs.labL = 116.0 * fy - 16.0;
-    cs.labA = 500.0 * (fx - fy);
-    cs.labB = 200.0 * (fy - fz);
+    const Lab v = labOfXyz(Xyz{cs.cieX, cs.cieY, cs.cieZ});
+    cs.labL = v.l;
+    cs.labA = v.a;
+    cs.labB = v.b;
     cs.channelLightness = cs.labL;
     cs.channelChromaX = cs.labA;
     cs.channelChromaY = cs.labB;
@@ -271,27 +227,15 @@ void xyzToLabValues(ColourReading& cs) {
 
 // Chroma, hue and saturation of (a*, b*).
 void labToLchValues(ColourReading& cs) {
-    // atan2(b*, a*) in 0..360, built from the arctangent; undefined (-1) when a* is exactly 0.
-    if (cs.labA != 0) {
-        const double t = degrees(std::atan(cs.labB / cs.labA));
-        // The quadrant as a selected offset rather than nested branches: colours change
-        // quadrant unpredictably from sample to sample.
-        const double offset = cs.labA < 0 ? 180.0 : (cs.labB < 0 ? 360.0 : 0.0);
-        cs.labHue = offset == 0.0 ? t : t + offset;
-    } else {
-        cs.labHue = -1;
-    }
-    cs.labChroma = std::sqrt(cs.labA * cs.labA + cs.labB * cs.labB);
-    cs.labChromaRelative = cs.labChroma / 1.35;
-    // S is 0 for C* = 0 (black included), never a division by zero.
-    cs.labSaturation =
-        cs.labChroma == 0
-            ? 0.0
-            : 100.0 * cs.labChroma / std::sqrt(cs.labChroma * cs.labChroma + cs.labL * cs.labL);
+    const LabPolar p = polarOf(Lab{cs.labL, cs.labA, cs.labB});
+    cs.labHue = p.hue;
+    cs.labChroma = p.chroma;
+    cs.labChromaRelative = p.chromaRelative;
+    cs.labSaturation = p.saturation;
     cs.labSaturationRelative = cs.labSaturation;
-    // The stored hue is used as it is, so an undefined hue points at -1 degree.
-    cs.labSaturationA = cs.labSaturation * std::cos(cs.labHue * kRadPerDeg);
-    cs.labSaturationB = cs.labSaturation * std::sin(cs.labHue * kRadPerDeg);
+    const SaturationVector v = saturationVectorOf(p);
+    cs.labSaturationA = v.a;
+    cs.labSaturationB = v.b;
     cs.luminance = cs.labL;
     cs.saturation = cs.labChroma;
     cs.hue = cs.labHue;
@@ -314,58 +258,17 @@ void lchToLshValues(ColourReading& cs) {
     cs.labB = cs.labSaturationB;
 }
 
-void rec709ChannelNames(ColourReading& cs) {
-    setName(cs.channelLightnessName, "Y: ");
-    setName(cs.channelChromaXName, "Cb:");
-    setName(cs.channelChromaYName, "Cr:");
-}
-
-void rec709PolarNames(ColourReading& cs) {
-    setName(cs.luminanceName, "Y: ");
-    setName(cs.saturationName, "C: ");
-    setName(cs.hueName, "H: ");
-    setName(cs.channelChromaName, "C: ");
-    setName(cs.channelHueName, "H: ");
-}
-
-void labChannelNames(ColourReading& cs) {
-    setName(cs.channelLightnessName, "L: ");
-    setName(cs.channelChromaXName, "a:");
-    setName(cs.channelChromaYName, "b:");
-}
-
-void lchPolarNames(ColourReading& cs) {
-    setName(cs.luminanceName, "L: ");
-    setName(cs.saturationName, "C: ");
-    setName(cs.hueName, "H: ");
-    setName(cs.channelChromaName, "C: ");
-    setName(cs.channelHueName, "H: ");
-}
-
-void lshNames(ColourReading& cs) {
-    setName(cs.luminanceName, "L: ");
-    setName(cs.saturationName, "S: ");
-    setName(cs.hueName, "H: ");
-    setName(cs.channelChromaName, "S: ");
-    setName(cs.channelHueName, "H: ");
-    setName(cs.channelLightnessName, "L: ");
-    setName(cs.channelChromaXName, "as");
-    setName(cs.channelChromaYName, "bs");
-}
-
 void clampNegativeInputs(ColourReading& cs) {
     cs.red = cs.red < 0 ? 0 : cs.red;
     cs.green = cs.green < 0 ? 0 : cs.green;
     cs.blue = cs.blue < 0 ? 0 : cs.blue;
 }
 
-constexpr char kNameYcbcr[] = "YCbCr";
-constexpr char kNameYch[] = "YCbCr / YCH, REC709";
-constexpr char kNameLab[] = "CIE-L*ab";
-constexpr char kNameLch[] = "CIE-L*a*b* / CIE-L*C*H*, D65, 2deg";
-constexpr char kNameLsh[] = "CIE-L*a*b* / L*S*H*, D65, 2deg";
-
 }  // namespace
+
+Xyz xyzOf(Rgb8 colour) {
+    return xyzOfComponents(std::max(colour.r, 0), std::max(colour.g, 0), std::max(colour.b, 0));
+}
 
 void ColourReading::reset() {
     red = 0;
@@ -373,33 +276,26 @@ void ColourReading::reset() {
     blue = 0;
     rgbToLch();
     rgbToYch();
-    labSkinHueMax = 81;
-    labSkinHueMin = 38;
-    rec709SkinHueMax = 145;
-    rec709SkinHueMin = 113;
-    skinHueMax = 145;
-    skinHueMin = 113;
+    labSkinHueMax = kCieSkinHues.max;
+    labSkinHueMin = kCieSkinHues.min;
+    rec709SkinHueMax = kRec709SkinHues.max;
+    rec709SkinHueMin = kRec709SkinHues.min;
+    skinHueMax = kRec709SkinHues.max;
+    skinHueMin = kRec709SkinHues.min;
 }
 
 void ColourReading::rgbToYcbcr() {
     rgbToYcbcrValues(*this);
-    rec709ChannelNames(*this);
-    setName(modelName, kNameYcbcr);
 }
 
 void ColourReading::ycbcrToYch() {
     ycbcrToYchValues(*this);
-    rec709PolarNames(*this);
-    setName(modelName, kNameYch);
 }
 
 void ColourReading::rgbToYch() {
     clampNegativeInputs(*this);
     rgbToYcbcrValues(*this);
     ycbcrToYchValues(*this);
-    rec709ChannelNames(*this);
-    rec709PolarNames(*this);
-    setName(modelName, kNameYch);
 }
 
 void ColourReading::ychToYcbcr() {
@@ -411,31 +307,23 @@ void ColourReading::ychToYcbcr() {
 
 void ColourReading::rgbToXyz() {
     rgbToXyzValues(*this);
-    setName(modelName, kNameLab);
 }
 
 void ColourReading::xyzToLab() {
     xyzToLabValues(*this);
-    labChannelNames(*this);
-    setName(modelName, kNameLab);
 }
 
 void ColourReading::labToLch() {
     labToLchValues(*this);
-    lchPolarNames(*this);
-    setName(modelName, kNameLch);
 }
 
 void ColourReading::rgbToLchAndYch() {
-    // Both models' values; the names end in model 1 as after rgbToLch.
+    // Both models' values; the generic slots end in model 1 as after rgbToLch.
     rgbToYcbcrValues(*this);
     ycbcrToYchValues(*this);
     rgbToXyzValues(*this);
     xyzToLabValues(*this);
     labToLchValues(*this);
-    labChannelNames(*this);
-    lchPolarNames(*this);
-    setName(modelName, kNameLch);
 }
 
 void ColourReading::rgbToLch() {
@@ -443,9 +331,6 @@ void ColourReading::rgbToLch() {
     rgbToXyzValues(*this);
     xyzToLabValues(*this);
     labToLchValues(*this);
-    labChannelNames(*this);
-    lchPolarNames(*this);
-    setName(modelName, kNameLch);
 }
 
 void ColourReading::rgbToLsh() {
@@ -454,8 +339,6 @@ void ColourReading::rgbToLsh() {
     xyzToLabValues(*this);
     labToLchValues(*this);
     lchToLshValues(*this);
-    lshNames(*this);
-    setName(modelName, kNameLsh);
 }
 
 LinearRgb linearSrgbOf(double x, double y, double z) {
@@ -482,9 +365,6 @@ void ColourReading::shownLinearSrgbToYch(const LinearRgb& linear) {
     ycbcrFromComponents(*this, levelOf(segments, linear.red), levelOf(segments, linear.green),
                         levelOf(segments, linear.blue));
     ycbcrToYchValues(*this);
-    rec709ChannelNames(*this);
-    rec709PolarNames(*this);
-    setName(modelName, kNameYch);
 }
 
 void ColourReading::shownColourToModel(double x, double y, double z, ColourModel model) {
@@ -497,15 +377,9 @@ void ColourReading::shownColourToModel(double x, double y, double z, ColourModel
     cieZ = z;
     xyzToLabValues(*this);
     labToLchValues(*this);
-    if (model == ColourModel::Lch) {
-        labChannelNames(*this);
-        lchPolarNames(*this);
-        setName(modelName, kNameLch);
-        return;
+    if (model == ColourModel::Lsh) {
+        lchToLshValues(*this);
     }
-    lchToLshValues(*this);
-    lshNames(*this);
-    setName(modelName, kNameLsh);
 }
 
 void ColourReading::lchToLab() {

@@ -1,13 +1,14 @@
 // The colour-space record: one colour sample and its values in the three colour models
 // (Rec. 709 Y'CbCr / YCH, CIE L*a*b* / L*C*h, CIE L*a*b* / L*S*h; D65 white, 2 degree observer).
 //
-// A plain value type. Every caller sets R, G, B, runs the conversion of the active model and
-// reads the generic slots (channelLightness..channelHue, channelChromaRelative, hue, saturation,
-// luminance and their names), which always hold the model converted last. Field names are the
-// domain vocabulary.
+// A plain value type: the working record of the sampling loops, which set R, G, B, run the
+// conversion of the active model and read the generic slots (channelLightness..channelHue,
+// channelChromaRelative, hue, saturation, luminance), which always hold the model converted last.
+// Its steps store the values of the pure conversions (channelsOf in core/colour/model_channels.h,
+// which a caller that only wants one colour's channels uses instead). Field names are the domain
+// vocabulary; the names the views write for the channels are the model's
+// (core/colour/model_names.h).
 #pragma once
-
-#include <string>
 
 #include "core/colour/colour_model.h"
 
@@ -49,8 +50,6 @@ struct ColourReading {
     double rec709Cr = 0;
     double rec709Chroma = 0;
     double rec709ChromaRelative = 0;
-    double rec709Saturation = 0;          // reserved; no operation sets it
-    double rec709SaturationRelative = 0;  // reserved; no operation sets it
     double rec709Hue = 0;
 
     // CIE: XYZ (Y = 100 for white), L*a*b*, saturation vector.
@@ -88,16 +87,6 @@ struct ColourReading {
     double hue = 0;
     double saturation = 0;
     double luminance = 0;
-
-    std::string hueName;
-    std::string saturationName;
-    std::string luminanceName;
-    std::string channelLightnessName;
-    std::string channelChromaXName;
-    std::string channelChromaYName;
-    std::string channelChromaName;
-    std::string channelHueName;
-    std::string modelName;
 
     // Black in model 0 with the skin-tone limits set.
     void reset();

@@ -2,6 +2,8 @@
 // truncation of the line plot and the chroma rotation of the vectorscope graticule.
 #include "core/colour/colour_helpers.h"
 
+#include "core/colour/model_channels.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -24,13 +26,7 @@ void convertRgb(ColourReading& cs, ColourModel model) {
 }
 
 double hueStripScale(ColourModel model, int r, int g, int b) {
-    // A scratch record of its own, so no other record's values are disturbed.
-    ColourReading scratch;
-    scratch.red = r;
-    scratch.green = g;
-    scratch.blue = b;
-    convertRgb(scratch, model);
-    return 255.0 - 255.0 * scratch.channelHue / 360.0;
+    return 255.0 - 255.0 * channelsOf(Rgb8{r, g, b}, model).hue / 360.0;
 }
 
 namespace {

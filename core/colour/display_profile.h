@@ -11,15 +11,9 @@
 #include <vector>
 
 #include "core/colour/color_space.h"
+#include "core/colour/xyz.h"
 
 namespace hueloupe {
-
-// CIE XYZ against D65, Y = 100 for the white.
-struct Xyz {
-    double x = 0;
-    double y = 0;
-    double z = 0;
-};
 
 class DisplayProfile {
 public:

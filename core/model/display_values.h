@@ -11,6 +11,7 @@
 #include "core/colour/color_space.h"
 #include "core/colour/colour_helpers.h"
 #include "core/colour/display_profile.h"
+#include "core/colour/model_channels.h"
 
 namespace hueloupe {
 
@@ -99,6 +100,24 @@ inline void convertPixel(ColourReading& cs, ColourModel model, const DisplayProf
     }
     const Xyz shown = profile->shown(cs.red, cs.green, cs.blue);
     cs.shownColourToModel(shown.x, shown.y, shown.z, model);
+}
+
+// The channels of an 8-bit colour in the model, as the signal or, given a profile, as the colour
+// that profile's monitor shows: the values convertPixel leaves in a record, bit for bit.
+inline ModelChannels channelsOf(Rgb8 colour, ColourModel model, const DisplayProfile* profile) {
+    if (profile == nullptr) {
+        return channelsOf(colour, model);
+    }
+    const int r = std::max(colour.r, 0);
+    const int g = std::max(colour.g, 0);
+    const int b = std::max(colour.b, 0);
+    if (model == ColourModel::Ych) {
+        const LinearRgb linear = profile->shownLinearSrgb(r, g, b);
+        return ychChannelsOf(ycbcrOfLevels(srgbLevelOfLinear(linear.red),
+                                           srgbLevelOfLinear(linear.green),
+                                           srgbLevelOfLinear(linear.blue)));
+    }
+    return cieChannelsOf(labOfXyz(profile->shown(r, g, b)), model);
 }
 
 }  // namespace hueloupe

@@ -12,8 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
-#include "core/colour/colour_helpers.h"
+#include "core/colour/model_channels.h"
+#include "core/colour/model_names.h"
 #include "core/model/colour_difference.h"
 #include "core/model/measurement_log.h"
 #include "core/text/number_text.h"
@@ -23,24 +25,6 @@ namespace hueloupe {
 namespace {
 
 constexpr const char* kLineEnd = "\r\n";
-
-struct ColumnNames {
-    const char* lightness;
-    const char* chroma;
-    const char* hue;
-};
-
-ColumnNames columnsOf(ColourModel model) {
-    switch (model) {
-        case ColourModel::Ych:
-            return {"Y", "C", "H"};
-        case ColourModel::Lch:
-            return {"L*", "C*", "h"};
-        case ColourModel::Lsh:
-            break;
-    }
-    return {"L*", "S", "h"};
-}
 
 // Two decimals; a value that rounds to zero is "0.00", never "-0.00".
 std::string twoDecimals(double v) {
@@ -70,13 +54,14 @@ int lastPoint(const LogInputs& in) {
 }  // namespace
 
 std::string extendedLogHeaderLine(const LogInputs& in) {
-    const ColumnNames names = columnsOf(in.colourModel);
+    const ChannelSymbols& names = modelNames(in.colourModel).symbols;
     std::string line = "Time";
     for (int i = 1; i <= lastPoint(in); ++i) {
         const std::string n = integerText(i);
-        for (const char* column :
-             {"X", "Y", "R", "G", "B", names.lightness, names.chroma, names.hue, "dE00_"}) {
-            field(line, column + n);
+        using namespace std::string_view_literals;
+        for (const std::string_view column : {"X"sv, "Y"sv, "R"sv, "G"sv, "B"sv, names.lightness,
+                                              names.chroma, names.hue, "dE00_"sv}) {
+            field(line, std::string(column) + n);
         }
     }
     return line + kLineEnd;
@@ -86,19 +71,15 @@ std::string extendedLogDataRow(const LogInputs& in, const LocalTime& written) {
     std::string line = isoTime(written);
     for (int i = 1; i <= lastPoint(in); ++i) {
         const Rgb8 c = patchColour(in.measurement.patches[i]);
-        ColourReading cs;
-        cs.red = c.r;
-        cs.green = c.g;
-        cs.blue = c.b;
-        convertRgb(cs, in.colourModel);
+        const ModelChannels channels = channelsOf(c, in.colourModel);
         field(line, integerText(in.points.x[i]));
         field(line, integerText(in.points.y[i]));
         field(line, integerText(c.r));
         field(line, integerText(c.g));
         field(line, integerText(c.b));
-        field(line, twoDecimals(cs.luminance));
-        field(line, twoDecimals(cs.saturation));
-        field(line, twoDecimals(cs.hue));
+        field(line, twoDecimals(channels.lightness));
+        field(line, twoDecimals(channels.saturation));
+        field(line, twoDecimals(channels.hue));
         const auto difference =
             selectedDifference(in.measurement, in.averaging, i, in.points.count);
         field(line, difference ? twoDecimals(difference->deltaE) : std::string());

@@ -42,12 +42,12 @@ inline ScopeAxes scopeAxes(const Loupe& L) {
     return {L.st.views.colourModel, static_cast<double>(L.ui.scopeRotationControl.position)};
 }
 
-// What a log row reads now: the check boxes, the colour model and its names, the last
-// measurement, the points and the averaging set.
+// What a log row reads now: the check boxes, the colour model, the last measurement, the points
+// and the averaging set.
 inline LogInputs logInputs(const Loupe& L) {
     return {
         L.ui.luminanceBox.checked, L.ui.rgbBox.checked, L.ui.hueBox.checked, L.st.views.colourModel,
-        L.st.colours.sampleRecord, L.st.measurement,    L.st.points,         L.averaging};
+        L.st.measurement,          L.st.points,         L.averaging};
 }
 
 }  // namespace hueloupe

@@ -14,7 +14,9 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <string_view>
 
+#include "core/colour/model_names.h"
 #include "core/model/window_model.h"
 #include "core/text/number_text.h"
 
@@ -42,7 +44,7 @@ void appendRounded(std::string& out, double x) {
     appendInteger(out, std::nearbyint(x));
 }
 
-void appendName(std::string& out, const std::string& name, int point) {
+void appendName(std::string& out, std::string_view name, int point) {
     out += name;
     out += integerText(point);
     out += ';';
@@ -128,11 +130,11 @@ std::string keptLogFileName(const std::string& fileName, const LocalTime& t, int
 }
 
 std::string logHeaderLine(const LogInputs& in) {
-    const ColourReading& cs = in.names;
+    const ModelNames& names = modelNames(in.colourModel);
     std::string line;
     for (int i = 1; i <= lastLoggedPoint(in); ++i) {
         if (in.luminance) {
-            appendName(line, cs.luminanceName, i);
+            appendName(line, names.lightness, i);
         }
         if (in.rgb) {
             appendName(line, "R", i);
@@ -141,8 +143,8 @@ std::string logHeaderLine(const LogInputs& in) {
         }
         if (in.hue) {
             // The header names the hue first; the data give the saturation first.
-            appendName(line, cs.hueName, i);
-            appendName(line, cs.saturationName, i);
+            appendName(line, names.hue, i);
+            appendName(line, names.chroma, i);
         }
         appendName(line, "X", i);
         appendName(line, "Y", i);

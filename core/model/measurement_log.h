@@ -29,7 +29,7 @@
 #include <string>
 #include <utility>
 
-#include "core/colour/color_space.h"
+#include "core/colour/colour_model.h"
 #include "core/model/averaging_set.h"
 #include "core/model/measuring_state.h"
 
@@ -69,9 +69,8 @@ struct LogInputs {
     bool luminance = false;
     bool rgb = false;
     bool hue = false;
+    // The active model, which also names the columns.
     ColourModel colourModel = ColourModel::Ych;
-    // The active model's column names (luminanceName, hueName, saturationName).
-    const ColourReading& names;
     // The patch means of this pass.
     const Measurement& measurement;
     const Points& points;

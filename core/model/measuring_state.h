@@ -77,7 +77,6 @@ struct ColourRecords {
     ColourReading neighbourRecord;  // diagonal neighbour of each patch sample
     // The signal values of the patches' colours: some 23,000 with 51 points at zoom 1.
     ConvertedColours patchColours{16};
-    ColourReading readoutRecord;  // private to the value readout
 };
 
 // Trace colours, all alpha 200.

@@ -130,7 +130,6 @@ struct PlotView {
     bool levelScaleShown = false;
     BgraBitmap picture;            // the line plot, per plot frame
     BgraBitmap noisePicture;       // the noise view, per plot frame
-    ColourReading cursorRecord;    // the pointer readout's record
     ConvertedColours colours{12};  // the colours the line's samples converted
 };
 

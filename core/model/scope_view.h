@@ -5,7 +5,6 @@
 // control), and drawing reads it through ScopeAxes.
 #pragma once
 
-#include "core/colour/color_space.h"
 #include "core/colour/colour_model.h"
 #include "core/raster/bgra_bitmap.h"
 
@@ -25,9 +24,8 @@ struct ScopeView {
     // The colour-bar targets and I/Q axes are drawn into the graticule (core/scope/
     // scope_targets.h); a middle click on the scope or --scope-targets switches them.
     bool targetsShown = false;
-    BgraBitmap graticulePicture;    // background, rebuilt on model, rotation or layout changes
-    BgraBitmap picture;             // the graticule plus this pass's traces
-    ColourReading graticuleRecord;  // scratch record of the graticule's gamut outline
+    BgraBitmap graticulePicture;  // background, rebuilt on model, rotation or layout changes
+    BgraBitmap picture;           // the graticule plus this pass's traces
 };
 
 // How chroma maps onto the scope: the colour model and the rotation in degrees.

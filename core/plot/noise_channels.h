@@ -9,9 +9,9 @@
 
 #include <array>
 #include <cstddef>
-#include <string>
+#include <string_view>
 
-#include "core/colour/color_space.h"
+#include "core/colour/model_names.h"
 #include "core/layout/main_window_layout.h"
 #include "core/model/measuring_state.h"
 #include "core/model/plot_view.h"
@@ -41,7 +41,7 @@ struct NoiseChannel {
     const char* dumpKey;
     ControlRect MainWindowLayout::*labelRect;
     // The caption starts with the model's name of the quantity, or else with a fixed prefix.
-    std::string ColourReading::*modelName;
+    std::string_view ModelNames::*modelName;
     const char* captionPrefix;
     BgraPixel TraceColours::*colour;
     // The noise curve: the channel's line samples and moving sums, and its gain in rows per level.
@@ -66,7 +66,7 @@ inline constexpr std::array<NoiseChannel, kNoiseSlotCount> kNoiseChannels{{
      .labelName = "noiseLuminanceLabel",
      .dumpKey = "noiseY",
      .labelRect = &MainWindowLayout::noiseLuminanceLabel,
-     .modelName = &ColourReading::luminanceName,
+     .modelName = &ModelNames::lightness,
      .captionPrefix = nullptr,
      .colour = &TraceColours::lumaTrace,
      .samples = kLum,
@@ -126,7 +126,7 @@ inline constexpr std::array<NoiseChannel, kNoiseSlotCount> kNoiseChannels{{
      .labelName = "noiseCbLabel",
      .dumpKey = "noiseCb",
      .labelRect = &MainWindowLayout::noiseCbLabel,
-     .modelName = &ColourReading::channelChromaXName,
+     .modelName = &ModelNames::chromaX,
      .captionPrefix = nullptr,
      .colour = &TraceColours::cbTrace,
      .samples = kCb,
@@ -138,7 +138,7 @@ inline constexpr std::array<NoiseChannel, kNoiseSlotCount> kNoiseChannels{{
      .labelName = "noiseCrLabel",
      .dumpKey = "noiseCr",
      .labelRect = &MainWindowLayout::noiseCrLabel,
-     .modelName = &ColourReading::channelChromaYName,
+     .modelName = &ModelNames::chromaY,
      .captionPrefix = nullptr,
      .colour = &TraceColours::crTrace,
      .samples = kCr,
@@ -150,7 +150,7 @@ inline constexpr std::array<NoiseChannel, kNoiseSlotCount> kNoiseChannels{{
      .labelName = "noiseSaturationLabel",
      .dumpKey = "noiseSaturation",
      .labelRect = &MainWindowLayout::noiseSaturationLabel,
-     .modelName = &ColourReading::saturationName,
+     .modelName = &ModelNames::chroma,
      .captionPrefix = nullptr,
      .colour = &TraceColours::saturationTrace,
      .samples = kSat,

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "core/plot/line_plot.h"
 #include "core/plot/noise_channels.h"
@@ -91,9 +92,10 @@ void drawNoisePanel(PlotView& plot, const PlotInputs& in, std::int32_t n) {
     if (ns.saturationPeakCount > 0) {
         ns.saturationPeakRate = 100.0 * ns.saturationPeakCount / (segmentLength - ns.noiseWindow);
     }
-    const ColourReading& cs = in.sampleRecord;
+    const ModelNames& names = modelNames(in.colourModel);
     for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
-        const std::string name = ch.modelName != nullptr ? cs.*ch.modelName : ch.captionPrefix;
+        const std::string name(ch.modelName != nullptr ? names.*ch.modelName
+                                                       : std::string_view(ch.captionPrefix));
         (in.ui.*ch.label).caption = name + oneDecimal(ns.*ch.figure);
     }
     BgraBitmap& bmp = plot.noisePicture;

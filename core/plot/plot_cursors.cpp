@@ -5,8 +5,10 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "core/colour/colour_helpers.h"
+#include "core/colour/model_names.h"
 #include "core/plot/plot_frame.h"
 #include "core/plot/plot_geometry.h"
 
@@ -31,8 +33,8 @@ public:
     // The row of level v.
     int row(double level) const { return levelRow(level, rowsPerLevel_); }
     void line(double level, BgraPixel c) { bmp_.DrawHorizLine(0, row(level), width_, c); }
-    void text(int x, double level, const std::string& t, BgraPixel c) {
-        bmp_.TextOut(x, row(level) - kReadoutFontHeight, t, c);
+    void text(int x, double level, std::string_view t, BgraPixel c) {
+        bmp_.TextOut(x, row(level) - kReadoutFontHeight, std::string(t), c);
     }
 
 private:
@@ -46,6 +48,7 @@ void columnReadout(PlotView& plot, const PlotInputs& in, int n) {
     SampleValues& v = in.sample;
     const TraceColours& tc = in.trace;
     const ColourReading& cs = in.sampleRecord;
+    const ModelNames& names = modelNames(in.colourModel);
     const WindowModel& ui = in.ui;
     LevelReadout r(plot, ui);
     // The readout panel shows the colour under the cursor while a cursor is placed.
@@ -56,7 +59,7 @@ void columnReadout(PlotView& plot, const PlotInputs& in, int n) {
     if (ui.rgbBox.checked) {
         if (plot::nearGrey(v.red, v.green, v.blue)) {
             r.line(v.red, kWhite);
-            r.text(n + 2, v.red, cs.luminanceName + "RGB", kWhite);
+            r.text(n + 2, v.red, std::string(names.lightness) + "RGB", kWhite);
         } else {
             r.line(v.red, tc.redTrace);
             r.line(v.green, tc.greenTrace);
@@ -68,13 +71,13 @@ void columnReadout(PlotView& plot, const PlotInputs& in, int n) {
     }
     if (ui.luminanceBox.checked) {
         r.line(v.luma, tc.lumaTrace);
-        r.text(n + 2, v.luma, cs.luminanceName, tc.lumaTrace);
+        r.text(n + 2, v.luma, names.lightness, tc.lumaTrace);
     }
     // Without saturation the hue is meaningless, so it is drawn only above level 0.
     if (ui.hueBox.checked) {
         const double sat = saturationLevel(v.saturation);
         r.line(sat, tc.saturationTrace);
-        r.text(plot.line.plotPixelWidth - 37, sat, cs.saturationName, tc.saturationTrace);
+        r.text(plot.line.plotPixelWidth - 37, sat, names.chroma, tc.saturationTrace);
         if (static_cast<int>(sat) > 0) {
             const double hue = hueLevel(v.hue);
             if (cs.skinHueMin <= v.hue && v.hue <= cs.skinHueMax) {
@@ -84,7 +87,7 @@ void columnReadout(PlotView& plot, const PlotInputs& in, int n) {
             } else {
                 r.line(hue, tc.hueTrace);
             }
-            r.text(12, hue, cs.hueName, tc.hueTrace);
+            r.text(12, hue, names.hue, tc.hueTrace);
         }
     }
 }
@@ -143,26 +146,23 @@ std::string segmentSizeText(std::int32_t a, std::int32_t b, double c) {
 void drawPointerReadout(PlotView& plot, const PlotInputs& in) {
     PlotFrame& P = plot.frame;
     const SampleValues& v = in.sample;
-    ColourReading& pointerRecord = plot.cursorRecord;
     const ScreenImage& pic = in.screen;
     // The pointer's pixel, or black off the picture.
+    Rgb8 pointerColour;
     if (v.pointerX >= 0 && v.pointerX < pic.width && v.pointerY >= 0 && v.pointerY < pic.height &&
         pic.valid() && pic.contains(v.pointerX, v.pointerY)) {
         const std::uint32_t colour = pic.colorAt(v.pointerX, v.pointerY);
-        pointerRecord.red = colorRed(colour);
-        pointerRecord.green = colorGreen(colour);
-        pointerRecord.blue = colorBlue(colour);
-    } else {
-        pointerRecord.reset();
+        pointerColour = {colorRed(colour), colorGreen(colour), colorBlue(colour)};
     }
-    P.pointerRed = pointerRecord.red;
-    P.pointerGreen = pointerRecord.green;
-    P.pointerBlue = pointerRecord.blue;
-    convertPixel(pointerRecord, in.colourModel, in.display.profileAt(v.pointerX, v.pointerY));
+    P.pointerRed = pointerColour.r;
+    P.pointerGreen = pointerColour.g;
+    P.pointerBlue = pointerColour.b;
+    const ModelChannels pointer =
+        channelsOf(pointerColour, in.colourModel, in.display.profileAt(v.pointerX, v.pointerY));
     // Unlike the line samples, the pointer's hue is not forced to 0 at low saturation.
-    P.pointerLuma = static_cast<int>(255.0 * pointerRecord.channelLightness / 100.0);
-    P.pointerHue = pointerRecord.channelHue;
-    P.pointerSaturation = std::trunc(pointerRecord.channelChromaRelative);
+    P.pointerLuma = static_cast<int>(255.0 * pointer.lightness / 100.0);
+    P.pointerHue = pointer.hue;
+    P.pointerSaturation = std::trunc(pointer.chromaRelative);
     // Where the pointer lies on the line map.
     const plot::PlotPoint p =
         plot::mapToPlot(P.pointerScreenX, P.pointerScreenY, plot.line.plotPixelWidth, P.imageHeight,
@@ -187,12 +187,12 @@ void drawPointerReadout(PlotView& plot, const PlotInputs& in) {
         return;
     }
     const TraceColours& tc = in.trace;
-    const ColourReading& cs = in.sampleRecord;
+    const ModelNames& names = modelNames(in.colourModel);
     const WindowModel& ui = in.ui;
     LevelReadout r(plot, ui);
     if (ui.luminanceBox.checked) {
         r.line(P.pointerLuma, tc.lumaTrace);
-        r.text(2, P.pointerLuma, cs.luminanceName, tc.lumaTrace);
+        r.text(2, P.pointerLuma, names.lightness, tc.lumaTrace);
     }
     if (ui.rgbBox.checked) {
         if (plot::nearGrey(P.pointerRed, P.pointerGreen, P.pointerBlue)) {
@@ -206,11 +206,11 @@ void drawPointerReadout(PlotView& plot, const PlotInputs& in) {
     if (ui.hueBox.checked) {
         const double sat = saturationLevel(P.pointerSaturation);
         r.line(sat, tc.saturationTrace);
-        r.text(plot.line.plotPixelWidth - 37, sat, cs.saturationName, tc.saturationTrace);
+        r.text(plot.line.plotPixelWidth - 37, sat, names.chroma, tc.saturationTrace);
         if (static_cast<int>(sat) > 0) {
             const double hue = hueLevel(P.pointerHue);
             r.line(hue, tc.hueTrace);
-            r.text(12, hue, cs.hueName, tc.hueTrace);
+            r.text(12, hue, names.hue, tc.hueTrace);
         }
     }
 }

@@ -50,7 +50,7 @@ void drawPlotFrame(PlotView& plot, const PlotInputs& in) {
     drawOnImage(ui.plotView, plot.picture);
     drawOnImage(ui.noiseView, plot.noisePicture);
     // The skin-tone lines go last so that no trace hides them.
-    drawTraceSkinLines(in.scope, in.axes, in.sampleRecord);
+    drawTraceSkinLines(in.scope, in.axes);
     if (scopeShown(ui)) {
         drawOnImage(ui.scopeView, in.scope.picture);
     }

@@ -5,7 +5,8 @@
 
 #include <algorithm>
 #include <climits>
-#include "core/colour/color_space.h"
+
+#include "core/colour/model_channels.h"
 
 namespace hueloupe {
 
@@ -17,31 +18,25 @@ struct AveragedChroma {
     double hue;       // degrees, -1 undefined
 };
 
-// Chroma and hue of an averaged chroma pair in the active model. The pair goes into a record
-// both as a*, b* and as Cb, Cr; the polar step of the model then gives chroma and hue (from the
-// pair alone, so a fresh record serves).
+// Chroma and hue of an averaged chroma pair in the active model: the pair taken as Cb, Cr or as
+// a*, b* (with a lightness of 0, which the chroma and hue do not use) in the model's polar form.
 //
-// In the saturation model (2) the patch means of channels 2 and 3 are the saturation vector
+// In the saturation model the patch means of the chroma coordinates are the saturation vector
 // S cos h, S sin h (percent), so the averaged pair is the mean saturation vector. Its length,
-// labChroma after the CIE polar step, is the averaged saturation itself, in the same unit as the
-// live channel 4 (S) and channel 4 relative (also S). The step's own channelChromaRelative (C*
-// / 1.35) and its labSaturation (which would need an L* the pair does not carry) mean nothing for
-// such a vector, so both readings take the length.
+// C* of the CIE polar form, is the averaged saturation itself, in the same unit as the live
+// chroma (S) and relative chroma (also S). The polar form's own relative chroma (C* / 1.35) and
+// its saturation (which would need an L* the pair does not carry) mean nothing for such a
+// vector, so both readings take the length.
 AveragedChroma averagedChroma(ColourModel model, double first, double second) {
-    ColourReading cs;
-    cs.labA = first;
-    cs.labB = second;
-    cs.rec709Cb = first;
-    cs.rec709Cr = second;
     if (model == ColourModel::Ych) {
-        cs.ycbcrToYch();
-        return {cs.channelChromaRelative, cs.channelChroma, cs.channelHue};
+        const ModelChannels c = ychChannelsOf(Ycbcr{.y = 0, .cb = first, .cr = second});
+        return {c.chromaRelative, c.chroma, c.hue};
     }
-    cs.labToLch();
+    const ModelChannels c = cieChannelsOf(Lab{.l = 0, .a = first, .b = second}, ColourModel::Lch);
     if (model == ColourModel::Lch) {
-        return {cs.channelChromaRelative, cs.channelChroma, cs.channelHue};
+        return {c.chromaRelative, c.chroma, c.hue};
     }
-    return {cs.labChroma, cs.labChroma, cs.channelHue};
+    return {c.chroma, c.chroma, c.hue};
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "core/colour/color_space.h"
-#include "core/colour/colour_helpers.h"
+#include "core/colour/model_channels.h"
+#include "core/colour/model_names.h"
 #include "core/model/colour_difference.h"
 #include "core/model/readout_view.h"
 #include "core/text/number_text.h"
@@ -24,26 +24,6 @@ std::string hexColour(Rgb8 c) {
     return text;
 }
 
-struct ModelNames {
-    const char* lightness;
-    const char* chromaX;
-    const char* chromaY;
-    const char* chroma;
-    const char* hue;
-};
-
-ModelNames namesOf(ColourModel model) {
-    switch (model) {
-        case ColourModel::Ych:
-            return {"Y", "Cb", "Cr", "C", "H"};
-        case ColourModel::Lch:
-            return {"L*", "a*", "b*", "C*", "h"};
-        case ColourModel::Lsh:
-            break;
-    }
-    return {"L*", "as", "bs", "S", "h"};
-}
-
 }  // namespace
 
 std::string readoutLine(const ReadoutView& readout, ColourModel model) {
@@ -51,19 +31,15 @@ std::string readoutLine(const ReadoutView& readout, ColourModel model) {
         return {};
     }
     const Rgb8 c = *readout.colour;
-    ColourReading cs;
-    cs.red = c.r;
-    cs.green = c.g;
-    cs.blue = c.b;
-    convertRgb(cs, model);
-    const ModelNames n = namesOf(model);
+    const ModelChannels channels = channelsOf(c, model);
+    const ChannelSymbols& n = modelNames(model).symbols;
     std::string line = integerText(c.r) + " " + integerText(c.g) + " " + integerText(c.b) + "  " +
                        hexColour(c) + "  ";
-    line += n.lightness + oneDecimal(cs.luminance) + " ";
-    line += n.chromaX + oneDecimal(cs.channelChromaX) + " ";
-    line += n.chromaY + oneDecimal(cs.channelChromaY) + " ";
-    line += n.chroma + oneDecimal(cs.saturation) + " ";
-    line += n.hue + oneDecimal(cs.hue);
+    line += std::string(n.lightness) + oneDecimal(channels.lightness) + " ";
+    line += std::string(n.chromaX) + oneDecimal(channels.chromaX) + " ";
+    line += std::string(n.chromaY) + oneDecimal(channels.chromaY) + " ";
+    line += std::string(n.chroma) + oneDecimal(channels.saturation) + " ";
+    line += std::string(n.hue) + oneDecimal(channels.hue);
     if (readout.difference) {
         line += "  " + differenceText(*readout.difference);
     }

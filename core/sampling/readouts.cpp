@@ -4,14 +4,28 @@
 #include "core/sampling/readouts.h"
 
 #include <cmath>
+#include <string_view>
 
-#include "core/colour/color_space.h"
-#include "core/colour/colour_helpers.h"
+#include "core/colour/model_names.h"
 #include "core/model/display_values.h"
 #include "core/model/window_model.h"
 #include "core/text/number_text.h"
 
 namespace hueloupe {
+
+namespace {
+
+// A chroma coordinate's name, with the blank that stands where a negative figure has its minus
+// sign. Rounded -0.4 is -0, which counts as non-negative.
+std::string chromaName(std::string_view name, double value) {
+    std::string text(name);
+    if (std::nearbyint(value) >= 0) {
+        text += ' ';
+    }
+    return text;
+}
+
+}  // namespace
 
 std::string readoutFigure(double value) {
     // Adding +0.0 turns the -0 of a rounded small negative value into +0.
@@ -21,30 +35,18 @@ std::string readoutFigure(double value) {
 
 void showReadouts(const Readouts& out, ColourModel model, const DisplayProfile* profile, int red,
                   int green, int blue) {
-    ColourReading& readoutRecord = out.record;
-    readoutRecord.red = red;
-    readoutRecord.green = green;
-    readoutRecord.blue = blue;
-    convertPixel(readoutRecord, model, profile);
+    const ModelChannels c = channelsOf(Rgb8{red, green, blue}, model, profile);
 
     out.rgbLabel.caption =
         "R " + std::to_string(red) + "\nG " + std::to_string(green) + "\nB " + std::to_string(blue);
 
-    // Rounded -0.4 is -0, which counts as non-negative.
-    ColourReading& shared = out.nameRecord;
-    if (std::nearbyint(readoutRecord.channelChromaX) >= 0) {
-        shared.channelChromaXName += ' ';
-    }
-    if (std::nearbyint(readoutRecord.channelChromaY) >= 0) {
-        shared.channelChromaYName += ' ';
-    }
-
-    out.colourLabel.caption =
-        readoutRecord.luminanceName + readoutFigure(readoutRecord.luminance) + "%\n" +
-        readoutRecord.channelChromaName + readoutFigure(readoutRecord.saturation) + "%\n" +
-        readoutRecord.hueName + readoutFigure(readoutRecord.hue) + "deg\n" +
-        shared.channelChromaXName + readoutFigure(readoutRecord.channelChromaX) + "\n" +
-        shared.channelChromaYName + readoutFigure(readoutRecord.channelChromaY);
+    const ModelNames& names = modelNames(model);
+    out.colourLabel.caption = std::string(names.lightness) + readoutFigure(c.lightness) + "%\n" +
+                              std::string(names.chroma) + readoutFigure(c.saturation) + "%\n" +
+                              std::string(names.hue) + readoutFigure(c.hue) + "deg\n" +
+                              chromaName(names.chromaX, c.chromaX) + readoutFigure(c.chromaX) +
+                              "\n" + chromaName(names.chromaY, c.chromaY) +
+                              readoutFigure(c.chromaY);
 }
 
 }  // namespace hueloupe

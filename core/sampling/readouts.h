@@ -10,21 +10,16 @@ namespace hueloupe {
 
 class DisplayProfile;
 
-struct ColourReading;
 struct Control;
 
-// The records and labels the readouts fill.
+// The labels the readouts fill.
 struct Readouts {
-    ColourReading& record;      // private to the readouts: the colour shown, converted
-    ColourReading& nameRecord;  // the shared sample record, whose chroma names the readout uses
-    Control& rgbLabel;          // rgbReadoutLabel
-    Control& colourLabel;       // colourReadoutLabel
+    Control& rgbLabel;     // rgbReadoutLabel
+    Control& colourLabel;  // colourReadoutLabel
 };
 
-// Writes the RGB label and the colour label for the colour (red, green, blue), converted in the
-// private record with colour model `model`. The chroma names come from the shared record, which
-// gets one blank appended to channelChromaXName / channelChromaYName when the rounded figure is
-// not negative.
+// Writes the RGB label and the colour label for the colour (red, green, blue): its channels in
+// colour model `model`, under the model's names.
 // The colour is read through `profile` when one is given (display values).
 void showReadouts(const Readouts& out, ColourModel model, const DisplayProfile* profile, int red,
                   int green, int blue);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <string>
 
-#include "core/colour/color_space.h"
 #include "core/model/colour_difference.h"
 #include "core/model/loupe.h"
 #include "core/raster/level_scale.h"
@@ -108,8 +107,7 @@ void showSelectedPatch(Loupe& L) {
     if (!selectedIsMeasured(m)) {
         return;
     }
-    const Readouts readouts{s.colours.readoutRecord, s.colours.sampleRecord, L.ui.rgbReadoutLabel,
-                            L.ui.colourReadoutLabel};
+    const Readouts readouts{L.ui.rgbReadoutLabel, L.ui.colourReadoutLabel};
     const ColourModel model = s.views.colourModel;
     if (L.plot.cursors.firstCursorPlaced || L.plot.cursors.secondCursorPlaced) {
         // A plot cursor stands in the colour strip of the line plot: show its colour.
@@ -155,7 +153,7 @@ void measureSelectedDifference(Loupe& L) {
 // The skin-tone lines help judge faces among placed patches; a line's trace has no use for them.
 void drawSkinToneLines(Loupe& L) {
     if (!lineMode(L.ui)) {
-        drawTraceSkinLines(L.scope, scopeAxes(L), ColourReading{});
+        drawTraceSkinLines(L.scope, scopeAxes(L));
     }
 }
 

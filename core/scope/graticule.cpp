@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/colour/color_space.h"
 #include "core/colour/colour_helpers.h"
+#include "core/colour/model_channels.h"
 #include "core/model/loupe.h"
 #include "core/raster/pixel_rounding.h"
 #include "core/scope/scope_targets.h"
@@ -42,11 +42,10 @@ const TargetSet& targetsOf(ColourModel model) {
 }
 
 void drawGamutOutline(ScopeView& scope, ScopeAxes axes) {
-    ColourReading& scratch = scope.graticuleRecord;
     BgraBitmap& bmp = scope.graticulePicture;
     for (int i = 0; i <= 255; ++i) {
         for (const Rgb8 c : cubeEdgeColours(i)) {
-            const ScopePixel p = gamutDotCorner(scope, axes, scratch, c);
+            const ScopePixel p = gamutDotCorner(scope, axes, c);
             bmp.FillRect(p.x - 1, p.y - 1, p.x + 1, p.y + 1, BGRA(c.r, c.g, c.b, 255),
                          dmLinearBlend);
         }
@@ -89,17 +88,14 @@ double graticuleFactor(ColourModel model) {
     return 1.47;
 }
 
-ScopePixel gamutDotCorner(const ScopeView& scope, ScopeAxes axes, ColourReading& scratch, Rgb8 c) {
-    scratch.red = c.r;
-    scratch.green = c.g;
-    scratch.blue = c.b;
-    convertRgb(scratch, axes.model);
-    scratch.rotateChromaChannels(axes.rotation);
+ScopePixel gamutDotCorner(const ScopeView& scope, ScopeAxes axes, Rgb8 c) {
+    const ModelChannels channels = channelsOf(c, axes.model);
+    const double x = rotatedChromaX(axes.rotation, channels.chromaX, channels.chromaY);
+    const double y = rotatedChromaY(axes.rotation, channels.chromaX, channels.chromaY);
     const double f = graticuleFactor(axes.model);
     const double k = scope.scale;
     const ScopePixel centre = scopeCentre(scope);
-    return {centre.x + truncPixel(f * scratch.channelChromaX * k),
-            centre.y - truncPixel(f * scratch.channelChromaY * k)};
+    return {centre.x + truncPixel(f * x * k), centre.y - truncPixel(f * y * k)};
 }
 
 void startScopePicture(ScopeView& scope, bool shown, ImageControl& scopeControl) {

@@ -44,8 +44,8 @@ inline double scopeRotation(const WindowModel& ui) {
 // Graticule factor of a model index: 1.02 (0), 1.12 (1), 1.47 (any other).
 double graticuleFactor(ColourModel model);
 // Lower-right pixel of the 2 x 2 outline dot of an 8-bit colour at the current model, rotation
-// and scale; the colour is converted in the scratch record.
-ScopePixel gamutDotCorner(const ScopeView& scope, ScopeAxes axes, ColourReading& scratch, Rgb8 c);
+// and scale.
+ScopePixel gamutDotCorner(const ScopeView& scope, ScopeAxes axes, Rgb8 c);
 
 // Rebuilds graticulePicture (width x height) from the given model and rotation and the view's
 // scale and background grey, with the targets while they are shown. Does not touch scopeView: the

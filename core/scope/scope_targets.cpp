@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/colour/color_space.h"
 #include "core/colour/colour_helpers.h"
+#include "core/colour/model_channels.h"
 #include "core/raster/pixel_rounding.h"
 #include "core/scope/graticule.h"
 
@@ -54,16 +54,11 @@ int targetBoxHalfSide(const ScopeView& scope, ScopeAxes axes, int level) {
 }
 
 void drawScopeTargets(ScopeView& scope, ScopeAxes axes) {
-    ColourReading& record = scope.graticuleRecord;
     for (const int level : {kBarLevel75, kBarLevel100}) {
         const int half = targetBoxHalfSide(scope, axes, level);
         for (const Rgb8 bar : barColours(level)) {
-            record.red = bar.r;
-            record.green = bar.g;
-            record.blue = bar.b;
-            convertRgb(record, axes.model);
-            drawBox(scope.graticulePicture,
-                    placed(scope, axes, record.channelChromaX, record.channelChromaY), half);
+            const ModelChannels c = channelsOf(bar, axes.model);
+            drawBox(scope.graticulePicture, placed(scope, axes, c.chromaX, c.chromaY), half);
         }
     }
     if (axes.model == ColourModel::Ych) {

@@ -5,9 +5,12 @@
 #include "core/scope/traces.h"
 
 #include <array>
+#include <cmath>
+#include <numbers>
 #include <string>
 
 #include "core/colour/colour_helpers.h"
+#include "core/colour/skin_tones.h"
 #include "core/model/loupe.h"
 #include "core/raster/pixel_rounding.h"
 
@@ -37,21 +40,19 @@ constexpr std::array<SkinLineStyle, 3> kSkinLines = {{
     {SkinLine::middle, BGRA(255, 128, 0, 255)},
 }};
 
-// Angle of a skin-tone line from the limits of a freshly initialised record. The middle line is
-// the exact mean of the limits (59.5 degrees in the CIE models, not 59).
-double skinAngle(const ColourReading& cs, ColourModel model, SkinLine line) {
-    const bool rec709 = model == ColourModel::Ych;
-    const int lo = rec709 ? cs.rec709SkinHueMin : cs.labSkinHueMin;
-    const int hi = rec709 ? cs.rec709SkinHueMax : cs.labSkinHueMax;
+// Angle of a skin-tone line in the model. The middle line is the exact mean of the limits (59.5
+// degrees in the CIE models, not 59).
+double skinAngle(ColourModel model, SkinLine line) {
+    const HueRange range = skinHueRange(model);
     switch (line) {
         case SkinLine::upper:
-            return hi;
+            return range.max;
         case SkinLine::lower:
-            return lo;
+            return range.min;
         case SkinLine::middle:
             break;
     }
-    return (static_cast<double>(lo) + static_cast<double>(hi)) / 2.0;
+    return (static_cast<double>(range.min) + static_cast<double>(range.max)) / 2.0;
 }
 
 // Saturation circle radius in whole pixels.
@@ -132,28 +133,21 @@ void drawTraceAverage(ScopeView& scope, ScopeAxes axes, double averagedCb, doubl
     drawBox(scope, axes, averagedCb, averagedCr, 4, kAverageColour);
 }
 
-void drawTraceSkinLines(ScopeView& scope, ScopeAxes axes, ColourReading scratchRecord) {
+void drawTraceSkinLines(ScopeView& scope, ScopeAxes axes) {
+    constexpr double kRadPerDeg = std::numbers::pi / 180.0;
     const ColourModel model = axes.model;
     const double angle = axes.rotation;
     const double zoom = scope.zoom;
     const double k = scope.scale;
     const ScopePixel c = scopeCentre(scope);
+    const double length = model == ColourModel::Ych ? kSkinLengthRec709 : kSkinLengthCie;
     for (const SkinLineStyle& style : kSkinLines) {
-        scratchRecord.reset();
-        const double hue = skinAngle(scratchRecord, model, style.line);
-        if (model == ColourModel::Ych) {
-            scratchRecord.rec709Chroma = kSkinLengthRec709;
-            scratchRecord.rec709Hue = hue;
-            scratchRecord.ychToYcbcr();
-        } else {
-            scratchRecord.labChroma = kSkinLengthCie;
-            scratchRecord.labHue = hue;
-            scratchRecord.lchToLab();
-        }
-        scratchRecord.rotateChromaChannels(angle);
+        const double hue = skinAngle(model, style.line);
+        const double u = length * std::cos(hue * kRadPerDeg);
+        const double v = length * std::sin(hue * kRadPerDeg);
         // No trace factor here, and the end shifted one pixel right and down.
-        const int xe = c.x + truncPixel(zoom * scratchRecord.channelChromaX * k) + 1;
-        const int ye = c.y - truncPixel(zoom * scratchRecord.channelChromaY * k) + 1;
+        const int xe = c.x + truncPixel(zoom * rotatedChromaX(angle, u, v) * k) + 1;
+        const int ye = c.y - truncPixel(zoom * rotatedChromaY(angle, u, v) * k) + 1;
         scope.picture.DrawLine(c.x, c.y, xe, ye, style.colour, true);
     }
 }

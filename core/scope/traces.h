@@ -7,7 +7,6 @@
 // (cx + Trunc(T * u' * zoom * scale), cy - Trunc(T * v' * zoom * scale)).
 #pragma once
 
-#include "core/colour/color_space.h"
 #include "core/scope/graticule.h"
 
 namespace hueloupe {
@@ -45,8 +44,7 @@ void drawTraceAverage(ScopeView& scope, ScopeAxes axes, double averagedCb, doubl
 // is always zero, so the pointer patch plots the origin).
 void drawPatchTraces(ScopeView& scope, ScopeAxes axes, const Measurement& m,
                      const AveragingSet& averaging, bool lineMode);
-// The three skin-tone lines from the centre. scratchRecord is only a scratch record: it is reset
-// with reset before each line, so the picture does not depend on the argument.
-void drawTraceSkinLines(ScopeView& scope, ScopeAxes axes, ColourReading scratchRecord);
+// The three skin-tone lines from the centre: the model's skin hue range and its middle.
+void drawTraceSkinLines(ScopeView& scope, ScopeAxes axes);
 
 }  // namespace hueloupe

@@ -3,6 +3,7 @@
 // same press) place a single point.
 #include "core/shell/keyboard.h"
 
+#include "core/colour/model_names.h"
 #include "core/model/loupe.h"
 #include "core/sampling/sample_bars.h"
 #include "core/shell/layout.h"
@@ -55,9 +56,9 @@ void clearPickList(Points& points, WindowModel& ui, MeasurementLog& log) {
     ui.logAppendButton.enabled = false;
 }
 
-void toggleDisplayValues(DisplayValues& display, WindowModel& ui, const std::string& modelName) {
+void toggleDisplayValues(DisplayValues& display, WindowModel& ui, ColourModel model) {
     display.source = display.shown() ? ValueSource::Signal : ValueSource::Display;
-    setCaptions(ui, modelName, display.shown());
+    setCaptions(ui, modelNames(model).model, display.shown());
 }
 
 KeyCommand typedKeyCommand(const std::string& key) {
@@ -71,7 +72,7 @@ void Shell::runKeyCommand(KeyCommand command) {
     auto& p = L_.st.points;
     L_.ui.focusMainRequested = true;
     if (command == KeyCommand::SwitchValues) {
-        toggleDisplayValues(L_.display, L_.ui, L_.st.colours.sampleRecord.modelName);
+        toggleDisplayValues(L_.display, L_.ui, L_.st.views.colourModel);
     }
     const bool pickKey = command == KeyCommand::Pick;
     // In line mode a third pick starts a new line; the latch stays armed for the pick below.

@@ -21,7 +21,7 @@ enum class KeyCommand { Pick, SwitchValues, Other };
 KeyCommand typedKeyCommand(const std::string& key);
 // Switches the models between the signal's values and the colour the monitors show (the typed
 // key "d"); the captions say " / display" while display values are shown.
-void toggleDisplayValues(DisplayValues& display, WindowModel& ui, const std::string& modelName);
+void toggleDisplayValues(DisplayValues& display, WindowModel& ui, ColourModel model);
 // Clears the picks in multi-patch mode; toggles dots / joined lines in line mode.
 void clearPicksOrToggleDots(WindowModel& ui, PlotView& plot, Points& points, MeasurementLog& log);
 // Any key released in the main window: re-arms the pick latch.

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "core/colour/colour_helpers.h"
+#include "core/colour/model_names.h"
 #include "core/model/loupe.h"
 #include "core/plot/noise_channels.h"
 #include "core/scope/graticule.h"
@@ -99,7 +100,7 @@ void Shell::switchToLineMode() {
     ui.fitCurveBox.visible = true;
     // Both windows name the mode: a scope window still saying "multi patch mode" while it
     // shows a line's trace would mislead.
-    setCaptions(ui, L_.st.colours.sampleRecord.modelName, L_.display.shown());
+    setCaptions(ui, modelNames(L_.st.views.colourModel).model, L_.display.shown());
     placeLineModeStrips(ui);
 }
 
@@ -123,7 +124,7 @@ void Shell::switchToMultiPatchMode() {
     ui.rgbBox.visible = true;
     ui.hueBox.visible = true;
     // The pick list stays: points picked in line mode become patches 1 and 2.
-    setCaptions(ui, L_.st.colours.sampleRecord.modelName, L_.display.shown());
+    setCaptions(ui, modelNames(L_.st.views.colourModel).model, L_.display.shown());
 }
 
 void Shell::switchLowerPanel() {
@@ -138,19 +139,21 @@ void Shell::switchLowerPanel() {
     uncheckNoiseBoxes(L_.plot, L_.ui, L_.log);
 }
 
-void setCaptions(WindowModel& ui, const std::string& modelName, bool displayValues) {
-    const char* mode = lineMode(ui) ? "hueLOUPE: line mode / " : "hueLOUPE: multi patch mode / ";
-    const std::string caption = mode + modelName + (displayValues ? " / display" : "");
+void setCaptions(WindowModel& ui, std::string_view modelName, bool displayValues) {
+    std::string caption = lineMode(ui) ? "hueLOUPE: line mode / " : "hueLOUPE: multi patch mode / ";
+    caption += modelName;
+    caption += displayValues ? " / display" : "";
     ui.mainWindow.caption = caption;
     ui.overlayWindow.caption = caption;
 }
 
 void Shell::setColourModel(ColourModel model) {
     L_.st.views.colourModel = model;
-    // Converting makes the record's model name current for the captions.
+    // The sample record holds the new model's values (its skin-tone range among them) before
+    // the next pass.
     convertRgb(L_.st.colours.sampleRecord, model);
-    setCaptions(L_.ui, L_.st.colours.sampleRecord.modelName, L_.display.shown());
-    redrawHueStrips(L_.strips, L_.ui, L_.st.views.colourModel, L_.ui.scaledHueStripView.height);
+    setCaptions(L_.ui, modelNames(model).model, L_.display.shown());
+    redrawHueStrips(L_.strips, L_.ui, model, L_.ui.scaledHueStripView.height);
     drawGraticule(L_.scope, scopeAxes(L_));
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/colour/model_names.h"
 #include "core/model/loupe.h"
 #include "core/scope/graticule.h"
 #include "core/shell/layout.h"
@@ -78,7 +79,7 @@ void Shell::openOverlay() {
     // The rotation control is hidden while it lives in the main window; in the overlay it is
     // the user's way to turn the scope.
     ui.scopeRotationControl.visible = true;
-    setCaptions(ui, L_.st.colours.sampleRecord.modelName, L_.display.shown());
+    setCaptions(ui, modelNames(L_.st.views.colourModel).model, L_.display.shown());
     ui.overlayWindow.height = ui.mainWindow.height;
     ui.overlayWindow.width = ui.mainWindow.height;
     onOverlayResize(ui, L_.scope, L_.st.views.colourModel);

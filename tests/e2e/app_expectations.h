@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/colour/color_space.h"
+#include "core/colour/model_channels.h"
 
 namespace hueloupe::e2e {
 
@@ -61,29 +61,19 @@ inline std::string expectedRgbReadout(const Rgb& c) {
 // The five-line readout of a colour in the Rec. 709 model (model 0, the start model). A
 // non-negative chroma figure stands one column right of its name, where a minus sign would be.
 inline std::string expectedYchReadout(const Rgb& c) {
-    ColourReading cs;
-    cs.reset();
-    cs.red = c.r;
-    cs.green = c.g;
-    cs.blue = c.b;
-    cs.rgbToYch();
+    const ModelChannels ch = channelsOf(Rgb8{c.r, c.g, c.b}, ColourModel::Ych);
     const auto chroma = [](const char* name, double v) {
         return std::string(name) + (std::nearbyint(v) >= 0 ? " " : "") + readoutNumber(v);
     };
-    return "Y: " + readoutNumber(cs.luminance) + "%\nC: " + readoutNumber(cs.saturation) +
-           "%\nH: " + readoutNumber(cs.hue) + "deg\n" + chroma("Cb:", cs.channelChromaX) + "\n" +
-           chroma("Cr:", cs.channelChromaY);
+    return "Y: " + readoutNumber(ch.lightness) + "%\nC: " + readoutNumber(ch.saturation) +
+           "%\nH: " + readoutNumber(ch.hue) + "deg\n" + chroma("Cb:", ch.chromaX) + "\n" +
+           chroma("Cr:", ch.chromaY);
 }
 
 // (Cb, Cr) of a colour in model 0, the axes of the vectorscope.
 inline std::pair<double, double> chromaOf(const Rgb& c) {
-    ColourReading cs;
-    cs.reset();
-    cs.red = c.r;
-    cs.green = c.g;
-    cs.blue = c.b;
-    cs.rgbToYch();
-    return {cs.channelChromaX, cs.channelChromaY};
+    const Ycbcr v = ycbcrOf(Rgb8{c.r, c.g, c.b});
+    return {v.cb, v.cr};
 }
 
 // Where a sample of this colour lands on a vectorscope picture h pixels tall (model 0, no

@@ -11,19 +11,27 @@ namespace {
 TEST(ColourHelpers, ConvertRgbDispatchesOnTheModel) {
     struct Case {
         ColourModel model;
-        const char* name;
+        void (ColourReading::*conversion)();
     };
-    const Case cases[] = {{ColourModel::Ych, "YCbCr / YCH, REC709"},
-                          {ColourModel::Lch, "CIE-L*a*b* / CIE-L*C*H*, D65, 2deg"},
-                          {ColourModel::Lsh, "CIE-L*a*b* / L*S*H*, D65, 2deg"}};
+    const Case cases[] = {{ColourModel::Ych, &ColourReading::rgbToYch},
+                          {ColourModel::Lch, &ColourReading::rgbToLch},
+                          {ColourModel::Lsh, &ColourReading::rgbToLsh}};
     for (const Case& c : cases) {
         ColourReading cs;
+        cs.reset();
         cs.red = -5;
         cs.green = 40;
         cs.blue = 200;
+        ColourReading expected = cs;
         convertRgb(cs, c.model);
-        EXPECT_EQ(cs.modelName, c.name) << c.name;
-        EXPECT_EQ(cs.red, 0) << c.name;
+        (expected.*c.conversion)();
+        SCOPED_TRACE(modelSlot(c.model));
+        EXPECT_EQ(cs.red, 0);
+        // The models differ in each of these.
+        EXPECT_EQ(cs.channelLightness, expected.channelLightness);
+        EXPECT_EQ(cs.channelChromaX, expected.channelChromaX);
+        EXPECT_EQ(cs.channelChroma, expected.channelChroma);
+        EXPECT_EQ(cs.skinHueMin, expected.skinHueMin);
     }
 }
 

@@ -1,4 +1,4 @@
-// The colour record as a whole: the names each conversion leaves, clamping, which fields each
+// The colour record as a whole: the skin limits each conversion leaves, clamping, which fields each
 // operation may write, reset, the inverse polar steps and the chroma rotation.
 #include <gtest/gtest.h>
 
@@ -17,57 +17,44 @@
 namespace hueloupe {
 namespace {
 
-#define HL_NUMERIC_FIELDS(X)    \
-    X(red)                      \
-    X(green)                    \
-    X(blue)                     \
-    X(rec709Y)                  \
-    X(rec709Cb)                 \
-    X(rec709Cr)                 \
-    X(rec709Chroma)             \
-    X(rec709ChromaRelative)     \
-    X(rec709Saturation)         \
-    X(rec709SaturationRelative) \
-    X(rec709Hue)                \
-    X(cieX)                     \
-    X(cieY)                     \
-    X(cieZ)                     \
-    X(labL)                     \
-    X(labA)                     \
-    X(labB)                     \
-    X(labSaturationA)           \
-    X(labSaturationB)           \
-    X(channelLightness)         \
-    X(channelChromaX)           \
-    X(channelChromaY)           \
-    X(channelChroma)            \
-    X(channelChromaRelative)    \
-    X(channelHue)               \
-    X(labChroma)                \
-    X(labSaturation)            \
-    X(labChromaRelative)        \
-    X(labSaturationRelative)    \
-    X(labHue)                   \
-    X(labSkinHueMin)            \
-    X(labSkinHueMax)            \
-    X(rec709SkinHueMin)         \
-    X(rec709SkinHueMax)         \
-    X(skinHueMin)               \
-    X(skinHueMax)               \
-    X(hue)                      \
-    X(saturation)               \
+#define HL_NUMERIC_FIELDS(X) \
+    X(red)                   \
+    X(green)                 \
+    X(blue)                  \
+    X(rec709Y)               \
+    X(rec709Cb)              \
+    X(rec709Cr)              \
+    X(rec709Chroma)          \
+    X(rec709ChromaRelative)  \
+    X(rec709Hue)             \
+    X(cieX)                  \
+    X(cieY)                  \
+    X(cieZ)                  \
+    X(labL)                  \
+    X(labA)                  \
+    X(labB)                  \
+    X(labSaturationA)        \
+    X(labSaturationB)        \
+    X(channelLightness)      \
+    X(channelChromaX)        \
+    X(channelChromaY)        \
+    X(channelChroma)         \
+    X(channelChromaRelative) \
+    X(channelHue)            \
+    X(labChroma)             \
+    X(labSaturation)         \
+    X(labChromaRelative)     \
+    X(labSaturationRelative) \
+    X(labHue)                \
+    X(labSkinHueMin)         \
+    X(labSkinHueMax)         \
+    X(rec709SkinHueMin)      \
+    X(rec709SkinHueMax)      \
+    X(skinHueMin)            \
+    X(skinHueMax)            \
+    X(hue)                   \
+    X(saturation)            \
     X(luminance)
-
-#define HL_NAME_FIELDS(X)   \
-    X(hueName)              \
-    X(saturationName)       \
-    X(luminanceName)        \
-    X(channelLightnessName) \
-    X(channelChromaXName)   \
-    X(channelChromaYName)   \
-    X(channelChromaName)    \
-    X(channelHueName)       \
-    X(modelName)
 
 using Fields = std::map<std::string, std::string>;
 
@@ -78,11 +65,8 @@ Fields fieldsOf(const ColourReading& cs) {
 #define HL_NUMBER(name)                                                          \
     std::snprintf(buffer, sizeof buffer, "%.17g", static_cast<double>(cs.name)); \
     f[#name] = buffer;
-#define HL_NAME(name) f[#name] = "'" + cs.name + "'";
     HL_NUMERIC_FIELDS(HL_NUMBER)
-    HL_NAME_FIELDS(HL_NAME)
 #undef HL_NUMBER
-#undef HL_NAME
     return f;
 }
 
@@ -103,27 +87,18 @@ ColourReading sentinelRecord() {
     ColourReading cs;
     int n = 7;
 #define HL_SENTINEL(name) cs.name = static_cast<decltype(cs.name)>(1000 + 37 * n++);
-#define HL_SENTINEL_NAME(name) cs.name = "?";
     HL_NUMERIC_FIELDS(HL_SENTINEL)
-    HL_NAME_FIELDS(HL_SENTINEL_NAME)
 #undef HL_SENTINEL
-#undef HL_SENTINEL_NAME
     cs.red = 200;
     cs.green = 150;
     cs.blue = 120;
     return cs;
 }
 
-const std::vector<std::string> kGeneric = {"channelChroma",  "channelChromaRelative",
-                                           "channelHue",     "hue",
-                                           "saturation",     "luminance",
-                                           "hueName",        "saturationName",
-                                           "luminanceName",  "channelChromaName",
-                                           "channelHueName", "modelName"};
-const std::vector<std::string> kFirstThree = {
-    "channelLightness",     "channelChromaX",     "channelChromaY",
-    "channelLightnessName", "channelChromaXName", "channelChromaYName",
-    "skinHueMin",           "skinHueMax",         "modelName"};
+const std::vector<std::string> kGeneric = {
+    "channelChroma", "channelChromaRelative", "channelHue", "hue", "saturation", "luminance"};
+const std::vector<std::string> kFirstThree = {"channelLightness", "channelChromaX",
+                                              "channelChromaY", "skinHueMin", "skinHueMax"};
 
 std::set<std::string> join(std::initializer_list<std::vector<std::string>> parts) {
     std::set<std::string> s;
@@ -145,7 +120,7 @@ TEST(ColourRecord, EachOperationWritesOnlyItsOwnFields) {
     const std::vector<std::string> rec709Polar = {"rec709Chroma", "rec709ChromaRelative",
                                                   "rec709Hue"};
     const std::vector<std::string> rec709 = {"rec709Y", "rec709Cb", "rec709Cr"};
-    const std::vector<std::string> xyz = {"cieX", "cieY", "cieZ", "modelName"};
+    const std::vector<std::string> xyz = {"cieX", "cieY", "cieZ"};
     const std::vector<std::string> lab = {"labL", "labA", "labB"};
     const std::vector<std::string> labPolar = {
         "labChroma", "labChromaRelative", "labSaturation", "labSaturationRelative",
@@ -211,33 +186,27 @@ TEST(ColourRecord, ForwardStepsCopyTheSkinLimitsOfTheirModel) {
     EXPECT_EQ(cs.skinHueMax, cs.labSkinHueMax);
 }
 
-struct NameCase {
+struct SkinCase {
     const char* conversion;
     std::function<void(ColourReading&)> run;
-    const char *ch1, *ch2, *ch3, *ch4, *ch5, *luminance, *saturation, *hue, *colourSpace;
     int skinMin, skinMax;
 };
 
-TEST(ColourRecord, NamesAndSkinLimitsAfterEachConversion) {
-    const std::vector<NameCase> cases = {
-        {"rgbToYch", [](ColourReading& c) { c.rgbToYch(); },
-         "Y: ", "Cb:", "Cr:", "C: ", "H: ", "Y: ", "C: ", "H: ", "YCbCr / YCH, REC709", 113, 145},
-        {"rgbToLch", [](ColourReading& c) { c.rgbToLch(); }, "L: ", "a:", "b:", "C: ", "H: ", "L: ",
-         "C: ", "H: ", "CIE-L*a*b* / CIE-L*C*H*, D65, 2deg", 38, 81},
-        {"rgbToLsh", [](ColourReading& c) { c.rgbToLsh(); }, "L: ", "as", "bs",
-         "S: ", "H: ", "L: ", "S: ", "H: ", "CIE-L*a*b* / L*S*H*, D65, 2deg", 38, 81},
-        {"rgbToLchAndYch", [](ColourReading& c) { c.rgbToLchAndYch(); }, "L: ", "a:", "b:", "C: ",
-         "H: ", "L: ", "C: ", "H: ", "CIE-L*a*b* / CIE-L*C*H*, D65, 2deg", 38, 81},
-        {"rgbToYcbcr", [](ColourReading& c) { c.rgbToYcbcr(); }, "Y: ", "Cb:", "Cr:", "", "", "",
-         "", "", "YCbCr", 113, 145},
-        {"CALCRGBTOXYZ+CALCXYZTOLAB",
+TEST(ColourRecord, SkinLimitsAfterEachConversion) {
+    const std::vector<SkinCase> cases = {
+        {"rgbToYch", [](ColourReading& c) { c.rgbToYch(); }, 113, 145},
+        {"rgbToLch", [](ColourReading& c) { c.rgbToLch(); }, 38, 81},
+        {"rgbToLsh", [](ColourReading& c) { c.rgbToLsh(); }, 38, 81},
+        {"rgbToLchAndYch", [](ColourReading& c) { c.rgbToLchAndYch(); }, 38, 81},
+        {"rgbToYcbcr", [](ColourReading& c) { c.rgbToYcbcr(); }, 113, 145},
+        {"rgbToXyz+xyzToLab",
          [](ColourReading& c) {
              c.rgbToXyz();
              c.xyzToLab();
          },
-         "L: ", "a:", "b:", "", "", "", "", "", "CIE-L*ab", 38, 81},
+         38, 81},
     };
-    for (const NameCase& c : cases) {
+    for (const SkinCase& c : cases) {
         SCOPED_TRACE(c.conversion);
         ColourReading fresh;
         fresh.labSkinHueMin = 38;
@@ -248,15 +217,6 @@ TEST(ColourRecord, NamesAndSkinLimitsAfterEachConversion) {
         fresh.green = 200;
         fresh.blue = 90;
         c.run(fresh);
-        EXPECT_EQ(fresh.channelLightnessName, c.ch1);
-        EXPECT_EQ(fresh.channelChromaXName, c.ch2);
-        EXPECT_EQ(fresh.channelChromaYName, c.ch3);
-        EXPECT_EQ(fresh.channelChromaName, c.ch4);
-        EXPECT_EQ(fresh.channelHueName, c.ch5);
-        EXPECT_EQ(fresh.luminanceName, c.luminance);
-        EXPECT_EQ(fresh.saturationName, c.saturation);
-        EXPECT_EQ(fresh.hueName, c.hue);
-        EXPECT_EQ(fresh.modelName, c.colourSpace);
         EXPECT_EQ(fresh.skinHueMin, c.skinMin);
         EXPECT_EQ(fresh.skinHueMax, c.skinMax);
     }
@@ -297,7 +257,7 @@ TEST(ColourRecord, RgbConversionsClampNegativeComponentsOnly) {
 TEST(ColourRecord, FreshRecordIsZeroAndInitGivesBlackInModelZero) {
     const ColourReading fresh;
     for (const auto& [name, value] : fieldsOf(fresh)) {
-        EXPECT_TRUE(value == "0" || value == "''") << name << " = " << value;
+        EXPECT_EQ(value, "0") << name;
     }
 
     ColourReading cs = sentinelRecord();
@@ -313,8 +273,6 @@ TEST(ColourRecord, FreshRecordIsZeroAndInitGivesBlackInModelZero) {
     EXPECT_EQ(cs.labSaturation, 0);
     EXPECT_EQ(cs.channelLightness, 0);
     EXPECT_EQ(cs.channelHue, -1);
-    EXPECT_EQ(cs.modelName, "YCbCr / YCH, REC709");
-    EXPECT_EQ(cs.channelChromaXName, "Cb:");
     EXPECT_EQ(cs.labSkinHueMin, 38);
     EXPECT_EQ(cs.labSkinHueMax, 81);
     EXPECT_EQ(cs.rec709SkinHueMin, 113);
@@ -430,7 +388,7 @@ TEST(ColourRecord, CopiesShareNothing) {
     b.red = 255;
     b.rgbToLsh();
     EXPECT_EQ(a.red, 0);
-    EXPECT_EQ(a.modelName, "YCbCr / YCH, REC709");
+    EXPECT_EQ(a.skinHueMin, 113);  // b moved to the CIE limits
     EXPECT_EQ(a.channelLightness, 0);
 }
 

@@ -316,8 +316,6 @@ TEST(DisplayProfile, ThroughTheSrgbProfileEveryModelReadsAsTheSignal) {
             EXPECT_NEAR(display.channelChromaX, signal.channelChromaX, chroma);
             EXPECT_NEAR(display.channelChromaY, signal.channelChromaY, chroma);
             EXPECT_NEAR(display.channelChroma, signal.channelChroma, chroma);
-            EXPECT_EQ(display.modelName, signal.modelName);
-            EXPECT_EQ(display.channelChromaXName, signal.channelChromaXName);
             EXPECT_EQ(display.red, signal.red);
         }
     }

@@ -116,9 +116,7 @@ TEST(PlotNoise, LabelsIgnoreTheDesktopLocale) {
 
 TEST(PlotNoise, LabelsFollowTheNamesOfTheActiveModel) {
     NoiseFrame f(100);
-    ColourReading& cs = f.L->st.colours.sampleRecord;
-    cs.red = 10, cs.green = 20, cs.blue = 30;
-    convertRgb(cs, ColourModel::Lsh);
+    f.L->st.views.colourModel = ColourModel::Lsh;
     f.noise().sumSqCb = 400;  // sigma 2
     f.plot(60);
     EXPECT_EQ(f.L->ui.noiseLuminanceLabel.caption, "L: 0.0");

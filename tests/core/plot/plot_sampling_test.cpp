@@ -252,13 +252,7 @@ bool sameRecord(const ColourReading& a, const ColourReading& b) {
                                    b.saturation,
                                    b.luminance};
     return a.red == b.red && a.green == b.green && a.blue == b.blue && x == y &&
-           a.skinHueMin == b.skinHueMin && a.skinHueMax == b.skinHueMax &&
-           a.channelLightnessName == b.channelLightnessName &&
-           a.channelChromaXName == b.channelChromaXName &&
-           a.channelChromaYName == b.channelChromaYName &&
-           a.channelChromaName == b.channelChromaName && a.channelHueName == b.channelHueName &&
-           a.hueName == b.hueName && a.saturationName == b.saturationName &&
-           a.luminanceName == b.luminanceName && a.modelName == b.modelName;
+           a.skinHueMin == b.skinHueMin && a.skinHueMax == b.skinHueMax;
 }
 
 TEST(PlotSampling, RunsOfEqualPixelsGiveWhatConvertingEveryPixelGives) {

@@ -40,7 +40,6 @@ inline std::unique_ptr<Loupe> makePlotLoupe(int plotWidth = 1920) {
     ui.overlayWindow.visible = true;  // the scope window open, so frames draw the scope
     ui.scopeView.visible = true;
     s.colours.sampleRecord.reset();
-    L->plot.cursorRecord.reset();
     s.points.count = 2;
     s.points.lineStart = 1;
     s.points.lineEnd = 2;

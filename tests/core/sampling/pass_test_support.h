@@ -36,7 +36,6 @@ inline void setUpWindows(Loupe& L) {
     L.scope.graticulePicture.recreate(100, 258, BGRA(0, 0, 0));
     L.st.colours.sampleRecord.reset();
     L.st.colours.neighbourRecord.reset();
-    L.st.colours.readoutRecord.reset();
 }
 
 // Places point n (1 up) at (x, y), like the point key.

@@ -7,6 +7,7 @@
 #include "core/sampling/pass_test_support.h"
 #include "core/sampling/readouts.h"
 #include "core/sampling/sampling_pass.h"
+#include "core/shell/shell.h"
 
 namespace hueloupe {
 namespace {
@@ -14,25 +15,9 @@ namespace {
 using test::SyntheticScreen;
 using testsupport::setUpWindows;
 
-// The shared record as the pass leaves it: converted in the given model, names fresh.
-void convertShared(Loupe& L, int model) {
-    ColourReading& cs = L.st.colours.sampleRecord;
-    cs.red = 1;
-    cs.green = 2;
-    cs.blue = 3;
-    if (model == 0) {
-        cs.rgbToYch();
-    } else if (model == 1) {
-        cs.rgbToLch();
-    } else {
-        cs.rgbToLsh();
-    }
-}
-
-// The readouts as the pass fills them: the private record, the shared record and the two labels.
+// The readouts as the pass fills them: the two labels.
 Readouts readoutsOf(Loupe& L) {
-    return {L.st.colours.readoutRecord, L.st.colours.sampleRecord, L.ui.rgbReadoutLabel,
-            L.ui.colourReadoutLabel};
+    return {L.ui.rgbReadoutLabel, L.ui.colourReadoutLabel};
 }
 
 struct ReadoutCase {
@@ -47,7 +32,6 @@ TEST_P(ReadoutTextTest, ColourReadoutShowsTheModelValues) {
     const ReadoutCase c = GetParam();
     Loupe L;
     L.st.views.colourModel = static_cast<ColourModel>(c.model);
-    convertShared(L, c.model);
     showReadouts(readoutsOf(L), L.st.views.colourModel, nullptr, c.r, c.g, c.b);
     EXPECT_EQ(L.ui.colourReadoutLabel.caption, c.colourReadoutCaption);
     EXPECT_EQ(L.ui.rgbReadoutLabel.caption, "R " + std::to_string(c.r) + "\nG " +
@@ -84,15 +68,13 @@ TEST(ReadoutText, FiguresRoundHalvesToEven) {
     }
 }
 
-// The blank goes into the shared record and stays until the record is converted again, which
-// the pass does for every sample: the readout never shows two blanks.
-TEST(ReadoutText, SharedNameGetsOneBlankPerConversion) {
+// The blank belongs to the one caption: shown again and again, the readout never gets two.
+TEST(ReadoutText, RepeatedReadoutsKeepOneBlank) {
     Loupe L;
-    convertShared(L, 0);
-    showReadouts(readoutsOf(L), L.st.views.colourModel, nullptr, 200, 100, 50);
-    EXPECT_EQ(L.st.colours.sampleRecord.channelChromaXName, "Cb:");
-    EXPECT_EQ(L.st.colours.sampleRecord.channelChromaYName, "Cr: ");
-
+    for (int run = 0; run < 3; ++run) {
+        showReadouts(readoutsOf(L), ColourModel::Ych, nullptr, 200, 100, 50);
+        EXPECT_EQ(L.ui.colourReadoutLabel.caption, "Y: 46%\nC: 42%\nH: 125deg\nCb:-37\nCr: 53");
+    }
     setUpWindows(L);
     const SyntheticScreen screen(16, 16, 200, 100, 50);
     for (int run = 0; run < 3; ++run) {
@@ -101,19 +83,16 @@ TEST(ReadoutText, SharedNameGetsOneBlankPerConversion) {
     }
 }
 
-// The chroma names come from the shared record: until a pass converts it in the new model,
-// lines 4 and 5 keep the old names while the figures already follow the new model.
-TEST(ReadoutText, ChromaNamesFollowTheSharedRecord) {
+// Every name of the readout is the model's, the chroma names included.
+TEST(ReadoutText, ChromaNamesFollowTheModel) {
     Loupe L;
-    convertShared(L, 0);
-    L.st.views.colourModel = ColourModel::Lch;
-    showReadouts(readoutsOf(L), L.st.views.colourModel, nullptr, 200, 100, 50);
-    EXPECT_EQ(L.ui.colourReadoutLabel.caption, "L: 54%\nC: 58%\nH: 51deg\nCb: 36\nCr: 45");
+    showReadouts(readoutsOf(L), ColourModel::Lch, nullptr, 200, 100, 50);
+    EXPECT_EQ(L.ui.colourReadoutLabel.caption, "L: 54%\nC: 58%\nH: 51deg\na: 36\nb: 45");
 
     setUpWindows(L);
-    L.st.views.colourModel = ColourModel::Lch;
+    Shell(L).setColourModel(ColourModel::Lsh);
     ASSERT_TRUE(runSamplingPass(L, SyntheticScreen(16, 16, 200, 100, 50).image(), 8, 8));
-    EXPECT_EQ(L.ui.colourReadoutLabel.caption, "L: 54%\nC: 58%\nH: 51deg\na: 36\nb: 45");
+    EXPECT_EQ(L.ui.colourReadoutLabel.caption, "L: 54%\nS: 73%\nH: 51deg\nas 46\nbs 57");
 }
 
 }  // namespace

@@ -33,9 +33,8 @@ std::vector<ScopePixel> nearRedPixels(const BgraBitmap& bmp) {
 
 TEST(Graticule, RedOutlineDotEndsAtTheTruncatedScopePosition) {
     auto L = makeScope300();
-    ColourReading scratch;
     // 176 + Trunc(1.02 * -29.835) = 146, 150 - Trunc(1.02 * 130.305) = 18.
-    EXPECT_EQ(gamutDotCorner(L->scope, scopeAxes(*L), scratch, {255, 0, 0}), (ScopePixel{146, 18}));
+    EXPECT_EQ(gamutDotCorner(L->scope, scopeAxes(*L), {255, 0, 0}), (ScopePixel{146, 18}));
 
     drawGraticule(L->scope, scopeAxes(*L));
     const BgraBitmap& bmp = L->scope.graticulePicture;

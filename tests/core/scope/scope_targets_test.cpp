@@ -81,8 +81,7 @@ TEST(ScopeTargets, BoxesOfTheBarsInRec709) {
     EXPECT_NE(plain.getPixel(152, 45), kBlack);
     // 100 % red: centred on the corner of the red outline dot, crossing the outline (which is
     // why the targets are off at start); its top edge lies clear of everything.
-    ColourReading scratch;
-    const ScopePixel red = gamutDotCorner(L->scope, scopeAxes(*L), scratch, {255, 0, 0});
+    const ScopePixel red = gamutDotCorner(L->scope, scopeAxes(*L), {255, 0, 0});
     ASSERT_EQ(red, (ScopePixel{146, 18}));
     expectBox(bmp, plain, {146, 18, 4}, "100 % red");
     EXPECT_NE(plain.getPixel(142, 20), kBlack);

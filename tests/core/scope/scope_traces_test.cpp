@@ -309,7 +309,7 @@ TEST_P(SkinToneLines, EndOnePixelPastTheTruncatedEndPoint) {
     auto L = traceScope();
     L->st.views.colourModel = static_cast<ColourModel>(c.model);
     L->ui.scopeRotationControl.position = c.rotation;
-    drawTraceSkinLines(L->scope, scopeAxes(*L), ColourReading{});
+    drawTraceSkinLines(L->scope, scopeAxes(*L));
     const BgraBitmap& bmp = L->scope.picture;
     for (const SkinEnd e : {c.upper, c.lower, c.middle}) {
         const BgraPixel p = bmp.getPixel(e.x, e.y);
@@ -346,23 +346,8 @@ TEST(SkinToneLines, ZoomLengthensTheLines) {
     L->scope.zoom = 2;
     L->scope.scale = 0.75;
     // 1.5 * 100 at 129 degrees: Trunc(-94.40) = -94, Trunc(116.57) = 116.
-    drawTraceSkinLines(L->scope, scopeAxes(*L), ColourReading{});
+    drawTraceSkinLines(L->scope, scopeAxes(*L));
     EXPECT_EQ(L->scope.picture.getPixel(176 - 94 + 1, 150 - 116 + 1), BGRA(255, 128, 0));
-}
-
-TEST(SkinToneLines, PictureDoesNotDependOnTheRecordPassed) {
-    auto plain = traceScope();
-    drawTraceSkinLines(plain->scope, scopeAxes(*plain), ColourReading{});
-    auto used = traceScope();
-    ColourReading record;
-    record.red = 255;
-    record.rgbToLsh();
-    record.rec709SkinHueMin = 1;
-    record.rec709SkinHueMax = 2;
-    record.rec709Chroma = 7;
-    drawTraceSkinLines(used->scope, scopeAxes(*used), record);
-    EXPECT_EQ(std::memcmp(plain->scope.picture.data(), used->scope.picture.data(), 326 * 300 * 4),
-              0);
 }
 
 }  // namespace

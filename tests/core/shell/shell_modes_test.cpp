@@ -201,14 +201,13 @@ TEST_F(Modes, UncheckingANoiseBoxReportsTheChange) {
 
 TEST_F(Modes, CaptionsNameTheModeInBothWindows) {
     L.ui.overlayWindow.caption.clear();
-    setCaptions(L.ui, L.st.colours.sampleRecord.modelName, false);
+    setCaptions(L.ui, "YCbCr / YCH, REC709", false);
     EXPECT_EQ(L.ui.mainWindow.caption, "hueLOUPE: line mode / YCbCr / YCH, REC709");
     EXPECT_EQ(L.ui.overlayWindow.caption, L.ui.mainWindow.caption);
-    L.st.colours.sampleRecord.modelName = "model";
     L.ui.mode = MeasuringMode::MultiPatch;
-    setCaptions(L.ui, L.st.colours.sampleRecord.modelName, false);
-    EXPECT_EQ(L.ui.mainWindow.caption, "hueLOUPE: multi patch mode / model");
-    EXPECT_EQ(L.ui.overlayWindow.caption, "hueLOUPE: multi patch mode / model");
+    setCaptions(L.ui, "model", true);
+    EXPECT_EQ(L.ui.mainWindow.caption, "hueLOUPE: multi patch mode / model / display");
+    EXPECT_EQ(L.ui.overlayWindow.caption, "hueLOUPE: multi patch mode / model / display");
 }
 
 }  // namespace
