@@ -50,6 +50,14 @@ void drawOnImage(ImageControl& image, const BgraBitmap& bmp) {
         if (std::memcmp(dst, src, rowBytes) == 0) {
             continue;
         }
+        // A whole opaque row (nearly every row of a view drawn over black) that differs is
+        // copied as it is. A row with translucent pixels always differs from the opaque canvas
+        // byte for byte; it changes the canvas only where the blend does.
+        if (allOpaque(src, w)) {
+            std::memcpy(dst, src, rowBytes);
+            changed = true;
+            continue;
+        }
         // Views are drawn over opaque black, so their rows are nearly always opaque: copy
         // runs of opaque pixels and blend only the rest. A pass often draws what is shown
         // already (the pointer at rest): pixels are written only where they differ.
