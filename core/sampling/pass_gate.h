@@ -19,7 +19,10 @@
 // the last capture saw them (CaptureSource::captureRegionKeepingTheRest), so they settle as on
 // a still screen. Every other change is measured: a change outside the own windows, a change
 // inside them when the last pass changed nothing shown (another window over them, a cursor),
-// or one later than the next tick; and every such pass captures the own windows afresh.
+// or one later than the next tick; and every such pass captures the own windows afresh. What
+// the rule cannot tell apart: another program changing pixels inside the tool's windows on
+// that very tick (a window opened over the plot within 100 ms of its repaint) is taken for the
+// repaint, and read at the next change of the pointer, the state or any pixel the pass reads.
 #pragma once
 
 #include <cstdint>
