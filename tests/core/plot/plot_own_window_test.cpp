@@ -271,7 +271,7 @@ TEST_F(OwnWindow, ASourceThatCannotKeepThePictureMeasuresTheRepaint) {
 
 // What changes for another reason is measured at once, and the pass reads the own window as it
 // is then: a change on the line outside the window, another window over the line inside it,
-// and that window gone again.
+// that window gone again, and a change outside together with the tool's own repaint.
 TEST_F(OwnWindow, OtherChangesAreMeasuredWithTheWindowAsItIs) {
     ASSERT_LE(settle(200), 6);
     screen.desktop.fillRect(40, 20, 120, 90, 10, 200, 30);
@@ -286,6 +286,15 @@ TEST_F(OwnWindow, OtherChangesAreMeasuredWithTheWindowAsItIs) {
     screen.over = {};
     screen.show();
     expectMeasuredAsItIs("that window gone");
+    settle(200);
+    // A change outside while the window's repaint is pending, as on a screen that changes on
+    // every tick.
+    screen.desktop.fillRect(40, 20, 120, 90, 200, 30, 10);
+    screen.show();
+    ASSERT_EQ(tick(), PassOutcome::Ran);
+    screen.desktop.fillRect(40, 20, 120, 90, 30, 90, 200);
+    screen.show();
+    expectMeasuredAsItIs("outside, together with the window's own repaint");
 }
 
 }  // namespace
