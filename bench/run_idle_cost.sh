@@ -39,7 +39,9 @@
 #      (at most 1920 pixels), moved to the left screen edge, and the noise panel shown (double
 #      click on the x coordinates label); nothing changing;
 #   d  as c, on a changing screen: xsetroot paints the root window another solid grey five
-#      times a second (the X server's share then includes that painting).
+#      times a second (the X server's share then includes that painting);
+#   d-paint  that painting alone, without the program: what of d's X server share is the
+#      painting's own.
 # Each set-up is checked through the state file and a screenshot, then left alone for 2 s and
 # measured for N seconds, with the state file held (STATE.hold exists, so the program neither
 # makes nor writes it: the figures are those of the program as used, without the file):
@@ -69,7 +71,7 @@ sizes=1920x1080,3840x2160
 build=build
 shots=""
 settle=2
-scenarios=a,a-magnus,a-kmag,m,m-magnus,m-kmag,m-floor,b,c,d
+scenarios=a,a-magnus,a-kmag,m,m-magnus,m-kmag,m-floor,b,c,d,d-paint
 peers=1
 
 usage() {
@@ -477,17 +479,22 @@ status_kib() {
 # rss_mib.
 measure() {
   sleep "$settle"
-  local a0 x0 t0 a1 x1 t1 wall m0 m1
-  a0=$(cpu_ns "$app_pid"); x0=$(cpu_ns "$xvfb_pid"); m0=$(machine_ticks); t0=$(now)
+  local a0=0 x0 t0 a1=0 x1 t1 wall m0 m1
+  [ -n "$app_pid" ] && a0=$(cpu_ns "$app_pid")
+  x0=$(cpu_ns "$xvfb_pid"); m0=$(machine_ticks); t0=$(now)
   sleep "$seconds"
-  a1=$(cpu_ns "$app_pid") || fail "the program ended while being measured"
+  if [ -n "$app_pid" ]; then a1=$(cpu_ns "$app_pid") || fail "the program ended while being measured"; fi
   x1=$(cpu_ns "$xvfb_pid"); m1=$(machine_ticks); t1=$(now)
   busy_cores=$(echo "$m0 $m1 $(nproc)" | awk '{printf "%.2f", $5 * ($3 - $1) / ($4 - $2)}')
   wall=$(echo "$t1 - $t0" | bc)
   app_cpu=$(echo "scale=4; 100 * ($a1 - $a0) / (1000000000 * $wall)" | bc)
   xvfb_cpu=$(echo "scale=4; 100 * ($x1 - $x0) / (1000000000 * $wall)" | bc)
-  hwm_mib=$(echo "scale=2; $(status_kib "$app_pid" VmHWM) / 1024" | bc)
-  rss_mib=$(echo "scale=2; $(status_kib "$app_pid" VmRSS) / 1024" | bc)
+  hwm_mib=0
+  rss_mib=0
+  if [ -n "$app_pid" ]; then
+    hwm_mib=$(echo "scale=2; $(status_kib "$app_pid" VmHWM) / 1024" | bc)
+    rss_mib=$(echo "scale=2; $(status_kib "$app_pid" VmRSS) / 1024" | bc)
+  fi
 }
 
 printf '%-10s %-34s %7s %7s %7s %9s %8s %s\n' resolution scenario "prog %" "Xvfb %" "sum %" \
@@ -498,7 +505,7 @@ names=([a]="a: hueLOUPE, pointer still" [a-magnus]="a: magnus, pointer still"
   [m-magnus]="m: magnus, pointer moving" [m-kmag]="m: kmag, pointer moving"
   [m-floor]="m: Qt floor, pointer moving"
   [b]="b: hueLOUPE, 51 points, still" [c]="c: hueLOUPE, line, still"
-  [d]="d: hueLOUPE, line, changing screen")
+  [d]="d: hueLOUPE, line, changing screen" [d-paint]="d: the painting alone")
 declare -A sums
 startup_notes=()
 
@@ -523,7 +530,9 @@ for size in "${size_list[@]}"; do
     # Every run starts from the same picture (d leaves a grey root behind).
     paint_screen "$w" "$h"
     echo "  set-up $scenario on $DISPLAY" >&2
-    if [ -n "$peer" ]; then
+    if [ "$scenario" = d-paint ]; then
+      :
+    elif [ -n "$peer" ]; then
       if [ "$peer" = toolkit_floor ]; then start_peer "$peer" "$floor"; else start_peer "$peer"; fi
       pointer_to $((w / 4)) $((h / 4))
     else
@@ -536,11 +545,11 @@ for size in "${size_list[@]}"; do
         c | d) setup_line "$w" "$h" ;;
       esac
     fi
-    case $scenario in m*) start_mover "$w" "$h" ;; d) start_painter ;; esac
+    case $scenario in m*) start_mover "$w" "$h" ;; d | d-paint) start_painter ;; esac
     echo "  measuring $scenario for ${seconds} s" >&2
     # The state file is the script's window into the program, not part of its use: held while
     # measuring, so the figures are what the program costs without it.
-    [ -z "$peer" ] && touch "$state.hold"
+    [ -z "$peer" ] && [ -n "$app_pid" ] && touch "$state.hold"
     measure
     rm -f "$state.hold"
     stop_helper "$mover_pid"; mover_pid=""
@@ -550,6 +559,7 @@ for size in "${size_list[@]}"; do
       a | m) wait_state '.mode == "multi patch" and .pointCount == 0' 2 ;;
       b) wait_state '.mode == "multi patch" and .pointCount == 51' 2 ;;
       c | d) wait_state '.mode == "line" and .pointCount == 2' 2 ;;
+      d-paint) true ;;
       *) kill -0 "$app_pid" 2>/dev/null ;;
     esac || fail "scenario $scenario changed while being measured"
     sum=$(echo "$app_cpu + $xvfb_cpu" | bc)
@@ -585,6 +595,8 @@ for size in "${size_list[@]}"; do
   [ -n "${sums[$size,d]:-}" ] && [ -n "${sums[$size,m]:-}" ] &&
     echo "ratio $size d/m: line on a changing screen ${sums[$size,d]} % / pointer moving ${sums[$size,m]} % = $(ratio "${sums[$size,d]}" "${sums[$size,m]}") (target <= 1.5)"
   [ -n "${sums[$size,c]:-}" ] && echo "line across its own window $size c: ${sums[$size,c]} % (target < 1)"
+  [ -n "${sums[$size,d]:-}" ] && [ -n "${sums[$size,d-paint]:-}" ] &&
+    echo "line on a changing screen $size d: ${sums[$size,d]} %, of which the painting alone ${sums[$size,d-paint]} %"
 done
 for s in "${scenario_list[@]}"; do
   small=${sums[1920x1080,$s]:-}; large=${sums[3840x2160,$s]:-}

@@ -298,6 +298,9 @@ public:
     bool captureRegion(const ScreenRegion& region) override {
         return source_->captureRegion(region);
     }
+    bool captureRegionKeepingTheRest(const ScreenRegion& region) override {
+        return source_->captureRegionKeepingTheRest(region);
+    }
     bool contentChanged(const ScreenRegion& region) override {
         return source_->contentChanged(region);
     }

@@ -68,6 +68,11 @@ public:
         return capture();
     }
 
+    // A stream's frames replace the whole picture: only the X11 fallback can keep its rest.
+    bool captureRegionKeepingTheRest(const ScreenRegion& region) override {
+        return mode_ == Mode::Fallback && x11_->captureRegionKeepingTheRest(region);
+    }
+
     ScreenImage image() const override {
         if (mode_ == Mode::Fallback) {
             return x11_->image();

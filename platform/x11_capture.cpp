@@ -176,6 +176,20 @@ bool Capture::captureRegion(Connection& c, const ScreenRegion& region) {
     return !c.trap.connectionLost() && captureWhole(c);
 }
 
+bool Capture::captureKeepingTheRest(Connection& c, const ScreenRegion& region) {
+    if (!showsBuffer() || sizePending()) {
+        return false;
+    }
+    ScreenRegion parts;
+    for (const ScreenRect& r : region) {
+        const ScreenRect clipped = clippedToScreen(r, width_, height_);
+        if (!clipped.empty()) {
+            parts.push_back(clipped);
+        }
+    }
+    return captureParts(c, parts);
+}
+
 bool Capture::keptCapturesHold(const Connection& c, const ScreenRegion& region) const {
     if (!keepsCaptures(c) || sizePending() ||
         buffer_.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {

@@ -47,11 +47,21 @@ public:
     // past half the screen, or when a part fails, the whole root window.
     bool captureRegion(Connection& c, const ScreenRegion& region);
 
+    // The rectangles of the region into the buffer, leaving the rest of the last picture as it
+    // is: only where that picture is the buffer (false where it is not: after a whole capture
+    // read in place, or at a new size).
+    bool captureKeepingTheRest(Connection& c, const ScreenRegion& region);
+
     // Whether the buffer holds every earlier capture at the current size (see keepsCaptures)
     // and every tile the region touches is current: then the region needs no capture.
     bool keptCapturesHold(const Connection& c, const ScreenRegion& region) const;
     // The picture is the buffer as it is.
     void showBuffer() { frame_ = ScreenImage{buffer_.data(), width_, height_, width_}; }
+    bool showsBuffer() const {
+        return frame_.valid() && frame_.pixels == buffer_.data() &&
+               buffer_.size() ==
+                   static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    }
 
     // The screen changed under r (DAMAGE), or nothing is known any more.
     void forget(const ScreenRect& r) { freshTiles_.forget(r); }

@@ -135,6 +135,18 @@ public:
         return capture_.captureRegion(*connection_, region);
     }
 
+    bool captureRegionKeepingTheRest(const ScreenRegion& region) override {
+        if (!usable() || everythingChanged_ || !capture_.showsBuffer()) {
+            return false;
+        }
+        if (keptCapturesHold(region)) {
+            return true;
+        }
+        XCallScope scope;
+        const TalkMark talk(talked_);
+        return prepareCapture() && capture_.captureKeepingTheRest(*connection_, region);
+    }
+
     ScreenImage image() const override { return capture_.image(); }
     int screenWidth() const override { return capture_.width(); }
     int screenHeight() const override { return capture_.height(); }

@@ -21,42 +21,10 @@ bool allOpaque(const BgraPixel* p, int n) {
     return all == 255;
 }
 
-// A digest of the picture's size and pixels: four lanes of a multiplicative hash over the rows,
-// so a whole plot picture costs a fraction of one pass over it.
-std::uint64_t canvasDigest(const BgraBitmap& bmp) {
-    constexpr std::uint64_t kPrime = 0x9E3779B97F4A7C15ull;
-    std::uint64_t lanes[4] = {static_cast<std::uint64_t>(bmp.width()) + 1,
-                              static_cast<std::uint64_t>(bmp.height()) + 2, 3, 4};
-    for (int y = 0; y < bmp.height(); ++y) {
-        const auto* row = reinterpret_cast<const unsigned char*>(bmp.scanline(y));
-        const std::size_t bytes = static_cast<std::size_t>(bmp.width()) * sizeof(BgraPixel);
-        std::size_t i = 0;
-        for (; i + 32 <= bytes; i += 32) {
-            for (int k = 0; k < 4; ++k) {
-                std::uint64_t word;
-                std::memcpy(&word, row + i + std::size_t{8} * static_cast<std::size_t>(k),
-                            sizeof word);
-                lanes[k] = (lanes[k] ^ word) * kPrime;
-            }
-        }
-        for (; i + 4 <= bytes; i += 4) {
-            std::uint32_t word;
-            std::memcpy(&word, row + i, sizeof word);
-            lanes[0] = (lanes[0] ^ word) * kPrime;
-        }
-        lanes[1] = (lanes[1] ^ static_cast<std::uint64_t>(y)) * kPrime;
-    }
-    std::uint64_t h = 0;
-    for (const std::uint64_t lane : lanes) {
-        h = (h ^ lane ^ (lane >> 29)) * kPrime;
-    }
-    return h;
-}
-
 }  // namespace
 
 void canvasChanged(ImageControl& image) {
-    image.generation = canvasDigest(image.canvas);
+    ++image.generation;
 }
 
 void drawOnImage(ImageControl& image, const BgraBitmap& bmp) {
@@ -80,6 +48,14 @@ void drawOnImage(ImageControl& image, const BgraBitmap& bmp) {
         // A shown canvas is opaque, so a row the same as the canvas's is opaque too: nothing to
         // blend or copy (a pass often draws what is shown already).
         if (std::memcmp(dst, src, rowBytes) == 0) {
+            continue;
+        }
+        // A whole opaque row (nearly every row of a view drawn over black) that differs is
+        // copied as it is. A row with translucent pixels always differs from the opaque canvas
+        // byte for byte; it changes the canvas only where the blend does.
+        if (allOpaque(src, w)) {
+            std::memcpy(dst, src, rowBytes);
+            changed = true;
             continue;
         }
         // Views are drawn over opaque black, so their rows are nearly always opaque: copy

@@ -36,9 +36,8 @@ struct ImageControl : Control {
     int width = 0;
     int height = 0;
     BgraBitmap canvas;
-    // Changes whenever the canvas changes, so the ui can skip copies: a digest of the canvas's
-    // size and pixels, so a picture shown again has the generation it had then (the pass gate
-    // recognises a pass that only answers the repaints of its own pictures by that).
+    // Counts the changes of the canvas, so the ui can skip copies and the pass gate can tell a
+    // pass that changed nothing shown.
     std::uint64_t generation = 0;
 };
 

@@ -21,10 +21,18 @@ public:
         (void)region;
         return capture();
     }
+    // Captures the pixels of `region` and leaves every other pixel of image() as the last
+    // capture left it. Returns false when this source cannot keep the rest or the capture
+    // failed: the caller then captures as usual.
+    virtual bool captureRegionKeepingTheRest(const ScreenRegion& region) {
+        (void)region;
+        return false;
+    }
     // Whether a pixel of `region` may differ from what the last capture saw, asked before
     // capturing; a source that cannot tell says yes. A source that can (X11 with the DAMAGE
     // extension) forgets changes outside the region once asked: the next pass that reads
-    // elsewhere captures those pixels afresh.
+    // elsewhere captures those pixels afresh. Until the next capture it keeps every change
+    // inside a region it answered yes for, so a part of that region may be asked about next.
     virtual bool contentChanged(const ScreenRegion& region) {
         (void)region;
         return true;

@@ -1,7 +1,6 @@
 // The skip decision of the sampling tick.
 #include "core/sampling/pass_gate.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -15,33 +14,14 @@ bool PassGate::passNeeded(const PassInputs& in, bool contentChanged) {
     if (!ran_ || !(in == last_)) {
         return true;
     }
-    if (echoing_ && in.readsOwnWindows) {
-        return false;  // the change is the repaint of the last pass's own picture
-    }
     return !settled_ || contentChanged;
 }
 
 void PassGate::passRan(const PassInputs& in, bool contentChanged, std::uint64_t shownBefore,
                        std::uint64_t shownAfter) {
     const bool sameInputs = ran_ && in == last_;
-    settled_ = sameInputs && !contentChanged && shownBefore == shownAfter;
-    // Only a pass the very tick after the last one, run for nothing but a content change, can
-    // be answering that pass's repaint.
-    const bool answersRepaint =
-        in.readsOwnWindows && sameInputs && contentChanged && ticksSincePass_ == 1;
-    echoing_ = false;
-    if (!answersRepaint || shownBefore == shownAfter) {
-        echoRun_ = 0;
-    } else {
-        for (int k = 0; k < echoRun_; ++k) {
-            echoing_ = echoing_ || echoShown_[static_cast<std::size_t>(k)] == shownAfter;
-        }
-        if (echoRun_ == kEchoPictures) {
-            std::copy(echoShown_.begin() + 1, echoShown_.end(), echoShown_.begin());
-            --echoRun_;
-        }
-        echoShown_[static_cast<std::size_t>(echoRun_++)] = shownBefore;
-    }
+    shownChanged_ = shownBefore != shownAfter;
+    settled_ = sameInputs && !contentChanged && !shownChanged_;
     ran_ = true;
     last_ = in;
     ticksSincePass_ = 0;

@@ -9,17 +9,21 @@
 // frame, and running it again would draw exactly what is shown.
 //
 // The pass also reads the tool's own windows where the footprint crosses them (a line across
-// its own plot), and each repaint of a changed picture is a change of those pixels. Such a
-// pass can draw a picture that differs from the one shown every time: the line crosses the
-// contrast markers its own peaks place, so the plot alternates between two pictures, and a
-// pass answering the repaint of the last one would run on every tick. A run of passes on
-// consecutive ticks with the same inputs, each run only because the content changed, that
-// brings back a picture shown before in that run is such an echo: the gate then waits for
-// another change of its inputs. Only a footprint that crosses the tool's own windows can echo:
-// elsewhere a screen that alternates between pictures is measured on every tick.
+// its own plot), and each repaint of a changed picture changes those pixels. A pass that
+// answered such a repaint would read its own last picture and draw another (the line crosses
+// the contrast markers its own peaks place), and its repaint would call for the next pass: the
+// plot would drift and redraw forever. The rule: a change of the pixels in the tool's own
+// windows, and of nothing else the pass reads, on the tick right after a pass that changed what
+// the windows show, with the same inputs, is that pass's own repaint. It calls for no pass of
+// its own; the repeats that settle the last pass (see above) read the own windows' pixels as
+// the last capture saw them (CaptureSource::captureRegionKeepingTheRest), so they settle as on
+// a still screen. Every other change is measured: a change outside the own windows, a change
+// inside them when the last pass changed nothing shown (another window over them, a cursor),
+// or one later than the next tick; and every such pass captures the own windows afresh. What
+// the rule cannot tell apart: another program changing pixels inside the tool's windows on
+// that very tick (a window opened over the plot within 100 ms of its repaint) is taken for the
+// repaint, and read at the next change of the pointer, the state or any pixel the pass reads.
 #pragma once
-
-#include <array>
 
 #include <cstdint>
 
@@ -36,7 +40,7 @@ struct PassInputs {
     std::uint64_t stateRevision = 0;    // bumped by every handler and timer outside the pass
     std::uint64_t footprintDigest = 0;  // regionDigest of the pass's footprint
     // The footprint crosses one of the tool's own windows: only then can a change of its pixels
-    // be the repaint of the last pass's own picture.
+    // be the repaint of the last pass's own pictures.
     bool readsOwnWindows = false;
     friend bool operator==(const PassInputs&, const PassInputs&) = default;
 };
@@ -46,6 +50,12 @@ public:
     // Asked once per tick; contentChanged: a pixel of the footprint may differ from the last
     // capture.
     bool passNeeded(const PassInputs& in, bool contentChanged);
+    // Asked before passNeeded, when the footprint's pixels changed: whether a change inside the
+    // tool's own windows alone may be the repaint of the last pass's pictures (that pass ran on
+    // the previous tick with these inputs and changed what the windows show).
+    bool mayBeOwnRepaint(const PassInputs& in) const {
+        return ran_ && in.readsOwnWindows && in == last_ && shownChanged_ && ticksSincePass_ == 0;
+    }
     // After a pass ran: shownBefore / shownAfter are shownDigest() around it.
     void passRan(const PassInputs& in, bool contentChanged, std::uint64_t shownBefore,
                  std::uint64_t shownAfter);
@@ -53,26 +63,16 @@ public:
     void reset() {
         ran_ = false;
         settled_ = false;
-        echoing_ = false;
-        echoRun_ = 0;
+        shownChanged_ = false;
     }
     bool settled() const { return settled_; }
-    // The last passes only answered the repaints of their own pictures.
-    bool echoing() const { return echoing_; }
 
 private:
-    // The longest cycle of pictures an echo is recognised in.
-    static constexpr int kEchoPictures = 4;
-
     bool ran_ = false;
     bool settled_ = false;
-    bool echoing_ = false;
+    bool shownChanged_ = false;  // the last pass changed what the windows show
     int ticksSincePass_ = 0;
     PassInputs last_;
-    // What was shown before each pass of the current run of passes that ran on consecutive
-    // ticks with unchanged inputs for a content change only, the latest last.
-    std::array<std::uint64_t, kEchoPictures> echoShown_{};
-    int echoRun_ = 0;
 };
 
 // Whether the tick's poll of the Q and W keys may change the state: a key is down (it acts on

@@ -61,6 +61,40 @@ long long totalArea(const ScreenRegion& region) {
     return sum;
 }
 
+ScreenRegion outsideOf(const ScreenRegion& region, const ScreenRegion& holes) {
+    ScreenRegion pieces;
+    for (const ScreenRect& r : region) {
+        if (!r.empty()) {
+            pieces.push_back(r);
+        }
+    }
+    for (const ScreenRect& hole : holes) {
+        ScreenRegion cut;
+        for (const ScreenRect& r : pieces) {
+            if (!intersects(r, hole)) {
+                cut.push_back(r);
+                continue;
+            }
+            // The bands above and below the hole, then the parts left and right of it.
+            const int top = std::max(r.y, hole.y);
+            const int bottom = std::min(r.bottom(), hole.bottom());
+            const ScreenRect parts[] = {
+                {r.x, r.y, r.width, top - r.y},
+                {r.x, bottom, r.width, r.bottom() - bottom},
+                {r.x, top, hole.x - r.x, bottom - top},
+                {hole.right(), top, r.right() - hole.right(), bottom - top},
+            };
+            for (const ScreenRect& part : parts) {
+                if (!part.empty()) {
+                    cut.push_back(part);
+                }
+            }
+        }
+        pieces = std::move(cut);
+    }
+    return pieces;
+}
+
 ScreenRegion mergeRects(ScreenRegion rects, long long slackPixels) {
     std::erase_if(rects, [](const ScreenRect& r) { return r.empty(); });
     // Sorted by left edge, a rectangle only meets the few that start near its right edge: one

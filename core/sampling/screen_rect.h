@@ -34,6 +34,9 @@ ScreenRect boundingRect(const ScreenRect& a, const ScreenRect& b);
 bool intersects(const ScreenRect& a, const ScreenRect& b);
 bool intersectsAny(const ScreenRegion& a, const ScreenRegion& b);
 long long totalArea(const ScreenRegion& region);
+// The pixels of the region that lie in none of the holes, as rectangles (each rectangle cut
+// around each hole into at most four).
+ScreenRegion outsideOf(const ScreenRegion& region, const ScreenRegion& holes);
 
 // Joins rectangles whose bounding rectangle costs at most `slackPixels` more pixels than the
 // two apart (overlapping or close ones), in a few sweeps over them sorted by left edge (each

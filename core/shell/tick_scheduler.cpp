@@ -26,12 +26,20 @@ PassOutcome TickScheduler::pass(Loupe& L, CaptureSource& screen, bool gated) {
     try {
         PassInputs in;
         const ScreenRegion& footprint = readPassInputs(L, screen, in);
-        const bool changed = screen.contentChanged(footprint);
+        bool changed = screen.contentChanged(footprint);
+        // A change inside the own windows alone, right after a pass that changed them, is that
+        // pass's repaint (pass_gate.h).
+        const bool ownRepaint = gated && changed && gate_.mayBeOwnRepaint(in) &&
+                                !screen.contentChanged(outsideOwnWindows_);
+        if (ownRepaint) {
+            changed = false;
+        }
         if (gated && !gate_.passNeeded(in, changed)) {
             return PassOutcome::Skipped;
         }
-        return captureAndRun(L, screen, in, footprint, changed) ? PassOutcome::Ran
-                                                                : PassOutcome::CaptureFailed;
+        return captureAndRun(L, screen, in, footprint, changed, ownRepaint)
+                   ? PassOutcome::Ran
+                   : PassOutcome::CaptureFailed;
     } catch (const std::exception& e) {
         error_ = e.what();
     } catch (...) {
@@ -55,21 +63,33 @@ const ScreenRegion& TickScheduler::readPassInputs(const Loupe& L, CaptureSource&
     if (!(key == footprintKey_) || !footprintKnown_) {
         footprint_ = passFootprint(L, in.pointerX, in.pointerY, key.width, key.height);
         footprintDigest_ = regionDigest(footprint_);
+        readsOwnWindows_ = intersectsAny(footprint_, ownWindows_);
+        outsideOwnWindows_ = readsOwnWindows_ ? outsideOf(footprint_, ownWindows_) : ScreenRegion{};
         footprintKey_ = key;
         footprintKnown_ = true;
     }
     in.footprintDigest = footprintDigest_;
-    in.readsOwnWindows = intersectsAny(footprint_, ownWindows_);
+    in.readsOwnWindows = readsOwnWindows_;
     return footprint_;
 }
 
-// Captures what the pass reads and runs it.
+// Captures what the pass reads and runs it. After the own windows' repaint the pass reads them
+// as the last capture saw them; a source that cannot keep them captures them anew, and the
+// pass then counts as run for a change.
 bool TickScheduler::captureAndRun(Loupe& L, CaptureSource& screen, const PassInputs& in,
-                                  const ScreenRegion& footprint, bool contentChanged) {
+                                  const ScreenRegion& footprint, bool contentChanged,
+                                  bool ownRepaint) {
     const int width = screen.screenWidth();
     const int height = screen.screenHeight();
-    bool captured =
-        policy_ == PassPolicy::SkipUnchanged ? screen.captureRegion(footprint) : screen.capture();
+    bool captured = false;
+    if (policy_ == PassPolicy::EveryTick) {
+        captured = screen.capture();
+    } else if (ownRepaint && screen.captureRegionKeepingTheRest(outsideOwnWindows_)) {
+        captured = true;
+    } else {
+        captured = screen.captureRegion(footprint);
+        contentChanged = contentChanged || ownRepaint;
+    }
     if (captured && (screen.screenWidth() != width || screen.screenHeight() != height)) {
         // The screen changed size: the region was worked out for the old one.
         captured = screen.capture();

@@ -48,7 +48,12 @@ public:
 
     // Where the tool's own windows are, in screen pixels: a pass that reads them may be reading
     // its own pictures (the pass gate then knows an echo of its own repaints).
-    void setOwnWindows(ScreenRegion windows) { ownWindows_ = std::move(windows); }
+    void setOwnWindows(ScreenRegion windows) {
+        if (windows != ownWindows_) {
+            ownWindows_ = std::move(windows);
+            footprintKnown_ = false;
+        }
+    }
 
     // A handler, a timer or a source changed what the pass reads: the next tick runs it.
     void stateChanged() { ++stateRevision_; }
@@ -63,7 +68,7 @@ private:
     // The pointer, the state revision and the region the next pass reads.
     const ScreenRegion& readPassInputs(const Loupe& L, CaptureSource& screen, PassInputs& in);
     bool captureAndRun(Loupe& L, CaptureSource& screen, const PassInputs& in,
-                       const ScreenRegion& footprint, bool contentChanged);
+                       const ScreenRegion& footprint, bool contentChanged, bool ownRepaint);
 
     PassPolicy policy_;
     PassGate gate_;
@@ -85,6 +90,8 @@ private:
     ScreenRegion footprint_;
     std::uint64_t footprintDigest_ = 0;
     ScreenRegion ownWindows_;
+    bool readsOwnWindows_ = false;
+    ScreenRegion outsideOwnWindows_;  // the footprint's pixels outside the tool's own windows
 
     std::uint64_t stateRevision_ = 0;
     std::uint64_t passCount_ = 0;

@@ -544,6 +544,36 @@ TEST_F(X11Capture, CapturedPartsHoldTheScreenAtTheirPlaces) {
     }
 }
 
+// The repeats of a pass after the tool's own repaint read its windows as they were captured: a
+// capture that keeps the rest copies its region and leaves every other pixel of the picture.
+TEST_F(X11Capture, ACaptureKeepingTheRestLeavesThePixelsOutsideItsRegion) {
+    ASSERT_TRUE(startWithPicture(320, 240));
+    ServerProbe probe(display());
+    ASSERT_TRUE(probe.open());
+    for (const bool forceNoShm : {false, true}) {
+        SCOPED_TRACE(forceNoShm ? "XGetImage" : "XShm");
+        const int top = forceNoShm ? 140 : 20;  // the windows of the first run stay
+        const ScreenRegion near{{20, top, 30, 30}};
+        const ScreenRegion far{{200, top, 30, 30}};
+        auto source = open(forceNoShm);
+        ASSERT_NE(source, nullptr);
+        ASSERT_TRUE(source->captureRegion({near[0], far[0]}));
+        probe.showWindow(30, top + 10, 12, 12, 0x00FF00);
+        probe.showWindow(210, top + 10, 12, 12, 0xFF0000);
+        EXPECT_TRUE(source->contentChanged(near));
+        ASSERT_TRUE(source->captureRegionKeepingTheRest(near));
+        EXPECT_EQ(source->image().colorAt(35, top + 15), 0x00FF00u) << "the region is captured";
+        EXPECT_TRUE(showsPictureIn(source->image(), picture_, far)) << "the rest is kept";
+        ASSERT_TRUE(source->captureRegion(far));
+        EXPECT_EQ(source->image().colorAt(215, top + 15), 0x0000FFu) << "and captured when asked";
+        // After a whole capture read in place there is no earlier picture to keep.
+        ASSERT_TRUE(source->capture());
+        if (!forceNoShm) {
+            EXPECT_FALSE(source->captureRegionKeepingTheRest(near));
+        }
+    }
+}
+
 TEST_F(X11Capture, ReportsChangesOnlyWhereTheyTouchTheRegion) {
     ASSERT_TRUE(startWithPicture(320, 240));
     auto source = open();

@@ -75,6 +75,42 @@ TEST(ScreenRegionMerge, ClipsToTheScreen) {
 
 // The walk of the line plot: positions startX + cn sin, startY + cn cos for cn from 0 to the
 // length, in steps of one (pixel pass) and of length / columns (column pass), rounded half to even.
+// The pixels outside the holes, exactly: every pixel of the region in no hole is covered once,
+// no other pixel at all.
+TEST(ScreenRegionOutside, CoversEveryPixelOutsideTheHolesOnce) {
+    struct Case {
+        const char* what;
+        ScreenRegion region;
+        ScreenRegion holes;
+    };
+    const Case cases[] = {
+        {"a hole inside", {{2, 2, 20, 16}}, {{6, 5, 4, 3}}},
+        {"a hole over an edge", {{2, 2, 20, 16}}, {{0, 8, 30, 4}}},
+        {"a hole over everything", {{2, 2, 20, 16}}, {{0, 0, 40, 40}}},
+        {"no overlap", {{2, 2, 5, 5}}, {{20, 20, 4, 4}}},
+        {"two holes over two rectangles",
+         {{0, 0, 12, 12}, {16, 4, 10, 20}},
+         {{8, 2, 12, 6}, {18, 10, 3, 3}}},
+        {"no holes", {{3, 3, 4, 4}, {30, 1, 2, 2}}, {}},
+    };
+    for (const Case& c : cases) {
+        const ScreenRegion outside = outsideOf(c.region, c.holes);
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                auto in = [x, y](const ScreenRegion& rs) {
+                    int n = 0;
+                    for (const ScreenRect& r : rs) {
+                        n += r.contains(x, y) ? 1 : 0;
+                    }
+                    return n;
+                };
+                const int expected = in(c.region) > 0 && in(c.holes) == 0 ? 1 : 0;
+                ASSERT_EQ(in(outside), expected) << c.what << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(PassFootprint, SegmentTilesHoldEveryRoundedPositionOfTheWalk) {
     struct Segment {
         int x1, y1, x2, y2;
@@ -172,38 +208,42 @@ TEST(PassGate, RunsUntilARepeatChangedNothingThenWaitsForAChange) {
     EXPECT_TRUE(gate.passNeeded(still, false)) << "after a failed capture";
 }
 
-TEST(PassGate, AnEchoEndsWhenTheInputsChange) {
-    PassGate gate;
-    // The footprint crosses the tool's own windows.
-    const PassInputs still{true, 10, 10, 1, 7, true};
-    const PassInputs moved{true, 11, 10, 1, 7, true};
-    ASSERT_TRUE(gate.passNeeded(still, true));
-    gate.passRan(still, true, 1, 2);
-    // Pictures 2, 3, 2 on consecutive ticks, each pass run for a content change only.
-    ASSERT_TRUE(gate.passNeeded(still, true));
-    gate.passRan(still, true, 2, 3);
-    ASSERT_TRUE(gate.passNeeded(still, true));
-    gate.passRan(still, true, 3, 2);
-    EXPECT_TRUE(gate.echoing());
-    EXPECT_FALSE(gate.passNeeded(still, true)) << "the change is the repaint of its own picture";
-    EXPECT_TRUE(gate.passNeeded(moved, false)) << "the pointer moved";
-    gate.passRan(moved, false, 2, 2);
-    EXPECT_FALSE(gate.echoing());
-}
-
-TEST(PassGate, PicturesThatComeBackAfterAQuietTickAreNoEcho) {
-    // A blinking cursor under the line: the same two pictures, but with ticks between them.
-    PassGate gate;
-    const PassInputs still{true, 10, 10, 1, 7, true};
-    ASSERT_TRUE(gate.passNeeded(still, true));
-    gate.passRan(still, true, 1, 2);
-    for (int blink = 0; blink < 6; ++blink) {
-        ASSERT_TRUE(gate.passNeeded(still, false));  // the repeat after a change
-        gate.passRan(still, false, blink % 2 == 0 ? 2 : 3, blink % 2 == 0 ? 2 : 3);
-        EXPECT_FALSE(gate.passNeeded(still, false));
-        ASSERT_TRUE(gate.passNeeded(still, true)) << "blink " << blink;
-        gate.passRan(still, true, blink % 2 == 0 ? 2 : 3, blink % 2 == 0 ? 3 : 2);
-        EXPECT_FALSE(gate.echoing()) << "blink " << blink;
+// Only the tick right after a pass that changed what the windows show, with the same inputs and
+// a footprint across the own windows, may take a change there for that pass's repaint.
+TEST(PassGate, AChangeMayBeTheOwnRepaintOnlyRightAfterAPassThatChangedTheWindows) {
+    const PassInputs across{true, 10, 10, 1, 7, true};
+    struct Case {
+        const char* what;
+        PassInputs ran;
+        bool changedShown;
+        int quietTicks;  // gated ticks between the pass and the question
+        PassInputs now;
+        bool ownRepaint;
+    };
+    const Case cases[] = {
+        {"the tick after a pass that changed the windows", across, true, 0, across, true},
+        {"the last pass changed nothing shown", across, false, 0, across, false},
+        {"a tick later", across, true, 1, across, false},
+        {"the pointer moved", across, true, 0, {true, 11, 10, 1, 7, true}, false},
+        {"a handler ran", across, true, 0, {true, 10, 10, 2, 7, true}, false},
+        {"away from the own windows",
+         {true, 10, 10, 1, 7, false},
+         true,
+         0,
+         {true, 10, 10, 1, 7, false},
+         false},
+    };
+    for (const Case& c : cases) {
+        PassGate gate;
+        EXPECT_FALSE(gate.mayBeOwnRepaint(c.now)) << c.what << ": before any pass";
+        ASSERT_TRUE(gate.passNeeded(c.ran, true));
+        gate.passRan(c.ran, true, 1, c.changedShown ? 2 : 1);
+        for (int t = 0; t < c.quietTicks; ++t) {
+            gate.passNeeded(c.ran, false);
+        }
+        EXPECT_EQ(gate.mayBeOwnRepaint(c.now), c.ownRepaint) << c.what;
+        gate.reset();
+        EXPECT_FALSE(gate.mayBeOwnRepaint(c.now)) << c.what << ": after a reset";
     }
 }
 
@@ -215,9 +255,9 @@ TEST(PassGate, AlternatingPicturesAwayFromTheOwnWindowsAreMeasuredOnEveryTick) {
     ASSERT_TRUE(gate.passNeeded(still, true));
     gate.passRan(still, true, 1, 2);
     for (int tick = 0; tick < 20; ++tick) {
+        EXPECT_FALSE(gate.mayBeOwnRepaint(still)) << "tick " << tick;
         ASSERT_TRUE(gate.passNeeded(still, true)) << "tick " << tick;
         gate.passRan(still, true, tick % 2 == 0 ? 2 : 3, tick % 2 == 0 ? 3 : 2);
-        EXPECT_FALSE(gate.echoing()) << "tick " << tick;
     }
 }
 

@@ -116,19 +116,21 @@ TEST(ShowOnImage, CopiesTheBitmapAndCountsOnlyRealChanges) {
     EXPECT_NE(second, first);
     EXPECT_EQ(image.canvas.getPixel(37, 2), BGRA(1, 2, 3));
     EXPECT_EQ(image.canvas.getPixel(5, 1), BGRA(200, 100, 50));
-    // The first picture again has the first generation: the generation names the picture.
+    // The first picture again is another change of the canvas.
     view.setPixel(37, 2, BGRA(0, 0, 0));
     drawOnImage(image, view);
-    EXPECT_EQ(image.generation, first);
+    EXPECT_NE(image.generation, second);
+    EXPECT_NE(image.generation, first);
     view.setPixel(37, 2, BGRA(1, 2, 3));
     drawOnImage(image, view);
-    EXPECT_EQ(image.generation, second);
+    EXPECT_EQ(image.canvas.getPixel(37, 2), BGRA(1, 2, 3));
+    const std::uint64_t again = image.generation;
     // A translucent pixel blends over what the canvas shows; fully transparent leaves it.
     view.setPixel(10, 0, BGRA(255, 255, 255, 127));
     view.setPixel(11, 0, BGRA(255, 255, 255, 0));
     drawOnImage(image, view);
     const std::uint64_t blended = image.generation;
-    EXPECT_NE(blended, second);
+    EXPECT_NE(blended, again);
     EXPECT_EQ(image.canvas.getPixel(10, 0), BGRA(127, 127, 127));
     EXPECT_EQ(image.canvas.getPixel(11, 0), BGRA(0, 0, 0));
     // A new size recreates the canvas: a change even for a black picture.

@@ -19,7 +19,7 @@ namespace {
 using test::SyntheticScreen;
 
 // A screen that reports changes the way the X11 source with DAMAGE does: a repaint marks its
-// rectangle; asking about a region that misses every mark forgets them.
+// rectangle; asking about a region that misses every mark forgets them, and so does a capture.
 class FakeScreen : public CaptureSource {
 public:
     FakeScreen() : screen_(SyntheticScreen::patterned(320, 200, 7)) {}
@@ -35,7 +35,9 @@ public:
     }
     bool contentChanged(const ScreenRegion& region) override {
         const bool changed = intersectsAny(damaged_, region);
-        damaged_.clear();
+        if (!changed) {
+            damaged_.clear();
+        }
         return changed;
     }
     ScreenImage image() const override { return screen_.image(); }
@@ -66,6 +68,7 @@ private:
         if (throwOnCapture) {
             throw std::runtime_error("the source broke");
         }
+        damaged_.clear();
         return !failCapture;
     }
 
@@ -204,9 +207,10 @@ TEST_F(Tick, PolledKeysActWhileDownAndOnceWhenTheyChange) {
 }
 
 // A screen whose pixels under the pointer alternate on every tick: measured on every tick, also
-// where the pass had seen the same pictures before, unless those pixels are the tool's own window
-// (then the alternation is the repaint of its own pictures, and the tick settles).
-TEST_F(Tick, AlternatingPixelsSettleOnlyInsideTheToolsOwnWindows) {
+// where the pass had seen the same pictures before. So too inside the tool's own window when the
+// source cannot keep the rest of its picture: the pass then cannot read the window as it was,
+// and nothing is skipped on a guess (the own repaint's rule: plot_own_window_test.cpp).
+TEST_F(Tick, AlternatingPixelsAreMeasuredOnEveryTick) {
     for (const bool own : {false, true}) {
         SCOPED_TRACE(own ? "inside the own window" : "elsewhere");
         Loupe loupe;
@@ -214,20 +218,14 @@ TEST_F(Tick, AlternatingPixelsSettleOnlyInsideTheToolsOwnWindows) {
         Shell(loupe).startUp(alternating.screenWidth(), alternating.screenHeight());
         loupe.ui.splashView.visible = false;
         TickScheduler ticks;
-        if (own) {
-            ticks.setOwnWindows({{80, 60, 60, 60}});
-        }
+        ticks.setOwnWindows({own ? ScreenRect{80, 60, 60, 60} : ScreenRect{250, 150, 60, 40}});
         const ScreenRect underPointer{alternating.pointerX - 15, alternating.pointerY - 15, 30, 30};
         int ran = 0;
         for (int t = 0; t < 40; ++t) {
             alternating.repaint(underPointer, t % 2);  // two pictures, one after the other
             ran += ticks.tick(loupe, alternating) == PassOutcome::Ran ? 1 : 0;
         }
-        if (own) {
-            EXPECT_LT(ran, 40);
-        } else {
-            EXPECT_EQ(ran, 40);
-        }
+        EXPECT_EQ(ran, 40);
     }
 }
 
