@@ -15,6 +15,7 @@
 #include "core/maths/polynomial_fit.h"
 #include "core/model/converted_colours.h"
 #include "core/raster/bgra_bitmap.h"
+#include "core/raster/display_list.h"
 
 namespace hueloupe {
 
@@ -128,10 +129,11 @@ struct PlotView {
     NoiseCurves noiseCurves;
     // The 0, 25, 50, 75 and 100 % rows are labelled at the left edge (Ctrl+L, --level-scale).
     bool levelScaleShown = false;
-    BgraBitmap picture;            // the line plot, per plot frame
-    BgraBitmap noisePicture;       // the noise view, per plot frame
-    ColourReading cursorRecord;    // the pointer readout's record
-    ConvertedColours colours{12};  // the colours the line's samples converted
+    BgraBitmap picture;             // the line plot, per plot frame
+    RetainedPicture pictureFrames;  // the frame picture shows, to redraw only what changes
+    BgraBitmap noisePicture;        // the noise view, per plot frame
+    ColourReading cursorRecord;     // the pointer readout's record
+    ConvertedColours colours{12};   // the colours the line's samples converted
 };
 
 }  // namespace hueloupe

@@ -37,7 +37,15 @@ struct PlotInputs {
     bool noisePanel = false;
     // A window snapshot is being taken: the pointer swatch is left out.
     bool takingSnapshot = false;
+    // Where the plot picture's drawing goes: drawPlotFrame records it here and redraws the
+    // picture where it changed. Without one (a step called on its own) it goes straight onto
+    // plot.picture.
+    Canvas* canvas = nullptr;
 };
+
+// What a step draws the plot picture on: in.canvas, or else plot.picture itself, which then
+// no longer holds what the last frame recorded.
+Canvas& plotCanvas(PlotView& plot, const PlotInputs& in);
 
 // Draws one frame; the entry point called by the sampling pass. Both passes stop at
 // sample kMaxLineIndex, the last index of the line arrays and of the peak/valley lists:

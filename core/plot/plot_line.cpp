@@ -12,36 +12,58 @@ namespace hueloupe {
 
 namespace {
 
+// The parts of the picture after the column pass's columns (parts 1 .. kMaxLineIndex); the
+// frame's start is the part before them.
+constexpr std::int64_t kContrastPart = kMaxLineIndex + 1;
+constexpr std::int64_t kPointerPart = kMaxLineIndex + 2;
+constexpr std::int64_t kLineMapPart = kMaxLineIndex + 3;
+
 // The end marker of point 2 on the line map, a white frame around a grey centre.
-void drawEndMarker(PlotView& plot, const ScreenImage& pic) {
+void drawEndMarker(PlotView& plot, Canvas& bmp, const ScreenImage& pic) {
     const PlotFrame& P = plot.frame;
     const plot::PlotPoint p = plot::mapToPlot(P.endX, P.endY, plot.line.plotPixelWidth,
                                               P.imageHeight, pic.width, pic.height);
-    BgraBitmap& bmp = plot.picture;
     bmp.FillRect(p.x - 3, p.y - 3, p.x + 3, p.y + 3, BGRA(255, 255, 255, 255), dmLinearBlend);
     bmp.FillRect(p.x - 2, p.y - 2, p.x + 2, p.y + 2, BGRA(127, 127, 127, 255), dmLinearBlend);
 }
 
 }  // namespace
 
-void drawPlotFrame(PlotView& plot, const PlotInputs& in) {
+Canvas& plotCanvas(PlotView& plot, const PlotInputs& in) {
+    if (in.canvas != nullptr) {
+        return *in.canvas;
+    }
+    plot.pictureFrames.forget();
+    return plot.picture;
+}
+
+void drawPlotFrame(PlotView& plot, const PlotInputs& inputs) {
     const PlotFrame& P = plot.frame;
     const PlotCursors& cursors = plot.cursors;
+    // The frame is recorded, and the picture redrawn only where the recording differs from
+    // the frame before (a still line over a still screen redraws nothing).
+    PlotInputs in = inputs;
+    in.canvas = &plot.pictureFrames.startFrame(plot.picture);
+    Canvas& canvas = *in.canvas;
     WindowModel& ui = in.ui;
     startPlotFrame(plot, in);
     if (plot.levelScaleShown) {
         // Under everything the frame draws next.
-        drawLevelScaleLabels(plot.picture, P.levelScale);
+        drawLevelScaleLabels(canvas, P.levelScale);
     }
     plot::runColumnPass(plot, in);
     const int nLast = plot::runPixelPass(plot, in);
     drawNoisePanel(plot, in, nLast);
+    canvas.beginPart(kContrastPart);
     drawContrastCurve(plot, in);
+    canvas.beginPart(kPointerPart);
     drawPointerReadout(plot, in);
+    canvas.beginPart(kLineMapPart);
     drawLineMapCursors(plot, in, P.startX, P.endX, P.startY, P.endY, plot.line.plotPixelWidth,
                        P.imageHeight, cursors.firstCursorColumn, cursors.secondCursorColumn);
     ui.segmentLabel.caption = plot::segmentSizeText(P.segmentDx, P.segmentDy, P.segmentLength);
-    drawEndMarker(plot, in.screen);
+    drawEndMarker(plot, canvas, in.screen);
+    plot.pictureFrames.present(plot.picture);
     // The samples under the two column cursors, marked on the vectorscope.
     drawTraceCursors(
         in.scope, in.axes, in.trace.lumaTrace,
