@@ -101,6 +101,7 @@ void drawContrastCurve(PlotView& plot, const PlotInputs& in) {
             const double c = contrast(line, k);
             const int x = pairColumn(line, k);
             const int r = levelRow(c / referenceContrast * 255.0, P.levelScale);
+            canvas.beginPart(plot::part::kMarker + std::clamp(x, -1, kMaxLineIndex + 1) + 1);
             canvas.FillRect(x - 2, r - 2, x + 2, r + 2, colour, dmLinearBlend);
             if (fitting) {
                 fit.contrastFit.Add(x, truncPixel(c / referenceContrast * 255.0));
@@ -108,10 +109,12 @@ void drawContrastCurve(PlotView& plot, const PlotInputs& in) {
         }
         // The curve needs a determined fit and the pairs 2 and peakCount - 2.
         if (fitting && line.peakCount >= 4 && fit.contrastFit.Count() >= kMinFitPoints) {
+            canvas.beginPart(plot::part::kCurve);
             drawCurve(plot, canvas);
         }
     }
     // The fine grid goes over the markers and the curve.
+    canvas.beginPart(plot::part::kFineGrid);
     drawFineGrid(canvas, P.levelScale, line.plotPixelWidth);
 }
 

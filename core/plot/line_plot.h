@@ -47,6 +47,20 @@ struct PlotInputs {
 // no longer holds what the last frame recorded.
 Canvas& plotCanvas(PlotView& plot, const PlotInputs& in);
 
+// The parts of the plot picture in the order a frame draws them (Canvas::beginPart): the
+// frame's start (grid, line map, level labels), each column n of the column pass, the contrast
+// markers by their column, the fitted curve, the fine grid, the pointer readout and the
+// line-map markers. A frame then redraws a column, a marker or the pointer readout only where
+// it, or the same part of the frame before, drew.
+namespace plot::part {
+inline constexpr std::int64_t kColumn = 0;                  // + n
+inline constexpr std::int64_t kMarker = kMaxLineIndex + 1;  // + column + 1, column in -1..
+inline constexpr std::int64_t kCurve = kMarker + kMaxLineIndex + 3;
+inline constexpr std::int64_t kFineGrid = kCurve + 1;
+inline constexpr std::int64_t kPointer = kFineGrid + 1;
+inline constexpr std::int64_t kLineMap = kPointer + 1;
+}  // namespace plot::part
+
 // Draws one frame; the entry point called by the sampling pass. Both passes stop at
 // sample kMaxLineIndex, the last index of the line arrays and of the peak/valley lists:
 // wider plots and longer segments are drawn and measured up to that sample only.

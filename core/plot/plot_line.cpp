@@ -12,12 +12,6 @@ namespace hueloupe {
 
 namespace {
 
-// The parts of the picture after the column pass's columns (parts 1 .. kMaxLineIndex); the
-// frame's start is the part before them.
-constexpr std::int64_t kContrastPart = kMaxLineIndex + 1;
-constexpr std::int64_t kPointerPart = kMaxLineIndex + 2;
-constexpr std::int64_t kLineMapPart = kMaxLineIndex + 3;
-
 // The end marker of point 2 on the line map, a white frame around a grey centre.
 void drawEndMarker(PlotView& plot, Canvas& bmp, const ScreenImage& pic) {
     const PlotFrame& P = plot.frame;
@@ -54,11 +48,10 @@ void drawPlotFrame(PlotView& plot, const PlotInputs& inputs) {
     plot::runColumnPass(plot, in);
     const int nLast = plot::runPixelPass(plot, in);
     drawNoisePanel(plot, in, nLast);
-    canvas.beginPart(kContrastPart);
     drawContrastCurve(plot, in);
-    canvas.beginPart(kPointerPart);
+    canvas.beginPart(plot::part::kPointer);
     drawPointerReadout(plot, in);
-    canvas.beginPart(kLineMapPart);
+    canvas.beginPart(plot::part::kLineMap);
     drawLineMapCursors(plot, in, P.startX, P.endX, P.startY, P.endY, plot.line.plotPixelWidth,
                        P.imageHeight, cursors.firstCursorColumn, cursors.secondCursorColumn);
     ui.segmentLabel.caption = plot::segmentSizeText(P.segmentDx, P.segmentDy, P.segmentLength);

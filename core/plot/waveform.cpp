@@ -219,7 +219,7 @@ void runColumnPass(PlotView& plot, const PlotInputs& in) {
     ConversionMemo memo;
     for (int n = 1; n <= last; ++n) {
         // Each column's drawing is one part of the picture.
-        canvas.beginPart(n);
+        canvas.beginPart(part::kColumn + n);
         // The columns spread the segment over the plot width, whatever its length.
         P.walkDistance = n * P.segmentLength / line.plotPixelWidth;
         if (!walkTo(P, P.walkDistance, direction)) {

@@ -169,10 +169,40 @@ bool DisplayList::redrawChanges(BgraBitmap& bmp, const DisplayList& shown) const
         return true;
     }
     region_.reset(width_);
+    // The boxes of neighbouring operations (a column's segments) join while that adds little
+    // area; a box that would add much (a level line across a column) starts a new one.
+    PixelRect pending;
+    std::int64_t pendingArea = 0;
+    auto area = [](const PixelRect& r) {
+        return static_cast<std::int64_t>(r.right - r.left) * (r.bottom - r.top);
+    };
+    auto flush = [&] {
+        if (!pending.empty()) {
+            region_.add(pending);
+        }
+        pending = {};
+        pendingArea = 0;
+    };
+    std::size_t changedOps = 0;
     auto addPart = [&](const DisplayList& list, std::size_t part) {
         for (std::size_t k = list.parts_[part].first; k < list.partEnd(part); ++k) {
-            region_.add(list.ops_[k].bounds);
+            const PixelRect& r = list.ops_[k].bounds;
+            const PixelRect joined =
+                pending.empty()
+                    ? r
+                    : PixelRect{std::min(pending.left, r.left), std::min(pending.top, r.top),
+                                std::max(pending.right, r.right),
+                                std::max(pending.bottom, r.bottom)};
+            if (!pending.empty() && area(joined) > 2 * (pendingArea + area(r)) + 64) {
+                flush();
+                pending = r;
+                pendingArea = area(r);
+            } else {
+                pending = joined;
+                pendingArea += area(r);
+            }
         }
+        changedOps += list.partEnd(part) - list.parts_[part].first;
     };
     auto samePart = [&](std::size_t old, std::size_t now) {
         const std::size_t oldFirst = shown.parts_[old].first;
@@ -205,8 +235,14 @@ bool DisplayList::redrawChanges(BgraBitmap& bmp, const DisplayList& shown) const
             ++j;
         }
     }
+    flush();
     if (region_.empty()) {
         return false;
+    }
+    // When most of the frame changed, drawing it whole costs less than in pieces.
+    if (2 * changedOps > ops_.size() + shown.ops_.size()) {
+        drawAll(bmp);
+        return true;
     }
     // Back to the background there, then every operation of the frame again, clipped to it.
     region_.forEachPiece({0, 0, width_, height_}, [&](const PixelRect& piece) {
