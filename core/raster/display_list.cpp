@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -29,33 +30,36 @@ void DisplayList::recreate(int width, int height, BgraPixel fill) {
     height_ = std::max(height, 0);
     background_ = fill;
     ops_.clear();
+    bounds_.clear();
     texts_.clear();
     parts_.clear();
-    parts_.push_back({std::numeric_limits<std::int64_t>::min(), 0});
+    parts_.push_back({std::numeric_limits<std::int64_t>::min(), 0, 0});
 }
 
 void DisplayList::beginPart(std::int64_t id) {
     // Ids that do not rise stay in the part before: a coarser comparison, never a wrong one.
     if (parts_.empty() || id > parts_.back().id) {
-        parts_.push_back({id, ops_.size()});
+        parts_.push_back({id, ops_.size(), texts_.size()});
     }
 }
 
-void DisplayList::add(Op op) {
-    // An operation that changes no pixel of the frame is left out.
-    if (op.colour.alpha == 0 || op.bounds.empty()) {
-        return;
-    }
+void DisplayList::add(const Op& op, PixelRect bounds) {
     if (parts_.empty()) {
-        parts_.push_back({std::numeric_limits<std::int64_t>::min(), 0});
+        parts_.push_back({std::numeric_limits<std::int64_t>::min(), 0, 0});
     }
     ops_.push_back(op);
+    bounds_.push_back(bounds);
 }
 
 void DisplayList::FillRect(int x, int y, int x2, int y2, BgraPixel c, DrawMode mode) {
     const auto [left, right] = within(std::min(x, x2), std::max(x, x2), width_);
     const auto [top, bottom] = within(std::min(y, y2), std::max(y, y2), height_);
-    add({Kind::Rect, mode, true, c, x, y, x2, y2, -1, {left, top, right, bottom}});
+    // An operation that changes no pixel of the frame is left out.
+    if (c.alpha == 0 || left >= right || top >= bottom) {
+        return;
+    }
+    add({Kind::Rect, static_cast<std::uint8_t>(mode), 1, 0, c, x, y, x2, y2},
+        {left, top, right, bottom});
 }
 
 void DisplayList::DrawLine(int x1, int y1, int x2, int y2, BgraPixel c, bool drawLastPixel) {
@@ -64,30 +68,31 @@ void DisplayList::DrawLine(int x1, int y1, int x2, int y2, BgraPixel c, bool dra
         within(std::min(x1, x2), static_cast<std::int64_t>(std::max(x1, x2)) + 1, width_);
     const auto [top, bottom] =
         within(std::min(y1, y2), static_cast<std::int64_t>(std::max(y1, y2)) + 1, height_);
-    add({Kind::Line,
-         dmLinearBlend,
-         drawLastPixel,
-         c,
-         x1,
-         y1,
-         x2,
-         y2,
-         -1,
-         {left, top, right, bottom}});
+    if (c.alpha == 0 || left >= right || top >= bottom) {
+        return;
+    }
+    add({Kind::Line, 0, static_cast<std::uint8_t>(drawLastPixel ? 1 : 0), 0, c, x1, y1, x2, y2},
+        {left, top, right, bottom});
 }
 
 void DisplayList::DrawHorizLine(int x, int y, int x2, BgraPixel c) {
     const auto [left, right] =
         within(std::min(x, x2), static_cast<std::int64_t>(std::max(x, x2)) + 1, width_);
     const auto [top, bottom] = within(y, static_cast<std::int64_t>(y) + 1, height_);
-    add({Kind::HorizLine, dmLinearBlend, true, c, x, y, x2, y, -1, {left, top, right, bottom}});
+    if (c.alpha == 0 || left >= right || top >= bottom) {
+        return;
+    }
+    add({Kind::HorizLine, 0, 1, 0, c, x, y, x2, y}, {left, top, right, bottom});
 }
 
 void DisplayList::DrawVertLine(int x, int y, int y2, BgraPixel c) {
     const auto [left, right] = within(x, static_cast<std::int64_t>(x) + 1, width_);
     const auto [top, bottom] =
         within(std::min(y, y2), static_cast<std::int64_t>(std::max(y, y2)) + 1, height_);
-    add({Kind::VertLine, dmLinearBlend, true, c, x, y, x, y2, -1, {left, top, right, bottom}});
+    if (c.alpha == 0 || left >= right || top >= bottom) {
+        return;
+    }
+    add({Kind::VertLine, 0, 1, 0, c, x, y, x, y2}, {left, top, right, bottom});
 }
 
 void DisplayList::TextOut(int x, int y, const std::string& text, BgraPixel c) {
@@ -95,35 +100,23 @@ void DisplayList::TextOut(int x, int y, const std::string& text, BgraPixel c) {
         return;
     }
     const PixelRect ink = BgraBitmap::textBounds(fontName_, fontHeight_, x, y, text);
-    if (ink.empty()) {
-        return;
-    }
     const auto [left, right] = within(ink.left, ink.right, width_);
     const auto [top, bottom] = within(ink.top, ink.bottom, height_);
-    const Op op{Kind::Text,
-                dmLinearBlend,
-                true,
-                c,
-                x,
-                y,
-                x,
-                y,
-                static_cast<int>(texts_.size()),
-                {left, top, right, bottom}};
-    if (op.bounds.empty()) {
+    if (ink.empty() || left >= right || top >= bottom) {
         return;
     }
+    add({Kind::Text, 0, 1, 0, c, x, y, 0, 0}, {left, top, right, bottom});
     texts_.push_back({text, fontName_, fontHeight_});
-    add(op);
 }
 
-void DisplayList::draw(BgraBitmap& bmp, const Op& op) const {
+void DisplayList::draw(BgraBitmap& bmp, std::size_t k, std::size_t text) const {
+    const Op& op = ops_[k];
     switch (op.kind) {
         case Kind::Rect:
-            bmp.FillRect(op.x1, op.y1, op.x2, op.y2, op.colour, op.mode);
+            bmp.FillRect(op.x1, op.y1, op.x2, op.y2, op.colour, static_cast<DrawMode>(op.mode));
             return;
         case Kind::Line:
-            bmp.DrawLine(op.x1, op.y1, op.x2, op.y2, op.colour, op.drawLastPixel);
+            bmp.DrawLine(op.x1, op.y1, op.x2, op.y2, op.colour, op.drawLastPixel != 0);
             return;
         case Kind::HorizLine:
             bmp.DrawHorizLine(op.x1, op.y1, op.x2, op.colour);
@@ -132,7 +125,7 @@ void DisplayList::draw(BgraBitmap& bmp, const Op& op) const {
             bmp.DrawVertLine(op.x1, op.y1, op.y2, op.colour);
             return;
         case Kind::Text: {
-            const Text& t = texts_[static_cast<std::size_t>(op.text)];
+            const Text& t = texts_[text];
             bmp.setFontName(t.fontName);
             bmp.SetFontFullHeight(t.fontHeight);
             bmp.TextOut(op.x1, op.y1, t.text, op.colour);
@@ -143,23 +136,36 @@ void DisplayList::draw(BgraBitmap& bmp, const Op& op) const {
 
 void DisplayList::drawAll(BgraBitmap& bmp) const {
     bmp.recreate(width_, height_, background_);
-    for (const Op& op : ops_) {
-        draw(bmp, op);
+    std::size_t text = 0;
+    for (std::size_t k = 0; k < ops_.size(); ++k) {
+        draw(bmp, k, text);
+        text += ops_[k].kind == Kind::Text ? 1 : 0;
     }
-}
-
-bool DisplayList::sameOp(const Op& a, const DisplayList& other, const Op& b) const {
-    if (a.kind != b.kind || a.mode != b.mode || a.drawLastPixel != b.drawLastPixel ||
-        !(a.colour == b.colour) || a.x1 != b.x1 || a.y1 != b.y1 || a.x2 != b.x2 || a.y2 != b.y2 ||
-        !(a.bounds == b.bounds)) {
-        return false;
-    }
-    return a.kind != Kind::Text || texts_[static_cast<std::size_t>(a.text)] ==
-                                       other.texts_[static_cast<std::size_t>(b.text)];
 }
 
 std::size_t DisplayList::partEnd(std::size_t part) const {
     return part + 1 < parts_.size() ? parts_[part + 1].first : ops_.size();
+}
+
+std::size_t DisplayList::partTextEnd(std::size_t part) const {
+    return part + 1 < parts_.size() ? parts_[part + 1].firstText : texts_.size();
+}
+
+bool DisplayList::samePart(std::size_t part, const DisplayList& other,
+                           std::size_t otherPart) const {
+    const std::size_t first = parts_[part].first;
+    const std::size_t otherFirst = other.parts_[otherPart].first;
+    const std::size_t count = partEnd(part) - first;
+    if (other.partEnd(otherPart) - otherFirst != count ||
+        (count > 0 &&
+         std::memcmp(&ops_[first], &other.ops_[otherFirst], count * sizeof(Op)) != 0)) {
+        return false;
+    }
+    // The same operations, so the same number of texts in the same places.
+    return std::equal(
+        texts_.begin() + static_cast<std::ptrdiff_t>(parts_[part].firstText),
+        texts_.begin() + static_cast<std::ptrdiff_t>(partTextEnd(part)),
+        other.texts_.begin() + static_cast<std::ptrdiff_t>(other.parts_[otherPart].firstText));
 }
 
 bool DisplayList::redrawChanges(BgraBitmap& bmp, const DisplayList& shown) const {
@@ -183,10 +189,9 @@ bool DisplayList::redrawChanges(BgraBitmap& bmp, const DisplayList& shown) const
         pending = {};
         pendingArea = 0;
     };
-    std::size_t changedOps = 0;
     auto addPart = [&](const DisplayList& list, std::size_t part) {
         for (std::size_t k = list.parts_[part].first; k < list.partEnd(part); ++k) {
-            const PixelRect& r = list.ops_[k].bounds;
+            const PixelRect& r = list.bounds_[k];
             const PixelRect joined =
                 pending.empty()
                     ? r
@@ -202,41 +207,34 @@ bool DisplayList::redrawChanges(BgraBitmap& bmp, const DisplayList& shown) const
                 pendingArea += area(r);
             }
         }
+    };
+    // Parts pair up by id; a part on one side only changed every pixel it touches. The changed
+    // parts are listed first (old ones as part + 1, new ones as -(part + 1)), so that a frame
+    // that changed mostly is drawn whole without working out where.
+    changedParts_.clear();
+    std::size_t changedOps = 0;
+    auto changed = [&](const DisplayList& list, std::size_t part) {
+        const auto p = static_cast<std::int64_t>(part) + 1;
+        changedParts_.push_back(&list == this ? -p : p);
         changedOps += list.partEnd(part) - list.parts_[part].first;
     };
-    auto samePart = [&](std::size_t old, std::size_t now) {
-        const std::size_t oldFirst = shown.parts_[old].first;
-        const std::size_t nowFirst = parts_[now].first;
-        const std::size_t count = partEnd(now) - nowFirst;
-        if (shown.partEnd(old) - oldFirst != count) {
-            return false;
-        }
-        for (std::size_t k = 0; k < count; ++k) {
-            if (!sameOp(ops_[nowFirst + k], shown, shown.ops_[oldFirst + k])) {
-                return false;
-            }
-        }
-        return true;
-    };
-    // Parts pair up by id; a part on one side only changed every pixel it touches.
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < shown.parts_.size() || j < parts_.size()) {
         if (j == parts_.size() || (i < shown.parts_.size() && shown.parts_[i].id < parts_[j].id)) {
-            addPart(shown, i++);
+            changed(shown, i++);
         } else if (i == shown.parts_.size() || parts_[j].id < shown.parts_[i].id) {
-            addPart(*this, j++);
+            changed(*this, j++);
         } else {
-            if (!samePart(i, j)) {
-                addPart(shown, i);
-                addPart(*this, j);
+            if (!samePart(j, shown, i)) {
+                changed(shown, i);
+                changed(*this, j);
             }
             ++i;
             ++j;
         }
     }
-    flush();
-    if (region_.empty()) {
+    if (changedParts_.empty()) {
         return false;
     }
     // When most of the frame changed, drawing it whole costs less than in pieces.
@@ -244,17 +242,27 @@ bool DisplayList::redrawChanges(BgraBitmap& bmp, const DisplayList& shown) const
         drawAll(bmp);
         return true;
     }
+    for (const std::int64_t p : changedParts_) {
+        if (p < 0) {
+            addPart(*this, static_cast<std::size_t>(-p - 1));
+        } else {
+            addPart(shown, static_cast<std::size_t>(p - 1));
+        }
+    }
+    flush();
     // Back to the background there, then every operation of the frame again, clipped to it.
     region_.forEachPiece({0, 0, width_, height_}, [&](const PixelRect& piece) {
         for (int y = piece.top; y < piece.bottom; ++y) {
             std::fill(bmp.scanline(y) + piece.left, bmp.scanline(y) + piece.right, background_);
         }
     });
-    for (const Op& op : ops_) {
-        region_.forEachPiece(op.bounds, [&](const PixelRect& piece) {
+    std::size_t text = 0;
+    for (std::size_t k = 0; k < ops_.size(); ++k) {
+        region_.forEachPiece(bounds_[k], [&](const PixelRect& piece) {
             bmp.setClip(piece);
-            draw(bmp, op);
+            draw(bmp, k, text);
         });
+        text += ops_[k].kind == Kind::Text ? 1 : 0;
     }
     bmp.clearClip();
     return true;

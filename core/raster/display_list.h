@@ -50,15 +50,17 @@ public:
 
 private:
     enum class Kind : std::uint8_t { Rect, Line, HorizLine, VertLine, Text };
+    // What an operation draws, compared byte for byte (no padding): a text's string and font
+    // are its entry in texts_, the texts of a part in the order of its text operations.
     struct Op {
         Kind kind = Kind::Rect;
-        DrawMode mode = dmLinearBlend;
-        bool drawLastPixel = true;
+        std::uint8_t mode = 0;  // DrawMode
+        std::uint8_t drawLastPixel = 1;
+        std::uint8_t unused = 0;
         BgraPixel colour;
-        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        int text = -1;     // into texts_
-        PixelRect bounds;  // the pixels it may change, inside the frame
+        std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     };
+    static_assert(sizeof(Op) == 24);
     struct Text {
         std::string text;
         std::string fontName;
@@ -67,7 +69,8 @@ private:
     };
     struct Part {
         std::int64_t id = 0;
-        std::size_t first = 0;  // its first operation
+        std::size_t first = 0;      // its first operation
+        std::size_t firstText = 0;  // its first text
     };
     static constexpr int kBand = 64;
     static constexpr int kSpans = 4;
@@ -154,10 +157,13 @@ private:
         bool empty_ = true;
     };
 
-    void add(Op op);
-    bool sameOp(const Op& a, const DisplayList& other, const Op& b) const;
+    // bounds: the pixels it may change, inside the frame.
+    void add(const Op& op, PixelRect bounds);
     std::size_t partEnd(std::size_t part) const;
-    void draw(BgraBitmap& bmp, const Op& op) const;
+    std::size_t partTextEnd(std::size_t part) const;
+    bool samePart(std::size_t part, const DisplayList& other, std::size_t otherPart) const;
+    // Operation k; text is the index of its text when it is one.
+    void draw(BgraBitmap& bmp, std::size_t k, std::size_t text) const;
 
     int width_ = 0;
     int height_ = 0;
@@ -165,9 +171,12 @@ private:
     std::string fontName_ = "Arial";
     int fontHeight_ = 12;
     std::vector<Op> ops_;
+    std::vector<PixelRect> bounds_;  // of each operation
     std::vector<Text> texts_;
     std::vector<Part> parts_;
-    mutable Region region_;  // redrawChanges's working space, kept to save allocating it
+    // redrawChanges's working space, kept to save allocating it every frame.
+    mutable Region region_;
+    mutable std::vector<std::int64_t> changedParts_;
 };
 
 // A bitmap and the list of the frame it shows.
