@@ -107,16 +107,16 @@ private:
                     // Too many: the two closest become one.
                     int closest = 0;
                     auto gap = [&](int k) {
-                        return kept[static_cast<std::size_t>(k + 1)].first -
+                        return kept[static_cast<std::size_t>(k) + 1].first -
                                kept[static_cast<std::size_t>(k)].second;
                     };
                     for (int i = 1; i + 1 < n; ++i) {
                         closest = gap(i) < gap(closest) ? i : closest;
                     }
                     kept[static_cast<std::size_t>(closest)].second =
-                        kept[static_cast<std::size_t>(closest + 1)].second;
+                        kept[static_cast<std::size_t>(closest) + 1].second;
                     for (int i = closest + 1; i + 1 < n; ++i) {
-                        kept[static_cast<std::size_t>(i)] = kept[static_cast<std::size_t>(i + 1)];
+                        kept[static_cast<std::size_t>(i)] = kept[static_cast<std::size_t>(i) + 1];
                     }
                     --n;
                 }
