@@ -30,7 +30,6 @@ void DisplayList::recreate(int width, int height, BgraPixel fill) {
     height_ = std::max(height, 0);
     background_ = fill;
     ops_.clear();
-    bounds_.clear();
     texts_.clear();
     parts_.clear();
     parts_.push_back({std::numeric_limits<std::int64_t>::min(), 0, 0});
@@ -43,12 +42,11 @@ void DisplayList::beginPart(std::int64_t id) {
     }
 }
 
-void DisplayList::add(const Op& op, PixelRect bounds) {
+void DisplayList::add(const Op& op) {
     if (parts_.empty()) {
         parts_.push_back({std::numeric_limits<std::int64_t>::min(), 0, 0});
     }
     ops_.push_back(op);
-    bounds_.push_back(bounds);
 }
 
 void DisplayList::FillRect(int x, int y, int x2, int y2, BgraPixel c, DrawMode mode) {
@@ -58,8 +56,16 @@ void DisplayList::FillRect(int x, int y, int x2, int y2, BgraPixel c, DrawMode m
     if (c.alpha == 0 || left >= right || top >= bottom) {
         return;
     }
-    add({Kind::Rect, static_cast<std::uint8_t>(mode), 1, 0, c, x, y, x2, y2},
-        {left, top, right, bottom});
+    add({Kind::Rect,
+         static_cast<std::uint8_t>(mode),
+         1,
+         0,
+         c,
+         x,
+         y,
+         x2,
+         y2,
+         {left, top, right, bottom}});
 }
 
 void DisplayList::DrawLine(int x1, int y1, int x2, int y2, BgraPixel c, bool drawLastPixel) {
@@ -71,8 +77,16 @@ void DisplayList::DrawLine(int x1, int y1, int x2, int y2, BgraPixel c, bool dra
     if (c.alpha == 0 || left >= right || top >= bottom) {
         return;
     }
-    add({Kind::Line, 0, static_cast<std::uint8_t>(drawLastPixel ? 1 : 0), 0, c, x1, y1, x2, y2},
-        {left, top, right, bottom});
+    add({Kind::Line,
+         0,
+         static_cast<std::uint8_t>(drawLastPixel ? 1 : 0),
+         0,
+         c,
+         x1,
+         y1,
+         x2,
+         y2,
+         {left, top, right, bottom}});
 }
 
 void DisplayList::DrawHorizLine(int x, int y, int x2, BgraPixel c) {
@@ -82,7 +96,7 @@ void DisplayList::DrawHorizLine(int x, int y, int x2, BgraPixel c) {
     if (c.alpha == 0 || left >= right || top >= bottom) {
         return;
     }
-    add({Kind::HorizLine, 0, 1, 0, c, x, y, x2, y}, {left, top, right, bottom});
+    add({Kind::HorizLine, 0, 1, 0, c, x, y, x2, y, {left, top, right, bottom}});
 }
 
 void DisplayList::DrawVertLine(int x, int y, int y2, BgraPixel c) {
@@ -92,7 +106,7 @@ void DisplayList::DrawVertLine(int x, int y, int y2, BgraPixel c) {
     if (c.alpha == 0 || left >= right || top >= bottom) {
         return;
     }
-    add({Kind::VertLine, 0, 1, 0, c, x, y, x, y2}, {left, top, right, bottom});
+    add({Kind::VertLine, 0, 1, 0, c, x, y, x, y2, {left, top, right, bottom}});
 }
 
 void DisplayList::TextOut(int x, int y, const std::string& text, BgraPixel c) {
@@ -105,7 +119,7 @@ void DisplayList::TextOut(int x, int y, const std::string& text, BgraPixel c) {
     if (ink.empty() || left >= right || top >= bottom) {
         return;
     }
-    add({Kind::Text, 0, 1, 0, c, x, y, 0, 0}, {left, top, right, bottom});
+    add({Kind::Text, 0, 1, 0, c, x, y, 0, 0, {left, top, right, bottom}});
     texts_.push_back({text, fontName_, fontHeight_});
 }
 
@@ -191,7 +205,7 @@ bool DisplayList::redrawChanges(BgraBitmap& bmp, const DisplayList& shown) const
     };
     auto addPart = [&](const DisplayList& list, std::size_t part) {
         for (std::size_t k = list.parts_[part].first; k < list.partEnd(part); ++k) {
-            const PixelRect& r = list.bounds_[k];
+            const PixelRect& r = list.ops_[k].bounds;
             const PixelRect joined =
                 pending.empty()
                     ? r
@@ -258,7 +272,7 @@ bool DisplayList::redrawChanges(BgraBitmap& bmp, const DisplayList& shown) const
     });
     std::size_t text = 0;
     for (std::size_t k = 0; k < ops_.size(); ++k) {
-        region_.forEachPiece(bounds_[k], [&](const PixelRect& piece) {
+        region_.forEachPiece(ops_[k].bounds, [&](const PixelRect& piece) {
             bmp.setClip(piece);
             draw(bmp, k, text);
         });

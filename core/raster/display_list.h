@@ -51,7 +51,8 @@ public:
 private:
     enum class Kind : std::uint8_t { Rect, Line, HorizLine, VertLine, Text };
     // What an operation draws, compared byte for byte (no padding): a text's string and font
-    // are its entry in texts_, the texts of a part in the order of its text operations.
+    // are its entry in texts_, the texts of a part in the order of its text operations. The
+    // bounds follow from the rest and the frame's size.
     struct Op {
         Kind kind = Kind::Rect;
         std::uint8_t mode = 0;  // DrawMode
@@ -59,8 +60,9 @@ private:
         std::uint8_t unused = 0;
         BgraPixel colour;
         std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        PixelRect bounds;  // the pixels it may change, inside the frame
     };
-    static_assert(sizeof(Op) == 24);
+    static_assert(sizeof(Op) == 40);
     struct Text {
         std::string text;
         std::string fontName;
@@ -157,8 +159,7 @@ private:
         bool empty_ = true;
     };
 
-    // bounds: the pixels it may change, inside the frame.
-    void add(const Op& op, PixelRect bounds);
+    void add(const Op& op);
     std::size_t partEnd(std::size_t part) const;
     std::size_t partTextEnd(std::size_t part) const;
     bool samePart(std::size_t part, const DisplayList& other, std::size_t otherPart) const;
@@ -171,7 +172,6 @@ private:
     std::string fontName_ = "Arial";
     int fontHeight_ = 12;
     std::vector<Op> ops_;
-    std::vector<PixelRect> bounds_;  // of each operation
     std::vector<Text> texts_;
     std::vector<Part> parts_;
     // redrawChanges's working space, kept to save allocating it every frame.
