@@ -114,6 +114,16 @@ struct FitState {
     PolynomialFitSeries contrastFit;
 };
 
+// The plot view's canvas as the last frame left it. A canvas changes only through drawOnImage
+// or with canvasChanged, so while these still hold and the frame changed no pixel of the
+// picture, the canvas shows the picture already.
+struct CanvasMark {
+    std::uint64_t generation = 0;
+    int width = -1;
+    int height = -1;
+    const std::uint8_t* pixels = nullptr;
+};
+
 // One switch per noise channel of the line plot.
 using NoiseCurves = std::bitset<8>;
 
@@ -131,6 +141,7 @@ struct PlotView {
     bool levelScaleShown = false;
     BgraBitmap picture;             // the line plot, per plot frame
     RetainedPicture pictureFrames;  // the frame picture shows, to redraw only what changes
+    CanvasMark plotCanvas;          // the plot view's canvas after the last frame
     BgraBitmap noisePicture;        // the noise view, per plot frame
     ColourReading cursorRecord;     // the pointer readout's record
     ConvertedColours colours{12};   // the colours the line's samples converted

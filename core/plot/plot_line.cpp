@@ -21,6 +21,20 @@ void drawEndMarker(PlotView& plot, Canvas& bmp, const ScreenImage& pic) {
     bmp.FillRect(p.x - 2, p.y - 2, p.x + 2, p.y + 2, BGRA(127, 127, 127, 255), dmLinearBlend);
 }
 
+// The picture onto the plot view, unless the frame changed none of its pixels and the canvas
+// is as the last frame left it: then it shows them already.
+void showPicture(PlotView& plot, ImageControl& view, bool pictureChanged) {
+    CanvasMark& mark = plot.plotCanvas;
+    const BgraBitmap& canvas = view.canvas;
+    const bool asLeft = mark.generation == view.generation && mark.width == canvas.width() &&
+                        mark.height == canvas.height() && mark.pixels == canvas.data() &&
+                        canvas.width() == view.width && canvas.height() == view.height;
+    if (pictureChanged || !asLeft) {
+        drawOnImage(view, plot.picture);
+    }
+    mark = {view.generation, canvas.width(), canvas.height(), canvas.data()};
+}
+
 }  // namespace
 
 Canvas& plotCanvas(PlotView& plot, const PlotInputs& in) {
@@ -56,13 +70,13 @@ void drawPlotFrame(PlotView& plot, const PlotInputs& inputs) {
                        P.imageHeight, cursors.firstCursorColumn, cursors.secondCursorColumn);
     ui.segmentLabel.caption = plot::segmentSizeText(P.segmentDx, P.segmentDy, P.segmentLength);
     drawEndMarker(plot, canvas, in.screen);
-    plot.pictureFrames.present(plot.picture);
+    const bool pictureChanged = plot.pictureFrames.present(plot.picture);
     // The samples under the two column cursors, marked on the vectorscope.
     drawTraceCursors(
         in.scope, in.axes, in.trace.lumaTrace,
         {cursors.firstCursorCb, cursors.firstCursorCr, cursors.firstCursorSaturation},
         {cursors.secondCursorCb, cursors.secondCursorCr, cursors.secondCursorSaturation});
-    drawOnImage(ui.plotView, plot.picture);
+    showPicture(plot, ui.plotView, pictureChanged);
     drawOnImage(ui.noiseView, plot.noisePicture);
     // The skin-tone lines go last so that no trace hides them.
     drawTraceSkinLines(in.scope, in.axes, in.sampleRecord);

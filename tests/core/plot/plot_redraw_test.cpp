@@ -171,5 +171,20 @@ TEST(PlotRedraw, AStillFrameRedrawsNothingAndAChangedColumnLittle) {
     EXPECT_EQ(picture.getPixel(659, 275), BGRA(250, 10, 10, 255)) << "the changed column";
 }
 
+// A frame that changed no pixel of the picture leaves the canvas alone only while the canvas is
+// as the last frame left it: cleared or resized elsewhere (a mode switch, the layout), it is
+// drawn again.
+TEST(PlotRedraw, ACanvasChangedElsewhereIsDrawnAgainByAnUnchangedFrame) {
+    Program p;
+    p.pass(false);
+    p.pass(false);
+    ImageControl& view = p.loupe->ui.plotView;
+    const BgraBitmap shown = view.canvas;
+    view.canvas.recreate(view.width, view.height, BGRA(0, 0, 0));
+    canvasChanged(view);
+    p.pass(false);
+    EXPECT_EQ(firstDifference(shown, view.canvas), "");
+}
+
 }  // namespace
 }  // namespace hueloupe
