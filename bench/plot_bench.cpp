@@ -4,7 +4,12 @@
 // fine pattern, so that the noise statistics and the peak lists have work to do.
 //
 // BM_PassEmpty      the sampling pass in line mode with no points placed (no plot)
-// BM_PlotFrame      drawFrame alone, on the captured picture
+// BM_PlotFrame      drawFrame alone, on the captured picture: the same screen every frame, so
+//                   the plot's picture is redrawn nowhere (it redraws only what changed)
+// BM_PlotFrameChangingScreen/0  drawFrame on two screens in turn that differ in every pixel:
+//                   every column of the plot changes every frame
+// BM_PlotFrameChangingScreen/1  the same with two screens that differ only in a 200-pixel
+//                   stretch of the line (a tenth of it, as a small video under the line)
 // BM_PassWithPlot   the sampling pass with the line placed: patches plus the plot frame
 // BM_MemcpyScreen   one memcpy of a 1920 x 1080 screen buffer, the reference for the ratios
 //                   (bench/run_frame_ratios.sh prints them)
@@ -55,6 +60,23 @@ const std::vector<std::uint32_t>& screenWords() {
 
 hueloupe::ScreenImage screen() {
     return hueloupe::ScreenImage{screenWords().data(), kScreenW, kScreenH, kScreenW};
+}
+
+// The screen above, brighter by 8 levels in every channel (whole) or only in columns
+// 1,000..1,199 (a stretch of the line, which runs along row 700 from column 100 to 2,300).
+const std::vector<std::uint32_t>& changedWords(bool whole) {
+    auto make = [](bool all) {
+        std::vector<std::uint32_t> w = screenWords();
+        for (int y = 0; y < kScreenH; ++y) {
+            for (int x = all ? 0 : 1000; x < (all ? kScreenW : 1200); ++x) {
+                w[static_cast<std::size_t>(y) * kScreenW + x] += 0x00080808u;
+            }
+        }
+        return w;
+    };
+    static const std::vector<std::uint32_t> wholeWords = make(true);
+    static const std::vector<std::uint32_t> partWords = make(false);
+    return whole ? wholeWords : partWords;
 }
 
 // The program after start, in line mode with the window at its full width, the noise panel
@@ -116,6 +138,22 @@ void BM_PlotFrame(benchmark::State& state) {
     state.counters["pairs"] = L->plot.line.peakCount;
 }
 BENCHMARK(BM_PlotFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_PlotFrameChangingScreen(benchmark::State& state) {
+    auto L = makeLoupe(true);
+    const hueloupe::ScreenImage a = screen();
+    const hueloupe::ScreenImage b{changedWords(state.range(0) == 0).data(), kScreenW, kScreenH,
+                                  kScreenW};
+    hueloupe::runSamplingPass(*L, a, 1200, 800);
+    bool second = false;
+    for (auto _ : state) {
+        second = !second;
+        L->st.capture.screenPicture = second ? b : a;
+        hueloupe::drawPlotFrame(L->plot, hueloupe::plotInputs(*L));
+        benchmark::DoNotOptimize(L->plot.noise.noiseLuma);
+    }
+}
+BENCHMARK(BM_PlotFrameChangingScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_PassWithPlot(benchmark::State& state) {
     auto L = makeLoupe(true);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The frame and pass targets as ratios to one memcpy of the 1080p screen, measured in one run of
 # each benchmark (the median of several repetitions, each the mean of many iterations):
-#   plot_bench  BM_PlotFrame (a 1,920-column plot frame)        / BM_MemcpyScreen
+#   plot_bench  BM_PlotFrame (a 1,920-column plot frame, the screen still)  / BM_MemcpyScreen
+#               BM_PlotFrameChangingScreen/0 (every column changes every frame)
+#               BM_PlotFrameChangingScreen/1 (a tenth of the line changes every frame)
 #   pass_bench  BM_Pass51PointsZoom1/0 and /1 (51 points, zoom 1) / BM_MemcpyScreen
 #
 #   bench/run_frame_ratios.sh [--build DIR] [--repetitions N]
@@ -35,10 +37,11 @@ report() {  # bench, filter, frame names...
   memcpy=$(awk '$1 == "BM_MemcpyScreen" {print $2}' <<<"$out")
   for name in "$@"; do
     value=$(awk -v n="$name" '$1 == n {print $2}' <<<"$out")
-    printf '  %-28s %8.0f us = %5.2f x memcpy %.0f us (target <= 1.5)\n' "$name" "$value" \
+    printf '  %-30s %8.0f us = %5.2f x memcpy %.0f us (target <= 1.5)\n' "$name" "$value" \
       "$(echo "$value / $memcpy" | bc -l)" "$memcpy"
   done
 }
 
-report plot_bench 'BM_PlotFrame|BM_MemcpyScreen' BM_PlotFrame
+report plot_bench 'BM_PlotFrame|BM_MemcpyScreen' BM_PlotFrame BM_PlotFrameChangingScreen/0 \
+  BM_PlotFrameChangingScreen/1
 report pass_bench 'BM_Pass51PointsZoom1|BM_MemcpyScreen' BM_Pass51PointsZoom1/0 BM_Pass51PointsZoom1/1

@@ -15,6 +15,7 @@
 #include "core/maths/polynomial_fit.h"
 #include "core/model/converted_colours.h"
 #include "core/raster/bgra_bitmap.h"
+#include "core/raster/display_list.h"
 
 namespace hueloupe {
 
@@ -113,6 +114,16 @@ struct FitState {
     PolynomialFitSeries contrastFit;
 };
 
+// The plot view's canvas as the last frame left it. A canvas changes only through drawOnImage
+// or with canvasChanged, so while these still hold and the frame changed no pixel of the
+// picture, the canvas shows the picture already.
+struct CanvasMark {
+    std::uint64_t generation = 0;
+    int width = -1;
+    int height = -1;
+    const std::uint8_t* pixels = nullptr;
+};
+
 // One switch per noise channel of the line plot.
 using NoiseCurves = std::bitset<8>;
 
@@ -128,9 +139,11 @@ struct PlotView {
     NoiseCurves noiseCurves;
     // The 0, 25, 50, 75 and 100 % rows are labelled at the left edge (Ctrl+L, --level-scale).
     bool levelScaleShown = false;
-    BgraBitmap picture;            // the line plot, per plot frame
-    BgraBitmap noisePicture;       // the noise view, per plot frame
-    ConvertedColours colours{12};  // the colours the line's samples converted
+    BgraBitmap picture;             // the line plot, per plot frame
+    RetainedPicture pictureFrames;  // the frame picture shows, to redraw only what changes
+    CanvasMark plotCanvas;          // the plot view's canvas after the last frame
+    BgraBitmap noisePicture;        // the noise view, per plot frame
+    ConvertedColours colours{12};   // the colours the line's samples converted
 };
 
 }  // namespace hueloupe

@@ -40,7 +40,7 @@ int pairColumn(const LineSamples& line, int k) {
 
 // The polynomial from the second to the last-but-one pair, in steps of 10 columns;
 // frozen, as horizontal segments at each step's starting level.
-void drawCurve(PlotView& plot) {
+void drawCurve(PlotView& plot, Canvas& canvas) {
     const PlotFrame& P = plot.frame;
     const LineSamples& line = plot.line;
     FitState& fit = plot.fit;
@@ -59,7 +59,7 @@ void drawCurve(PlotView& plot) {
             const int y1 = levelRow(fit.prevCurveY, P.levelScale);
             const int x2 = truncPixel(fit.curveX);
             const int y2 = levelRow(frozen ? fit.prevCurveY : fit.curveY, P.levelScale);
-            plot.picture.DrawLine(x1, y1, x2, y2, frozen ? kFrozenCurve : kCurve, true);
+            canvas.DrawLine(x1, y1, x2, y2, frozen ? kFrozenCurve : kCurve, true);
         }
         fit.prevCurveX = fit.curveX;
         fit.prevCurveY = fit.curveY;
@@ -76,6 +76,7 @@ void drawContrastCurve(PlotView& plot, const PlotInputs& in) {
     if (!in.ui.fitCurveBox.checked) {
         return;
     }
+    Canvas& canvas = plotCanvas(plot, in);
     // The reference contrast: this frame's largest, or the one kept while frozen.
     if (fit.referenceFrozen) {
         referenceContrast = fit.lastReferenceContrast;
@@ -100,18 +101,21 @@ void drawContrastCurve(PlotView& plot, const PlotInputs& in) {
             const double c = contrast(line, k);
             const int x = pairColumn(line, k);
             const int r = levelRow(c / referenceContrast * 255.0, P.levelScale);
-            plot.picture.FillRect(x - 2, r - 2, x + 2, r + 2, colour, dmLinearBlend);
+            canvas.beginPart(plot::part::kMarker + std::clamp(x, -1, kMaxLineIndex + 1) + 1);
+            canvas.FillRect(x - 2, r - 2, x + 2, r + 2, colour, dmLinearBlend);
             if (fitting) {
                 fit.contrastFit.Add(x, truncPixel(c / referenceContrast * 255.0));
             }
         }
         // The curve needs a determined fit and the pairs 2 and peakCount - 2.
         if (fitting && line.peakCount >= 4 && fit.contrastFit.Count() >= kMinFitPoints) {
-            drawCurve(plot);
+            canvas.beginPart(plot::part::kCurve);
+            drawCurve(plot, canvas);
         }
     }
     // The fine grid goes over the markers and the curve.
-    drawFineGrid(plot.picture, P.levelScale, line.plotPixelWidth);
+    canvas.beginPart(plot::part::kFineGrid);
+    drawFineGrid(canvas, P.levelScale, line.plotPixelWidth);
 }
 
 }  // namespace hueloupe

@@ -15,7 +15,7 @@ int levelScaleLabelTop(const LevelScaleLabel& label, double rowsPerLevel) {
     return label.percent == 100 ? row + 1 : row - kLevelScaleFontHeight;
 }
 
-void drawLevelScaleLabels(BgraBitmap& picture, double rowsPerLevel) {
+void drawLevelScaleLabels(Canvas& picture, double rowsPerLevel) {
     // The picture's font is left as it was for the texts drawn after these.
     const std::string family = picture.fontName();
     const int height = picture.fontFullHeight();

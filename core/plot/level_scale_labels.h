@@ -8,7 +8,7 @@
 
 namespace hueloupe {
 
-class BgraBitmap;
+class Canvas;
 
 struct LevelScaleLabel {
     int percent;
@@ -30,6 +30,6 @@ inline constexpr int kLevelScaleLeft = 2;         // the labels' left edge
 int levelScaleLabelTop(const LevelScaleLabel& label, double rowsPerLevel);
 
 // Draws the five labels into the plot picture.
-void drawLevelScaleLabels(BgraBitmap& picture, double rowsPerLevel);
+void drawLevelScaleLabels(Canvas& picture, double rowsPerLevel);
 
 }  // namespace hueloupe

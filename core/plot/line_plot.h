@@ -37,7 +37,29 @@ struct PlotInputs {
     bool noisePanel = false;
     // A window snapshot is being taken: the pointer swatch is left out.
     bool takingSnapshot = false;
+    // Where the plot picture's drawing goes: drawPlotFrame records it here and redraws the
+    // picture where it changed. Without one (a step called on its own) it goes straight onto
+    // plot.picture.
+    Canvas* canvas = nullptr;
 };
+
+// What a step draws the plot picture on: in.canvas, or else plot.picture itself, which then
+// no longer holds what the last frame recorded.
+Canvas& plotCanvas(PlotView& plot, const PlotInputs& in);
+
+// The parts of the plot picture in the order a frame draws them (Canvas::beginPart): the
+// frame's start (grid, line map, level labels), each column n of the column pass, the contrast
+// markers by their column, the fitted curve, the fine grid, the pointer readout and the
+// line-map markers. A frame then redraws a column, a marker or the pointer readout only where
+// it, or the same part of the frame before, drew.
+namespace plot::part {
+inline constexpr std::int64_t kColumn = 0;                  // + n
+inline constexpr std::int64_t kMarker = kMaxLineIndex + 1;  // + column + 1, column in -1..
+inline constexpr std::int64_t kCurve = kMarker + kMaxLineIndex + 3;
+inline constexpr std::int64_t kFineGrid = kCurve + 1;
+inline constexpr std::int64_t kPointer = kFineGrid + 1;
+inline constexpr std::int64_t kLineMap = kPointer + 1;
+}  // namespace plot::part
 
 // Draws one frame; the entry point called by the sampling pass. Both passes stop at
 // sample kMaxLineIndex, the last index of the line arrays and of the peak/valley lists:

@@ -25,8 +25,8 @@ constexpr BgraPixel kSkinBand = BGRA(255, 128, 0, 64);
 // Draws level lines across the whole plot image with their labels 12 rows above them.
 class LevelReadout {
 public:
-    LevelReadout(PlotView& plot, const WindowModel& ui)
-        : bmp_(plot.picture), rowsPerLevel_(plot.frame.levelScale), width_(ui.plotView.width) {
+    LevelReadout(Canvas& canvas, PlotView& plot, const WindowModel& ui)
+        : bmp_(canvas), rowsPerLevel_(plot.frame.levelScale), width_(ui.plotView.width) {
         bmp_.setFontName("Arial");
         bmp_.SetFontFullHeight(kReadoutFontHeight);
     }
@@ -38,7 +38,7 @@ public:
     }
 
 private:
-    BgraBitmap& bmp_;
+    Canvas& bmp_;
     double rowsPerLevel_;
     int width_;
 };
@@ -50,7 +50,7 @@ void columnReadout(PlotView& plot, const PlotInputs& in, int n) {
     const ColourReading& cs = in.sampleRecord;
     const ModelNames& names = modelNames(in.colourModel);
     const WindowModel& ui = in.ui;
-    LevelReadout r(plot, ui);
+    LevelReadout r(plotCanvas(plot, in), plot, ui);
     // The readout panel shows the colour under the cursor while a cursor is placed.
     v.cursorRed = v.red;
     v.cursorGreen = v.green;
@@ -97,8 +97,9 @@ void columnReadout(PlotView& plot, const PlotInputs& in, int n) {
 void columnCursor(PlotView& plot, const PlotInputs& in, int n, BgraPixel colour, double& cb,
                   double& cr, double& sat, bool readout) {
     const int bottom = levelRow(0, plot.frame.levelScale);
-    plot.picture.DrawVertLine(n, 1, bottom, colour);
-    plot.picture.DrawVertLine(n + 1, 1, bottom, colour);
+    Canvas& canvas = plotCanvas(plot, in);
+    canvas.DrawVertLine(n, 1, bottom, colour);
+    canvas.DrawVertLine(n + 1, 1, bottom, colour);
     cb = in.sample.chromaCb;
     cr = in.sample.chromaCr;
     sat = in.sampleRecord.channelChroma;  // the absolute chroma, not channelChromaRelative
@@ -108,7 +109,7 @@ void columnCursor(PlotView& plot, const PlotInputs& in, int n, BgraPixel colour,
 }
 
 // A marker square of the line map: a dark 6 x 6 frame around a bright 4 x 4 centre.
-void marker(BgraBitmap& bmp, plot::PlotPoint p, BgraPixel outer, BgraPixel inner) {
+void marker(Canvas& bmp, plot::PlotPoint p, BgraPixel outer, BgraPixel inner) {
     bmp.FillRect(p.x - 3, p.y - 3, p.x + 3, p.y + 3, outer, dmLinearBlend);
     bmp.FillRect(p.x - 2, p.y - 2, p.x + 2, p.y + 2, inner, dmLinearBlend);
 }
@@ -173,7 +174,7 @@ void drawPointerReadout(PlotView& plot, const PlotInputs& in) {
     if (v.pointerX <= 0 || v.pointerY <= 0) {
         return;
     }
-    BgraBitmap& bmp = plot.picture;
+    Canvas& bmp = plotCanvas(plot, in);
     const bool followPointer = plot.cursors.followPointer;
     // The swatch of the pointer's colour, left out of window snapshots.
     if (P.pointerPlotX > 9 && P.pointerPlotY > 3 && !in.takingSnapshot) {
@@ -189,7 +190,7 @@ void drawPointerReadout(PlotView& plot, const PlotInputs& in) {
     const TraceColours& tc = in.trace;
     const ModelNames& names = modelNames(in.colourModel);
     const WindowModel& ui = in.ui;
-    LevelReadout r(plot, ui);
+    LevelReadout r(plotCanvas(plot, in), plot, ui);
     if (ui.luminanceBox.checked) {
         r.line(P.pointerLuma, tc.lumaTrace);
         r.text(2, P.pointerLuma, names.lightness, tc.lumaTrace);
@@ -230,8 +231,9 @@ void drawLineMapCursors(PlotView& plot, const PlotInputs& in, int startX, int en
         return plot::mapToPlot(x, y, plotPixelWidth, imageHeight, sw, sh);
     };
     // Drawn whether or not the cursors are set.
-    marker(plot.picture, mapped(firstCursorColumn), BGRA(127, 64, 0, 255), kOrangeOpaque);
-    marker(plot.picture, mapped(secondCursorColumn), BGRA(127, 127, 0, 255), kYellow);
+    Canvas& canvas = plotCanvas(plot, in);
+    marker(canvas, mapped(firstCursorColumn), BGRA(127, 64, 0, 255), kOrangeOpaque);
+    marker(canvas, mapped(secondCursorColumn), BGRA(127, 127, 0, 255), kYellow);
     const Points& pts = in.points;
     in.ui.xCoordinatesLabel.caption = "x" + std::to_string(pts.lineStart) + ":" +
                                       std::to_string(startX) + " x" + std::to_string(pts.lineEnd) +

@@ -6,7 +6,7 @@
 
 namespace hueloupe {
 
-void drawFineGrid(BgraBitmap& picture, double levelScale, int plotPixelWidth) {
+void drawFineGrid(Canvas& picture, double levelScale, int plotPixelWidth) {
     // Levels 255, 223, ... in steps of 32; the mid level 127 stands out in opaque cyan.
     for (int k = 0; k <= 256; k += 32) {
         const BgraPixel c = k == 128 ? BGRA(0, 255, 255, 255) : BGRA(0, 255, 255, 96);

@@ -7,7 +7,7 @@
 namespace hueloupe {
 
 // The fine grid of a plot of levelScale rows per design row across columns 0..plotPixelWidth.
-void drawFineGrid(BgraBitmap& picture, double levelScale, int plotPixelWidth);
+void drawFineGrid(Canvas& picture, double levelScale, int plotPixelWidth);
 // Cursor markers on the line map and the coordinate labels.
 void drawLineMapCursors(PlotView& plot, const PlotInputs& in, int startX, int endX, int startY,
                         int endY, int plotPixelWidth, int imageHeight, double firstCursorColumn,

@@ -58,13 +58,14 @@ void startPlotFrame(PlotView& plot, const PlotInputs& in) {
     }
     P.imageHeight = ui.plotView.height;
     // Fresh bitmaps; the scope picture starts from the graticule.
-    plot.picture.recreate(ui.mainWindow.width, ui.plotView.height, BGRA(0, 0, 0, 255));
+    Canvas& canvas = plotCanvas(plot, in);
+    canvas.recreate(ui.mainWindow.width, ui.plotView.height, BGRA(0, 0, 0, 255));
     plot.noisePicture.recreate(ui.noiseView.width, ui.noiseView.height, BGRA(0, 0, 0, 255));
     startScopePicture(in.scope, scopeShown(ui), ui.scopeView);
     // The coarse grid at levels 64, 128, 192 and 256.
     for (const int k : {64, 128, 192, 256}) {
-        plot.picture.DrawHorizLine(0, truncPixel(k * P.levelScale + 3), line.plotPixelWidth,
-                                   plot::kCoarseGridColour);
+        canvas.DrawHorizLine(0, truncPixel(k * P.levelScale + 3), line.plotPixelWidth,
+                             plot::kCoarseGridColour);
     }
     // Length and direction; the walk moves by (sin segmentAngle, cos segmentAngle) per unit.
     P.segmentLength = std::sqrt(static_cast<double>(P.segmentDx) * P.segmentDx +
@@ -103,8 +104,8 @@ void startPlotFrame(PlotView& plot, const PlotInputs& in) {
         plot::mapToPlot(P.startX, P.startY, line.plotPixelWidth, P.imageHeight, sw, sh);
     const plot::PlotPoint p2 =
         plot::mapToPlot(P.endX, P.endY, line.plotPixelWidth, P.imageHeight, sw, sh);
-    plot.picture.DrawLine(p1.x, p1.y, p2.x, p2.y, kLineMap, true);
-    plot.picture.FillRect(p2.x - 2, p2.y - 2, p2.x + 2, p2.y + 2, kLineMap, dmLinearBlend);
+    canvas.DrawLine(p1.x, p1.y, p2.x, p2.y, kLineMap, true);
+    canvas.FillRect(p2.x - 2, p2.y - 2, p2.x + 2, p2.y + 2, kLineMap, dmLinearBlend);
 }
 
 }  // namespace hueloupe

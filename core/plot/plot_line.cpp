@@ -13,41 +13,70 @@ namespace hueloupe {
 namespace {
 
 // The end marker of point 2 on the line map, a white frame around a grey centre.
-void drawEndMarker(PlotView& plot, const ScreenImage& pic) {
+void drawEndMarker(PlotView& plot, Canvas& bmp, const ScreenImage& pic) {
     const PlotFrame& P = plot.frame;
     const plot::PlotPoint p = plot::mapToPlot(P.endX, P.endY, plot.line.plotPixelWidth,
                                               P.imageHeight, pic.width, pic.height);
-    BgraBitmap& bmp = plot.picture;
     bmp.FillRect(p.x - 3, p.y - 3, p.x + 3, p.y + 3, BGRA(255, 255, 255, 255), dmLinearBlend);
     bmp.FillRect(p.x - 2, p.y - 2, p.x + 2, p.y + 2, BGRA(127, 127, 127, 255), dmLinearBlend);
 }
 
+// The picture onto the plot view, unless the frame changed none of its pixels and the canvas
+// is as the last frame left it: then it shows them already.
+void showPicture(PlotView& plot, ImageControl& view, bool pictureChanged) {
+    CanvasMark& mark = plot.plotCanvas;
+    const BgraBitmap& canvas = view.canvas;
+    const bool asLeft = mark.generation == view.generation && mark.width == canvas.width() &&
+                        mark.height == canvas.height() && mark.pixels == canvas.data() &&
+                        canvas.width() == view.width && canvas.height() == view.height;
+    if (pictureChanged || !asLeft) {
+        drawOnImage(view, plot.picture);
+    }
+    mark = {view.generation, canvas.width(), canvas.height(), canvas.data()};
+}
+
 }  // namespace
 
-void drawPlotFrame(PlotView& plot, const PlotInputs& in) {
+Canvas& plotCanvas(PlotView& plot, const PlotInputs& in) {
+    if (in.canvas != nullptr) {
+        return *in.canvas;
+    }
+    plot.pictureFrames.forget();
+    return plot.picture;
+}
+
+void drawPlotFrame(PlotView& plot, const PlotInputs& inputs) {
     const PlotFrame& P = plot.frame;
     const PlotCursors& cursors = plot.cursors;
+    // The frame is recorded, and the picture redrawn only where the recording differs from
+    // the frame before (a still line over a still screen redraws nothing).
+    PlotInputs in = inputs;
+    in.canvas = &plot.pictureFrames.startFrame(plot.picture);
+    Canvas& canvas = *in.canvas;
     WindowModel& ui = in.ui;
     startPlotFrame(plot, in);
     if (plot.levelScaleShown) {
         // Under everything the frame draws next.
-        drawLevelScaleLabels(plot.picture, P.levelScale);
+        drawLevelScaleLabels(canvas, P.levelScale);
     }
     plot::runColumnPass(plot, in);
     const int nLast = plot::runPixelPass(plot, in);
     drawNoisePanel(plot, in, nLast);
     drawContrastCurve(plot, in);
+    canvas.beginPart(plot::part::kPointer);
     drawPointerReadout(plot, in);
+    canvas.beginPart(plot::part::kLineMap);
     drawLineMapCursors(plot, in, P.startX, P.endX, P.startY, P.endY, plot.line.plotPixelWidth,
                        P.imageHeight, cursors.firstCursorColumn, cursors.secondCursorColumn);
     ui.segmentLabel.caption = plot::segmentSizeText(P.segmentDx, P.segmentDy, P.segmentLength);
-    drawEndMarker(plot, in.screen);
+    drawEndMarker(plot, canvas, in.screen);
+    const bool pictureChanged = plot.pictureFrames.present(plot.picture);
     // The samples under the two column cursors, marked on the vectorscope.
     drawTraceCursors(
         in.scope, in.axes, in.trace.lumaTrace,
         {cursors.firstCursorCb, cursors.firstCursorCr, cursors.firstCursorSaturation},
         {cursors.secondCursorCb, cursors.secondCursorCr, cursors.secondCursorSaturation});
-    drawOnImage(ui.plotView, plot.picture);
+    showPicture(plot, ui.plotView, pictureChanged);
     drawOnImage(ui.noiseView, plot.noisePicture);
     // The skin-tone lines go last so that no trace hides them.
     drawTraceSkinLines(in.scope, in.axes);

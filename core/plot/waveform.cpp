@@ -80,7 +80,7 @@ void drawNoiseCurves(PlotView& plot, const PlotInputs& in, const ColumnSettings&
                                          (P.*nc.samples.sum) / static_cast<double>(cs.avnum));
         const int y1 = truncClamped(middle - nc.curveGain * d1, 0, bottom);
         const int y2 = truncClamped(middle - nc.curveGain * d2, 0, bottom);
-        plot.picture.DrawLine(x1, y1, x2, y2, in.trace.*nc.colour, true);
+        plotCanvas(plot, in).DrawLine(x1, y1, x2, y2, in.trace.*nc.colour, true);
     }
 }
 
@@ -93,7 +93,7 @@ void drawDots(PlotView& plot, const PlotInputs& in, const ColumnSettings& cs, in
     const SampleValues& v = in.sample;
     const TraceColours& tc = in.trace;
     const double rowsPerLevel = plot.frame.levelScale;
-    BgraBitmap& bmp = plot.picture;
+    Canvas& bmp = plotCanvas(plot, in);
     const int x = n - 1;
     auto dot = [&](double level, BgraPixel c) {
         const int row = levelRow(level, rowsPerLevel) - 1;
@@ -127,7 +127,7 @@ void drawSegments(PlotView& plot, const PlotInputs& in, const ColumnSettings& cs
     const SampleValues& v = in.sample;
     const TraceColours& tc = in.trace;
     const PlotFrame& P = plot.frame;
-    BgraBitmap& bmp = plot.picture;
+    Canvas& bmp = plotCanvas(plot, in);
     auto segment = [&](double current, double previous, BgraPixel c) {
         bmp.DrawLine(n, levelRow(current, P.levelScale), P.previousColumn,
                      levelRow(previous, P.levelScale), c, true);
@@ -215,8 +215,11 @@ void runColumnPass(PlotView& plot, const PlotInputs& in) {
         return;  // the counters are reset by startFrame; anything else is not a frame of ours
     }
 
+    Canvas& canvas = plotCanvas(plot, in);
     ConversionMemo memo;
     for (int n = 1; n <= last; ++n) {
+        // Each column's drawing is one part of the picture.
+        canvas.beginPart(part::kColumn + n);
         // The columns spread the segment over the plot width, whatever its length.
         P.walkDistance = n * P.segmentLength / line.plotPixelWidth;
         if (!walkTo(P, P.walkDistance, direction)) {
@@ -243,8 +246,8 @@ void runColumnPass(PlotView& plot, const PlotInputs& in) {
         }
         // The colour strip under the plot.
         const SampleValues& v = in.sample;
-        plot.picture.FillRect(n - 1, areaTop, n, P.imageHeight, BGRA(v.red, v.green, v.blue, 255),
-                              dmLinearBlend);
+        canvas.FillRect(n - 1, areaTop, n, P.imageHeight, BGRA(v.red, v.green, v.blue, 255),
+                        dmLinearBlend);
         rememberColumn(P, v, n);
         // A full peak list ends the frame rather than write past its end.
         if (!trackPeaks(line, P.midLevel, v.luma, n)) {

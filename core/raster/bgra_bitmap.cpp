@@ -51,6 +51,7 @@ BgraBitmap::~BgraBitmap() = default;
 void BgraBitmap::recreate(int width, int height, BgraPixel fill) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
+    clearClip();
     const std::size_t count = static_cast<std::size_t>(width_) * height_;
     if (pixels_.size() != count) {
         pixels_.assign(count, fill);
@@ -65,7 +66,13 @@ void BgraBitmap::Assign(const BgraBitmap& source) {
     }
     width_ = source.width_;
     height_ = source.height_;
+    clearClip();
     pixels_.assign(source.pixels_.begin(), source.pixels_.end());
+}
+
+void BgraBitmap::setClip(PixelRect r) {
+    clip_ = {std::clamp(r.left, 0, width_), std::clamp(r.top, 0, height_),
+             std::clamp(r.right, 0, width_), std::clamp(r.bottom, 0, height_)};
 }
 
 void BgraBitmap::Fill(BgraPixel c) {
@@ -86,10 +93,10 @@ void BgraBitmap::Fill(BgraPixel c) {
 
 void BgraBitmap::blendArea(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
                            BgraPixel c, DrawMode mode) {
-    x0 = std::max<std::int64_t>(x0, 0);
-    y0 = std::max<std::int64_t>(y0, 0);
-    x1 = std::min<std::int64_t>(x1, width_);
-    y1 = std::min<std::int64_t>(y1, height_);
+    x0 = std::max<std::int64_t>(x0, clip_.left);
+    y0 = std::max<std::int64_t>(y0, clip_.top);
+    x1 = std::min<std::int64_t>(x1, clip_.right);
+    y1 = std::min<std::int64_t>(y1, clip_.bottom);
     if (x0 >= x1 || y0 >= y1 || c.alpha == 0) {
         return;
     }
@@ -140,7 +147,8 @@ void BgraBitmap::DrawLine(int x1, int y1, int x2, int y2, BgraPixel c, bool draw
     if (c.alpha == 0) {
         return;
     }
-    const raster::LineWalk walk = raster::clipLine(x1, y1, x2, y2, drawLastPixel, width_, height_);
+    const raster::LineWalk walk = raster::clipLine(x1, y1, x2, y2, drawLastPixel, clip_.left,
+                                                   clip_.top, clip_.right, clip_.bottom);
     if (walk.count <= 0) {
         return;
     }
@@ -199,18 +207,21 @@ void BgraBitmap::EllipseAntialias(double cx, double cy, double rx, double ry, Bg
         offset[k] = (k + 0.5) / kSub - 0.5;
     }
     // Pixel-grid bounds round outwards (ceil/floor here are geometry, not truncation).
-    const std::int64_t rowFirst = clampToGrid(std::ceil(cy - outerB), 0, height_);
-    const std::int64_t rowLast = clampToGrid(std::floor(cy + outerB), -1, height_ - 1);
+    const std::int64_t rowFirst = clampToGrid(std::ceil(cy - outerB), clip_.top, clip_.bottom);
+    const std::int64_t rowLast =
+        clampToGrid(std::floor(cy + outerB), clip_.top - 1, clip_.bottom - 1);
     for (std::int64_t py = rowFirst; py <= rowLast; ++py) {
         const double dy = static_cast<double>(py) - cy;
         const double reach = outerA * std::sqrt(std::max(0.0, 1.0 - (dy * dy) / (outerB * outerB)));
         const double skip = skipInner && dy * dy < innerB * innerB
                                 ? innerA * std::sqrt(1.0 - (dy * dy) / (innerB * innerB))
                                 : -1.0;
-        std::int64_t spans[2][2] = {{clampToGrid(std::ceil(cx - reach), 0, width_),
-                                     clampToGrid(std::floor(cx - skip), -1, width_ - 1)},
-                                    {clampToGrid(std::ceil(cx + skip), 0, width_),
-                                     clampToGrid(std::floor(cx + reach), -1, width_ - 1)}};
+        const std::int64_t left = clip_.left;
+        const std::int64_t right = clip_.right;
+        std::int64_t spans[2][2] = {{clampToGrid(std::ceil(cx - reach), left, right),
+                                     clampToGrid(std::floor(cx - skip), left - 1, right - 1)},
+                                    {clampToGrid(std::ceil(cx + skip), left, right),
+                                     clampToGrid(std::floor(cx + reach), left - 1, right - 1)}};
         int spanCount = 2;
         if (skip < 0.0 || spans[0][1] >= spans[1][0]) {
             spans[0][1] = spans[1][1];
@@ -278,10 +289,10 @@ void BgraBitmap::TextOut(int x, int y, const std::string& text, BgraPixel c) {
         [&](const GlyphImage& glyph, std::int64_t gx, std::int64_t gy) {
             const std::int64_t left = x + gx;
             const std::int64_t top = y + gy;
-            const std::int64_t colFirst = std::max<std::int64_t>(0, -left);
-            const std::int64_t colEnd = std::min<std::int64_t>(glyph.width, width_ - left);
-            const std::int64_t rowFirst = std::max<std::int64_t>(0, -top);
-            const std::int64_t rowEnd = std::min<std::int64_t>(glyph.height, height_ - top);
+            const std::int64_t colFirst = std::max<std::int64_t>(0, clip_.left - left);
+            const std::int64_t colEnd = std::min<std::int64_t>(glyph.width, clip_.right - left);
+            const std::int64_t rowFirst = std::max<std::int64_t>(0, clip_.top - top);
+            const std::int64_t rowEnd = std::min<std::int64_t>(glyph.height, clip_.bottom - top);
             for (std::int64_t gyRow = rowFirst; gyRow < rowEnd; ++gyRow) {
                 BgraPixel* row = scanline(static_cast<int>(top + gyRow));
                 const std::uint8_t* coverage =
@@ -296,6 +307,31 @@ void BgraBitmap::TextOut(int x, int y, const std::string& text, BgraPixel c) {
                 }
             }
         });
+}
+
+PixelRect BgraBitmap::textBounds(const std::string& fontName, int fontFullHeight, int x, int y,
+                                 const std::string& text) {
+    PixelRect r;
+    if (text.empty()) {
+        return r;
+    }
+    // The glyphs TextOut blends, each with ink somewhere in its coverage image.
+    FontRenderer::shared().layout(
+        fontName, fontFullHeight, text,
+        [&](const GlyphImage& glyph, std::int64_t gx, std::int64_t gy) {
+            if (glyph.width <= 0 || glyph.height <= 0) {
+                return;
+            }
+            const auto limit = [](std::int64_t v) {
+                return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+            };
+            const PixelRect g{limit(x + gx), limit(y + gy), limit(x + gx + glyph.width),
+                              limit(y + gy + glyph.height)};
+            r = r.empty() ? g
+                          : PixelRect{std::min(r.left, g.left), std::min(r.top, g.top),
+                                      std::max(r.right, g.right), std::max(r.bottom, g.bottom)};
+        });
+    return r;
 }
 
 }  // namespace hueloupe

@@ -18,6 +18,10 @@
 // pixel unchanged. Lines, horizontal/vertical lines, ellipses and text blend with dmLinearBlend;
 // antialiased ink (ellipse, text) blends c with its alpha scaled by the pixel's coverage,
 // Round(c.alpha * coverage) with halves up.
+//
+// A clip rectangle (setClip) limits every drawing operation, FillRect to TextOut, to the pixels
+// inside it: each one then changes exactly the pixels inside the clip it changes without one.
+// Pixel access, Fill, recreate and Assign ignore it; recreate and Assign reset it to the bitmap.
 #pragma once
 
 #include <cstdint>
@@ -53,7 +57,50 @@ inline constexpr DrawMode dmDrawWithTransparency = DrawMode::dmDrawWithTranspare
 
 class FontRenderer;
 
-class BgraBitmap {
+// Columns left..right-1 and rows top..bottom-1.
+struct PixelRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    bool empty() const { return left >= right || top >= bottom; }
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+// What a view draws on: a bitmap, or a list that records the drawing to compare it with the
+// frame before (core/raster/display_list.h). The operations are those of BgraBitmap.
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    virtual void recreate(int width, int height, BgraPixel fill) = 0;
+    virtual void FillRect(int x, int y, int x2, int y2, BgraPixel c,
+                          DrawMode mode = dmLinearBlend) = 0;
+    virtual void DrawLine(int x1, int y1, int x2, int y2, BgraPixel c,
+                          bool drawLastPixel = true) = 0;
+    virtual void DrawHorizLine(int x, int y, int x2, BgraPixel c) = 0;
+    virtual void DrawVertLine(int x, int y, int y2, BgraPixel c) = 0;
+    virtual void setFontName(const std::string& name) = 0;
+    virtual const std::string& fontName() const = 0;
+    virtual void SetFontFullHeight(int pixels) = 0;
+    virtual int fontFullHeight() const = 0;
+    virtual void TextOut(int x, int y, const std::string& text, BgraPixel c) = 0;
+    // Marks the start of the part of the picture with this id (ids rise through a frame): a
+    // list compares a frame with the one before part by part; a bitmap has no use for it.
+    virtual void beginPart(std::int64_t /*id*/) {}
+
+protected:
+    Canvas() = default;
+    Canvas(const Canvas&) = default;
+    Canvas& operator=(const Canvas&) = default;
+    Canvas(Canvas&&) noexcept = default;
+    Canvas& operator=(Canvas&&) noexcept = default;
+};
+
+class BgraBitmap final : public Canvas {
 public:
     BgraBitmap();
     // Every pixel set to fill. Negative sizes are treated as 0.
@@ -62,10 +109,10 @@ public:
     BgraBitmap& operator=(const BgraBitmap& other);
     BgraBitmap(BgraBitmap&&) noexcept;
     BgraBitmap& operator=(BgraBitmap&&) noexcept;
-    ~BgraBitmap();
+    ~BgraBitmap() override;
 
-    int width() const { return width_; }
-    int height() const { return height_; }
+    int width() const override { return width_; }
+    int height() const override { return height_; }
     bool empty() const { return width_ <= 0 || height_ <= 0; }
     std::uint8_t* data() { return pixels_.empty() ? nullptr : &pixels_[0].blue; }
     const std::uint8_t* data() const { return pixels_.empty() ? nullptr : &pixels_[0].blue; }
@@ -86,7 +133,7 @@ public:
     }
 
     // Re-creates the bitmap at a new size, every pixel set to fill (negative sizes give 0).
-    void recreate(int width, int height, BgraPixel fill);
+    void recreate(int width, int height, BgraPixel fill) override;
     // Becomes a copy of the source (size and pixels); keeps allocated memory where it can.
     // The font settings stay as they were.
     void Assign(const BgraBitmap& source);
@@ -94,7 +141,8 @@ public:
 
     // Blends c into columns min(x, x2)..max(x, x2)-1 and rows min(y, y2)..max(y, y2)-1;
     // nothing when x == x2 or y == y2.
-    void FillRect(int x, int y, int x2, int y2, BgraPixel c, DrawMode mode = dmLinearBlend);
+    void FillRect(int x, int y, int x2, int y2, BgraPixel c,
+                  DrawMode mode = dmLinearBlend) override;
     // One-pixel outline of the area FillRect(x, y, x2, y2) would fill, each pixel blended once
     // (an area one or two pixels wide or high is filled whole).
     void Rectangle(int x, int y, int x2, int y2, BgraPixel c, DrawMode mode = dmLinearBlend);
@@ -103,11 +151,11 @@ public:
     // line, a half-way point going away from that end (pixel set: core/raster/line_raster.h).
     // Hence the same pixels whichever end comes first, both end pixels included, and a line
     // with equal ends is one pixel. Without drawLastPixel only (x2, y2) is left out.
-    void DrawLine(int x1, int y1, int x2, int y2, BgraPixel c, bool drawLastPixel = true);
+    void DrawLine(int x1, int y1, int x2, int y2, BgraPixel c, bool drawLastPixel = true) override;
     // Pixels x..x2 of row y (ends in either order, both included).
-    void DrawHorizLine(int x, int y, int x2, BgraPixel c);
+    void DrawHorizLine(int x, int y, int x2, BgraPixel c) override;
     // Pixels y..y2 of column x (ends in either order, both included).
-    void DrawVertLine(int x, int y, int y2, BgraPixel c);
+    void DrawVertLine(int x, int y, int y2, BgraPixel c) override;
     // Antialiased ellipse outline centred on (cx, cy) with radii rx, ry and pen width w: the
     // pen covers the ring between the ellipses with radii r - w/2 and r + w/2, and a pixel's
     // coverage is the share of its 8 x 8 sample points inside that ring. The result is
@@ -119,16 +167,26 @@ public:
 
     // Text: the family is looked up through Fontconfig ("Arial" resolves to Liberation Sans,
     // "Courier" to a monospaced face); see core/raster/font_renderer.h.
-    void setFontName(const std::string& name);
-    const std::string& fontName() const { return fontName_; }
+    void setFontName(const std::string& name) override;
+    const std::string& fontName() const override { return fontName_; }
     // Full height in pixels: the height of the font's line box, from the top of the ascent to
     // the bottom of the descent (ascender - descender of the face, scaled to this many pixels).
     // Heights outside 1..FontRenderer::kMaxFullHeight draw no text.
-    void SetFontFullHeight(int pixels);
-    int fontFullHeight() const { return fontHeight_; }
+    void SetFontFullHeight(int pixels) override;
+    int fontFullHeight() const override { return fontHeight_; }
     // UTF-8 text on one line with the top-left corner of its line box at (x, y), antialiased,
     // each glyph pixel blended in c by its coverage. Draws nothing when no font is available.
-    void TextOut(int x, int y, const std::string& text, BgraPixel c);
+    void TextOut(int x, int y, const std::string& text, BgraPixel c) override;
+    // The pixels TextOut(x, y, text, ...) blends with these font settings on a bitmap large
+    // enough (an empty rectangle when it blends none).
+    static PixelRect textBounds(const std::string& fontName, int fontFullHeight, int x, int y,
+                                const std::string& text);
+
+    // Limits drawing to the part of r inside the bitmap.
+    void setClip(PixelRect r);
+    // Drawing reaches the whole bitmap again.
+    void clearClip() { clip_ = {0, 0, width_, height_}; }
+    PixelRect clip() const { return clip_; }
 
 private:
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
@@ -139,6 +197,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<BgraPixel> pixels_;
+    PixelRect clip_;
     std::string fontName_ = "Arial";
     int fontHeight_ = 12;
 };

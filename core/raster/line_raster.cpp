@@ -42,7 +42,14 @@ std::int64_t firstStepReaching(std::int64_t lo, std::int64_t hi, std::int64_t ta
 }  // namespace
 
 LineWalk clipLine(int x1, int y1, int x2, int y2, bool drawLastPixel, int width, int height) {
+    return clipLine(x1, y1, x2, y2, drawLastPixel, 0, 0, width, height);
+}
+
+LineWalk clipLine(int x1, int y1, int x2, int y2, bool drawLastPixel, int left, int top, int right,
+                  int bottom) {
     LineWalk walk;
+    const std::int64_t width = static_cast<std::int64_t>(right) - left;
+    const std::int64_t height = static_cast<std::int64_t>(bottom) - top;
     if (width <= 0 || height <= 0) {
         return walk;
     }
@@ -50,11 +57,14 @@ LineWalk clipLine(int x1, int y1, int x2, int y2, bool drawLastPixel, int width,
     const std::int64_t dy = static_cast<std::int64_t>(y2) - y1;
     walk.steep = (dy < 0 ? -dy : dy) > (dx < 0 ? -dx : dx);
 
-    // Major/minor coordinates of the two ends, the starting end first.
-    std::int64_t a0 = walk.steep ? y1 : x1;
-    std::int64_t b0 = walk.steep ? x1 : y1;
-    std::int64_t a1 = walk.steep ? y2 : x2;
-    std::int64_t b1 = walk.steep ? x2 : y2;
+    // Major/minor coordinates of the two ends relative to the clip's corner, the starting end
+    // first: the pixel set does not change when both ends move by the same amount.
+    const std::int64_t majorOrigin = walk.steep ? top : left;
+    const std::int64_t minorOrigin = walk.steep ? left : top;
+    std::int64_t a0 = (walk.steep ? y1 : x1) - majorOrigin;
+    std::int64_t b0 = (walk.steep ? x1 : y1) - minorOrigin;
+    std::int64_t a1 = (walk.steep ? y2 : x2) - majorOrigin;
+    std::int64_t b1 = (walk.steep ? x2 : y2) - minorOrigin;
     bool lastIsStart = false;  // whether the pixel (x2, y2) is step 0
     if (a1 < a0) {
         std::swap(a0, a1);
@@ -86,8 +96,8 @@ LineWalk clipLine(int x1, int y1, int x2, int y2, bool drawLastPixel, int width,
             return walk;
         }
         const std::int64_t num = walk.rise2 * tFirst + walk.run2 / 2;
-        walk.major = static_cast<int>(a0 + tFirst);
-        walk.minor = static_cast<int>(b0 + walk.minorStep * (num / walk.run2));
+        walk.major = static_cast<int>(majorOrigin + a0 + tFirst);
+        walk.minor = static_cast<int>(minorOrigin + b0 + walk.minorStep * (num / walk.run2));
         walk.remainder = num % walk.run2;
         walk.count = static_cast<int>(tLast - tFirst + 1);
         return walk;
@@ -107,8 +117,8 @@ LineWalk clipLine(int x1, int y1, int x2, int y2, bool drawLastPixel, int width,
     }
 
     const Offset start = offsetAt(tFirst, walk.rise2, walk.run2);
-    walk.major = static_cast<int>(a0 + tFirst);
-    walk.minor = static_cast<int>(b0 + walk.minorStep * start.steps);
+    walk.major = static_cast<int>(majorOrigin + a0 + tFirst);
+    walk.minor = static_cast<int>(minorOrigin + b0 + walk.minorStep * start.steps);
     walk.remainder = start.remainder;
     walk.count = static_cast<int>(tLast - tFirst + 1);
     return walk;

@@ -52,5 +52,9 @@ struct LineWalk {
 
 // The visible part of the line in a width x height bitmap.
 LineWalk clipLine(int x1, int y1, int x2, int y2, bool drawLastPixel, int width, int height);
+// The part of the line inside columns left..right-1 and rows top..bottom-1: the same pixels as
+// the whole line has there.
+LineWalk clipLine(int x1, int y1, int x2, int y2, bool drawLastPixel, int left, int top, int right,
+                  int bottom);
 
 }  // namespace hueloupe::raster

@@ -105,18 +105,22 @@ private:
 
     // mixLinear on all four channels at once: two 16-bit lanes per word (blue/red, green/alpha),
     // each holding c * a + 127 + d * (255 - a) <= 65152, divided by 255 exactly as
-    // (x + (x >> 8) + 1) >> 8, which equals x / 255 for every x up to 65534.
-    BgraPixel mixLinearPixel(BgraPixel d) const {
+    // (x + (x >> 8) + 1) >> 8, which equals x / 255 for every x up to 65534. The pixel is read
+    // and written as one word: a line's walk blends some hundred thousand pixels a plot frame.
+    std::uint32_t mixLinearWord(std::uint32_t w) const {
         constexpr std::uint32_t kLanes = 0x00FF00FFU;
-        const std::uint32_t w =
-            static_cast<std::uint32_t>(d.blue) | static_cast<std::uint32_t>(d.green) << 8 |
-            static_cast<std::uint32_t>(d.red) << 16 | static_cast<std::uint32_t>(d.alpha) << 24;
         std::uint32_t br = (w & kLanes) * inverseAlpha_ + sourceBlueRed_;
         std::uint32_t ga = ((w >> 8) & kLanes) * inverseAlpha_ + sourceGreenAlpha_;
         br = ((br + ((br >> 8) & kLanes) + 0x00010001U) >> 8) & kLanes;
         ga = ((ga + ((ga >> 8) & kLanes) + 0x00010001U) >> 8) & kLanes;
-        return BgraPixel{static_cast<std::uint8_t>(br), static_cast<std::uint8_t>(ga),
-                         static_cast<std::uint8_t>(br >> 16), static_cast<std::uint8_t>(ga >> 16)};
+        return br | ga << 8;
+    }
+    BgraPixel mixLinearPixel(BgraPixel d) const {
+        std::uint32_t w;
+        std::memcpy(&w, &d, sizeof w);
+        w = mixLinearWord(w);
+        std::memcpy(static_cast<void*>(&d), &w, sizeof w);
+        return d;
     }
 
     // The same on two adjacent pixels in one 64-bit word (four lanes of each pair).

@@ -3,7 +3,9 @@
 // screen repaints (the random-use driver in core/soak) go side by side: the reference runs the
 // full pass on the whole picture every tick; the other skips passes the pass gate finds
 // unchanged, or gives the pass a picture whose pixels outside the footprint are wrong, or both.
-// After every tick every picture, caption and log line must be the same.
+// The reference also draws the whole line plot on every pass, where the other redraws only
+// what changed since its last frame. After every tick every picture, caption and log line must
+// be the same.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -147,6 +149,7 @@ TEST_P(PassEquality, EveryTickShowsWhatTheFullPassOnTheWholeScreenShows) {
     // of the screen painted anew every third tick.
     PassMode reference;
     reference.captureEvery = 1;
+    reference.redrawWholePlot = true;
     reference.quietChance = 0.85;
     reference.pointerMoveChance = 0.3;
     reference.repaintEvery = 3;
@@ -158,6 +161,7 @@ TEST_P(PassEquality, EveryTickShowsWhatTheFullPassOnTheWholeScreenShows) {
         reference.pointerMoveChance = 0.1;
     }
     PassMode tested = reference;
+    tested.redrawWholePlot = false;
     tested.skipUnchanged = c.skipUnchanged;
     tested.regionsOnly = c.regionsOnly;
 
@@ -192,6 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
     Twins, PassEquality,
     ::testing::Values(TwinCase{"Skipping", true, false}, TwinCase{"PartialCapture", false, true},
                       TwinCase{"SkippingAndPartialCapture", true, true},
+                      TwinCase{"LineRedrawnWhereItChanged", false, false, true},
                       TwinCase{"LineOnAChangingScreen", true, false, true},
                       TwinCase{"LineOnAChangingScreenPartialCapture", true, true, true}),
     [](const auto& param) { return std::string(param.param.name); });

@@ -101,6 +101,9 @@ struct PassMode {
     // After the opening tour: line mode with the noise panel and a long line, every layer of the
     // plot on, and the repainted rectangles placed on the line (the plot sees them all).
     bool lineScene = false;
+    // Before every tick the plot forgets the frame its picture shows, so every pass draws
+    // the whole plot: the reference for the plot's redrawing of only what changed.
+    bool redrawWholePlot = false;
 };
 
 class SoakRun {
@@ -151,6 +154,9 @@ public:
         }
         if (mode_.repaintEvery > 0 && t % mode_.repaintEvery == 0) {
             repaintScreen(t);
+        }
+        if (mode_.redrawWholePlot) {
+            L.plot.pictureFrames.forget();
         }
         if (L.ui.samplingTimerOn) {
             if (t % mode_.captureEvery == 0) {
