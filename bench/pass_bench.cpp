@@ -146,8 +146,12 @@ BENCHMARK(BM_Pass51PointsDisplayValues)
 void BM_Footprint51Points(benchmark::State& state) {
     auto L = makeLoupe(false);
     placeFiftyOnePoints(*L);
+    const hueloupe::FootprintInputs reads{.points = L->st.points,
+                                          .geometry = hueloupe::patchGeometry(L->magnifier.zoom),
+                                          .magnifierShows = L->magnifier.shows,
+                                          .lineMode = hueloupe::lineMode(L->ui)};
     for (auto _ : state) {
-        benchmark::DoNotOptimize(hueloupe::passFootprint(*L, 960, 540, kScreenW, kScreenH));
+        benchmark::DoNotOptimize(hueloupe::passFootprint(reads, 960, 540, kScreenW, kScreenH));
     }
 }
 BENCHMARK(BM_Footprint51Points)->Unit(benchmark::kMicrosecond);

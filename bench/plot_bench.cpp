@@ -129,8 +129,22 @@ void BM_PlotFrame(benchmark::State& state) {
     const hueloupe::ScreenImage s = screen();
     hueloupe::runSamplingPass(*L, s, 1200, 800);  // one pass for the pointer and the lists
     L->st.capture.screenPicture = s;
+    auto& st = L->st;
+    const hueloupe::PlotInputs inputs{
+        .ui = L->ui,
+        .screen = st.capture.screenPicture,
+        .points = st.points,
+        .sample = st.sample,
+        .sampleRecord = st.colours.sampleRecord,
+        .trace = st.trace,
+        .scope = L->scope,
+        .axes = scopeAxes(*L),
+        .colourModel = st.views.colourModel,
+        .display = L->display,
+        .noisePanel = st.views.lowerPanel == hueloupe::LowerPanel::Noise,
+        .takingSnapshot = L->averaging.takingSnapshot};
     for (auto _ : state) {
-        hueloupe::drawPlotFrame(L->plot, hueloupe::plotInputs(*L));
+        hueloupe::drawPlotFrame(L->plot, inputs);
         benchmark::DoNotOptimize(L->plot.noise.noiseLuma);
     }
     state.counters["columns"] = L->plot.line.plotPixelWidth;

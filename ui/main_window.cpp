@@ -197,7 +197,7 @@ void MainWindow::onSamplingTimer() {
     if (keyIsDown(q) && L_.st.points.pickKeyReleased) {
         takePointerForPick();
     }
-    const bool keysActed = scheduler_.keysPolled(L_, q, w);
+    const bool keysActed = scheduler_.keysPolled(shell_, q, w);
     const bool messageShown = showLogMessage();
     const bool noticeShown = showSourceNotices();
     // A tick that changed nothing leaves the windows alone.

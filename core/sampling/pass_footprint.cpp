@@ -4,9 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/model/loupe.h"
-#include "core/sampling/patch_geometry.h"
-
 namespace hueloupe {
 
 namespace {
@@ -21,13 +18,13 @@ bool validIndex(int i) {
 }
 
 struct Positions {
-    const Loupe& L;
+    const Points& points;
     int pointerX;
     int pointerY;
 
     // The pass puts the pointer (or -100, -100 when not strictly inside) into entry 0.
-    int x(int i) const { return i == 0 ? pointerX : L.st.points.x[static_cast<std::size_t>(i)]; }
-    int y(int i) const { return i == 0 ? pointerY : L.st.points.y[static_cast<std::size_t>(i)]; }
+    int x(int i) const { return i == 0 ? pointerX : points.x[static_cast<std::size_t>(i)]; }
+    int y(int i) const { return i == 0 ? pointerY : points.y[static_cast<std::size_t>(i)]; }
 };
 
 // Clips the segment to the screen with a margin (Liang-Barsky); false when it misses it. Points
@@ -91,23 +88,24 @@ ScreenRegion segmentTiles(double x1, double y1, double x2, double y2, int piece)
     return tiles;
 }
 
-ScreenRegion passFootprint(const Loupe& L, int pointerX, int pointerY, int width, int height) {
-    const auto& s = L.st;
+ScreenRegion passFootprint(const FootprintInputs& in, int pointerX, int pointerY, int width,
+                           int height) {
+    const Points& p = in.points;
     const bool inside = pointerX > 0 && pointerX < width && pointerY > 0 && pointerY < height;
-    const Positions at{L, inside ? pointerX : -100, inside ? pointerY : -100};
-    const PatchGeometry g = patchGeometry(L.magnifier.zoom);
+    const Positions at{p, inside ? pointerX : -100, inside ? pointerY : -100};
+    const PatchGeometry& g = in.geometry;
     ScreenRegion region;
 
     // The measured patches (the pointer is entry 0).
-    const int last = std::min(s.points.count, kMaxPointIndex);
+    const int last = std::min(p.count, kMaxPointIndex);
     for (int i = 0; i <= last; ++i) {
         region.push_back(g.readRect(at.x(i), at.y(i)));
     }
-    const int selected = s.points.selected;
+    const int selected = p.selected;
     if (validIndex(selected)) {
         // The selected patch's samples, also past count.
         region.push_back(g.readRect(at.x(selected), at.y(selected)));
-        if (L.magnifier.shows == MagnifierShows::Pixels) {
+        if (in.magnifierShows == MagnifierShows::Pixels) {
             const int mx = at.x(selected) - kMagnifierCells / 2;
             const int my = at.y(selected) - kMagnifierCells / 2;
             region.push_back(ScreenRect{mx, my, kMagnifierCells, kMagnifierCells});
@@ -116,8 +114,7 @@ ScreenRegion passFootprint(const Loupe& L, int pointerX, int pointerY, int width
     // The line plot's pointer sample.
     region.push_back(ScreenRect{at.x(0), at.y(0), 1, 1});
     // The line plot's walk along its segment.
-    const auto& p = s.points;
-    if (p.lineStart != p.lineEnd && p.count > 0 && lineMode(L.ui)) {
+    if (p.lineStart != p.lineEnd && p.count > 0 && in.lineMode) {
         const int a = validIndex(p.lineStart) ? p.lineStart : 0;
         const int b = validIndex(p.lineEnd) ? p.lineEnd : 0;
         double x1 = at.x(a);

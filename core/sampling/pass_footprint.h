@@ -4,15 +4,29 @@
 // not change depend on this being complete; the equality tests check it on the real pass.
 #pragma once
 
+#include "core/model/magnifier_view.h"
+#include "core/model/measuring_state.h"
+#include "core/sampling/patch_geometry.h"
 #include "core/sampling/screen_rect.h"
 
 namespace hueloupe {
 
-struct Loupe;
+// What decides the pixels a pass reads besides the pointer and the screen size.
+struct FootprintInputs {
+    // The placed points (entry 0 is replaced by the pointer), the selection and the line's ends.
+    const Points& points;
+    // The patches' size, from the same helper the measuring uses (patchGeometry).
+    PatchGeometry geometry;
+    // The magnifier reads its grid of screen pixels only when it shows them.
+    MagnifierShows magnifierShows;
+    // Only line mode walks the plot's segment.
+    bool lineMode;
+};
 
 // The region, clipped to a screen of width x height pixels and merged, that the next pass
 // reads with the pointer at (pointerX, pointerY) (as runSamplingPass receives it).
-ScreenRegion passFootprint(const Loupe& L, int pointerX, int pointerY, int width, int height);
+ScreenRegion passFootprint(const FootprintInputs& in, int pointerX, int pointerY, int width,
+                           int height);
 
 // Rectangles along the segment from (x1, y1) to (x2, y2) that hold every pixel at a rounded
 // position on it, in pieces of about `piece` pixels of length (one rectangle around a long

@@ -7,6 +7,7 @@
 
 #include "core/model/colour_difference.h"
 #include "core/model/loupe.h"
+#include "core/plot/line_plot.h"
 #include "core/raster/level_scale.h"
 #include "core/sampling/averaging_set.h"
 #include "core/sampling/magnifier.h"
@@ -228,20 +229,7 @@ void writeRequestedLogRow(Loupe& L) {
     answerLogRequest(L.log, logInputs(L));
 }
 
-// The line plot samples the picture itself, along the segment between its two end points.
-void drawLinePlot(Loupe& L) {
-    const auto& points = L.st.points;
-    if (points.lineStart != points.lineEnd && points.count > 0 && lineMode(L.ui)) {
-        drawPlotFrame(L.plot, plotInputs(L));
-    }
-}
-
-void showSampleBarPicture(Loupe& L) {
-    drawOnImage(L.ui.sampleView, L.sampleBars.picture);
-}
-
-}  // namespace
-
+// What a line-plot frame reads and writes outside the plot view, as the tool stands now.
 PlotInputs plotInputs(Loupe& L) {
     auto& s = L.st;
     return {.ui = L.ui,
@@ -257,6 +245,20 @@ PlotInputs plotInputs(Loupe& L) {
             .noisePanel = s.views.lowerPanel == LowerPanel::Noise,
             .takingSnapshot = L.averaging.takingSnapshot};
 }
+
+// The line plot samples the picture itself, along the segment between its two end points.
+void drawLinePlot(Loupe& L) {
+    const auto& points = L.st.points;
+    if (points.lineStart != points.lineEnd && points.count > 0 && lineMode(L.ui)) {
+        drawPlotFrame(L.plot, plotInputs(L));
+    }
+}
+
+void showSampleBarPicture(Loupe& L) {
+    drawOnImage(L.ui.sampleView, L.sampleBars.picture);
+}
+
+}  // namespace
 
 bool runSamplingPass(Loupe& L, const ScreenImage& screen, int pointerX, int pointerY) {
     // A failed capture skips the pass; the views keep what they show and the next tick retries.

@@ -5,6 +5,7 @@
 
 #include "core/model/loupe.h"
 #include "core/sampling/pass_footprint.h"
+#include "core/sampling/patch_geometry.h"
 #include "core/sampling/sampling_pass.h"
 #include "core/shell/keyboard.h"
 #include "core/shell/shell.h"
@@ -20,12 +21,24 @@ PassOutcome TickScheduler::passNow(Loupe& L, CaptureSource& screen) {
     return pass(L, screen, false);
 }
 
+namespace {
+
+// What the pass about to run reads besides the pointer, as the state holds it now.
+FootprintInputs footprintInputs(const Loupe& L) {
+    return {.points = L.st.points,
+            .geometry = patchGeometry(L.magnifier.zoom),
+            .magnifierShows = L.magnifier.shows,
+            .lineMode = lineMode(L.ui)};
+}
+
+}  // namespace
+
 // A pass that throws is skipped like a failed capture: the next tick starts a fresh pass from
 // the same state, which every pass rebuilds.
 PassOutcome TickScheduler::pass(Loupe& L, CaptureSource& screen, bool gated) {
     try {
         PassInputs in;
-        const ScreenRegion& footprint = readPassInputs(L, screen, in);
+        const ScreenRegion& footprint = readPassInputs(footprintInputs(L), screen, in);
         bool changed = screen.contentChanged(footprint);
         // A change inside the own windows alone, right after a pass that changed them, is that
         // pass's repaint (pass_gate.h).
@@ -37,9 +50,15 @@ PassOutcome TickScheduler::pass(Loupe& L, CaptureSource& screen, bool gated) {
         if (gated && !gate_.passNeeded(in, changed)) {
             return PassOutcome::Skipped;
         }
-        return captureAndRun(L, screen, in, footprint, changed, ownRepaint)
-                   ? PassOutcome::Ran
-                   : PassOutcome::CaptureFailed;
+        const bool captured = captureFootprint(screen, footprint, ownRepaint, changed);
+        const std::uint64_t shownBefore = shownDigest(L.ui);
+        if (!captured || !runSamplingPass(L, screen.image(), in.pointerX, in.pointerY)) {
+            gate_.reset();
+            return PassOutcome::CaptureFailed;
+        }
+        ++passCount_;
+        gate_.passRan(in, changed, shownBefore, shownDigest(L.ui));
+        return PassOutcome::Ran;
     } catch (const std::exception& e) {
         error_ = e.what();
     } catch (...) {
@@ -49,8 +68,8 @@ PassOutcome TickScheduler::pass(Loupe& L, CaptureSource& screen, bool gated) {
     return PassOutcome::Threw;
 }
 
-const ScreenRegion& TickScheduler::readPassInputs(const Loupe& L, CaptureSource& screen,
-                                                  PassInputs& in) {
+const ScreenRegion& TickScheduler::readPassInputs(const FootprintInputs& reads,
+                                                  CaptureSource& screen, PassInputs& in) {
     in.pointerKnown = screen.pointer(in.pointerX, in.pointerY);
     if (!in.pointerKnown) {
         // An unknown pointer counts as off the screen.
@@ -61,7 +80,7 @@ const ScreenRegion& TickScheduler::readPassInputs(const Loupe& L, CaptureSource&
     const FootprintKey key{in.pointerX, in.pointerY,          stateRevision_,
                            passCount_,  screen.screenWidth(), screen.screenHeight()};
     if (!(key == footprintKey_) || !footprintKnown_) {
-        footprint_ = passFootprint(L, in.pointerX, in.pointerY, key.width, key.height);
+        footprint_ = passFootprint(reads, in.pointerX, in.pointerY, key.width, key.height);
         footprintDigest_ = regionDigest(footprint_);
         readsOwnWindows_ = intersectsAny(footprint_, ownWindows_);
         outsideOwnWindows_ = readsOwnWindows_ ? outsideOf(footprint_, ownWindows_) : ScreenRegion{};
@@ -73,12 +92,10 @@ const ScreenRegion& TickScheduler::readPassInputs(const Loupe& L, CaptureSource&
     return footprint_;
 }
 
-// Captures what the pass reads and runs it. After the own windows' repaint the pass reads them
-// as the last capture saw them; a source that cannot keep them captures them anew, and the
-// pass then counts as run for a change.
-bool TickScheduler::captureAndRun(Loupe& L, CaptureSource& screen, const PassInputs& in,
-                                  const ScreenRegion& footprint, bool contentChanged,
-                                  bool ownRepaint) {
+// After the own windows' repaint the pass reads them as the last capture saw them; a source that
+// cannot keep them captures them anew, and the pass then counts as run for a change.
+bool TickScheduler::captureFootprint(CaptureSource& screen, const ScreenRegion& footprint,
+                                     bool ownRepaint, bool& contentChanged) {
     const int width = screen.screenWidth();
     const int height = screen.screenHeight();
     bool captured = false;
@@ -94,21 +111,14 @@ bool TickScheduler::captureAndRun(Loupe& L, CaptureSource& screen, const PassInp
         // The screen changed size: the region was worked out for the old one.
         captured = screen.capture();
     }
-    const std::uint64_t shownBefore = shownDigest(L.ui);
-    if (!captured || !runSamplingPass(L, screen.image(), in.pointerX, in.pointerY)) {
-        gate_.reset();
-        return false;
-    }
-    ++passCount_;
-    gate_.passRan(in, contentChanged, shownBefore, shownDigest(L.ui));
-    return true;
+    return captured;
 }
 
-bool TickScheduler::keysPolled(Loupe& L, KeyState q, KeyState w) {
+bool TickScheduler::keysPolled(Shell& shell, KeyState q, KeyState w) {
     const bool acted = keysMayAct(q, w, lastQ_, lastW_);
     lastQ_ = q;
     lastW_ = w;
-    Shell(L).pollKeys(q, w);
+    shell.pollKeys(q, w);
     if (acted) {
         stateChanged();
     }

@@ -19,7 +19,9 @@
 
 namespace hueloupe {
 
+struct FootprintInputs;
 struct Loupe;
+class Shell;
 
 // Whether unchanged passes are skipped. EveryTick runs the pass on a full capture on every tick,
 // changed or not: the reference the skipping and the partial capture are tested against.
@@ -41,10 +43,10 @@ public:
     // A pass now, whatever changed (a handler that shows the pass's result at once).
     PassOutcome passNow(Loupe& L, CaptureSource& screen);
 
-    // The tick's poll of the pick keys: hands Q and W to the key handlers. A key held down
-    // acts on every tick; a key that went up or down changes the state once. Returns whether
-    // the keys may have changed the state.
-    bool keysPolled(Loupe& L, KeyState q, KeyState w);
+    // The tick's poll of the pick keys: hands Q and W to the shell's key handlers. A key held
+    // down acts on every tick; a key that went up or down changes the state once. Returns
+    // whether the keys may have changed the state.
+    bool keysPolled(Shell& shell, KeyState q, KeyState w);
 
     // Where the tool's own windows are, in screen pixels: a pass that reads them may be reading
     // its own pictures (the pass gate then knows an echo of its own repaints).
@@ -66,9 +68,13 @@ public:
 private:
     PassOutcome pass(Loupe& L, CaptureSource& screen, bool gated);
     // The pointer, the state revision and the region the next pass reads.
-    const ScreenRegion& readPassInputs(const Loupe& L, CaptureSource& screen, PassInputs& in);
-    bool captureAndRun(Loupe& L, CaptureSource& screen, const PassInputs& in,
-                       const ScreenRegion& footprint, bool contentChanged, bool ownRepaint);
+    const ScreenRegion& readPassInputs(const FootprintInputs& reads, CaptureSource& screen,
+                                       PassInputs& in);
+    // Captures what the pass reads; false when the capture failed. After the own windows'
+    // repaint a source that cannot keep their last picture captures them anew, and
+    // `contentChanged` then becomes true.
+    bool captureFootprint(CaptureSource& screen, const ScreenRegion& footprint, bool ownRepaint,
+                          bool& contentChanged);
 
     PassPolicy policy_;
     PassGate gate_;

@@ -117,7 +117,11 @@ TEST(TickSkipping, PassesCaptureOnlyTheFootprint) {
     f.source.inner.setPointer(220, 120);
     f.window->onSamplingTimer();
     ASSERT_GT(f.source.partCaptures, 0);
-    EXPECT_EQ(f.source.lastRegion, passFootprint(f.L, 220, 120, 640, 480));
+    const FootprintInputs reads{.points = f.L.st.points,
+                                .geometry = patchGeometry(f.L.magnifier.zoom),
+                                .magnifierShows = f.L.magnifier.shows,
+                                .lineMode = lineMode(f.L.ui)};
+    EXPECT_EQ(f.source.lastRegion, passFootprint(reads, 220, 120, 640, 480));
     EXPECT_LT(totalArea(f.source.lastRegion), 640 * 480 / 100);
 }
 

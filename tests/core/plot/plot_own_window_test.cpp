@@ -214,7 +214,11 @@ struct OwnWindow : ::testing::Test {
     // state, so it shows what a pass on the whole screen would).
     void expectMeasuredAsItIs(const char* what) {
         SCOPED_TRACE(what);
-        const ScreenRegion footprint = passFootprint(L, kPointerX, kPointerY, kWidth, kHeight);
+        const FootprintInputs reads{.points = L.st.points,
+                                    .geometry = patchGeometry(L.magnifier.zoom),
+                                    .magnifierShows = L.magnifier.shows,
+                                    .lineMode = lineMode(L.ui)};
+        const ScreenRegion footprint = passFootprint(reads, kPointerX, kPointerY, kWidth, kHeight);
         const test::SyntheticScreen now = screen.screen;
         const std::uint64_t plotBefore = L.ui.plotView.generation;
         ASSERT_EQ(ticks.tick(L, screen), PassOutcome::Ran);

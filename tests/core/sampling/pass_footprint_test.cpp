@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/model/loupe.h"
+#include "core/model/measuring_state.h"
 #include "core/sampling/pass_footprint.h"
 #include "core/sampling/pass_gate.h"
 #include "core/sampling/screen_rect.h"
@@ -138,15 +138,16 @@ TEST(PassFootprint, SegmentTilesHoldEveryRoundedPositionOfTheWalk) {
 }
 
 TEST(PassFootprint, PointerPatchMagnifierAndPointsAtZoomTen) {
-    Loupe L;
-    L.ui.mode = MeasuringMode::MultiPatch;
-    L.magnifier.zoom = 10;
-    L.magnifier.shows = MagnifierShows::Pixels;
-    L.st.points.count = 1;
-    L.st.points.x[1] = 600;
-    L.st.points.y[1] = 400;
-    L.st.points.selected = 0;
-    const ScreenRegion region = passFootprint(L, 100, 200, 1920, 1080);
+    Points points;
+    points.count = 1;
+    points.x[1] = 600;
+    points.y[1] = 400;
+    points.selected = 0;
+    const FootprintInputs multiPatch{.points = points,
+                                     .geometry = patchGeometry(10),
+                                     .magnifierShows = MagnifierShows::Pixels,
+                                     .lineMode = false};
+    const ScreenRegion region = passFootprint(multiPatch, 100, 200, 1920, 1080);
     // The pointer's magnifier area (20 x 20 from 10 up and left) holds its 3 x 3 patch.
     for (int y = 190; y < 210; ++y) {
         for (int x = 90; x < 110; ++x) {
@@ -165,10 +166,13 @@ TEST(PassFootprint, PointerPatchMagnifierAndPointsAtZoomTen) {
 }
 
 TEST(PassFootprint, PointerOffTheScreenReadsNothingThere) {
-    Loupe L;
-    L.ui.mode = MeasuringMode::MultiPatch;
-    L.st.points.count = 0;
-    const ScreenRegion region = passFootprint(L, 5000, -7, 640, 480);
+    Points points;
+    points.count = 0;
+    const FootprintInputs multiPatch{.points = points,
+                                     .geometry = patchGeometry(10),
+                                     .magnifierShows = MagnifierShows::Pixels,
+                                     .lineMode = false};
+    const ScreenRegion region = passFootprint(multiPatch, 5000, -7, 640, 480);
     for (const ScreenRect& r : region) {
         EXPECT_FALSE(r.empty());
         EXPECT_GE(r.x, 0);

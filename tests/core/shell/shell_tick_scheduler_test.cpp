@@ -196,9 +196,10 @@ TEST_F(Tick, PolledKeysActWhileDownAndOnceWhenTheyChange) {
         {KeyState::Unknown, up, true},  // a poll that cannot tell differs from the last one
         {KeyState::Unknown, up, false},
     };
+    Shell shell(L);
     int n = 0;
     for (const Step& s : steps) {
-        EXPECT_EQ(scheduler.keysPolled(L, s.q, s.w), s.acts) << "step " << n;
+        EXPECT_EQ(scheduler.keysPolled(shell, s.q, s.w), s.acts) << "step " << n;
         // A poll that may have acted brings the pass back; one that did not leaves it skipped.
         EXPECT_EQ(scheduler.tick(L, screen) == PassOutcome::Ran, s.acts) << "step " << n;
         settle();

@@ -501,7 +501,8 @@ private:
             notePick();
         }
         note("key poll");
-        scheduler_.keysPolled(L, q, w);
+        Shell shell(L);
+        scheduler_.keysPolled(shell, q, w);
         followGeometry();
     }
 
