@@ -124,30 +124,12 @@ void BM_PassEmpty(benchmark::State& state) {
 }
 BENCHMARK(BM_PassEmpty)->Unit(benchmark::kMicrosecond);
 
-// What the pass hands the line plot, wired as the pass wires it (its screen is the loupe's
-// capture, so a frame reads whatever picture the benchmark puts there).
-hueloupe::PlotInputs frameInputs(hueloupe::Loupe& L) {
-    auto& st = L.st;
-    return {.ui = L.ui,
-            .screen = st.capture.screenPicture,
-            .points = st.points,
-            .sample = st.sample,
-            .sampleRecord = st.colours.sampleRecord,
-            .trace = st.trace,
-            .scope = L.scope,
-            .axes = scopeAxes(L),
-            .colourModel = st.views.colourModel,
-            .display = L.display,
-            .noisePanel = st.views.lowerPanel == hueloupe::LowerPanel::Noise,
-            .takingSnapshot = L.averaging.takingSnapshot};
-}
-
 void BM_PlotFrame(benchmark::State& state) {
     auto L = makeLoupe(true);
     const hueloupe::ScreenImage s = screen();
     hueloupe::runSamplingPass(*L, s, 1200, 800);  // one pass for the pointer and the lists
     L->st.capture.screenPicture = s;
-    const hueloupe::PlotInputs inputs = frameInputs(*L);
+    const hueloupe::PlotInputs inputs = hueloupe::plotInputs(*L);
     for (auto _ : state) {
         hueloupe::drawPlotFrame(L->plot, inputs);
         benchmark::DoNotOptimize(L->plot.noise.noiseLuma);
@@ -164,7 +146,7 @@ void BM_PlotFrameChangingScreen(benchmark::State& state) {
     const hueloupe::ScreenImage b{changedWords(state.range(0) == 0).data(), kScreenW, kScreenH,
                                   kScreenW};
     hueloupe::runSamplingPass(*L, a, 1200, 800);
-    const hueloupe::PlotInputs inputs = frameInputs(*L);
+    const hueloupe::PlotInputs inputs = hueloupe::plotInputs(*L);
     bool second = false;
     for (auto _ : state) {
         second = !second;

@@ -229,7 +229,20 @@ void writeRequestedLogRow(Loupe& L) {
     answerLogRequest(L.log, logInputs(L));
 }
 
-// What a line-plot frame reads and writes outside the plot view, as the tool stands now.
+// The line plot samples the picture itself, along the segment between its two end points.
+void drawLinePlot(Loupe& L) {
+    const auto& points = L.st.points;
+    if (points.lineStart != points.lineEnd && points.count > 0 && lineMode(L.ui)) {
+        drawPlotFrame(L.plot, plotInputs(L));
+    }
+}
+
+void showSampleBarPicture(Loupe& L) {
+    drawOnImage(L.ui.sampleView, L.sampleBars.picture);
+}
+
+}  // namespace
+
 PlotInputs plotInputs(Loupe& L) {
     auto& s = L.st;
     return {.ui = L.ui,
@@ -245,20 +258,6 @@ PlotInputs plotInputs(Loupe& L) {
             .noisePanel = s.views.lowerPanel == LowerPanel::Noise,
             .takingSnapshot = L.averaging.takingSnapshot};
 }
-
-// The line plot samples the picture itself, along the segment between its two end points.
-void drawLinePlot(Loupe& L) {
-    const auto& points = L.st.points;
-    if (points.lineStart != points.lineEnd && points.count > 0 && lineMode(L.ui)) {
-        drawPlotFrame(L.plot, plotInputs(L));
-    }
-}
-
-void showSampleBarPicture(Loupe& L) {
-    drawOnImage(L.ui.sampleView, L.sampleBars.picture);
-}
-
-}  // namespace
 
 bool runSamplingPass(Loupe& L, const ScreenImage& screen, int pointerX, int pointerY) {
     // A failed capture skips the pass; the views keep what they show and the next tick retries.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/model/screen_image.h"
+#include "core/plot/line_plot.h"
 
 namespace hueloupe {
 
@@ -10,5 +11,9 @@ struct Loupe;
 // Runs one pass over the captured picture with the pointer at (pointerX, pointerY) in screen
 // pixels. An invalid picture (a failed capture) skips the pass and returns false.
 bool runSamplingPass(Loupe& L, const ScreenImage& screen, int pointerX, int pointerY);
+// What a line-plot frame reads and writes outside the plot view, as the tool stands now: the
+// pass hands it to each frame; a frame drawn on its own (the plot's tests and benchmark) takes
+// the same wiring.
+PlotInputs plotInputs(Loupe& L);
 
 }  // namespace hueloupe

@@ -18,7 +18,6 @@ using plot_test::attach;
 using plot_test::isBlack;
 using plot_test::makePlotLoupe;
 using plot_test::overBlack;
-using plot_test::plotInputs;
 using plot_test::row;
 using plot_test::setPointer;
 using plot_test::setSegment;

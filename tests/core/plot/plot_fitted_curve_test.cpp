@@ -15,7 +15,6 @@ namespace {
 using plot_test::attach;
 using plot_test::isBlack;
 using plot_test::makePlotLoupe;
-using plot_test::plotInputs;
 using plot_test::setSegment;
 using plot_test::SyntheticScreen;
 

@@ -17,7 +17,6 @@ using plot_test::attach;
 using plot_test::greyForLevel;
 using plot_test::lumLevel;
 using plot_test::makePlotLoupe;
-using plot_test::plotInputs;
 using plot_test::setSegment;
 using plot_test::SyntheticScreen;
 

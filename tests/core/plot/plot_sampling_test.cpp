@@ -14,7 +14,6 @@ namespace {
 
 using plot_test::attach;
 using plot_test::makePlotLoupe;
-using plot_test::plotInputs;
 using plot_test::setSegment;
 using plot_test::SyntheticScreen;
 

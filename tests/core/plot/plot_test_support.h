@@ -10,6 +10,7 @@
 #include "core/model/loupe.h"
 #include "core/plot/line_plot.h"
 #include "core/plot/plot_geometry.h"
+#include "core/sampling/sampling_pass.h"
 #include "support/synthetic_screen.h"
 
 namespace hueloupe::plot_test {
@@ -48,23 +49,6 @@ inline std::unique_ptr<Loupe> makePlotLoupe(int plotWidth = 1920) {
     s.points.x[0] = -100;
     s.points.y[0] = -100;
     return L;
-}
-
-// The plot's inputs from the test's Loupe, the parts the sampling pass hands a line-plot frame.
-inline PlotInputs plotInputs(Loupe& L) {
-    auto& s = L.st;
-    return {.ui = L.ui,
-            .screen = s.capture.screenPicture,
-            .points = s.points,
-            .sample = s.sample,
-            .sampleRecord = s.colours.sampleRecord,
-            .trace = s.trace,
-            .scope = L.scope,
-            .axes = scopeAxes(L),
-            .colourModel = s.views.colourModel,
-            .display = L.display,
-            .noisePanel = s.views.lowerPanel == LowerPanel::Noise,
-            .takingSnapshot = L.averaging.takingSnapshot};
 }
 
 // Puts the picture in place as the sampling pass does for the length of a pass.
