@@ -70,37 +70,14 @@ public:
     void blendRow(BgraPixel* row, std::int64_t count) const;
 
     // The same blend along a Bresenham walk of count pixels from p: each step moves by
-    // majorStride, and by minorStride as well when the remainder reaches run2 (remainder below
-    // run2, rise2 at most run2).
+    // majorStride, and by minorStride as well when the remainder reaches run2.
     void blendWalk(BgraPixel* p, int count, std::ptrdiff_t majorStride, std::ptrdiff_t minorStride,
                    std::int64_t remainder, std::int64_t rise2, std::int64_t run2) const {
         auto walk = [&](auto&& blendOne) {
-            if (4 * rise2 > run2) {
-                // Short runs: one step at a time.
-                for (int i = 0; i < count; ++i) {
-                    blendOne(*p);
-                    p += majorStride;
-                    remainder += rise2;
-                    if (remainder >= run2) {
-                        remainder -= run2;
-                        p += minorStride;
-                    }
-                }
-                return;
-            }
-            // Runs of four steps or more along the major axis (a steep curve segment is one
-            // or two columns): each run's length is worked out once, the steps it takes
-            // until the remainder reaches run2, and its pixels walked without the remainder.
-            for (int left = count; left > 0;) {
-                const std::int64_t steps =
-                    rise2 == 0 ? left : (run2 - remainder + rise2 - 1) / rise2;
-                const int run = static_cast<int>(std::min<std::int64_t>(steps, left));
-                for (int i = 0; i < run; ++i) {
-                    blendOne(*p);
-                    p += majorStride;
-                }
-                left -= run;
-                remainder += rise2 * run;
+            for (int i = 0; i < count; ++i) {
+                blendOne(*p);
+                p += majorStride;
+                remainder += rise2;
                 if (remainder >= run2) {
                     remainder -= run2;
                     p += minorStride;
