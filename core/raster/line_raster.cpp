@@ -45,8 +45,8 @@ LineWalk clipLine(int x1, int y1, int x2, int y2, bool drawLastPixel, int width,
     return clipLine(x1, y1, x2, y2, drawLastPixel, 0, 0, width, height);
 }
 
-LineWalk clipLine(int x1, int y1, int x2, int y2, bool drawLastPixel, int left, int top, int right,
-                  int bottom) {
+LineWalk clipLineOutside(int x1, int y1, int x2, int y2, bool drawLastPixel, int left, int top,
+                         int right, int bottom) {
     LineWalk walk;
     const std::int64_t width = static_cast<std::int64_t>(right) - left;
     const std::int64_t height = static_cast<std::int64_t>(bottom) - top;
@@ -89,19 +89,6 @@ LineWalk clipLine(int x1, int y1, int x2, int y2, bool drawLastPixel, int left, 
     // Major axis inside the bitmap.
     const std::int64_t majorSize = walk.steep ? height : width;
     const std::int64_t minorSize = walk.steep ? width : height;
-    if (a0 >= 0 && a1 < majorSize && std::min(b0, b1) >= 0 && std::max(b0, b1) < minorSize) {
-        // Both ends inside, so every step is: nothing to clip, and the first step's offset
-        // (step 0 or 1) needs no wide arithmetic.
-        if (tFirst > tLast) {
-            return walk;
-        }
-        const std::int64_t num = walk.rise2 * tFirst + walk.run2 / 2;
-        walk.major = static_cast<int>(majorOrigin + a0 + tFirst);
-        walk.minor = static_cast<int>(minorOrigin + b0 + walk.minorStep * (num / walk.run2));
-        walk.remainder = num % walk.run2;
-        walk.count = static_cast<int>(tLast - tFirst + 1);
-        return walk;
-    }
     tFirst = std::max(tFirst, -a0);
     tLast = std::min(tLast, majorSize - 1 - a0);
     if (tFirst > tLast) {

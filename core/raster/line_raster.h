@@ -13,7 +13,9 @@
 // from far outside costs only its visible pixels and keeps exactly the pixels it would have had.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace hueloupe::raster {
 
@@ -52,9 +54,63 @@ struct LineWalk {
 
 // The visible part of the line in a width x height bitmap.
 LineWalk clipLine(int x1, int y1, int x2, int y2, bool drawLastPixel, int width, int height);
+// The part of the line inside columns left..right-1 and rows top..bottom-1 when an end lies
+// outside them (the exact clipping).
+LineWalk clipLineOutside(int x1, int y1, int x2, int y2, bool drawLastPixel, int left, int top,
+                         int right, int bottom);
+
+// The whole line, both ends inside the clip: nothing to clip, and the first step's offset
+// (step 0 or 1) needs no wide arithmetic. Inline: a plot frame draws some ten thousand lines,
+// nearly all of them inside.
+inline LineWalk walkInside(int x1, int y1, int x2, int y2, bool drawLastPixel) {
+    LineWalk walk;
+    const std::int64_t dx = static_cast<std::int64_t>(x2) - x1;
+    const std::int64_t dy = static_cast<std::int64_t>(y2) - y1;
+    walk.steep = (dy < 0 ? -dy : dy) > (dx < 0 ? -dx : dx);
+    // Major/minor coordinates of the two ends, the starting end first.
+    std::int64_t a0 = walk.steep ? y1 : x1;
+    std::int64_t b0 = walk.steep ? x1 : y1;
+    std::int64_t a1 = walk.steep ? y2 : x2;
+    std::int64_t b1 = walk.steep ? x2 : y2;
+    const bool lastIsStart = a1 < a0;  // whether the pixel (x2, y2) is step 0
+    if (lastIsStart) {
+        std::swap(a0, a1);
+        std::swap(b0, b1);
+    }
+    const std::int64_t n = a1 - a0;
+    const std::int64_t dMinor = b1 - b0;
+    walk.minorStep = dMinor < 0 ? -1 : 1;
+    walk.rise2 = 2 * (dMinor < 0 ? -dMinor : dMinor);
+    walk.run2 = n > 0 ? 2 * n : 1;
+    std::int64_t tFirst = 0;
+    std::int64_t tLast = n;
+    if (!drawLastPixel) {
+        if (lastIsStart) {
+            ++tFirst;
+        } else {
+            --tLast;
+        }
+    }
+    if (tFirst > tLast) {
+        return walk;
+    }
+    const std::int64_t num = walk.rise2 * tFirst + walk.run2 / 2;
+    walk.major = static_cast<int>(a0 + tFirst);
+    walk.minor = static_cast<int>(b0 + walk.minorStep * (num / walk.run2));
+    walk.remainder = num % walk.run2;
+    walk.count = static_cast<int>(tLast - tFirst + 1);
+    return walk;
+}
+
 // The part of the line inside columns left..right-1 and rows top..bottom-1: the same pixels as
 // the whole line has there.
-LineWalk clipLine(int x1, int y1, int x2, int y2, bool drawLastPixel, int left, int top, int right,
-                  int bottom);
+inline LineWalk clipLine(int x1, int y1, int x2, int y2, bool drawLastPixel, int left, int top,
+                         int right, int bottom) {
+    if (std::min(x1, x2) >= left && std::max(x1, x2) < right && std::min(y1, y2) >= top &&
+        std::max(y1, y2) < bottom) {
+        return walkInside(x1, y1, x2, y2, drawLastPixel);
+    }
+    return clipLineOutside(x1, y1, x2, y2, drawLastPixel, left, top, right, bottom);
+}
 
 }  // namespace hueloupe::raster

@@ -91,13 +91,7 @@ std::uint8_t mixGammaCorrect(std::uint8_t c, std::uint8_t d, std::uint8_t a) {
     return linearToSrgb(srgbToLinear(c) * t + srgbToLinear(d) * (1.0 - t));
 }
 
-PixelBlender::PixelBlender(BgraPixel c, DrawMode mode, std::int64_t pixelCount)
-    : PixelBlender(c, mode) {
-    // Filling the tables costs about as much as blending this many pixels directly.
-    constexpr std::int64_t kTabulateFrom = 192;
-    if (kind_ != Kind::Gamma || pixelCount < kTabulateFrom) {
-        return;
-    }
+void PixelBlender::tabulate() {
     const std::uint8_t src[4] = {c_.blue, c_.green, c_.red, 255};
     for (int ch = 0; ch < 4; ++ch) {
         for (int d = 0; d < 256; ++d) {

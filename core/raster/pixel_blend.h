@@ -135,6 +135,11 @@ private:
     }
 
     void blendGammaCorrect(BgraPixel& d) const;
+    // Fills table_ with the gamma-correct mix of every destination value; becomes Kind::Table.
+    void tabulate();
+
+    // Filling the tables costs about as much as blending this many pixels directly.
+    static constexpr std::int64_t kTabulateFrom = 192;
 
     BgraPixel c_;
     Kind kind_;
@@ -166,6 +171,15 @@ inline PixelBlender::PixelBlender(BgraPixel c, DrawMode mode) : c_(c), kind_(Kin
         sourceBlueRedPair_ = sourceBlueRed_ | static_cast<std::uint64_t>(sourceBlueRed_) << 32;
         sourceGreenAlphaPair_ = sourceGreenAlpha_ | static_cast<std::uint64_t>(sourceGreenAlpha_)
                                                         << 32;
+    }
+}
+
+// Inline: every line and rectangle makes one, and only the gamma-correct mode over many pixels
+// does more than set a few words.
+inline PixelBlender::PixelBlender(BgraPixel c, DrawMode mode, std::int64_t pixelCount)
+    : PixelBlender(c, mode) {
+    if (kind_ == Kind::Gamma && pixelCount >= kTabulateFrom) {
+        tabulate();
     }
 }
 

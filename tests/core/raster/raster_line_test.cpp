@@ -3,12 +3,15 @@
 // that start or end far outside.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdlib>
 #include <vector>
 
 #include "core/raster/bgra_bitmap.h"
+#include "core/raster/line_raster.h"
+#include "core/raster/pixel_blend.h"
 #include "raster_pixels.h"
 
 namespace hueloupe {
@@ -127,6 +130,41 @@ TEST(DrawLine, PartlyOutsideKeepsThePixelsOfTheWholeLine) {
         EXPECT_EQ(lineSet(w, h, x1, y1, x2, y2), expected)
             << x1 << "," << y1 << " -> " << x2 << "," << y2;
         EXPECT_EQ(lineSet(w, h, x2, y2, x1, y1), expected) << "reversed";
+    }
+}
+
+TEST(DrawLine, LongRunsAndShortRunsGiveTheStepByStepWalk) {
+    // Steep and shallow lines whose runs along the major axis are long (walked a run at a
+    // time) or short (a step at a time), inside, partly outside and with or without the last
+    // pixel: each blends exactly the pixels of the clipped walk, once.
+    const int w = 23;
+    const int h = 19;
+    const BgraPixel grey = BGRA(200, 120, 40, 90);
+    const std::vector<std::array<int, 4>> lines = {
+        {3, 1, 4, 17},  {4, 17, 3, 1}, {1, 2, 21, 3},  {21, 3, 1, 2},     {5, 0, 7, 18},
+        {0, 9, 22, 13}, {2, 2, 8, 16}, {9, 18, 11, 0}, {10, -30, 12, 40}, {-25, 5, 40, 7},
+        {6, 6, 6, 6},   {7, 3, 7, 15}, {3, 8, 19, 8},  {20, 1, 15, 18},   {0, 18, 22, 0},
+    };
+    for (const auto& [x1, y1, x2, y2] : lines) {
+        for (const bool last : {true, false}) {
+            BgraBitmap drawn(w, h, kBlack);
+            drawn.DrawLine(x1, y1, x2, y2, grey, last);
+            BgraBitmap stepped(w, h, kBlack);
+            const raster::LineWalk walk = raster::clipLine(x1, y1, x2, y2, last, w, h);
+            walk.walk([&](int x, int y) {
+                BgraPixel p = stepped.getPixel(x, y);
+                raster::PixelBlender(grey, dmLinearBlend).blend(p);
+                stepped.setPixel(x, y, p);
+            });
+            SCOPED_TRACE(::testing::Message() << x1 << "," << y1 << " -> " << x2 << "," << y2
+                                              << (last ? "" : " without the last pixel"));
+            EXPECT_EQ(changed(drawn).size(), static_cast<std::size_t>(std::max(walk.count, 0)));
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    EXPECT_EQ(drawn.getPixel(x, y), stepped.getPixel(x, y)) << x << "," << y;
+                }
+            }
+        }
     }
 }
 
