@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/colour/colour_model.h"
+#include "core/model/measurement.h"
 
 namespace hueloupe {
 
@@ -36,6 +37,7 @@ class ConvertedPatches {
 public:
     static constexpr int kMaxSide = 21;  // 20 samples per side at zoom 1, plus the neighbours' edge
     static constexpr std::size_t kMaxCells = static_cast<std::size_t>(kMaxSide) * kMaxSide;
+    static constexpr std::size_t kQuantities = 9;  // the quantities of PatchQuantities
 
     struct Patch {
         bool valid = false;
@@ -44,6 +46,15 @@ public:
         std::uint64_t profiles = 0;
         std::array<PatchPixelKey, kMaxCells> keys;
         std::array<PatchPixelValues, kMaxCells> cells;
+        // What the sums over these cells gave against `reference` (the previous means) and N:
+        // the same cells against the same reference give them again.
+        bool statsValid = false;
+        std::array<double, kQuantities> reference{};
+        double count = 0;
+        PatchQuantities mean;
+        PatchQuantities deviation;
+        double neighbourDistance = 0;
+        std::array<PatchSample, kMaxCells> samples;
 
         // Whether the cells hold the values of exactly these pixels.
         bool holds(const PatchPixelKey* pixels, int pixelSide, ColourModel m,

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "core/colour/colour_helpers.h"
 #include "core/model/display_values.h"
@@ -18,7 +19,7 @@ namespace hueloupe {
 
 namespace {
 
-constexpr int kQuantities = 9;
+constexpr int kQuantities = static_cast<int>(ConvertedPatches::kQuantities);
 
 // The nine quantities of one pixel as the sums run over them, in the order of PatchQuantities.
 using Sums = std::array<double, kQuantities>;
@@ -111,6 +112,7 @@ public:
                          keys[cell(side_ - 1, side_ - 1)].profile);
             return;
         }
+        block_.statsValid = false;
         convertAll(in, records, keys.data(), inside.data());
         block_.keys = keys;
         block_.side = side_;
@@ -120,6 +122,7 @@ public:
     }
 
     const PixelValues& operator()(int j, int k) const { return cells_[cell(j, k)]; }
+    ConvertedPatches::Patch& block() const { return block_; }
 
 private:
     std::size_t cell(int j, int k) const {
@@ -213,13 +216,27 @@ void measurePatch(const MeasureInputs& in, ColourRecords& records, int i, PatchS
     const int px = in.points.x[i];
     const int py = in.points.y[i];
     const PatchPixels pixels(in, records, px, py, i);
+    ConvertedPatches::Patch& block = pixels.block();
 
     patch.previousMean = patch.mean;
+    patch.wellInside = wellInside(in, px, py);
+    const Sums reference = sumsOf(patch.previousMean);
+    const double n = g.count;
+    const auto perPatch = static_cast<std::size_t>(g.side()) * static_cast<std::size_t>(g.side());
+    // The same cells against the same previous means (bit for bit) and N: the sums as before.
+    if (block.statsValid && block.count == n &&
+        std::memcmp(block.reference.data(), reference.data(), sizeof(Sums)) == 0) {
+        patch.mean = block.mean;
+        patch.deviation = block.deviation;
+        patch.neighbourDistance = block.neighbourDistance;
+        std::copy_n(block.samples.data(), perPatch, samples);
+        return;
+    }
     // The sums run in the loop's order, so they are the very sums of a pixel-by-pixel loop.
     Sums sum{};
     Sums squares{};
-    const Sums reference = sumsOf(patch.previousMean);
     double distance = 0;
+    PatchSample* const first = samples;
     for (int j = 0; j <= g.last; ++j) {
         for (int k = 0; k <= g.last; ++k) {
             const PixelValues& p = pixels(j, k);
@@ -234,10 +251,10 @@ void measurePatch(const MeasureInputs& in, ColourRecords& records, int i, PatchS
                             p.ch4,
                             p.ch4rel,
                             p.ch5};
-            for (int n = 0; n < kQuantities; ++n) {
-                sum[n] += q[n];
-                const double d = reference[n] - q[n];
-                squares[n] += d * d;
+            for (int m = 0; m < kQuantities; ++m) {
+                sum[m] += q[m];
+                const double d = reference[m] - q[m];
+                squares[m] += d * d;
             }
             // The first channel in levels, not truncated here.
             const double d1 = 255 * nb.ch1 / 100 - 255 * p.ch1 / 100;
@@ -246,7 +263,6 @@ void measurePatch(const MeasureInputs& in, ColourRecords& records, int i, PatchS
             distance = distance + d1 * d1 + d2 * d2 + d3 * d3;
         }
     }
-    const double n = g.count;
     for (int q = 0; q < kQuantities; ++q) {
         sum[q] /= n;
         squares[q] = std::sqrt(squares[q] / n);
@@ -254,7 +270,14 @@ void measurePatch(const MeasureInputs& in, ColourRecords& records, int i, PatchS
     patch.mean = quantitiesOf(sum);
     patch.deviation = quantitiesOf(squares);
     patch.neighbourDistance = std::sqrt(distance / n);
-    patch.wellInside = wellInside(in, px, py);
+
+    block.statsValid = true;
+    block.reference = reference;
+    block.count = n;
+    block.mean = patch.mean;
+    block.deviation = patch.deviation;
+    block.neighbourDistance = patch.neighbourDistance;
+    std::copy_n(first, perPatch, block.samples.data());
 }
 
 }  // namespace

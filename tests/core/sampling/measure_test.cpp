@@ -301,8 +301,9 @@ void expectSameMeasurement(const Measurement& a, const Measurement& b) {
     }
 }
 
-// A patch whose pixels are those of its last measurement takes its converted pixels as they
-// were; whatever those pixels' values depend on changes the measurement as on fresh records:
+// A patch whose pixels are those of its last measurement takes its converted pixels (and, against
+// the same previous means, its statistics and samples) as they were; whatever those depend on
+// changes the measurement as on fresh records:
 // each change, measured on the kept records, gives the statistics, the samples and the working
 // records of the same measurement on records that never saw the frame before.
 TEST(Measure, KeptPatchPixelsFollowEveryChangeOfWhatTheyDependOn) {
@@ -316,6 +317,8 @@ TEST(Measure, KeptPatchPixelsFollowEveryChangeOfWhatTheyDependOn) {
         {"nothing", [](Frame&) {}},
         {"a pixel of a placed patch", [](Frame& f) { f.screen.set(23, 22, 10, 240, 30); }},
         {"the colour model", [](Frame& f) { f.model = ColourModel::Lch; }},
+        // The deviations of unchanged pixels are against the previous means.
+        {"the previous means", [](Frame& f) { f.m.patches[1].mean.red = 0; }},
         {"the monitor's profile",
          [&](Frame& f) {
              f.display.monitors[0].profile = wide;
