@@ -8,6 +8,7 @@
 
 #include "core/colour/color_space.h"
 #include "core/model/converted_colours.h"
+#include "core/model/converted_patches.h"
 #include "core/model/measurement.h"
 #include "core/model/point_limits.h"
 #include "core/model/screen_image.h"
@@ -77,6 +78,8 @@ struct ColourRecords {
     ColourReading neighbourRecord;  // diagonal neighbour of each patch sample
     // The signal values of the patches' colours: some 23,000 with 51 points at zoom 1.
     ConvertedColours patchColours{16};
+    // Each patch's converted pixels of the last pass.
+    ConvertedPatches patchPixels;
 };
 
 // Trace colours, all alpha 200.

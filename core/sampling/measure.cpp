@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "core/colour/colour_helpers.h"
 #include "core/model/display_values.h"
@@ -18,7 +19,7 @@ namespace hueloupe {
 
 namespace {
 
-constexpr int kQuantities = 9;
+constexpr int kQuantities = static_cast<int>(ConvertedPatches::kQuantities);
 
 // The nine quantities of one pixel as the sums run over them, in the order of PatchQuantities.
 using Sums = std::array<double, kQuantities>;
@@ -57,12 +58,7 @@ bool readPixel(const ScreenImage& screen, int x, int y, ColourReading& cs, std::
     return true;
 }
 
-// One screen pixel of a patch as the sums need it: its converted channels.
-struct PixelValues {
-    int r, g, b;
-    int lumy;
-    double ch1, ch2, ch3, ch4, ch4rel, ch5;
-};
+using PixelValues = PatchPixelValues;
 
 // Written in place: the cells are filled some 20,000 times a pass.
 void storeValues(PixelValues& v, const ColourReading& cs) {
@@ -78,19 +74,71 @@ void storeValues(PixelValues& v, const ColourReading& cs) {
     v.ch5 = cs.channelHue;
 }
 
-constexpr int kMaxSide = 21;  // 20 samples per side at zoom 1, plus the neighbours' edge
-
 // The pixels of one patch and of its neighbours' edge, converted once each. The diagonal
 // neighbour of sample (J, K) is the pixel of sample (J + 1, K + 1), so a patch of S x S samples
 // needs (S + 1)^2 conversions instead of 2 S^2. The samples are converted in the sample record
 // in the loop's order and the edge pixels in the neighbour record, the last neighbour last, so
 // both records end as a pixel-by-pixel loop leaves them (the conversions are pure functions of
-// R, G, B and the model).
+// R, G, B and the model). A patch whose pixels are those of its last pass takes its block's
+// cells as they are.
 class PatchPixels {
 public:
-    PatchPixels(const MeasureInputs& in, ColourRecords& records, int px, int py)
-        : side_(in.geometry.side() + 1) {
+    PatchPixels(const MeasureInputs& in, ColourRecords& records, int px, int py, int blockIndex)
+        : side_(in.geometry.side() + 1),
+          block_(records.patchPixels.block(blockIndex)),
+          cells_(block_.cells.data()) {
         const PatchGeometry& g = in.geometry;
+        const ColourModel model = in.colourModel;
+        std::array<PatchPixelKey, ConvertedPatches::kMaxCells> keys;
+        std::array<bool, ConvertedPatches::kMaxCells> inside;
+        for (int j = 0; j < side_; ++j) {
+            // The edge column and row are the neighbours' J + 1 and K + 1.
+            const int x = g.at(px, j);
+            for (int k = 0; k < side_; ++k) {
+                const int y = g.at(py, k);
+                const std::size_t c = cell(j, k);
+                PatchPixelKey& key = keys[c];
+                inside[c] = insideCapture(in.screen, x, y);
+                key.colour = inside[c] ? in.screen.colorAt(x, y) : 0;
+                // A patch across two monitors reads each half through its own profile.
+                key.profile = in.display.profileAt(x, y);
+            }
+        }
+        if (block_.holds(keys.data(), side_, model, in.display.revision)) {
+            // The records end on the last sample and the last edge pixel, converted whole.
+            finishRecord(in, records.sampleRecord, g.at(px, side_ - 2), g.at(py, side_ - 2),
+                         keys[cell(side_ - 2, side_ - 2)].profile);
+            finishRecord(in, records.neighbourRecord, g.at(px, side_ - 1), g.at(py, side_ - 1),
+                         keys[cell(side_ - 1, side_ - 1)].profile);
+            return;
+        }
+        block_.statsValid = false;
+        convertAll(in, records, keys.data(), inside.data());
+        block_.keys = keys;
+        block_.side = side_;
+        block_.model = model;
+        block_.profiles = in.display.revision;
+        block_.valid = true;
+    }
+
+    const PixelValues& operator()(int j, int k) const { return cells_[cell(j, k)]; }
+    ConvertedPatches::Patch& block() const { return block_; }
+
+private:
+    std::size_t cell(int j, int k) const {
+        return static_cast<std::size_t>(j) * static_cast<std::size_t>(side_) +
+               static_cast<std::size_t>(k);
+    }
+
+    static void finishRecord(const MeasureInputs& in, ColourReading& cs, int x, int y,
+                             const DisplayProfile* profile) {
+        std::uint32_t colour = 0;
+        readPixel(in.screen, x, y, cs, colour);
+        convertPixel(cs, in.colourModel, profile);
+    }
+
+    void convertAll(const MeasureInputs& in, ColourRecords& records, const PatchPixelKey* keys,
+                    const bool* inside) {
         const ColourModel model = in.colourModel;
         // What each record last converted here: a pixel of the same colour as the record's
         // previous one (flat areas, interface colours) takes the record's values as they are.
@@ -101,21 +149,21 @@ public:
                 const bool sample = j < side_ - 1 && k < side_ - 1;
                 ColourReading& cs = sample ? records.sampleRecord : records.neighbourRecord;
                 Converted& last = sample ? lastSample : lastEdge;
-                // The edge column and row are the neighbours' J + 1 and K + 1.
-                const int x = g.at(px, j);
-                const int y = g.at(py, k);
+                const PatchPixelKey& key = keys[cell(j, k)];
                 std::uint32_t colour = 0;
-                const bool inside = readPixel(in.screen, x, y, cs, colour);
-                // A patch across two monitors reads each half through its own profile.
-                const DisplayProfile* profile = in.display.profileAt(x, y);
-                if (inside) {
+                if (inside[cell(j, k)]) {
+                    colour = key.colour;
+                    cs.red = colorRed(colour);
+                    cs.green = colorGreen(colour);
+                    cs.blue = colorBlue(colour);
                     // Each colour converted once, also across passes.
-                    last = {colour, profile,
-                            !records.patchColours.convert(cs, colour, model, profile,
+                    last = {colour, key.profile,
+                            !records.patchColours.convert(cs, colour, model, key.profile,
                                                           in.display.revision)};
                 } else {
-                    convertPixel(cs, model, profile);
-                    last = {colour, profile, false};
+                    cs.reset();
+                    convertPixel(cs, model, key.profile);
+                    last = {colour, key.profile, false};
                 }
                 storeValues(cells_[cell(j, k)], cs);
             }
@@ -130,14 +178,6 @@ public:
         }
     }
 
-    const PixelValues& operator()(int j, int k) const { return cells_[cell(j, k)]; }
-
-private:
-    std::size_t cell(int j, int k) const {
-        return static_cast<std::size_t>(j) * static_cast<std::size_t>(side_) +
-               static_cast<std::size_t>(k);
-    }
-
     struct Converted {
         std::uint32_t colour = 0;
         const DisplayProfile* profile = nullptr;
@@ -146,8 +186,9 @@ private:
     };
 
     int side_;
+    ConvertedPatches::Patch& block_;
     // Only the first side_ * side_ cells are used; each is written before it is read.
-    std::array<PixelValues, static_cast<std::size_t>(kMaxSide) * kMaxSide> cells_;
+    PixelValues* cells_;
 };
 
 // The patch's point lies more than half a patch inside every edge, compared in floating point.
@@ -174,14 +215,28 @@ void measurePatch(const MeasureInputs& in, ColourRecords& records, int i, PatchS
     const PatchGeometry& g = in.geometry;
     const int px = in.points.x[i];
     const int py = in.points.y[i];
-    const PatchPixels pixels(in, records, px, py);
+    const PatchPixels pixels(in, records, px, py, i);
+    ConvertedPatches::Patch& block = pixels.block();
 
     patch.previousMean = patch.mean;
+    patch.wellInside = wellInside(in, px, py);
+    const Sums reference = sumsOf(patch.previousMean);
+    const double n = g.count;
+    const auto perPatch = static_cast<std::size_t>(g.side()) * static_cast<std::size_t>(g.side());
+    // The same cells against the same previous means (bit for bit) and N: the sums as before.
+    if (block.statsValid && block.count == n &&
+        std::memcmp(block.reference.data(), reference.data(), sizeof(Sums)) == 0) {
+        patch.mean = block.mean;
+        patch.deviation = block.deviation;
+        patch.neighbourDistance = block.neighbourDistance;
+        std::copy_n(block.samples.data(), perPatch, samples);
+        return;
+    }
     // The sums run in the loop's order, so they are the very sums of a pixel-by-pixel loop.
     Sums sum{};
     Sums squares{};
-    const Sums reference = sumsOf(patch.previousMean);
     double distance = 0;
+    PatchSample* const first = samples;
     for (int j = 0; j <= g.last; ++j) {
         for (int k = 0; k <= g.last; ++k) {
             const PixelValues& p = pixels(j, k);
@@ -196,10 +251,10 @@ void measurePatch(const MeasureInputs& in, ColourRecords& records, int i, PatchS
                             p.ch4,
                             p.ch4rel,
                             p.ch5};
-            for (int n = 0; n < kQuantities; ++n) {
-                sum[n] += q[n];
-                const double d = reference[n] - q[n];
-                squares[n] += d * d;
+            for (int m = 0; m < kQuantities; ++m) {
+                sum[m] += q[m];
+                const double d = reference[m] - q[m];
+                squares[m] += d * d;
             }
             // The first channel in levels, not truncated here.
             const double d1 = 255 * nb.ch1 / 100 - 255 * p.ch1 / 100;
@@ -208,7 +263,6 @@ void measurePatch(const MeasureInputs& in, ColourRecords& records, int i, PatchS
             distance = distance + d1 * d1 + d2 * d2 + d3 * d3;
         }
     }
-    const double n = g.count;
     for (int q = 0; q < kQuantities; ++q) {
         sum[q] /= n;
         squares[q] = std::sqrt(squares[q] / n);
@@ -216,7 +270,14 @@ void measurePatch(const MeasureInputs& in, ColourRecords& records, int i, PatchS
     patch.mean = quantitiesOf(sum);
     patch.deviation = quantitiesOf(squares);
     patch.neighbourDistance = std::sqrt(distance / n);
-    patch.wellInside = wellInside(in, px, py);
+
+    block.statsValid = true;
+    block.reference = reference;
+    block.count = n;
+    block.mean = patch.mean;
+    block.deviation = patch.deviation;
+    block.neighbourDistance = patch.neighbourDistance;
+    std::copy_n(first, perPatch, block.samples.data());
 }
 
 }  // namespace
@@ -240,7 +301,8 @@ void measure(const MeasureInputs& in, ColourRecords& records, Measurement& into)
     }
     if (selectedPastPatches) {
         // The stale stored position of a selection past the points: its samples only.
-        const PatchPixels pixels(in, records, in.points.x[selected], in.points.y[selected]);
+        const PatchPixels pixels(in, records, in.points.x[selected], in.points.y[selected],
+                                 last + 1);
         keepSamples(pixels, side, samples);
     }
 }

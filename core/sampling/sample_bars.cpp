@@ -3,6 +3,8 @@
 #include "core/sampling/sample_bars.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 
 #include "core/model/averaging_set.h"
 #include "core/model/measurement.h"
@@ -80,12 +82,11 @@ bool validIndex(int i) {
     return i >= 0 && i <= kMaxPointIndex;
 }
 
-// FillRect(x, y, x2, y2) of an opaque colour for x < x2, y < y2. An opaque fill stores the
-// colour exactly, so the per-sample marks and thumbnail pixels (a few pixels each, some 20,000
-// times a pass with 51 patches) are stored one by one, skipping the general fill's set-up.
-inline void fillOpaque(BgraBitmap& bmp, int x, int y, int x2, int y2, BgraPixel c) {
-    const int left = std::max(x, 0);
-    const int right = std::min(x2, bmp.width());
+// FillRect(x, y, x2, y2) of an opaque colour for left <= x < right already inside the picture,
+// y < y2. An opaque fill stores the colour exactly, so the per-sample marks and thumbnail pixels
+// (a few pixels each, some 20,000 times a pass with 51 patches) are stored one by one, skipping
+// the general fill's set-up.
+inline void fillOpaqueRows(BgraBitmap& bmp, int left, int right, int y, int y2, BgraPixel c) {
     const int top = std::max(y, 0);
     const int bottom = std::min(y2, bmp.height());
     for (int row = top; row < bottom; ++row) {
@@ -95,6 +96,26 @@ inline void fillOpaque(BgraBitmap& bmp, int x, int y, int x2, int y2, BgraPixel 
         }
     }
 }
+
+// The rows of the sample marks for the whole levels 0..255 at the view's scale, worked out once
+// for all samples (a level outside them is worked out as it comes).
+class MarkRows {
+public:
+    explicit MarkRows(double rowsPerLevel) : rowsPerLevel_(rowsPerLevel) {
+        for (int level = 0; level < kLevels; ++level) {
+            rows_[static_cast<std::size_t>(level)] = levelRow(level, rowsPerLevel);
+        }
+    }
+    int operator()(int level) const {
+        return level >= 0 && level < kLevels ? rows_[static_cast<std::size_t>(level)]
+                                             : levelRow(level, rowsPerLevel_);
+    }
+
+private:
+    static constexpr int kLevels = 256;
+    double rowsPerLevel_;
+    std::array<int, kLevels> rows_{};
+};
 
 // The zoom as the patch geometry reads it (a value below 1 is read as 1).
 int zoomOf(const SampleBarInputs& in) {
@@ -121,15 +142,59 @@ void drawSampleBarFrame(SampleBarView& bars, int pointCount, int selected) {
     }
 }
 
+namespace {
+
+// The samples of patch I, sample (J, K) after (J, K - 1): the sample marks (samples style only)
+// and the thumbnail pixel (always). Every sample of a column J draws into the same x range: the
+// column shows the spread.
+void drawPatchSamples(SampleBarView& bars, const SampleBarInputs& in, const MarkRows& rows,
+                      const PatchSample* sample, int side, int patchIndex) {
+    BgraBitmap& bmp = bars.picture;
+    const int z = zoomOf(in);
+    const bool marks = bars.style == SampleBarStyle::Samples;
+    const SampleBarChecks c = in.shown;
+    // The thumbnail: 20 x 20 pixels from row height - 19 down (its last row falls outside).
+    const int thumbnailTop = bmp.height() - 19;
+    for (int j = 0; j < side; ++j, sample += side) {
+        const int x1 = patchIndex * kPatchColumnWidth + kBarInset + j * z;
+        const int left = std::max(x1, 0);
+        const int right = std::min(x1 + z, bmp.width());
+        if (left >= right) {
+            continue;  // the column lies outside the picture: nothing of it is drawn
+        }
+        for (int k = 0; k < side; ++k) {
+            const PatchSample& v = sample[k];
+            if (marks) {
+                auto mark = [&](int level, BgraPixel colour) {
+                    const int y = rows(level);
+                    fillOpaqueRows(bmp, left, right, y - 1, y + 1, colour);
+                };
+                if (c.y) {
+                    mark(v.luma, kWhite);
+                }
+                if (c.rgb) {
+                    mark(v.red, kRed);
+                    mark(v.green, kGreen);
+                    mark(v.blue, kBlue);
+                }
+                if (c.hue) {
+                    mark(wholeHueLevel(v.hue), kYellow);
+                    mark(wholeSaturationLevel(v.saturation), kMagenta);
+                }
+            }
+            const int top = k * z + thumbnailTop;
+            fillOpaqueRows(bmp, left, right, top, top + z, BGRA(v.red, v.green, v.blue));
+        }
+    }
+}
+
+}  // namespace
+
 void drawSampleBars(SampleBarView& bars, const SampleBarInputs& in, const Measurement& m) {
+    const MarkRows rows(bars.levelScale);
     for (int i = 0; i <= m.lastPatch; ++i) {
         const PatchStats& patch = m.patches[i];
-        const PatchSample* sample = m.patchSamples(i).data();
-        for (int j = 0; j < m.side; ++j) {
-            for (int k = 0; k < m.side; ++k) {
-                drawSampleBarSample(bars, in, *sample++, i, j, k);
-            }
-        }
+        drawPatchSamples(bars, in, rows, m.patchSamples(i).data(), m.side, i);
         drawPatchMeanBars(bars, in, i, patch);
         if (i == in.selected) {
             drawSelectedLevelLines(bars, in, i, patch);
@@ -139,38 +204,6 @@ void drawSampleBars(SampleBarView& bars, const SampleBarInputs& in, const Measur
             drawSelectionBracket(bars, i);
         }
     }
-}
-
-void drawSampleBarSample(SampleBarView& bars, const SampleBarInputs& in, const PatchSample& v,
-                         int patchIndex, int sampleColumn, int sampleRow) {
-    BgraBitmap& bmp = bars.picture;
-    const int z = zoomOf(in);
-    const int x1 = patchIndex * kPatchColumnWidth + kBarInset + sampleColumn * z;
-    const int x2 = x1 + z;
-    if (bars.style == SampleBarStyle::Samples) {
-        const double rowsPerLevel = bars.levelScale;
-        const SampleBarChecks c = in.shown;
-        // Every sample of a column J draws into the same x range: the column shows the spread.
-        auto mark = [&](int level, BgraPixel colour) {
-            const int y = levelRow(level, rowsPerLevel);
-            fillOpaque(bmp, x1, y - 1, x2, y + 1, colour);
-        };
-        if (c.y) {
-            mark(v.luma, kWhite);
-        }
-        if (c.rgb) {
-            mark(v.red, kRed);
-            mark(v.green, kGreen);
-            mark(v.blue, kBlue);
-        }
-        if (c.hue) {
-            mark(wholeHueLevel(v.hue), kYellow);
-            mark(wholeSaturationLevel(v.saturation), kMagenta);
-        }
-    }
-    // The thumbnail: 20 x 20 pixels from row height - 19 down (its last row falls outside).
-    const int top = sampleRow * z + bmp.height() - 19;
-    fillOpaque(bmp, x1, top, x2, top + z, BGRA(v.red, v.green, v.blue));
 }
 
 void drawPatchMeanBars(SampleBarView& bars, const SampleBarInputs& in, int patchIndex,

@@ -46,10 +46,6 @@ void drawSampleBarFrame(SampleBarView& bars, int pointCount, int selected);
 // selected patch's bracket.
 void drawSampleBars(SampleBarView& bars, const SampleBarInputs& in, const Measurement& m);
 
-// Per sample (J, K) of patch I: the sample marks (mode 1 only) and the thumbnail pixel (always).
-void drawSampleBarSample(SampleBarView& bars, const SampleBarInputs& in, const PatchSample& sample,
-                         int patchIndex, int sampleColumn, int sampleRow);
-
 // Per patch, after its samples: mean bars (modes 2 and 3) and averaging-set markers.
 void drawPatchMeanBars(SampleBarView& bars, const SampleBarInputs& in, int patchIndex,
                        const PatchStats& patch);

@@ -5,9 +5,13 @@
 
 #include <cmath>
 #include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "core/colour/color_space.h"
 #include "core/colour/colour_helpers.h"
+#include "core/colour/display_profile.h"
 #include "core/model/display_values.h"
 #include "core/model/magnifier_view.h"
 #include "core/model/measuring_state.h"
@@ -258,6 +262,112 @@ TEST(Measure, ReadsThePixelsOfThePatchReadRectangle) {
             const PatchStats& p = f.m.patches[0];
             EXPECT_EQ(p.mean.red, 0.0) << zoom;
             EXPECT_EQ(p.neighbourDistance > 0, cornerWhite) << zoom;
+        }
+    }
+}
+
+std::shared_ptr<const DisplayProfile> colordProfile(const char* name) {
+    std::string why;
+    auto profile =
+        DisplayProfile::fromFile(std::string("/usr/share/color/icc/colord/") + name, why);
+    EXPECT_NE(profile, nullptr) << name << ": " << why;
+    return profile;
+}
+
+void expectSameMeasurement(const Measurement& a, const Measurement& b) {
+    ASSERT_EQ(a.lastPatch, b.lastPatch);
+    for (int i = 0; i <= a.lastPatch; ++i) {
+        const PatchStats& p = a.patches[i];
+        const PatchStats& q = b.patches[i];
+        for (const auto& [x, y] :
+             {std::pair{p.mean, q.mean}, std::pair{p.deviation, q.deviation}}) {
+            EXPECT_EQ(x.red, y.red) << i;
+            EXPECT_EQ(x.luma, y.luma) << i;
+            EXPECT_EQ(x.chromaCb, y.chromaCb) << i;
+            EXPECT_EQ(x.chromaCr, y.chromaCr) << i;
+            EXPECT_EQ(x.saturation, y.saturation) << i;
+            EXPECT_EQ(x.hue, y.hue) << i;
+        }
+        EXPECT_EQ(p.neighbourDistance, q.neighbourDistance) << i;
+    }
+    ASSERT_EQ(a.samples.size(), b.samples.size());
+    for (std::size_t n = 0; n < a.samples.size(); ++n) {
+        const PatchSample& s = a.samples[n];
+        const PatchSample& t = b.samples[n];
+        EXPECT_TRUE(s.red == t.red && s.green == t.green && s.blue == t.blue && s.luma == t.luma &&
+                    s.chromaCb == t.chromaCb && s.chromaCr == t.chromaCr &&
+                    s.saturation == t.saturation && s.hue == t.hue)
+            << "sample " << n;
+    }
+}
+
+// A patch whose pixels are those of its last measurement takes its converted pixels (and, against
+// the same previous means, its statistics and samples) as they were; whatever those depend on
+// changes the measurement as on fresh records:
+// each change, measured on the kept records, gives the statistics, the samples and the working
+// records of the same measurement on records that never saw the frame before.
+TEST(Measure, KeptPatchPixelsFollowEveryChangeOfWhatTheyDependOn) {
+    const auto adobe = colordProfile("AdobeRGB1998.icc");
+    const auto wide = colordProfile("WideGamutRGB.icc");
+    struct Change {
+        const char* what;
+        std::function<void(Frame&)> apply;
+    };
+    const Change changes[] = {
+        {"nothing", [](Frame&) {}},
+        {"a pixel of a placed patch", [](Frame& f) { f.screen.set(23, 22, 10, 240, 30); }},
+        {"the colour model", [](Frame& f) { f.model = ColourModel::Lch; }},
+        // The deviations of unchanged pixels are against the previous means.
+        {"the previous means", [](Frame& f) { f.m.patches[1].mean.red = 0; }},
+        {"the monitor's profile",
+         [&](Frame& f) {
+             f.display.monitors[0].profile = wide;
+             ++f.display.revision;
+         }},
+        {"signal values", [](Frame& f) { f.display.source = ValueSource::Signal; }},
+        // Columns -1 .. 2 at x = 1: the black column 0 becomes a column outside.
+        {"a black pixel leaving the capture", [](Frame& f) { f.points.x[0] = 1; }},
+        // Off the screen at zoom 10 and zoom 4: every pixel outside either way.
+        {"the zoom of a patch off the screen",
+         [](Frame& f) {
+             f.points.x[2] = -50;
+             f.zoom = 4;
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        Frame f(48, 48);
+        f.screen.fillRect(16, 16, 48, 48, 130, 100, 60);
+        f.screen.set(30, 30, 200, 20, 90);
+        f.display.source = ValueSource::Display;
+        f.display.monitors.push_back({0, 0, 48, 48, adobe, "Adobe RGB", {}});
+        f.zoom = 4;
+        f.points.count = 2;
+        f.points.x[0] = 2;  // columns 0 .. 4 of the black left part
+        f.points.y[0] = 8;
+        f.points.x[1] = 24;
+        f.points.y[1] = 24;
+        f.points.x[2] = -50;
+        f.points.y[2] = 24;
+        if (std::string(change.what) == "the zoom of a patch off the screen") {
+            f.zoom = 10;
+        }
+        f.measureIt();
+        f.measureIt();
+        change.apply(f);
+        Frame fresh = f;
+        fresh.records = ColourRecords{};
+        fresh.records.sampleRecord.reset();
+        fresh.records.neighbourRecord.reset();
+        f.measureIt();
+        fresh.measureIt();
+        expectSameMeasurement(f.m, fresh.m);
+        for (const auto& [kept, anew] :
+             {std::pair{&f.records.sampleRecord, &fresh.records.sampleRecord},
+              std::pair{&f.records.neighbourRecord, &fresh.records.neighbourRecord}}) {
+            EXPECT_EQ(kept->channelLightness, anew->channelLightness);
+            EXPECT_EQ(kept->channelHue, anew->channelHue);
+            EXPECT_EQ(kept->red, anew->red);
         }
     }
 }
