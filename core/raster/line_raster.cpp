@@ -61,31 +61,13 @@ LineWalk clipLineOutside(int x1, int y1, int x2, int y2, bool drawLastPixel, int
     // first: the pixel set does not change when both ends move by the same amount.
     const std::int64_t majorOrigin = walk.steep ? top : left;
     const std::int64_t minorOrigin = walk.steep ? left : top;
-    std::int64_t a0 = (walk.steep ? y1 : x1) - majorOrigin;
-    std::int64_t b0 = (walk.steep ? x1 : y1) - minorOrigin;
-    std::int64_t a1 = (walk.steep ? y2 : x2) - majorOrigin;
-    std::int64_t b1 = (walk.steep ? x2 : y2) - minorOrigin;
-    bool lastIsStart = false;  // whether the pixel (x2, y2) is step 0
-    if (a1 < a0) {
-        std::swap(a0, a1);
-        std::swap(b0, b1);
-        lastIsStart = true;
-    }
-    const std::int64_t n = a1 - a0;
-    const std::int64_t dMinor = b1 - b0;
-    walk.minorStep = dMinor < 0 ? -1 : 1;
-    walk.rise2 = 2 * (dMinor < 0 ? -dMinor : dMinor);
-    walk.run2 = n > 0 ? 2 * n : 1;
-
-    std::int64_t tFirst = 0;
-    std::int64_t tLast = n;
-    if (!drawLastPixel) {
-        if (lastIsStart) {
-            ++tFirst;
-        } else {
-            --tLast;
-        }
-    }
+    const LineSteps steps = orderSteps(
+        walk, (walk.steep ? y1 : x1) - majorOrigin, (walk.steep ? x1 : y1) - minorOrigin,
+        (walk.steep ? y2 : x2) - majorOrigin, (walk.steep ? x2 : y2) - minorOrigin, drawLastPixel);
+    const std::int64_t a0 = steps.a0;
+    const std::int64_t b0 = steps.b0;
+    std::int64_t tFirst = steps.first;
+    std::int64_t tLast = steps.last;
     // Major axis inside the bitmap.
     const std::int64_t majorSize = walk.steep ? height : width;
     const std::int64_t minorSize = walk.steep ? width : height;

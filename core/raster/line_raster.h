@@ -52,6 +52,40 @@ struct LineWalk {
     }
 };
 
+// The steps of a line given the major/minor coordinates of its two ends, (a0, b0) the first
+// given and (a1, b1) the second: sets the walk's minor step, rise and run, and gives the
+// starting end (the smaller major coordinate) and the steps to draw from it; without
+// drawLastPixel the step of the second end is left out.
+struct LineSteps {
+    std::int64_t a0 = 0;  // the starting end
+    std::int64_t b0 = 0;
+    std::int64_t first = 0;  // steps first..last (none when first > last)
+    std::int64_t last = 0;
+};
+
+inline LineSteps orderSteps(LineWalk& walk, std::int64_t a0, std::int64_t b0, std::int64_t a1,
+                            std::int64_t b1, bool drawLastPixel) {
+    const bool lastIsStart = a1 < a0;  // whether the second end is step 0
+    if (lastIsStart) {
+        std::swap(a0, a1);
+        std::swap(b0, b1);
+    }
+    const std::int64_t n = a1 - a0;
+    const std::int64_t dMinor = b1 - b0;
+    walk.minorStep = dMinor < 0 ? -1 : 1;
+    walk.rise2 = 2 * (dMinor < 0 ? -dMinor : dMinor);
+    walk.run2 = n > 0 ? 2 * n : 1;
+    LineSteps steps{.a0 = a0, .b0 = b0, .first = 0, .last = n};
+    if (!drawLastPixel) {
+        if (lastIsStart) {
+            ++steps.first;
+        } else {
+            --steps.last;
+        }
+    }
+    return steps;
+}
+
 // The visible part of the line in a width x height bitmap.
 LineWalk clipLine(int x1, int y1, int x2, int y2, bool drawLastPixel, int width, int height);
 // The part of the line inside columns left..right-1 and rows top..bottom-1 when an end lies
@@ -67,38 +101,16 @@ inline LineWalk walkInside(int x1, int y1, int x2, int y2, bool drawLastPixel) {
     const std::int64_t dx = static_cast<std::int64_t>(x2) - x1;
     const std::int64_t dy = static_cast<std::int64_t>(y2) - y1;
     walk.steep = (dy < 0 ? -dy : dy) > (dx < 0 ? -dx : dx);
-    // Major/minor coordinates of the two ends, the starting end first.
-    std::int64_t a0 = walk.steep ? y1 : x1;
-    std::int64_t b0 = walk.steep ? x1 : y1;
-    std::int64_t a1 = walk.steep ? y2 : x2;
-    std::int64_t b1 = walk.steep ? x2 : y2;
-    const bool lastIsStart = a1 < a0;  // whether the pixel (x2, y2) is step 0
-    if (lastIsStart) {
-        std::swap(a0, a1);
-        std::swap(b0, b1);
-    }
-    const std::int64_t n = a1 - a0;
-    const std::int64_t dMinor = b1 - b0;
-    walk.minorStep = dMinor < 0 ? -1 : 1;
-    walk.rise2 = 2 * (dMinor < 0 ? -dMinor : dMinor);
-    walk.run2 = n > 0 ? 2 * n : 1;
-    std::int64_t tFirst = 0;
-    std::int64_t tLast = n;
-    if (!drawLastPixel) {
-        if (lastIsStart) {
-            ++tFirst;
-        } else {
-            --tLast;
-        }
-    }
-    if (tFirst > tLast) {
+    const LineSteps steps = orderSteps(walk, walk.steep ? y1 : x1, walk.steep ? x1 : y1,
+                                       walk.steep ? y2 : x2, walk.steep ? x2 : y2, drawLastPixel);
+    if (steps.first > steps.last) {
         return walk;
     }
-    const std::int64_t num = walk.rise2 * tFirst + walk.run2 / 2;
-    walk.major = static_cast<int>(a0 + tFirst);
-    walk.minor = static_cast<int>(b0 + walk.minorStep * (num / walk.run2));
+    const std::int64_t num = walk.rise2 * steps.first + walk.run2 / 2;
+    walk.major = static_cast<int>(steps.a0 + steps.first);
+    walk.minor = static_cast<int>(steps.b0 + walk.minorStep * (num / walk.run2));
     walk.remainder = num % walk.run2;
-    walk.count = static_cast<int>(tLast - tFirst + 1);
+    walk.count = static_cast<int>(steps.last - steps.first + 1);
     return walk;
 }
 
