@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "core/colour/colour_helpers.h"
 #include "core/model/display_values.h"
@@ -23,6 +23,16 @@ constexpr int kQuantities = static_cast<int>(ConvertedPatches::kQuantities);
 
 // The nine quantities of one pixel as the sums run over them, in the order of PatchQuantities.
 using Sums = std::array<double, kQuantities>;
+
+// Bit for bit, so that a -0 or a NaN never stands in for another value's sums.
+bool sameBits(const Sums& a, const Sums& b) {
+    for (std::size_t q = 0; q < a.size(); ++q) {
+        if (std::bit_cast<std::uint64_t>(a[q]) != std::bit_cast<std::uint64_t>(b[q])) {
+            return false;
+        }
+    }
+    return true;
+}
 
 Sums sumsOf(const PatchQuantities& q) {
     return {q.red, q.green, q.blue, q.luma, q.chromaCb, q.chromaCr, q.chroma, q.saturation, q.hue};
@@ -224,8 +234,7 @@ void measurePatch(const MeasureInputs& in, ColourRecords& records, int i, PatchS
     const double n = g.count;
     const auto perPatch = static_cast<std::size_t>(g.side()) * static_cast<std::size_t>(g.side());
     // The same cells against the same previous means (bit for bit) and N: the sums as before.
-    if (block.statsValid && block.count == n &&
-        std::memcmp(block.reference.data(), reference.data(), sizeof(Sums)) == 0) {
+    if (block.statsValid && block.count == n && sameBits(block.reference, reference)) {
         patch.mean = block.mean;
         patch.deviation = block.deviation;
         patch.neighbourDistance = block.neighbourDistance;
