@@ -99,7 +99,7 @@ BENCHMARK(BM_PassNoPoints)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_Pass51PointsZoom1(benchmark::State& state) {
     auto L = makeLoupe(state.range(0) == 1);
-    L->magnifier.zoom = 1;
+    L->magnifier.setZoom(1);
     placeFiftyOnePoints(*L);
     const hueloupe::ScreenImage s = screen();
     for (auto _ : state) {
@@ -114,7 +114,7 @@ BENCHMARK(BM_Pass51PointsZoom1)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // Rec. 709 model, Arg 1: CIE L*C*h.
 void BM_Pass51PointsDisplayValues(benchmark::State& state) {
     auto L = makeLoupe(false);
-    L->magnifier.zoom = 1;
+    L->magnifier.setZoom(1);
     L->st.views.colourModel = static_cast<hueloupe::ColourModel>(state.range(1));
     placeFiftyOnePoints(*L);
     if (state.range(0) == 1) {
@@ -147,8 +147,8 @@ void BM_Footprint51Points(benchmark::State& state) {
     auto L = makeLoupe(false);
     placeFiftyOnePoints(*L);
     const hueloupe::FootprintInputs reads{.points = L->st.points,
-                                          .geometry = hueloupe::patchGeometry(L->magnifier.zoom),
-                                          .magnifierShows = L->magnifier.shows,
+                                          .geometry = hueloupe::patchGeometry(L->magnifier.zoom()),
+                                          .magnifierShows = L->magnifier.shows(),
                                           .lineMode = hueloupe::lineMode(L->ui)};
     for (auto _ : state) {
         benchmark::DoNotOptimize(hueloupe::passFootprint(reads, 960, 540, kScreenW, kScreenH));

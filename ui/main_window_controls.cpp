@@ -6,10 +6,10 @@
 #include <QSlider>
 
 #include "core/model/loupe.h"
+#include "core/model/magnifier_view.h"
 #include "core/model/measurement_log.h"
 #include "core/plot/noise_channels.h"
 #include "core/sampling/averaging_set.h"
-#include "core/sampling/magnifier.h"
 #include "core/scope/graticule.h"
 #include "core/shell/keyboard.h"
 #include "core/shell/layout.h"
@@ -295,7 +295,7 @@ void MainWindow::wireHandlers() {
     auto* scope = new MouseRouter(scopeView_);
     scope->setNativePointer(nativePointer);
     connect(scope, &MouseRouter::doubleClicked, this, [this] {
-        onScopeDoubleClick(L_.scope);
+        L_.scope.onDoubleClick();
         sync();
     });
     connect(scope, &MouseRouter::mouseDown, this, [this](const MouseInput& m) {
@@ -314,11 +314,11 @@ void MainWindow::wireHandlers() {
 
     MouseRouter* magnifier = route(ui.magnifierView);
     connect(magnifier, &MouseRouter::doubleClicked, this, [this] {
-        onMagnifierDoubleClick(L_.magnifier, lineMode(L_.ui));
+        L_.magnifier.onDoubleClick(lineMode(L_.ui));
         sync();
     });
     connect(magnifier, &MouseRouter::mouseDown, this, [this](const MouseInput& m) {
-        onMagnifierPress(L_.magnifier, m);
+        L_.magnifier.onPress(m);
         sync();
     });
     MouseRouter* noise = route(ui.noiseView);

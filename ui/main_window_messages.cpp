@@ -151,7 +151,7 @@ QString MainWindow::readoutToolTip() const {
     // Window managers cut a long caption: the readouts say it all in full.
     QString tip = QString::fromStdString(lineMode(L_.ui) ? "line mode" : "multi patch mode") +
                   QLatin1Char('\n') + QString::fromUtf8(modelNames(L_.st.views.colourModel).model);
-    if (const auto& difference = L_.readout.difference) {
+    if (const auto& difference = L_.readout.difference()) {
         tip += QLatin1Char('\n') + QString::fromStdString(differenceDescription(*difference));
     }
     const QString note = message();

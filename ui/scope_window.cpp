@@ -72,7 +72,7 @@ void ScopeWindow::syncForm() {
     }
     QString title = QString::fromStdString(f.caption);
     // The colour difference of the readouts, where the scope's window has room for it.
-    if (const auto& difference = L_.readout.difference) {
+    if (const auto& difference = L_.readout.difference()) {
         title += QStringLiteral("  \u2014  ") + QString::fromStdString(differenceText(*difference));
     }
     if (title != shownTitle_) {

@@ -1,10 +1,23 @@
-// The sample bar view: its picture, which bars it shows, and the scales it draws with, set at
-// the start of every pass from the heights of the sample view and of the scope window.
+// The sample bar view: one 24-pixel column of level bars per patch in the sample view. It owns
+// its picture, which bars it shows (a right click steps through them) and the scale it draws
+// with; each pass draws the measurement into it (core/sampling/sample_bars.cpp).
+//
+// A level v is drawn on levelRow(v, levelScale) of the picture. Patch I owns columns I * 24 to
+// I * 24 + 24; its bars span I * 24 + 3 to + 23 and sample column J of the patch occupies zoom
+// pixels from I * 24 + 3 + J * zoom.
 #pragma once
 
 #include "core/raster/bgra_bitmap.h"
 
 namespace hueloupe {
+
+// Width of a patch's column in the sample bar view.
+inline constexpr int kPatchColumnWidth = 24;
+
+struct AveragingSet;
+struct ImageControl;
+struct Measurement;
+struct PatchStats;
 
 // What the sample view draws for each patch, in the order a right click steps through them.
 enum class SampleBarStyle {
@@ -13,11 +26,65 @@ enum class SampleBarStyle {
     MeansEveryMarker,  // the patch means as bars; averaging markers on every placed patch
 };
 
-struct SampleBarView {
-    BgraBitmap picture;  // the sample view's picture, rebuilt every pass at the view's size
-    SampleBarStyle style = SampleBarStyle::Samples;
-    double levelScale = 0;           // picture rows per level: (sample view height - 25) / 258
-    double stripPixelsPerLevel = 0;  // level strip rows per level: scope window height / 258
+// The quantities the bars show, as the check boxes set them.
+struct SampleBarChecks {
+    bool y = false;           // luminance
+    bool rgb = false;         // red, green, blue
+    bool hue = false;         // hue and saturation
+    bool deviations = false;  // the deviation bars (the fit-curve box)
+};
+
+// What the bars of a pass draw from besides their own state and the measurement; the pass
+// builds it.
+struct SampleBarInputs {
+    const AveragingSet& averaging;
+    SampleBarChecks shown;
+    int zoom = 1;        // the magnifier's zoom: pixels per sample column (below 1 is read as 1)
+    int selected = 0;    // the selected point
+    int pointCount = 0;  // the placed points
+    // The sample view's picture size.
+    int width = 0;
+    int height = 0;
+};
+
+class SampleBarView {
+public:
+    // The whole picture of a pass: started afresh at the view's size, the frame, then every
+    // patch's column of the measurement.
+    void draw(const Measurement& m, const SampleBarInputs& in);
+    // Puts the picture on the sample view's image.
+    void show(ImageControl& image) const;
+
+    // The pieces of draw, in their order. The picture keeps its memory from pass to pass, but it
+    // is refilled black at width x height here, so nothing of the last pass carries over; the
+    // scale becomes (height - 25) / 258 picture rows per level.
+    void startPicture(int width, int height);
+    // The frame (scale lines, grid, bracket of column 0) for pointCount placed points.
+    void drawFrame(int pointCount, int selected);
+    // Every patch's column of the measurement, patch by patch in the pieces below: its samples,
+    // mean bars, the selected patch's level lines, deviations and swatch, and the selected
+    // patch's bracket.
+    void drawPatches(const Measurement& m, const SampleBarInputs& in);
+    // Per patch, after its samples: mean bars (the means styles) and averaging-set markers.
+    void drawPatchMeanBars(const SampleBarInputs& in, int patchIndex, const PatchStats& patch);
+    // For the selected patch: the full-width level lines across the view.
+    void drawSelectedLevelLines(const SampleBarInputs& in, int patchIndex, const PatchStats& patch);
+    // Per patch: deviation bars, the column separator and the averaging-set swatch.
+    void drawPatchDeviationsAndSwatch(const SampleBarInputs& in, int patchIndex,
+                                      const PatchStats& patch);
+    // For the selected patch: the orange bracket around its column.
+    void drawSelectionBracket(int patchIndex);
+
+    // A right click: the next style, in the order of SampleBarStyle, after the last the first.
+    void stepStyle();
+    SampleBarStyle style() const { return style_; }
+    void setStyle(SampleBarStyle style) { style_ = style; }
+    const BgraBitmap& picture() const { return picture_; }
+
+private:
+    BgraBitmap picture_;
+    SampleBarStyle style_ = SampleBarStyle::Samples;
+    double levelScale_ = 0;  // picture rows per level: (sample view height - 25) / 258
 };
 
 }  // namespace hueloupe

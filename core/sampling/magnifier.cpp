@@ -1,10 +1,11 @@
 // The magnifier: pixel grid with the patch frame or the cross hair, and the mean-colour swatch.
-#include "core/sampling/magnifier.h"
+#include "core/model/magnifier_view.h"
 
 #include <cstdint>
 
 #include "core/model/averaging_set.h"
-#include "core/model/magnifier_view.h"
+#include "core/model/input.h"
+#include "core/model/measurement.h"
 #include "core/model/measuring_state.h"
 #include "core/model/screen_image.h"
 #include "core/model/window_model.h"
@@ -22,9 +23,24 @@ bool validIndex(int i) {
 
 }  // namespace
 
-void drawMagnifierGrid(MagnifierView& view, ImageControl& image, const ScreenImage& screen, int px,
-                       int py, bool lineMode) {
-    BgraBitmap& bmp = view.picture;
+void MagnifierView::draw(const Measurement& m, const MagnifierInputs& in) {
+    if (shows_ == MagnifierShows::Pixels) {
+        const int i = in.points.selected;
+        if (validIndex(i)) {
+            drawGrid(in.image, in.screen, in.points.x[i], in.points.y[i], in.lineMode);
+        }
+        return;
+    }
+    // The swatch of a placed point the pass measured.
+    const int i = m.selected;
+    if (i > 0 && i <= m.lastPatch) {
+        drawSwatch(in.image, m.patches[i], in.averaging, i);
+    }
+}
+
+void MagnifierView::drawGrid(ImageControl& image, const ScreenImage& screen, int px, int py,
+                             bool lineMode) {
+    BgraBitmap& bmp = picture_;
     bmp.recreate(image.width, image.height, BGRA(127, 127, 127));
     // The measuring point itself is cell (10, 10); cells beyond the capture stay grey.
     for (int j = 0; j < kCells; ++j) {
@@ -46,14 +62,14 @@ void drawMagnifierGrid(MagnifierView& view, ImageControl& image, const ScreenIma
         bmp.FillRect(29, 39, 49, 40, BGRA(0, 0, 0, 127));
         bmp.FillRect(38, 29, 39, 49, BGRA(255, 255, 255, 127));
         bmp.FillRect(39, 29, 40, 49, BGRA(0, 0, 0, 127));
-    } else if (view.zoom == kOnePixelZoom) {
+    } else if (zoom_ == kOnePixelZoom) {
         // The one-pixel patch is cell (10, 10) itself, pixels 40 to 43: the white outline runs
         // along 39 and 44, the black one around it.
         bmp.Rectangle(39, 39, 45, 45, BGRA(255, 255, 255, 127));
         bmp.Rectangle(38, 38, 46, 46, BGRA(0, 0, 0, 127));
     } else {
         // Double frame around the patch; at zoom 1 it lies outside and is clipped away.
-        const double f = 40.0 / (view.zoom < 1 ? 1 : view.zoom);
+        const double f = 40.0 / (zoom_ < 1 ? 1 : zoom_);
         const int inner0 = static_cast<int>(39 - f);
         const int inner1 = static_cast<int>(f + 41);
         const int outer0 = static_cast<int>(38 - f);
@@ -64,8 +80,8 @@ void drawMagnifierGrid(MagnifierView& view, ImageControl& image, const ScreenIma
     drawOnImage(image, bmp);
 }
 
-void drawMagnifierSwatch(MagnifierView& view, ImageControl& image, const PatchStats& patch,
-                         const AveragingSet& a, int patchIndex) {
+void MagnifierView::drawSwatch(ImageControl& image, const PatchStats& patch, const AveragingSet& a,
+                               int patchIndex) {
     if (!validIndex(patchIndex)) {
         return;
     }
@@ -74,7 +90,7 @@ void drawMagnifierSwatch(MagnifierView& view, ImageControl& image, const PatchSt
              static_cast<int>(patch.mean.blue));
     const int w = image.width;
     const int h = image.height;
-    BgraBitmap& bmp = view.picture;
+    BgraBitmap& bmp = picture_;
     bmp.recreate(w, h, mean);
     if (a.additions > 0) {
         const double n = a.additions;
@@ -89,8 +105,8 @@ void drawMagnifierSwatch(MagnifierView& view, ImageControl& image, const PatchSt
     drawOnImage(image, bmp);
 }
 
-void onMagnifierDoubleClick(MagnifierView& view, bool lineMode) {
-    int& zoom = view.zoom;
+void MagnifierView::onDoubleClick(bool lineMode) {
+    int& zoom = zoom_;
     switch (zoom) {
         case 1:
             zoom = 2;
@@ -115,12 +131,18 @@ void onMagnifierDoubleClick(MagnifierView& view, bool lineMode) {
     }
 }
 
-void onMagnifierPress(MagnifierView& view, const MouseInput& m) {
+void MagnifierView::onPress(const MouseInput& m) {
     if (!m.right) {
         return;
     }
-    view.shows =
-        view.shows == MagnifierShows::Pixels ? MagnifierShows::Swatches : MagnifierShows::Pixels;
+    shows_ = shows_ == MagnifierShows::Pixels ? MagnifierShows::Swatches : MagnifierShows::Pixels;
+}
+
+void MagnifierView::takeZoomAfterSplash() {
+    if (zoomAfterSplash_) {
+        zoom_ = *zoomAfterSplash_;
+        zoomAfterSplash_.reset();
+    }
 }
 
 }  // namespace hueloupe

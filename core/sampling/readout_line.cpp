@@ -27,10 +27,10 @@ std::string hexColour(Rgb8 c) {
 }  // namespace
 
 std::string readoutLine(const ReadoutView& readout, ColourModel model) {
-    if (!readout.colour) {
+    if (!readout.colour()) {
         return {};
     }
-    const Rgb8 c = *readout.colour;
+    const Rgb8 c = *readout.colour();
     const ModelChannels channels = channelsOf(c, model);
     const ChannelSymbols& n = modelNames(model).symbols;
     std::string line = integerText(c.r) + " " + integerText(c.g) + " " + integerText(c.b) + "  " +
@@ -40,8 +40,8 @@ std::string readoutLine(const ReadoutView& readout, ColourModel model) {
     line += std::string(n.chromaY) + oneDecimal(channels.chromaY) + " ";
     line += std::string(n.chroma) + oneDecimal(channels.saturation) + " ";
     line += std::string(n.hue) + oneDecimal(channels.hue);
-    if (readout.difference) {
-        line += "  " + differenceText(*readout.difference);
+    if (readout.difference()) {
+        line += "  " + differenceText(*readout.difference());
     }
     return line;
 }

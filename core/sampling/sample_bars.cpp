@@ -1,6 +1,6 @@
-// The sample bar view and the level strip. Every call here is a fixed piece of the picture:
-// the order of the calls is the drawing order, and it matters where translucent marks overlap.
-#include "core/sampling/sample_bars.h"
+// The sample bar view's drawing. Every call here is a fixed piece of the picture: the order of
+// the calls is the drawing order, and it matters where translucent marks overlap.
+#include "core/model/sample_bar_view.h"
 
 #include <algorithm>
 #include <array>
@@ -9,73 +9,35 @@
 #include "core/model/averaging_set.h"
 #include "core/model/measurement.h"
 #include "core/model/measuring_state.h"
-#include "core/model/sample_bar_view.h"
-#include "core/raster/level_scale.h"
+#include "core/model/window_model.h"
+#include "core/scope/level_marks.h"
 
 namespace hueloupe {
 
 namespace {
 
-// Quantity colours of this view (the line plot uses the trace colours instead, where hue and
-// saturation swap magenta and yellow).
-constexpr BgraPixel kWhite = BGRA(255, 255, 255);
-constexpr BgraPixel kRed = BGRA(255, 32, 32);
-constexpr BgraPixel kGreen = BGRA(0, 255, 0);
-constexpr BgraPixel kBlue = BGRA(64, 150, 255);
-constexpr BgraPixel kYellow = BGRA(255, 255, 0);
-constexpr BgraPixel kMagenta = BGRA(255, 0, 255);
+using level_marks::kBlue;
+using level_marks::kBracket;
+using level_marks::kGreen;
+using level_marks::kMagenta;
+using level_marks::kRed;
+using level_marks::kScaleLine;
+using level_marks::kWhite;
+using level_marks::kYellow;
+using level_marks::wholeHueLevel;
+using level_marks::wholeSaturationLevel;
+using level_marks::withAlpha;
 
-constexpr BgraPixel kScaleLine = BGRA(128, 64, 0);
 constexpr BgraPixel kGrid = BGRA(64, 64, 64);
-constexpr BgraPixel kStripGrid = BGRA(90, 90, 90);
-constexpr BgraPixel kBracket = BGRA(255, 128, 0);
 
 // A patch's bars leave kBarInset pixels free on the left of its column and one on the right.
 constexpr int kBarInset = 3;
-
-constexpr BgraPixel withAlpha(BgraPixel c, int alpha) {
-    return BGRA(c.red, c.green, c.blue, alpha);
-}
-
-// The bars stand on whole levels: hue and saturation levels are truncated first.
-int wholeHueLevel(double degrees) {
-    return truncPixel(hueLevel(degrees));
-}
-int wholeSaturationLevel(double percent) {
-    return truncPixel(saturationLevel(percent));
-}
 
 // The mean colour of the averaging set of patch I; additions > 0 is tested by the callers.
 BgraPixel averageColour(const AveragingSet& a, int i) {
     const double n = a.additions;
     return BGRA(truncPixel(a.sumRed[i] / n), truncPixel(a.sumGreen[i] / n),
                 truncPixel(a.sumBlue[i] / n));
-}
-
-// The averaging-set markers of patch I: bars 2 * halfHeight rows high around each level,
-// alpha 128, from column x to x2. Shared by the bar view and the level strip.
-void drawAveragingMarkers(BgraBitmap& bmp, const SampleBarInputs& in, int i, int x, int x2,
-                          double scale, int halfHeight) {
-    const auto& a = in.averaging;
-    const double n = a.additions;
-    const SampleBarChecks c = in.shown;
-    auto mark = [&](double v, BgraPixel colour) {
-        const int y = levelRow(v, scale);
-        bmp.FillRect(x, y - halfHeight, x2, y + halfHeight, withAlpha(colour, 128));
-    };
-    if (c.y) {
-        mark(truncPixel(a.sumLuma[i] / n), kWhite);
-    }
-    if (c.rgb) {
-        mark(truncPixel(a.sumRed[i] / n), kRed);
-        mark(truncPixel(a.sumGreen[i] / n), kGreen);
-        mark(truncPixel(a.sumBlue[i] / n), kBlue);
-    }
-    if (c.hue) {
-        mark(wholeHueLevel(a.averageHue[i]), kYellow);
-        // The saturation is truncated before scaling and the level is not truncated again.
-        mark(255.0 * truncPixel(a.averageSaturation[i]) / 100.0, kMagenta);
-    }
 }
 
 bool validIndex(int i) {
@@ -124,9 +86,14 @@ int zoomOf(const SampleBarInputs& in) {
 
 }  // namespace
 
-void drawSampleBarFrame(SampleBarView& bars, int pointCount, int selected) {
-    BgraBitmap& bmp = bars.picture;
-    const double rowsPerLevel = bars.levelScale;
+void SampleBarView::startPicture(int width, int height) {
+    levelScale_ = (static_cast<double>(height) - 25.0) / kLevelSpan;
+    picture_.recreate(width, height, BGRA(0, 0, 0));
+}
+
+void SampleBarView::drawFrame(int pointCount, int selected) {
+    BgraBitmap& bmp = picture_;
+    const double rowsPerLevel = levelScale_;
     const int scaleBottom = truncPixel(rowsPerLevel * 255) + 6;
     bmp.DrawVertLine(0, 0, scaleBottom, kScaleLine);
     bmp.DrawVertLine(kPatchColumnWidth, 0, scaleBottom, kScaleLine);
@@ -147,11 +114,9 @@ namespace {
 // The samples of patch I, sample (J, K) after (J, K - 1): the sample marks (samples style only)
 // and the thumbnail pixel (always). Every sample of a column J draws into the same x range: the
 // column shows the spread.
-void drawPatchSamples(SampleBarView& bars, const SampleBarInputs& in, const MarkRows& rows,
+void drawPatchSamples(BgraBitmap& bmp, bool marks, const SampleBarInputs& in, const MarkRows& rows,
                       const PatchSample* sample, int side, int patchIndex) {
-    BgraBitmap& bmp = bars.picture;
     const int z = zoomOf(in);
-    const bool marks = bars.style == SampleBarStyle::Samples;
     const SampleBarChecks c = in.shown;
     // The thumbnail: 20 x 20 pixels from row height - 19 down (its last row falls outside).
     const int thumbnailTop = bmp.height() - 19;
@@ -190,33 +155,44 @@ void drawPatchSamples(SampleBarView& bars, const SampleBarInputs& in, const Mark
 
 }  // namespace
 
-void drawSampleBars(SampleBarView& bars, const SampleBarInputs& in, const Measurement& m) {
-    const MarkRows rows(bars.levelScale);
+void SampleBarView::draw(const Measurement& m, const SampleBarInputs& in) {
+    startPicture(in.width, in.height);
+    drawFrame(in.pointCount, in.selected);
+    drawPatches(m, in);
+}
+
+void SampleBarView::show(ImageControl& image) const {
+    drawOnImage(image, picture_);
+}
+
+void SampleBarView::drawPatches(const Measurement& m, const SampleBarInputs& in) {
+    const MarkRows rows(levelScale_);
+    const bool marks = style_ == SampleBarStyle::Samples;
     for (int i = 0; i <= m.lastPatch; ++i) {
         const PatchStats& patch = m.patches[i];
-        drawPatchSamples(bars, in, rows, m.patchSamples(i).data(), m.side, i);
-        drawPatchMeanBars(bars, in, i, patch);
+        drawPatchSamples(picture_, marks, in, rows, m.patchSamples(i).data(), m.side, i);
+        drawPatchMeanBars(in, i, patch);
         if (i == in.selected) {
-            drawSelectedLevelLines(bars, in, i, patch);
+            drawSelectedLevelLines(in, i, patch);
         }
-        drawPatchDeviationsAndSwatch(bars, in, i, patch);
+        drawPatchDeviationsAndSwatch(in, i, patch);
         if (i == in.selected) {
-            drawSelectionBracket(bars, i);
+            drawSelectionBracket(i);
         }
     }
 }
 
-void drawPatchMeanBars(SampleBarView& bars, const SampleBarInputs& in, int patchIndex,
-                       const PatchStats& patch) {
+void SampleBarView::drawPatchMeanBars(const SampleBarInputs& in, int patchIndex,
+                                      const PatchStats& patch) {
     if (!validIndex(patchIndex)) {
         return;
     }
-    BgraBitmap& bmp = bars.picture;
+    BgraBitmap& bmp = picture_;
     const PatchQuantities& mean = patch.mean;
     const int x = patchIndex * kPatchColumnWidth + kBarInset;
     const int x2 = (patchIndex + 1) * kPatchColumnWidth - 1;
-    if (bars.style != SampleBarStyle::Samples) {
-        const double rowsPerLevel = bars.levelScale;
+    if (style_ != SampleBarStyle::Samples) {
+        const double rowsPerLevel = levelScale_;
         const SampleBarChecks c = in.shown;
         auto bar = [&](int level, BgraPixel colour) {
             const int y = levelRow(level, rowsPerLevel);
@@ -235,21 +211,22 @@ void drawPatchMeanBars(SampleBarView& bars, const SampleBarInputs& in, int patch
             bar(wholeSaturationLevel(mean.saturation), kMagenta);
         }
     }
-    const bool markersHere = (bars.style == SampleBarStyle::Means && patchIndex == in.selected) ||
-                             bars.style == SampleBarStyle::MeansEveryMarker;
+    const bool markersHere = (style_ == SampleBarStyle::Means && patchIndex == in.selected) ||
+                             style_ == SampleBarStyle::MeansEveryMarker;
     if (markersHere && in.averaging.additions > 0 && patchIndex > 0) {
-        drawAveragingMarkers(bmp, in, patchIndex, x, x2, bars.levelScale, 4);
+        level_marks::drawAveragingMarkers(bmp, in.averaging, in.shown, patchIndex, x, x2,
+                                          levelScale_, 4);
     }
 }
 
-void drawSelectedLevelLines(SampleBarView& bars, const SampleBarInputs& in, int patchIndex,
-                            const PatchStats& patch) {
+void SampleBarView::drawSelectedLevelLines(const SampleBarInputs& in, int patchIndex,
+                                           const PatchStats& patch) {
     if (!validIndex(patchIndex)) {
         return;
     }
-    BgraBitmap& bmp = bars.picture;
+    BgraBitmap& bmp = picture_;
     const PatchQuantities& mean = patch.mean;
-    const double rowsPerLevel = bars.levelScale;
+    const double rowsPerLevel = levelScale_;
     const int width = bmp.width();
     const SampleBarChecks c = in.shown;
     auto line = [&](int level, BgraPixel colour) {
@@ -269,13 +246,13 @@ void drawSelectedLevelLines(SampleBarView& bars, const SampleBarInputs& in, int 
     }
 }
 
-void drawPatchDeviationsAndSwatch(SampleBarView& bars, const SampleBarInputs& in, int patchIndex,
-                                  const PatchStats& patch) {
+void SampleBarView::drawPatchDeviationsAndSwatch(const SampleBarInputs& in, int patchIndex,
+                                                 const PatchStats& patch) {
     if (!validIndex(patchIndex)) {
         return;
     }
-    BgraBitmap& bmp = bars.picture;
-    const double rowsPerLevel = bars.levelScale;
+    BgraBitmap& bmp = picture_;
+    const double rowsPerLevel = levelScale_;
     const int x = patchIndex * kPatchColumnWidth;
     if (in.shown.deviations) {
         // Ten levels per unit of deviation, up from the zero-level row.
@@ -296,100 +273,25 @@ void drawPatchDeviationsAndSwatch(SampleBarView& bars, const SampleBarInputs& in
     }
 }
 
-void drawSelectionBracket(SampleBarView& bars, int patchIndex) {
-    BgraBitmap& bmp = bars.picture;
-    const int bottom = truncPixel(bars.levelScale * 255) + 28;
+void SampleBarView::drawSelectionBracket(int patchIndex) {
+    BgraBitmap& bmp = picture_;
+    const int bottom = truncPixel(levelScale_ * 255) + 28;
     const int x = patchIndex * kPatchColumnWidth;
     bmp.FillRect(x, 0, x + 1, bottom, kBracket);
     bmp.FillRect(x + kPatchColumnWidth, 0, x + kPatchColumnWidth + 1, bottom, kBracket);
 }
 
-void drawLevelStripBackground(BgraBitmap& strip, const SampleBarView& bars,
-                              const SampleBarInputs& in, int patchIndex) {
-    if (!validIndex(patchIndex)) {
-        return;
-    }
-    const double overlayRowsPerLevel = bars.stripPixelsPerLevel;
-    strip.FillRect(0, 0, 28, truncPixel(overlayRowsPerLevel * 255) + 6, BGRA(0, 0, 0));
-    if (in.averaging.additions > 0 && patchIndex > 0) {
-        drawAveragingMarkers(strip, in, patchIndex, 0, 30, overlayRowsPerLevel, 6);
-    }
-}
-
-namespace {
-
-// One sample of the level strip. The opaque parts (orange bars, mean bars, grid) are the same
-// for every sample and cover whatever translucent marks earlier samples left on them, so the
-// picture only depends on the marks of all samples plus the full sequence of the last one:
-// withOpaque is false for the samples before the last.
-void levelStripSample(BgraBitmap& bmp, const SampleBarView& bars, const SampleBarInputs& in,
-                      const PatchStats& patch, const PatchSample& v, int sampleColumn,
-                      bool withOpaque) {
-    const PatchQuantities& mean = patch.mean;
-    const double overlayRowsPerLevel = bars.stripPixelsPerLevel;
-    const int z = zoomOf(in);
-    const int x1 = sampleColumn * z + 3;
-    const int x2 = x1 + z;
-    const SampleBarChecks c = in.shown;
-
-    if (withOpaque) {
-        const int bottom = truncPixel(overlayRowsPerLevel * 255) + 6;
-        bmp.FillRect(0, 0, 1, bottom, kBracket);
-        bmp.FillRect(kPatchColumnWidth, 0, kPatchColumnWidth + 1, bottom, kBracket);
-    }
-    // Drawn again for every sample, the opaque mean bars stay on top of the translucent marks
-    // of the samples before.
-    auto meanBar = [&](int level, BgraPixel colour) {
-        if (withOpaque) {
-            const int y = levelRow(level, overlayRowsPerLevel);
-            bmp.FillRect(0, y - 2, 30, y + 2, colour);
-        }
-    };
-    auto mark = [&](int level, BgraPixel colour, DrawMode mode) {
-        const int y = levelRow(level, overlayRowsPerLevel);
-        bmp.FillRect(x1, y - 1, x2, y + 1, colour, mode);
-    };
-    if (c.y) {
-        meanBar(truncPixel(mean.luma), kWhite);
-        mark(v.luma, withAlpha(kWhite, 127), dmLinearBlend);
-    }
-    if (c.rgb) {
-        meanBar(truncPixel(mean.red), kRed);
-        meanBar(truncPixel(mean.green), kGreen);
-        meanBar(truncPixel(mean.blue), kBlue);
-        mark(v.red, withAlpha(kRed, 96), dmDrawWithTransparency);
-        mark(v.green, withAlpha(kGreen, 96), dmDrawWithTransparency);
-        mark(v.blue, withAlpha(kBlue, 96), dmDrawWithTransparency);
-    }
-    if (c.hue) {
-        meanBar(wholeSaturationLevel(mean.saturation), kMagenta);
-        meanBar(wholeHueLevel(mean.hue), kYellow);
-        mark(wholeHueLevel(v.hue), withAlpha(kYellow, 127), dmLinearBlend);
-        mark(wholeSaturationLevel(v.saturation), withAlpha(kMagenta, 127), dmLinearBlend);
-    }
-    if (withOpaque) {
-        for (const int level : {64, 128, 192, 256}) {
-            bmp.DrawHorizLine(0, truncPixel(overlayRowsPerLevel * level) + 3, kPatchColumnWidth,
-                              kStripGrid);
-        }
-    }
-}
-
-}  // namespace
-
-void drawLevelStripSample(BgraBitmap& strip, const SampleBarView& bars, const SampleBarInputs& in,
-                          const PatchStats& patch, const PatchSample& sample, int patchIndex,
-                          int sampleColumn) {
-    if (validIndex(patchIndex)) {
-        levelStripSample(strip, bars, in, patch, sample, sampleColumn, true);
-    }
-}
-
-void drawLevelStripMarks(BgraBitmap& strip, const SampleBarView& bars, const SampleBarInputs& in,
-                         const PatchStats& patch, const PatchSample& sample, int patchIndex,
-                         int sampleColumn) {
-    if (validIndex(patchIndex)) {
-        levelStripSample(strip, bars, in, patch, sample, sampleColumn, false);
+void SampleBarView::stepStyle() {
+    switch (style_) {
+        case SampleBarStyle::Samples:
+            style_ = SampleBarStyle::Means;
+            break;
+        case SampleBarStyle::Means:
+            style_ = SampleBarStyle::MeansEveryMarker;
+            break;
+        case SampleBarStyle::MeansEveryMarker:
+            style_ = SampleBarStyle::Samples;
+            break;
     }
 }
 

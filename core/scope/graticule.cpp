@@ -10,7 +10,6 @@
 
 #include "core/colour/colour_helpers.h"
 #include "core/colour/model_channels.h"
-#include "core/model/loupe.h"
 #include "core/raster/pixel_rounding.h"
 #include "core/scope/scope_targets.h"
 
@@ -125,11 +124,6 @@ void onScopeRotationChanging(ScopeView& scope, Control& rotationControl, ColourM
                              int newPosition) {
     rotationControl.position = std::clamp(newPosition, kRotationMin, kRotationMax);
     drawGraticule(scope, {model, static_cast<double>(rotationControl.position)});
-}
-
-void onScopeDoubleClick(ScopeView& scope) {
-    int& zoom = scope.zoom;
-    zoom = (zoom >= 1 && zoom < 4) ? zoom + 1 : 1;
 }
 
 void onScopePress(ScopeView& scope, WindowModel& ui, ColourModel model, const MouseInput& m) {

@@ -60,8 +60,6 @@ void startScopePicture(ScopeView& scope, bool shown, ImageControl& scopeControl)
 // graticule is rebuilt at the new angle at once.
 void onScopeRotationChanging(ScopeView& scope, Control& rotationControl, ColourModel model,
                              int newPosition);
-// Double click: the trace zoom steps 1 -> 2 -> 3 -> 4 -> 1.
-void onScopeDoubleClick(ScopeView& scope);
 // Left click near the centre fades the overlay until the fade timer fires; in the upper half it
 // makes the overlay opaque. Right click resets (Rec. 709) or toggles (CIE) the rotation. Middle
 // click switches the targets (core/scope/scope_targets.h) on or off.

@@ -11,7 +11,8 @@
 
 #include "core/colour/colour_helpers.h"
 #include "core/colour/skin_tones.h"
-#include "core/model/loupe.h"
+#include "core/model/averaging_set.h"
+#include "core/model/measurement.h"
 #include "core/raster/pixel_rounding.h"
 
 namespace hueloupe {

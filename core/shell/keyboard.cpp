@@ -5,7 +5,7 @@
 
 #include "core/colour/model_names.h"
 #include "core/model/loupe.h"
-#include "core/sampling/sample_bars.h"
+#include "core/model/sample_bar_view.h"
 #include "core/shell/layout.h"
 #include "core/shell/modes.h"
 #include "core/shell/shell.h"

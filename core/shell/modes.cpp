@@ -84,7 +84,7 @@ void Shell::switchToLineMode() {
     ui.placement.plotViewLeft = 0;
     ui.mode = MeasuringMode::Line;
     ui.plotView.visible = true;
-    L_.magnifier.zoom = 10;
+    L_.magnifier.setZoom(10);
     ui.mainWindow.maxWidth = kMainMaxWidth;
     setFormWidth(ui.mainWindow, ui.mainWindow.width);
     ui.placement.sampleViewLeft = 0;

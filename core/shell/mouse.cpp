@@ -8,9 +8,9 @@
 
 #include "core/colour/colour_helpers.h"
 #include "core/model/loupe.h"
+#include "core/model/sample_bar_view.h"
 #include "core/plot/noise_channels.h"
 #include "core/plot/plot_geometry.h"
-#include "core/sampling/sample_bars.h"
 #include "core/scope/graticule.h"
 #include "core/scope/strips.h"
 #include "core/shell/keyboard.h"
@@ -104,17 +104,7 @@ void onSampleViewPress(SampleBarView& bars, Points& p, WindowModel& ui, const Mo
         showPickCount(ui, p);
     }
     if (m.right) {
-        switch (bars.style) {
-            case SampleBarStyle::Samples:
-                bars.style = SampleBarStyle::Means;
-                break;
-            case SampleBarStyle::Means:
-                bars.style = SampleBarStyle::MeansEveryMarker;
-                break;
-            case SampleBarStyle::MeansEveryMarker:
-                bars.style = SampleBarStyle::Samples;
-                break;
-        }
+        bars.stepStyle();
     }
     if (m.middle) {
         setFormWidth(ui.mainWindow, kMainStartWidth);

@@ -15,7 +15,7 @@ namespace hueloupe {
 
 struct Control;
 struct Points;
-struct SampleBarView;
+class SampleBarView;
 struct TopLevelWindow;
 struct WindowModel;
 

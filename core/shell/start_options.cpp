@@ -61,7 +61,7 @@ void Shell::applyStartOptions(const StartOptions& options) {
     if (options.levelScale) {
         L_.plot.levelScaleShown = *options.levelScale;
     }
-    L_.magnifier.zoomAfterSplash = options.patchZoom;
+    L_.magnifier.setZoomAfterSplash(options.patchZoom);
 }
 
 }  // namespace hueloupe

@@ -113,9 +113,9 @@ void defineWindows(WindowModel& ui) {
 void setDefaults(ScopeView& scope, SampleBarView& bars, MagnifierView& magnifier) {
     scope.backgroundGrey = 0;
     scope.overlayOpacity = 180;
-    bars.style = SampleBarStyle::Samples;
-    magnifier.shows = MagnifierShows::Pixels;
-    magnifier.zoom = 1;
+    bars.setStyle(SampleBarStyle::Samples);
+    magnifier.setShows(MagnifierShows::Pixels);
+    magnifier.setZoom(1);
     scope.width = 1200;
     scope.height = 1200;
     scope.scale = scope.width / 300.0;
@@ -198,7 +198,7 @@ void Shell::startUp(int screenWidth, int screenHeight) {
     resetNoiseFigures(L_.plot.noise);
     L_.plot.noise.noiseLimit = 2 * ui.noiseScaleBar.position;
     L_.plot.noise.noiseWindow = 10 * ui.noiseAveragingBar.position;
-    L_.magnifier.zoom = 10;
+    L_.magnifier.setZoom(10);
     ui.overlayOpen = false;
     // The toolkit lays a window out when it is first shown; the model does it here, so the
     // panels and images match the start height before the first pass.
@@ -221,10 +221,7 @@ void Shell::endSplash() {
     L_.ui.splashTimerOn = false;
     L_.ui.splashView.visible = false;
     switchToMultiPatchMode();
-    if (L_.magnifier.zoomAfterSplash) {
-        L_.magnifier.zoom = *L_.magnifier.zoomAfterSplash;
-        L_.magnifier.zoomAfterSplash.reset();
-    }
+    L_.magnifier.takeZoomAfterSplash();
 }
 
 void endOverlayFade(WindowModel& ui, const ScopeView& scope) {

@@ -26,8 +26,8 @@ namespace {
 // What the pass about to run reads besides the pointer, as the state holds it now.
 FootprintInputs footprintInputs(const Loupe& L) {
     return {.points = L.st.points,
-            .geometry = patchGeometry(L.magnifier.zoom),
-            .magnifierShows = L.magnifier.shows,
+            .geometry = patchGeometry(L.magnifier.zoom()),
+            .magnifierShows = L.magnifier.shows(),
             .lineMode = lineMode(L.ui)};
 }
 

@@ -285,13 +285,13 @@ TEST(MouseOnPanels, TrackBarStepsSetTheNoiseParameters) {
 TEST(MouseOnPanels, MagnifierDoubleClickCyclesItsZoomInMultiPatchMode) {
     UiFixture f;
     f.passSplash();
-    ASSERT_EQ(f.L.magnifier.zoom, 10);
+    ASSERT_EQ(f.L.magnifier.zoom(), 10);
     test::doubleClick(f.child("magnifierView"));
-    EXPECT_EQ(f.L.magnifier.zoom, kOnePixelZoom);
+    EXPECT_EQ(f.L.magnifier.zoom(), kOnePixelZoom);
     test::doubleClick(f.child("magnifierView"));
-    EXPECT_EQ(f.L.magnifier.zoom, 1);
+    EXPECT_EQ(f.L.magnifier.zoom(), 1);
     test::press(f.child("magnifierView"), Qt::RightButton);
-    EXPECT_EQ(f.L.magnifier.shows, MagnifierShows::Swatches);
+    EXPECT_EQ(f.L.magnifier.shows(), MagnifierShows::Swatches);
 }
 
 // Opening a URL is intercepted: a text browser takes the file URLs the window opens (its

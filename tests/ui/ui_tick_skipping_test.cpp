@@ -118,8 +118,8 @@ TEST(TickSkipping, PassesCaptureOnlyTheFootprint) {
     f.window->onSamplingTimer();
     ASSERT_GT(f.source.partCaptures, 0);
     const FootprintInputs reads{.points = f.L.st.points,
-                                .geometry = patchGeometry(f.L.magnifier.zoom),
-                                .magnifierShows = f.L.magnifier.shows,
+                                .geometry = patchGeometry(f.L.magnifier.zoom()),
+                                .magnifierShows = f.L.magnifier.shows(),
                                 .lineMode = lineMode(f.L.ui)};
     EXPECT_EQ(f.source.lastRegion, passFootprint(reads, 220, 120, 640, 480));
     EXPECT_LT(totalArea(f.source.lastRegion), 640 * 480 / 100);

@@ -215,8 +215,8 @@ struct OwnWindow : ::testing::Test {
     void expectMeasuredAsItIs(const char* what) {
         SCOPED_TRACE(what);
         const FootprintInputs reads{.points = L.st.points,
-                                    .geometry = patchGeometry(L.magnifier.zoom),
-                                    .magnifierShows = L.magnifier.shows,
+                                    .geometry = patchGeometry(L.magnifier.zoom()),
+                                    .magnifierShows = L.magnifier.shows(),
                                     .lineMode = lineMode(L.ui)};
         const ScreenRegion footprint = passFootprint(reads, kPointerX, kPointerY, kWidth, kHeight);
         const test::SyntheticScreen now = screen.screen;

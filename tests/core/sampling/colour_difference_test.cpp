@@ -53,25 +53,25 @@ struct Measured : ::testing::Test {
 TEST_F(Measured, WithoutTheSetPointsAreComparedWithPointOne) {
     L.st.points.selected = 2;
     pass();
-    ASSERT_TRUE(L.readout.difference);
-    EXPECT_EQ(L.readout.difference->point, 2);
-    EXPECT_EQ(L.readout.difference->reference, DifferenceReference::PointOne);
-    EXPECT_DOUBLE_EQ(L.readout.difference->deltaE, deltaE(kFirst, kSecond));
-    EXPECT_GT(L.readout.difference->deltaE, 10.0);
+    ASSERT_TRUE(L.readout.difference());
+    EXPECT_EQ(L.readout.difference()->point, 2);
+    EXPECT_EQ(L.readout.difference()->reference, DifferenceReference::PointOne);
+    EXPECT_DOUBLE_EQ(L.readout.difference()->deltaE, deltaE(kFirst, kSecond));
+    EXPECT_GT(L.readout.difference()->deltaE, 10.0);
 
     // The pointer too, although its patch is measured before point 1's in the pass.
     L.st.points.selected = 0;
     pass();
-    ASSERT_TRUE(L.readout.difference);
-    EXPECT_EQ(L.readout.difference->point, 0);
-    EXPECT_DOUBLE_EQ(L.readout.difference->deltaE, deltaE(kFirst, kPointer));
+    ASSERT_TRUE(L.readout.difference());
+    EXPECT_EQ(L.readout.difference()->point, 0);
+    EXPECT_DOUBLE_EQ(L.readout.difference()->deltaE, deltaE(kFirst, kPointer));
 }
 
 TEST_F(Measured, PointOneHasNoReferenceWhileTheSetIsEmpty) {
     L.st.points.selected = 1;
     pass();
-    EXPECT_EQ(L.readout.colour, kFirst);
-    EXPECT_FALSE(L.readout.difference);
+    EXPECT_EQ(L.readout.colour(), kFirst);
+    EXPECT_FALSE(L.readout.difference());
 }
 
 // With the set: each placed point against its own mean over the additions, point 1 included;
@@ -81,21 +81,21 @@ TEST_F(Measured, WithTheSetPointsAreComparedWithTheirOwnMean) {
     pass();
     addToSet();
     pass(kLater);
-    ASSERT_TRUE(L.readout.difference);
-    EXPECT_EQ(L.readout.difference->reference, DifferenceReference::AveragingSetMean);
-    EXPECT_EQ(L.readout.difference->point, 1);
-    EXPECT_DOUBLE_EQ(L.readout.difference->deltaE, deltaE(kFirst, kLater));
+    ASSERT_TRUE(L.readout.difference());
+    EXPECT_EQ(L.readout.difference()->reference, DifferenceReference::AveragingSetMean);
+    EXPECT_EQ(L.readout.difference()->point, 1);
+    EXPECT_DOUBLE_EQ(L.readout.difference()->deltaE, deltaE(kFirst, kLater));
 
     L.st.points.selected = 2;
     pass(kLater);
-    ASSERT_TRUE(L.readout.difference);
-    EXPECT_EQ(L.readout.difference->deltaE, 0.0);  // point 2 has not changed since "+"
+    ASSERT_TRUE(L.readout.difference());
+    EXPECT_EQ(L.readout.difference()->deltaE, 0.0);  // point 2 has not changed since "+"
 
     L.st.points.selected = 0;
     pass(kLater);
-    ASSERT_TRUE(L.readout.difference);
-    EXPECT_EQ(L.readout.difference->reference, DifferenceReference::PointOne);
-    EXPECT_DOUBLE_EQ(L.readout.difference->deltaE, deltaE(kLater, kPointer));
+    ASSERT_TRUE(L.readout.difference());
+    EXPECT_EQ(L.readout.difference()->reference, DifferenceReference::PointOne);
+    EXPECT_DOUBLE_EQ(L.readout.difference()->deltaE, deltaE(kLater, kPointer));
 }
 
 // The set's mean is the one its swatch shows, truncated: two additions of 200 and 201 mean 200.
@@ -122,12 +122,12 @@ TEST(SelectedDifference, NothingWithoutPlacedPoints) {
 TEST_F(Measured, NoneForAPlotCursorAndUnchangedPastThePoints) {
     L.st.points.selected = 2;
     pass();
-    ASSERT_TRUE(L.readout.difference);
-    const double before = L.readout.difference->deltaE;
+    ASSERT_TRUE(L.readout.difference());
+    const double before = L.readout.difference()->deltaE;
     L.st.points.selected = 7;
     pass(kLater);
-    ASSERT_TRUE(L.readout.difference);
-    EXPECT_EQ(L.readout.difference->deltaE, before);
+    ASSERT_TRUE(L.readout.difference());
+    EXPECT_EQ(L.readout.difference()->deltaE, before);
 
     L.st.points.selected = 2;
     L.plot.cursors.firstCursorPlaced = true;
@@ -135,9 +135,9 @@ TEST_F(Measured, NoneForAPlotCursorAndUnchangedPastThePoints) {
     L.st.sample.cursorGreen = 2;
     L.st.sample.cursorBlue = 3;
     pass();
-    EXPECT_EQ(L.readout.colour, (Rgb8{1, 2, 3}));
-    EXPECT_FALSE(L.readout.showsSelectedPatch);
-    EXPECT_FALSE(L.readout.difference);
+    EXPECT_EQ(L.readout.colour(), (Rgb8{1, 2, 3}));
+    EXPECT_FALSE(L.readout.showsSelectedPatch());
+    EXPECT_FALSE(L.readout.difference());
 }
 
 TEST(DifferenceText, OneDecimalAndWhatIsCompared) {

@@ -2,8 +2,9 @@
 // and the zoom and view handlers.
 #include <gtest/gtest.h>
 
+#include "core/model/input.h"
 #include "core/model/loupe.h"
-#include "core/sampling/magnifier.h"
+#include "core/model/magnifier_view.h"
 #include "core/sampling/pass_test_support.h"
 #include "core/sampling/sampling_pass.h"
 
@@ -61,7 +62,7 @@ TEST(MagnifierGrid, CellsAreFourPixelsAroundTheSelectedPoint) {
 TEST(MagnifierGrid, CellsBeyondTheCaptureStayGrey) {
     Loupe L;
     setUpWindows(L);
-    L.magnifier.zoom = 1;  // no frame inside the bitmap
+    L.magnifier.setZoom(1);  // no frame inside the bitmap
     SyntheticScreen screen(16, 16, 100, 150, 200);
     placePoint(L, 1, 3, 12);
     L.st.points.selected = 1;
@@ -93,7 +94,7 @@ TEST_P(MagnifierFrameTest, DoubleFrameAroundThePatch) {
     const FrameCase c = GetParam();
     Loupe L;
     setUpWindows(L);
-    L.magnifier.zoom = c.zoom;
+    L.magnifier.setZoom(c.zoom);
     const BgraBitmap& m = magnifier(L, SyntheticScreen(64, 64, 100, 150, 200), 30, 30);
     const int mid = (c.white0 + c.white1) / 2;
     for (const int at : {c.white0, c.white1}) {
@@ -119,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Zooms, MagnifierFrameTest,
 TEST(MagnifierGrid, ZoomOneFramesAreClippedAway) {
     Loupe L;
     setUpWindows(L);
-    L.magnifier.zoom = 1;
+    L.magnifier.setZoom(1);
     const BgraBitmap& m = magnifier(L, SyntheticScreen(64, 64, 100, 150, 200), 30, 30);
     int other = 0;
     for (int y = 0; y < 80; ++y) {
@@ -155,7 +156,7 @@ TEST(MagnifierSwatch, PatchMeanAgainstAveragingSetMean) {
     for (const int count : {0, 2}) {
         Loupe L;
         setUpWindows(L);
-        L.magnifier.shows = MagnifierShows::Swatches;
+        L.magnifier.setShows(MagnifierShows::Swatches);
         placePoint(L, 1, 8, 8);
         L.st.points.selected = 1;
         L.averaging.additions = count;
@@ -186,7 +187,7 @@ TEST(MagnifierSwatch, NothingDrawnKeepsTheLastPicture) {
         const BgraBitmap& first = magnifier(L, SyntheticScreen(16, 16, 10, 20, 30), 8, 8);
         const BgraBitmap before = first;
         const auto generation = L.ui.magnifierView.generation;
-        L.magnifier.shows = MagnifierShows::Swatches;
+        L.magnifier.setShows(MagnifierShows::Swatches);
         const BgraBitmap& after = magnifier(L, SyntheticScreen(16, 16, 200, 100, 50), 8, 8);
         EXPECT_EQ(L.ui.magnifierView.generation, generation) << select;
         EXPECT_EQ(after.getPixel(40, 40), before.getPixel(40, 40)) << select;
@@ -208,21 +209,21 @@ TEST(MagnifierHandlers, DoubleClickCyclesZoomExceptInLineMode) {
           Row{kOnePixelZoom, false, 1}, Row{3, false, 3}, Row{1, true, 10}, Row{10, true, 10},
           Row{kOnePixelZoom, true, 10}, Row{3, true, 10}}) {
         MagnifierView view;
-        view.zoom = r.from;
-        onMagnifierDoubleClick(view, r.lineMode);
-        EXPECT_EQ(view.zoom, r.to) << r.from << (r.lineMode ? " line mode" : "");
+        view.setZoom(r.from);
+        view.onDoubleClick(r.lineMode);
+        EXPECT_EQ(view.zoom(), r.to) << r.from << (r.lineMode ? " line mode" : "");
     }
 }
 
 TEST(MagnifierHandlers, RightButtonTogglesTheView) {
     MagnifierView view;
-    onMagnifierPress(view, MouseInput{.left = true});
-    onMagnifierPress(view, MouseInput{.middle = true});
-    EXPECT_EQ(view.shows, MagnifierShows::Pixels);
-    onMagnifierPress(view, MouseInput{.right = true});
-    EXPECT_EQ(view.shows, MagnifierShows::Swatches);
-    onMagnifierPress(view, MouseInput{.left = true, .right = true});
-    EXPECT_EQ(view.shows, MagnifierShows::Pixels);
+    view.onPress(MouseInput{.left = true});
+    view.onPress(MouseInput{.middle = true});
+    EXPECT_EQ(view.shows(), MagnifierShows::Pixels);
+    view.onPress(MouseInput{.right = true});
+    EXPECT_EQ(view.shows(), MagnifierShows::Swatches);
+    view.onPress(MouseInput{.left = true, .right = true});
+    EXPECT_EQ(view.shows(), MagnifierShows::Pixels);
 }
 
 }  // namespace

@@ -161,8 +161,8 @@ TEST(PassMemory, RepeatedPassesDoNotGrow) {
     L.ui.rgbBox.checked = true;
     L.ui.hueBox.checked = true;
     L.ui.fitCurveBox.checked = true;
-    L.sampleBars.style = SampleBarStyle::MeansEveryMarker;
-    L.magnifier.zoom = 2;
+    L.sampleBars.setStyle(SampleBarStyle::MeansEveryMarker);
+    L.magnifier.setZoom(2);
     SyntheticScreen screen(200, 150);
     for (int y = 0; y < 150; ++y) {
         for (int x = 0; x < 200; ++x) {
@@ -182,20 +182,20 @@ TEST(PassMemory, RepeatedPassesDoNotGrow) {
     for (int i = 0; i < 10; ++i) {
         passOnce(i);
     }
-    const auto* barPixels = L.sampleBars.picture.data();
+    const auto* barPixels = L.sampleBars.picture().data();
     const auto* scopePixels = L.scope.picture.data();
     const auto* sampleBars = L.ui.sampleView.canvas.data();
     const auto* scopeImage = L.ui.scopeView.canvas.data();
-    const auto* magnifierPixels = L.magnifier.picture.data();
+    const auto* magnifierPixels = L.magnifier.picture().data();
     const long before = residentPages();
     for (int i = 0; i < 1000; ++i) {
         passOnce(i);
     }
-    EXPECT_EQ(L.sampleBars.picture.data(), barPixels);
+    EXPECT_EQ(L.sampleBars.picture().data(), barPixels);
     EXPECT_EQ(L.scope.picture.data(), scopePixels);
     EXPECT_EQ(L.ui.sampleView.canvas.data(), sampleBars);
     EXPECT_EQ(L.ui.scopeView.canvas.data(), scopeImage);
-    EXPECT_EQ(L.magnifier.picture.data(), magnifierPixels);
+    EXPECT_EQ(L.magnifier.picture().data(), magnifierPixels);
     // One leaked sample bar bitmap per pass would add 80 KB each, 80 MB in all.
     EXPECT_LT(residentPages() - before, 1024) << "pages of 4 KB";
 }

@@ -61,7 +61,7 @@ TEST_P(PatchGeometryTest, PatchCoversExactlyItsColumnsAndRows) {
         for (const int at : {c.first - 1, c.first, c.last, c.last + 1}) {
             Loupe L;
             setUpWindows(L);
-            L.magnifier.zoom = c.zoom;
+            L.magnifier.setZoom(c.zoom);
             SyntheticScreen screen(64, 64);
             if (vertical) {
                 screen.fillRect(at, 0, at + 1, 64, 255, 0, 0);
@@ -118,7 +118,7 @@ TEST(PatchGeometry, OnePixelPatchReadsThePixelAtThePoint) {
         for (const int zoom : {10, kOnePixelZoom}) {
             Loupe L;
             setUpWindows(L);
-            L.magnifier.zoom = zoom;
+            L.magnifier.setZoom(zoom);
             placePoint(L, 1, r.x, r.y);
             pass(L, screen, 8, 8);
             const auto& st = L.st.measurement.patches;
@@ -138,7 +138,7 @@ TEST(PatchGeometry, OnePixelPatchReadsThePixelAtThePoint) {
 TEST(PatchGeometry, ZoomFourNearLeftEdgeTruncatesTowardZero) {
     Loupe L;
     setUpWindows(L);
-    L.magnifier.zoom = 4;
+    L.magnifier.setZoom(4);
     SyntheticScreen screen(16, 16);
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
@@ -195,7 +195,7 @@ TEST(PatchStatistics, PointerOutsideGivesBlackMeans) {
 TEST(PatchStatistics, HalfOutsidePatchCountsOutsideSamplesAsBlack) {
     Loupe L;
     setUpWindows(L);
-    L.magnifier.zoom = 2;
+    L.magnifier.setZoom(2);
     SyntheticScreen screen(40, 40, 255, 255, 255);
     placePoint(L, 1, 2, 20);
     placePoint(L, 2, 20, 38);  // rows 33..42: 40, 41 and 42 are outside
@@ -243,7 +243,7 @@ TEST_P(UniformAreaTest, DeviationsVanishFromTheSecondPass) {
     Loupe L;
     setUpWindows(L);
     L.st.views.colourModel = static_cast<ColourModel>(GetParam());
-    L.magnifier.zoom = 4;
+    L.magnifier.setZoom(4);
     SyntheticScreen screen(32, 32, 200, 150, 120);
     placePoint(L, 1, 10, 10);
     pass(L, screen, 20, 20);
@@ -349,7 +349,7 @@ TEST(PatchSelection, SelectedSamplesAreThoseOfTheSelectedPatch) {
     for (const Row r : {Row{kOnePixelZoom, 0}, Row{10, 0}, Row{4, 1}, Row{2, 4}, Row{1, 9}}) {
         Loupe L;
         setUpWindows(L);
-        L.magnifier.zoom = r.zoom;
+        L.magnifier.setZoom(r.zoom);
         SyntheticScreen screen(64, 64, 10, 10, 10);
         screen.set(30 + r.dx, 30 + r.dx, 200, 100, 50);
         placePoint(L, 1, 30, 30);
@@ -476,7 +476,7 @@ void PrintTo(const ScopeCase& c, std::ostream* os) {
 void measureAndTrace(Loupe& L, const SyntheticScreen& screen) {
     measure({.screen = screen.image(),
              .points = L.st.points,
-             .geometry = patchGeometry(L.magnifier.zoom),
+             .geometry = patchGeometry(L.magnifier.zoom()),
              .colourModel = L.st.views.colourModel,
              .display = L.display},
             L.st.colours, L.st.measurement);
@@ -493,7 +493,7 @@ TEST_P(PatchScopeTest, QualifyingSamplesReachTheScope) {
     Loupe L;
     setUpWindows(L);
     L.ui.mode = c.lineMode ? MeasuringMode::Line : MeasuringMode::MultiPatch;
-    L.magnifier.zoom = c.zoom;
+    L.magnifier.setZoom(c.zoom);
     L.scope.centreRow = 50;
     L.scope.scale = 0.25;
     SyntheticScreen screen(64, 64, 128, 128, 128);

@@ -12,10 +12,7 @@ namespace hueloupe {
 namespace {
 
 ReadoutView showing(Rgb8 c) {
-    ReadoutView r;
-    r.colour = c;
-    r.showsSelectedPatch = true;
-    return r;
+    return ReadoutView(c, true, std::nullopt);
 }
 
 TEST(ReadoutLine, ValuesOfEachModel) {
@@ -43,8 +40,8 @@ TEST(ReadoutLine, NoNegativeZero) {
 }
 
 TEST(ReadoutLine, EndsWithTheDifferenceWhenThereIsOne) {
-    ReadoutView r = showing({200, 100, 50});
-    r.difference = ColourDifference{3.25, 2, DifferenceReference::PointOne};
+    const ReadoutView r({200, 100, 50}, true,
+                        ColourDifference{3.25, 2, DifferenceReference::PointOne});
     EXPECT_EQ(readoutLine(r, ColourModel::Lch),
               "200 100 50  #C86432  L*53.6 a*36.3 b*45.4 C*58.1 h51.3  \u0394E00 3.2");
 }

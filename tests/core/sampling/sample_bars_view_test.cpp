@@ -6,9 +6,10 @@
 #include <ostream>
 
 #include "core/model/loupe.h"
+#include "core/model/sample_bar_view.h"
 #include "core/sampling/pass_test_support.h"
-#include "core/sampling/sample_bars.h"
 #include "core/sampling/sampling_pass.h"
+#include "core/scope/level_strip.h"
 
 namespace hueloupe {
 namespace {
@@ -54,10 +55,9 @@ constexpr SampleBarChecks kAllChecked{.y = true, .rgb = true, .hue = true};
 // The frame alone on a fresh bitmap, sampleView 281 rows high (levelScale = 256 / 258).
 BgraBitmap frame(int numPoints, int numSelect) {
     SampleBarView bars;
-    bars.levelScale = (281 - 25.0) / 258.0;
-    bars.picture.recreate(100, 281, kBlack);
-    drawSampleBarFrame(bars, numPoints, numSelect);
-    return bars.picture;
+    bars.startPicture(100, 281);
+    bars.drawFrame(numPoints, numSelect);
+    return bars.picture();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -116,10 +116,10 @@ BgraBitmap uniformPatchView(SampleBarStyle view) {
     Loupe L;
     setUpWindows(L);
     checkAll(L);
-    L.sampleBars.style = view;
+    L.sampleBars.setStyle(view);
     L.st.points.selected = 5;  // nothing selected: no level lines over the bars
     pass(L, SyntheticScreen(16, 16, 200, 100, 50), 8, 8);
-    return L.sampleBars.picture;
+    return L.sampleBars.picture();
 }
 
 TEST(SampleBarView, UniformPatchInViewOne) {
@@ -181,10 +181,10 @@ TEST(SampleBarView, ViewOneSpreadsSamplesByColumn) {
         Loupe L;
         setUpWindows(L);
         L.ui.rgbBox.checked = true;
-        L.sampleBars.style = view;
+        L.sampleBars.setStyle(view);
         L.st.points.selected = 5;
         pass(L, screen, 8, 8);
-        const BgraBitmap& b = L.sampleBars.picture;
+        const BgraBitmap& b = L.sampleBars.picture();
         if (view == SampleBarStyle::Samples) {
             EXPECT_EQ(b.getPixel(3, 158), kRed);
             EXPECT_EQ(b.getPixel(12, 108), kRed);
@@ -209,13 +209,13 @@ TEST(SampleBarView, ViewOneSpreadsSamplesByColumn) {
 TEST(SampleBarView, ThumbnailCellsFollowTheZoom) {
     Loupe L;
     setUpWindows(L);
-    L.magnifier.zoom = 4;
+    L.magnifier.setZoom(4);
     L.st.points.selected = 5;
     SyntheticScreen screen(32, 32);
     // Patch of the pointer at (10, 10): columns and rows 7..11. Light up sample (J 4, K 2).
     screen.set(11, 9, 0, 0, 255);
     pass(L, screen, 10, 10);
-    const BgraBitmap& b = L.sampleBars.picture;
+    const BgraBitmap& b = L.sampleBars.picture();
     const BgraPixel blue = BGRA(0, 0, 255);
     EXPECT_EQ(b.getPixel(3 + 16, 264 + 8), blue);
     EXPECT_EQ(b.getPixel(3 + 19, 264 + 11), blue);
@@ -228,12 +228,12 @@ TEST(SampleBarView, ThumbnailCellsFollowTheZoom) {
 TEST(SampleBarView, OnePixelThumbnailIsOneCell) {
     Loupe L;
     setUpWindows(L);
-    L.magnifier.zoom = kOnePixelZoom;
+    L.magnifier.setZoom(kOnePixelZoom);
     L.st.points.selected = 5;
     SyntheticScreen screen(32, 32, 0, 0, 0);
     screen.set(10, 10, 0, 0, 255);  // the pointer's own pixel; its neighbours stay black
     pass(L, screen, 10, 10);
-    const BgraBitmap& b = L.sampleBars.picture;
+    const BgraBitmap& b = L.sampleBars.picture();
     const BgraPixel blue = BGRA(0, 0, 255);
     for (const auto& [x, y] :
          {std::pair{3, 264}, std::pair{22, 264}, std::pair{3, 282}, std::pair{22, 282}}) {
@@ -265,7 +265,7 @@ TEST_P(AveragingMarkersTest, MarkersAppearInTheRightColumns) {
     Loupe L;
     setUpWindows(L);
     L.ui.rgbBox.checked = true;
-    L.sampleBars.style = c.view;
+    L.sampleBars.setStyle(c.view);
     placePoint(L, 1, 4, 4);
     placePoint(L, 2, 8, 8);
     L.st.points.selected = 1;
@@ -277,7 +277,7 @@ TEST_P(AveragingMarkersTest, MarkersAppearInTheRightColumns) {
         a.sumBlue[i] = 280;
     }
     pass(L, SyntheticScreen(16, 16), 12, 12);
-    const BgraBitmap& b = L.sampleBars.picture;
+    const BgraBitmap& b = L.sampleBars.picture();
     const BgraPixel marker = over(kBlack, alpha(kRed, 128));
     // Red 60: row 198, marker rows 194..201.
     for (const auto& [column, expected] :
@@ -318,7 +318,7 @@ TEST(SampleBarView, SelectedPatchDrawsLevelLinesAndBracket) {
     placePoint(L, 1, 8, 8);
     L.st.points.selected = 1;
     pass(L, screen, 24, 24);
-    const BgraBitmap& b = L.sampleBars.picture;
+    const BgraBitmap& b = L.sampleBars.picture();
     // Full-width lines at alpha 128, across column 0 (black patch) and beyond the columns.
     for (const auto& [row, colour] :
          {std::pair{58, kRed}, std::pair{158, kGreen}, std::pair{208, kBlue}}) {
@@ -340,7 +340,7 @@ TEST(SampleBarView, SelectionPastNumPointsBracketsColumnZero) {
     placePoint(L, 1, 8, 8);
     L.st.points.selected = 4;
     pass(L, SyntheticScreen(16, 16), 4, 4);
-    const BgraBitmap& b = L.sampleBars.picture;
+    const BgraBitmap& b = L.sampleBars.picture();
     EXPECT_EQ(b.getPixel(0, 270), kOrange);
     EXPECT_EQ(b.getPixel(24, 270), kOrange);
     EXPECT_EQ(b.getPixel(48, 5), kScaleLine);
@@ -352,17 +352,16 @@ TEST(SampleBarView, SelectionPastNumPointsBracketsColumnZero) {
 
 TEST(SampleBarView, DeviationBarsRiseTenLevelsPerUnit) {
     SampleBarView bars;
-    bars.levelScale = 1.0;
-    bars.picture.recreate(72, 283, kBlack);
+    bars.startPicture(72, 283);  // levelScale = 1
     PatchStats patch;
     const AveragingSet averaging;
     patch.deviation.luma = 0;         // only rows 258 and 259
     patch.deviation.chromaCb = 3;     // up to row 228 + 2 = 230
     patch.deviation.chromaCr = 1.55;  // Trunc(242.5) + 2 = 244
     patch.neighbourDistance = 30;     // beyond the top: clipped
-    drawPatchDeviationsAndSwatch(bars, {.averaging = averaging, .shown = {.deviations = true}}, 1,
-                                 patch);
-    const BgraBitmap& b = bars.picture;
+    bars.drawPatchDeviationsAndSwatch({.averaging = averaging, .shown = {.deviations = true}}, 1,
+                                      patch);
+    const BgraBitmap& b = bars.picture();
     struct Bar {
         int x;
         BgraPixel colour;
@@ -386,9 +385,9 @@ TEST(SampleBarView, DeviationBarsRiseTenLevelsPerUnit) {
     EXPECT_EQ(b.getPixel(48, 262), kBlack);
 
     // Unchecked: no bars.
-    bars.picture.recreate(72, 283, kBlack);
-    drawPatchDeviationsAndSwatch(bars, {.averaging = averaging}, 1, patch);
-    EXPECT_EQ(bars.picture.getPixel(26, 258), kBlack);
+    bars.startPicture(72, 283);
+    bars.drawPatchDeviationsAndSwatch({.averaging = averaging}, 1, patch);
+    EXPECT_EQ(bars.picture().getPixel(26, 258), kBlack);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -429,8 +428,6 @@ TEST(LevelStrip, UniformSelectedPatch) {
 // The red, green and blue marks blend gamma-correctly (dmDrawWithTransparency, alpha 96); the
 // hue and saturation marks blend linearly with alpha 127.
 TEST(LevelStrip, SampleMarksUseTheirBlendModes) {
-    SampleBarView bars;
-    bars.stripPixelsPerLevel = 1.0;
     BgraBitmap b(100, 258, kBlack);
     const PatchStats patch;
     const AveragingSet averaging;
@@ -442,8 +439,9 @@ TEST(LevelStrip, SampleMarksUseTheirBlendModes) {
     v.hue = 180;        // level 127
     v.saturation = 40;  // level 102
     // Means all at level 0 (rows 256..259), away from the marks.
-    drawLevelStripSample(b, bars, {.averaging = averaging, .shown = kAllChecked, .zoom = 10}, patch,
-                         v, 1, 0);
+    drawLevelStripSample(
+        b, {.averaging = averaging, .shown = kAllChecked, .zoom = 10, .rowsPerLevel = 1.0}, patch,
+        v, 1, 0);
     const BgraPixel red = over(kBlack, alpha(kRed, 96), dmDrawWithTransparency);
     EXPECT_NE(red, over(kBlack, alpha(kRed, 96)));
     EXPECT_EQ(b.getPixel(3, 57), red);
@@ -460,13 +458,12 @@ TEST(LevelStrip, SampleMarksUseTheirBlendModes) {
 
 TEST(LevelStrip, AveragingMarkersOnlyForPlacedPoints) {
     for (const int index : {0, 1}) {
-        SampleBarView bars;
-        bars.stripPixelsPerLevel = 1.0;
         BgraBitmap b(100, 258, kBlack);
         AveragingSet averaging;
         averaging.additions = 4;
         averaging.sumRed[index] = 400;  // level 100: rows 152..163, x 0..29, alpha 128
-        drawLevelStripBackground(b, bars, {.averaging = averaging, .shown = {.rgb = true}}, index);
+        drawLevelStripBackground(
+            b, {.averaging = averaging, .shown = {.rgb = true}, .rowsPerLevel = 1.0}, index);
         const BgraPixel marker = over(kBlack, alpha(kRed, 128));
         EXPECT_EQ(b.getPixel(29, 152) == marker, index == 1);
         EXPECT_EQ(b.getPixel(0, 163) == marker, index == 1);
@@ -482,7 +479,7 @@ TEST(LevelStrip, PassPictureEqualsFullSequencePerSample) {
         Loupe L;
         setUpWindows(L);
         checkAll(L);
-        L.magnifier.zoom = zoom;
+        L.magnifier.setZoom(zoom);
         SyntheticScreen screen(32, 32);
         for (int y = 0; y < 32; ++y) {
             for (int x = 0; x < 32; ++x) {
@@ -493,9 +490,10 @@ TEST(LevelStrip, PassPictureEqualsFullSequencePerSample) {
         const BgraBitmap drawn = L.scope.picture;
 
         // Redraw the strip from the same statistics, every sample in full.
-        const SampleBarInputs in{.averaging = L.averaging, .shown = kAllChecked, .zoom = zoom};
+        const LevelStripInputs in{
+            .averaging = L.averaging, .shown = kAllChecked, .zoom = zoom, .rowsPerLevel = 1.0};
         L.scope.picture.Assign(L.scope.graticulePicture);
-        drawLevelStripBackground(L.scope.picture, L.sampleBars, in, 0);
+        drawLevelStripBackground(L.scope.picture, in, 0);
         const int side = 20 / zoom;
         for (int j = 0; j < side; ++j) {
             for (int k = 0; k < side; ++k) {
@@ -516,8 +514,7 @@ TEST(LevelStrip, PassPictureEqualsFullSequencePerSample) {
                 v.luma = static_cast<int>(255 * cs.channelLightness / 100);
                 v.saturation = cs.channelChromaRelative;
                 v.hue = cs.channelHue;
-                drawLevelStripSample(L.scope.picture, L.sampleBars, in, L.st.measurement.patches[0],
-                                     v, 0, j);
+                drawLevelStripSample(L.scope.picture, in, L.st.measurement.patches[0], v, 0, j);
             }
         }
         int differing = 0;

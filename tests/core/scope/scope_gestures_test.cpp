@@ -52,7 +52,7 @@ bool graticuleMatchesState(Loupe& L) {
 TEST(ScopeZoom, DoubleClickCyclesOneToFour) {
     auto L = makeScope300();
     for (const int expected : {2, 3, 4, 1, 2}) {
-        onScopeDoubleClick(L->scope);
+        L->scope.onDoubleClick();
         EXPECT_EQ(L->scope.zoom, expected);
     }
 }

@@ -32,7 +32,7 @@ struct Modes : ::testing::Test {
 TEST_F(Modes, LineModeEmptiesThePickListAndHidesTheLogButtons) {
     shell.switchToMultiPatchMode();
     pickPoints(3);
-    L.magnifier.zoom = 4;
+    L.magnifier.setZoom(4);
     L.ui.placement.sampleViewLeft = 8;
     L.ui.overlayWindow.caption = "overlay";
     L.ui.plotView.canvas.recreate(10, 10, BGRA(255, 255, 255));
@@ -47,7 +47,7 @@ TEST_F(Modes, LineModeEmptiesThePickListAndHidesTheLogButtons) {
     EXPECT_TRUE(L.st.points.pickKeyReleased);
     EXPECT_EQ(ui.selectionLabel.caption, "0 of 0");
     EXPECT_EQ(layoutMainWindow(ui).sampleView.left, 0);
-    EXPECT_EQ(L.magnifier.zoom, 10);
+    EXPECT_EQ(L.magnifier.zoom(), 10);
     EXPECT_FALSE(ui.logAppendButton.visible);
     EXPECT_FALSE(ui.logAppendButton.enabled);
     EXPECT_FALSE(ui.logSaveButton.visible);

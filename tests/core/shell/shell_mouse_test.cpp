@@ -103,9 +103,9 @@ TEST_F(Mouse, RightClickCyclesTheSampleViewAndLeavesOtherValues) {
     };
     for (const Case c : {Case{S::Samples, S::Means}, Case{S::Means, S::MeansEveryMarker},
                          Case{S::MeansEveryMarker, S::Samples}}) {
-        L.sampleBars.style = c.from;
+        L.sampleBars.setStyle(c.from);
         onSampleViewPress(L.sampleBars, L.st.points, L.ui, right());
-        EXPECT_EQ(L.sampleBars.style, c.to);
+        EXPECT_EQ(L.sampleBars.style(), c.to);
     }
 }
 
@@ -135,7 +135,7 @@ TEST_F(Mouse, FlagsOfOnePressActIndependently) {
     onSampleViewPress(L.sampleBars, L.st.points, L.ui,
                       {.left = true, .right = true, .middle = true, .shift = true, .x = 30});
     EXPECT_EQ(L.st.points.selected, 1);
-    EXPECT_EQ(L.sampleBars.style, SampleBarStyle::Means);
+    EXPECT_EQ(L.sampleBars.style(), SampleBarStyle::Means);
     EXPECT_EQ(L.ui.mainWindow.width, 285);
     EXPECT_EQ(L.ui.mainWindow.height, 106);
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/model/loupe.h"
-#include "core/sampling/magnifier.h"
+#include "core/model/magnifier_view.h"
 #include "core/sampling/sampling_pass.h"
 #include "core/shell/mouse.h"
 #include "core/shell/shell.h"
@@ -97,13 +97,13 @@ TEST(StartOptions, PatchSizeTakesEffectWhenTheSplashEnds) {
     Loupe L;
     Shell(L).startUp(1920, 1080);
     Shell(L).applyStartOptions(StartOptions{.patchZoom = kOnePixelZoom});
-    EXPECT_EQ(L.magnifier.zoom, 10);
+    EXPECT_EQ(L.magnifier.zoom(), 10);
     Shell(L).endSplash();
     EXPECT_FALSE(lineMode(L.ui));
-    EXPECT_EQ(L.magnifier.zoom, kOnePixelZoom);
+    EXPECT_EQ(L.magnifier.zoom(), kOnePixelZoom);
     // From then on the double click cycles on from it.
-    onMagnifierDoubleClick(L.magnifier, false);
-    EXPECT_EQ(L.magnifier.zoom, 1);
+    L.magnifier.onDoubleClick(false);
+    EXPECT_EQ(L.magnifier.zoom(), 1);
 }
 
 // No options: the same pictures, captions and zoom as a start that never applied any, also
@@ -118,14 +118,14 @@ TEST(StartOptions, NoOptionsChangeNothing) {
             Shell(*L).applyStartOptions(StartOptions{});
         }
         L->ui.mode = MeasuringMode::MultiPatch;  // as after a double click on the plot
-        L->magnifier.zoom = 4;
+        L->magnifier.setZoom(4);
         Shell(*L).endSplash();
         ASSERT_TRUE(runSamplingPass(*L, screen.image(), 20, 20));
     }
-    EXPECT_EQ(withNone.magnifier.zoom, 4);
+    EXPECT_EQ(withNone.magnifier.zoom(), 4);
     EXPECT_EQ(withNone.st.views.colourModel, plain.st.views.colourModel);
     EXPECT_EQ(withNone.ui.mainWindow.caption, plain.ui.mainWindow.caption);
-    EXPECT_TRUE(test::sameBitmap(withNone.sampleBars.picture, plain.sampleBars.picture));
+    EXPECT_TRUE(test::sameBitmap(withNone.sampleBars.picture(), plain.sampleBars.picture()));
     EXPECT_TRUE(test::sameBitmap(withNone.scope.graticulePicture, plain.scope.graticulePicture));
     EXPECT_EQ(withNone.ui.colourReadoutLabel.caption, plain.ui.colourReadoutLabel.caption);
 }

@@ -152,9 +152,9 @@ TEST_F(Started, ViewsStartAsTheUserFirstSeesThem) {
     const auto& s = L.st;
     EXPECT_EQ(s.views.colourModel, ColourModel::Ych);
     EXPECT_EQ(s.views.lowerPanel, LowerPanel::Magnifier);
-    EXPECT_EQ(L.sampleBars.style, SampleBarStyle::Samples);
-    EXPECT_EQ(L.magnifier.shows, MagnifierShows::Pixels);
-    EXPECT_EQ(L.magnifier.zoom, 10);
+    EXPECT_EQ(L.sampleBars.style(), SampleBarStyle::Samples);
+    EXPECT_EQ(L.magnifier.shows(), MagnifierShows::Pixels);
+    EXPECT_EQ(L.magnifier.zoom(), 10);
     EXPECT_EQ(L.scope.zoom, 1);
     EXPECT_EQ(L.scope.width, 1200);  // the scope's resolution, whatever its window size
     EXPECT_EQ(L.scope.height, 1200);

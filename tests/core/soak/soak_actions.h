@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/layout/main_window_layout.h"
+#include "core/model/magnifier_view.h"
 #include "core/model/measurement_log.h"
 #include "core/sampling/averaging_set.h"
-#include "core/sampling/magnifier.h"
 #include "core/scope/graticule.h"
 #include "core/shell/keyboard.h"
 #include "core/shell/layout.h"
@@ -224,12 +224,12 @@ inline void SoakRun::readoutClick() {
 }
 
 inline void SoakRun::magnifierZoom() {
-    act("magnifier zoom", [this] { onMagnifierDoubleClick(L.magnifier, lineMode(L.ui)); });
+    act("magnifier zoom", [this] { L.magnifier.onDoubleClick(lineMode(L.ui)); });
 }
 
 inline void SoakRun::magnifierView() {
     const MouseInput m = press();
-    act("magnifier view", [&] { onMagnifierPress(L.magnifier, m); });
+    act("magnifier view", [&] { L.magnifier.onPress(m); });
 }
 
 inline void SoakRun::sampleViewClick() {
@@ -431,7 +431,7 @@ inline bool SoakRun::scopeShown() const {
 
 inline void SoakRun::scopeDoubleClick() {
     if (scopeShown()) {
-        act("scope double click", [this] { onScopeDoubleClick(L.scope); });
+        act("scope double click", [this] { L.scope.onDoubleClick(); });
     }
 }
 

@@ -61,9 +61,9 @@ inline std::string brokenViewModes(const Loupe& L) {
     const auto& ui = L.ui;
     const auto& v = s.views;
     const auto& m = L.magnifier;
-    SOAK_REQUIRE(m.zoom == 1 || m.zoom == 2 || m.zoom == 4 || m.zoom == 10 ||
-                 m.zoom == kOnePixelZoom);
-    SOAK_REQUIRE(!lineMode(ui) || m.zoom == 10);
+    SOAK_REQUIRE(m.zoom() == 1 || m.zoom() == 2 || m.zoom() == 4 || m.zoom() == 10 ||
+                 m.zoom() == kOnePixelZoom);
+    SOAK_REQUIRE(!lineMode(ui) || m.zoom() == 10);
     SOAK_REQUIRE(v.lowerPanel == LowerPanel::Magnifier || lineMode(ui));
     SOAK_REQUIRE(ui.plotView.visible == lineMode(ui));
     SOAK_REQUIRE(ui.magnifierPanel.visible == (v.lowerPanel == LowerPanel::Magnifier) &&
@@ -165,7 +165,7 @@ inline std::string brokenAfterPass(const Loupe& L, const PassInput& in) {
     SOAK_REQUIRE(p.x[0] == (inside ? in.pointerX : -100));
     SOAK_REQUIRE(p.y[0] == (inside ? in.pointerY : -100));
     SOAK_REQUIRE(!s.capture.screenPicture.valid());  // released with the pass
-    SOAK_REQUIRE(sameSize(L.sampleBars.picture, ui.sampleView) &&
+    SOAK_REQUIRE(sameSize(L.sampleBars.picture(), ui.sampleView) &&
                  sameSize(ui.sampleView.canvas, ui.sampleView));
     if (scopeShown(ui)) {
         SOAK_REQUIRE(L.scope.picture.width() == L.scope.width &&
@@ -177,8 +177,8 @@ inline std::string brokenAfterPass(const Loupe& L, const PassInput& in) {
     if (!lineMode(ui) && scopeShown(ui)) {
         SOAK_REQUIRE(sameSize(ui.scopeView.canvas, ui.scopeView));
     }
-    if (L.magnifier.shows == MagnifierShows::Pixels) {
-        SOAK_REQUIRE(sameSize(L.magnifier.picture, ui.magnifierView) &&
+    if (L.magnifier.shows() == MagnifierShows::Pixels) {
+        SOAK_REQUIRE(sameSize(L.magnifier.picture(), ui.magnifierView) &&
                      sameSize(ui.magnifierView.canvas, ui.magnifierView));
     }
     // One-shot requests are served by the pass.

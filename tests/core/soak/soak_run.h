@@ -571,7 +571,7 @@ private:
             r.pointerOnLastRowOrColumn || (inside && (x == w - 1 || y == h - 1));
         r.passWithoutSampleView = r.passWithoutSampleView || L.ui.sampleView.height == 0;
         r.passOnSmallScreen = r.passOnSmallScreen || onSmallScreen_;
-        const int zoom = L.magnifier.zoom;
+        const int zoom = L.magnifier.zoom();
         zoomsSeen_ |= zoom == 1 ? 1U : zoom == 2 ? 2U : zoom == 4 ? 4U : zoom == 10 ? 8U : 16U;
         r.everyZoom = zoomsSeen_ == 31U;
     }

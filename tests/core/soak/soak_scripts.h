@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/layout/main_window_layout.h"
-#include "core/sampling/magnifier.h"
+#include "core/model/magnifier_view.h"
 #include "core/shell/keyboard.h"
 #include "core/shell/layout.h"
 #include "core/shell/modes.h"
@@ -124,8 +124,7 @@ inline void SoakRun::openingTour() {
         logAdd();
         averageAdd();
     }
-    act("tour: mean swatch",
-        [this] { onMagnifierPress(L.magnifier, buttons(false, true, false)); });
+    act("tour: mean swatch", [this] { L.magnifier.onPress(buttons(false, true, false)); });
     act("tour: select last", [this] {
         MouseInput m = buttons(true, false, false);
         m.x = std::min(L.ui.sampleView.width,
@@ -134,8 +133,7 @@ inline void SoakRun::openingTour() {
         onSampleViewPress(L.sampleBars, L.st.points, L.ui, m);
     });
     for (int i = 0; i < 4; ++i) {
-        act("tour: magnifier zoom",
-            [this] { onMagnifierDoubleClick(L.magnifier, lineMode(L.ui)); });
+        act("tour: magnifier zoom", [this] { L.magnifier.onDoubleClick(lineMode(L.ui)); });
         runPass();
     }
     act("tour: open overlay", [this] { Shell(L).onReadoutPress(buttons(false, false, true)); });
