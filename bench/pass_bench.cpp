@@ -73,7 +73,7 @@ std::unique_ptr<Loupe> makeLoupe(bool overlayOpened) {
     }
     L->st.colours.sampleRecord.reset();
     L->st.colours.neighbourRecord.reset();
-    hueloupe::drawGraticule(L->scope, scopeAxes(*L));
+    hueloupe::drawGraticule(L->scope, scopeAxes(L->st.views.colourModel, L->ui));
     return L;
 }
 

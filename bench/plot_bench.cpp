@@ -99,7 +99,7 @@ std::unique_ptr<Loupe> makeLoupe(bool linePlaced) {
     ui.fitCurveBox.checked = true;
     L->plot.noiseCurves.set(hueloupe::plot::kNoiseLuma);
     L->st.views.lowerPanel = hueloupe::LowerPanel::Noise;
-    hueloupe::drawGraticule(L->scope, scopeAxes(*L));
+    hueloupe::drawGraticule(L->scope, scopeAxes(L->st.views.colourModel, L->ui));
     auto& p = L->st.points;
     if (linePlaced) {
         p.x[1] = 100;

@@ -32,7 +32,7 @@ std::unique_ptr<Loupe> makeLargeScope(int model) {
 void BM_GraticuleRedraw(benchmark::State& state) {
     auto L = makeLargeScope(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        hueloupe::drawGraticule(L->scope, scopeAxes(*L));
+        hueloupe::drawGraticule(L->scope, scopeAxes(L->st.views.colourModel, L->ui));
         benchmark::DoNotOptimize(L->scope.graticulePicture.data());
     }
 }
@@ -41,7 +41,7 @@ BENCHMARK(BM_GraticuleRedraw)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisec
 // What each pass does before drawing traces: scopePicture becomes a copy of graticulePicture.
 void BM_AssignGraticuleToTraceBitmap(benchmark::State& state) {
     auto L = makeLargeScope(0);
-    hueloupe::drawGraticule(L->scope, scopeAxes(*L));
+    hueloupe::drawGraticule(L->scope, scopeAxes(L->st.views.colourModel, L->ui));
     for (auto _ : state) {
         L->scope.picture.Assign(L->scope.graticulePicture);
         benchmark::DoNotOptimize(L->scope.picture.data());

@@ -375,7 +375,7 @@ void MainWindow::wireHandlers() {
     });
     using LogHandler = void (*)(Loupe&);
     const LogHandler logAppend = [](Loupe& L) {
-        onLogAppend(L.log, logInputs(L), L.ui.logSaveButton);
+        onLogAppend(L.log, logInputs(L.ui, L.st, L.averaging), L.ui.logSaveButton);
     };
     const LogHandler logSave = [](Loupe& L) { onLogSave(L.log, L.ui.logSaveButton); };
     for (const auto& [button, handler] :

@@ -37,17 +37,17 @@ struct Loupe {
     std::string helpUrl = kDefaultHelpUrl;
 };
 
-// The scope's axes as the window model and the measuring state set them now.
-inline ScopeAxes scopeAxes(const Loupe& L) {
-    return {L.st.views.colourModel, static_cast<double>(L.ui.scopeRotationControl.position)};
+// The scope's axes: the active colour model and the rotation as the rotation control holds it.
+inline ScopeAxes scopeAxes(ColourModel model, const WindowModel& ui) {
+    return {model, static_cast<double>(ui.scopeRotationControl.position)};
 }
 
 // What a log row reads now: the check boxes, the colour model, the last measurement, the points
 // and the averaging set.
-inline LogInputs logInputs(const Loupe& L) {
-    return {
-        L.ui.luminanceBox.checked, L.ui.rgbBox.checked, L.ui.hueBox.checked, L.st.views.colourModel,
-        L.st.measurement,          L.st.points,         L.averaging};
+inline LogInputs logInputs(const WindowModel& ui, const MeasuringState& st,
+                           const AveragingSet& averaging) {
+    return {ui.luminanceBox.checked, ui.rgbBox.checked, ui.hueBox.checked, st.views.colourModel,
+            st.measurement,          st.points,         averaging};
 }
 
 }  // namespace hueloupe

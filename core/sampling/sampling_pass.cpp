@@ -81,7 +81,7 @@ ReadoutInputs readoutInputs(Loupe& L) {
 
 ScopeInputs scopeInputs(Loupe& L) {
     const SampleBarInputs bars = sampleBarInputs(L);
-    return {.axes = scopeAxes(L),
+    return {.axes = scopeAxes(L.st.views.colourModel, L.ui),
             .averaging = L.averaging,
             .image = L.ui.scopeView,
             .shown = scopeShown(L.ui),
@@ -101,7 +101,7 @@ void addPendingAveragingEntry(Loupe& L) {
 }
 
 void writeRequestedLogRow(Loupe& L) {
-    answerLogRequest(L.log, logInputs(L));
+    answerLogRequest(L.log, logInputs(L.ui, L.st, L.averaging));
 }
 
 // The line plot samples the picture itself, along the segment between its two end points.
@@ -123,7 +123,7 @@ PlotInputs plotInputs(Loupe& L) {
             .sampleRecord = s.colours.sampleRecord,
             .trace = s.trace,
             .scope = L.scope,
-            .axes = scopeAxes(L),
+            .axes = scopeAxes(L.st.views.colourModel, L.ui),
             .colourModel = s.views.colourModel,
             .display = L.display,
             .noisePanel = s.views.lowerPanel == LowerPanel::Noise,

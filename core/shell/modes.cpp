@@ -154,7 +154,7 @@ void Shell::setColourModel(ColourModel model) {
     convertRgb(L_.st.colours.sampleRecord, model);
     setCaptions(L_.ui, modelNames(model).model, L_.display.shown());
     redrawHueStrips(L_.strips, L_.ui, model, L_.ui.scaledHueStripView.height);
-    drawGraticule(L_.scope, scopeAxes(L_));
+    drawGraticule(L_.scope, scopeAxes(L_.st.views.colourModel, L_.ui));
 }
 
 }  // namespace hueloupe

@@ -56,7 +56,7 @@ void Shell::applyStartOptions(const StartOptions& options) {
     }
     if (options.scopeTargets) {
         L_.scope.targetsShown = *options.scopeTargets;
-        drawGraticule(L_.scope, scopeAxes(L_));
+        drawGraticule(L_.scope, scopeAxes(L_.st.views.colourModel, L_.ui));
     }
     if (options.levelScale) {
         L_.plot.levelScaleShown = *options.levelScale;

@@ -174,7 +174,7 @@ void Shell::startUp(int screenWidth, int screenHeight) {
     s.colours.sampleRecord.reset();
     // The static pictures: colour strips and vectorscope background.
     redrawHueStrips(L_.strips, L_.ui, L_.st.views.colourModel, 255);
-    drawGraticule(L_.scope, scopeAxes(L_));
+    drawGraticule(L_.scope, scopeAxes(L_.st.views.colourModel, L_.ui));
     drawZoneStrip(L_.strips, ui.zoneStripView, kLevelSpan);
     clearLabels(ui);
     s.views.lowerPanel = LowerPanel::Magnifier;

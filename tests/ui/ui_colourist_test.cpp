@@ -99,7 +99,8 @@ TEST(ScopeTargetsGesture, MiddleClickOnTheScope) {
     const double k = 1.02 * f.L.scope.scale;
     const ScopePixel red75{centre.x + static_cast<int>(k * -22.347),
                            centre.y - static_cast<int>(k * 97.601)};
-    const int half = targetBoxHalfSide(f.L.scope, scopeAxes(f.L), kBarLevel75);
+    const int half =
+        targetBoxHalfSide(f.L.scope, scopeAxes(f.L.st.views.colourModel, f.L.ui), kBarLevel75);
     const BgraPixel before = f.L.ui.scopeView.canvas.getPixel(red75.x - half, red75.y + 2);
     test::click(scope, Qt::MiddleButton, QPoint(scope->width() - 5, scope->height() - 5));
     EXPECT_TRUE(f.L.scope.targetsShown);

@@ -64,8 +64,10 @@ TEST(ExtendedLog, HeaderAndRowOfEachModel) {
         }) {
         TempDir dir;
         auto L = twoPoints(dir, r.model);
-        EXPECT_EQ(extendedLogHeaderLine(logInputs(*L)), r.header) << r.model;
-        EXPECT_EQ(extendedLogDataRow(logInputs(*L), kNow), kStamp + std::string(r.values) + "\r\n")
+        EXPECT_EQ(extendedLogHeaderLine(logInputs(L->ui, L->st, L->averaging)), r.header)
+            << r.model;
+        EXPECT_EQ(extendedLogDataRow(logInputs(L->ui, L->st, L->averaging), kNow),
+                  kStamp + std::string(r.values) + "\r\n")
             << r.model;
     }
 }
@@ -82,7 +84,7 @@ TEST(ExtendedLog, DifferencesFollowTheAveragingSet) {
     L->averaging.sumRed[2] = 110;
     L->averaging.sumGreen[2] = 60;
     L->averaging.sumBlue[2] = 120;
-    const std::string row = extendedLogDataRow(logInputs(*L), kNow);
+    const std::string row = extendedLogDataRow(logInputs(L->ui, L->st, L->averaging), kNow);
     EXPECT_EQ(row.substr(row.size() - 47), "3.67,700,410,55,30,60,15.84,23.20,321.71,0.00\r\n");
 }
 
@@ -93,7 +95,8 @@ TEST(ExtendedLog, TimeStampsCarryTheZone) {
     for (const auto& [offset, text] : {std::pair{0, "2027-01-02T03:04:05+00:00"},
                                        {-210, "2027-01-02T03:04:05-03:30"},
                                        {345, "2027-01-02T03:04:05+05:45"}}) {
-        EXPECT_EQ(extendedLogDataRow(logInputs(*L), LocalTime{2027, 1, 2, 3, 4, 5, offset}),
+        EXPECT_EQ(extendedLogDataRow(logInputs(L->ui, L->st, L->averaging),
+                                     LocalTime{2027, 1, 2, 3, 4, 5, offset}),
                   std::string(text) + "\r\n");
     }
 }

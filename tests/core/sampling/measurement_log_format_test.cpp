@@ -58,7 +58,7 @@ TEST(MeasurementLog, HeaderNamesFollowTheColourModel) {
         L->ui.luminanceBox.checked = true;
         L->ui.hueBox.checked = true;
         L->st.points.count = 1;
-        EXPECT_EQ(logHeaderLine(logInputs(*L)), c.header) << c.model;
+        EXPECT_EQ(logHeaderLine(logInputs(L->ui, L->st, L->averaging)), c.header) << c.model;
     }
 }
 
@@ -89,8 +89,8 @@ TEST(MeasurementLog, ColumnGroupsFollowTheCheckBoxes) {
         setPoint(*L, 1, {127.5, 255.0, 0.2, 7.9, 99.99, -1, 10, 20});
         setPoint(*L, 2, {0, 0, 0, 0, 0, 0, -100, -100});
         SCOPED_TRACE(::testing::Message() << c.y << c.rgb << c.hue);
-        EXPECT_EQ(logHeaderLine(logInputs(*L)), c.header);
-        EXPECT_EQ(logDataRow(logInputs(*L)), c.row);
+        EXPECT_EQ(logHeaderLine(logInputs(L->ui, L->st, L->averaging)), c.header);
+        EXPECT_EQ(logDataRow(logInputs(L->ui, L->st, L->averaging)), c.row);
     }
 }
 
@@ -110,11 +110,15 @@ TEST(MeasurementLog, NumbersAreRoundedOrTruncatedAsIntegers) {
         L->st.points.count = 1;
         L->ui.luminanceBox.checked = true;
         setPoint(*L, 1, {c.value, 0, 0, 0, 0, 0, 3, 4});
-        EXPECT_EQ(logDataRow(logInputs(*L)), std::string(c.rounded) + "3;4;\n") << c.value;
+        EXPECT_EQ(logDataRow(logInputs(L->ui, L->st, L->averaging)),
+                  std::string(c.rounded) + "3;4;\n")
+            << c.value;
         L->ui.luminanceBox.checked = false;
         L->ui.hueBox.checked = true;
         setPoint(*L, 1, {0, 0, 0, 0, 1.0, c.value, 3, 4});
-        EXPECT_EQ(logDataRow(logInputs(*L)), std::string("1;") + c.truncated + "3;4;\n") << c.value;
+        EXPECT_EQ(logDataRow(logInputs(L->ui, L->st, L->averaging)),
+                  std::string("1;") + c.truncated + "3;4;\n")
+            << c.value;
     }
 }
 

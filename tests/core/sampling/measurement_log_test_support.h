@@ -117,7 +117,7 @@ inline void setPoint(Loupe& L, int i, const PointValues& v) {
 
 // The "Add" and "Save" buttons as the window wires them.
 inline void pressAdd(Loupe& L) {
-    onLogAppend(L.log, logInputs(L), L.ui.logSaveButton);
+    onLogAppend(L.log, logInputs(L.ui, L.st, L.averaging), L.ui.logSaveButton);
 }
 
 inline void pressSave(Loupe& L) {
@@ -126,7 +126,7 @@ inline void pressSave(Loupe& L) {
 
 // The log step of one sampling pass, on the hand-set statistics.
 inline void runLogStepsOfPass(Loupe& L) {
-    answerLogRequest(L.log, logInputs(L));
+    answerLogRequest(L.log, logInputs(L.ui, L.st, L.averaging));
 }
 
 }  // namespace hueloupe::logtest

@@ -481,7 +481,8 @@ void measureAndTrace(Loupe& L, const SyntheticScreen& screen) {
              .display = L.display},
             L.st.colours, L.st.measurement);
     L.scope.picture.Assign(L.scope.graticulePicture);
-    drawPatchTraces(L.scope, scopeAxes(L), L.st.measurement, L.averaging, lineMode(L.ui));
+    drawPatchTraces(L.scope, scopeAxes(L.st.views.colourModel, L.ui), L.st.measurement, L.averaging,
+                    lineMode(L.ui));
 }
 
 class PatchScopeTest : public ::testing::TestWithParam<ScopeCase> {};

@@ -40,7 +40,7 @@ MouseInput rightAt(int x, int y) {
 
 bool graticuleMatchesState(Loupe& L) {
     const BgraBitmap shown = L.scope.graticulePicture;
-    drawGraticule(L.scope, scopeAxes(L));
+    drawGraticule(L.scope, scopeAxes(L.st.views.colourModel, L.ui));
     const BgraBitmap& fresh = L.scope.graticulePicture;
     if (shown.width() != fresh.width() || shown.height() != fresh.height() || shown.empty()) {
         return false;

@@ -34,9 +34,10 @@ std::vector<ScopePixel> nearRedPixels(const BgraBitmap& bmp) {
 TEST(Graticule, RedOutlineDotEndsAtTheTruncatedScopePosition) {
     auto L = makeScope300();
     // 176 + Trunc(1.02 * -29.835) = 146, 150 - Trunc(1.02 * 130.305) = 18.
-    EXPECT_EQ(gamutDotCorner(L->scope, scopeAxes(*L), {255, 0, 0}), (ScopePixel{146, 18}));
+    EXPECT_EQ(gamutDotCorner(L->scope, scopeAxes(L->st.views.colourModel, L->ui), {255, 0, 0}),
+              (ScopePixel{146, 18}));
 
-    drawGraticule(L->scope, scopeAxes(*L));
+    drawGraticule(L->scope, scopeAxes(L->st.views.colourModel, L->ui));
     const BgraBitmap& bmp = L->scope.graticulePicture;
     EXPECT_TRUE(isNearRed(bmp.getPixel(145, 17)));
     EXPECT_TRUE(isNearRed(bmp.getPixel(146, 17)));
@@ -70,7 +71,7 @@ TEST_P(GraticuleOutline, EveryOutlinePixelLiesInTheDotOfItsOwnColour) {
     L->scope.width = c.height + 26;
     L->scope.centreRow = c.height / 2;
     L->scope.scale = c.height / 300.0;
-    drawGraticule(L->scope, scopeAxes(*L));
+    drawGraticule(L->scope, scopeAxes(L->st.views.colourModel, L->ui));
     const BgraBitmap& bmp = L->scope.graticulePicture;
     ASSERT_EQ(bmp.width(), c.height + 26);
     ASSERT_EQ(bmp.height(), c.height);
@@ -119,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Graticule, QuarterTurnMovesRedFromUpperLeftToTheRight) {
     auto L = makeScope300();
-    drawGraticule(L->scope, scopeAxes(*L));
+    drawGraticule(L->scope, scopeAxes(L->st.views.colourModel, L->ui));
     const auto upright = nearRedPixels(L->scope.graticulePicture);
     ASSERT_FALSE(upright.empty());
     for (const ScopePixel p : upright) {
@@ -148,7 +149,7 @@ class GraticuleBackground : public ::testing::TestWithParam<BackgroundCase> {};
 TEST_P(GraticuleBackground, UsesTheLowEightBitsOfTheBackgroundColour) {
     auto L = makeScope300();
     L->scope.backgroundGrey = GetParam().backColour;
-    drawGraticule(L->scope, scopeAxes(*L));
+    drawGraticule(L->scope, scopeAxes(L->st.views.colourModel, L->ui));
     const int g = GetParam().grey;
     const BgraPixel expected = BGRA(g, g, g, 255);
     // The 26-pixel strip left of the scope square holds nothing of the graticule.
@@ -177,7 +178,7 @@ TEST(Graticule, TargetLinesRunFromEachTargetToTheCentre) {
         auto L = makeScope300();
         L->st.views.colourModel = static_cast<ColourModel>(c.model);
         L->ui.scopeRotationControl.position = c.rotation;
-        drawGraticule(L->scope, scopeAxes(*L));
+        drawGraticule(L->scope, scopeAxes(L->st.views.colourModel, L->ui));
         EXPECT_EQ(L->scope.graticulePicture.getPixel(c.x, c.y), lineOverBlack)
             << "model " << c.model << " rotation " << c.rotation;
     }
@@ -189,7 +190,7 @@ TEST(Graticule, TargetLinesScaleWithTheOverlay) {
     L->scope.height = 600;
     L->scope.centreRow = 300;
     L->scope.scale = 2.0;
-    drawGraticule(L->scope, scopeAxes(*L));
+    drawGraticule(L->scope, scopeAxes(L->st.views.colourModel, L->ui));
     // Magenta (100, 118) at 1.02 * 2: from (530, 60) to the centre (326, 300); a quarter of the
     // way along lies (479, 120), beyond where the unscaled line would end.
     EXPECT_EQ(L->scope.graticulePicture.getPixel(479, 120),
@@ -198,7 +199,7 @@ TEST(Graticule, TargetLinesScaleWithTheOverlay) {
 
 TEST(Graticule, AllSixTargetLinesMeetOnTheCentrePixel) {
     auto L = makeScope300();
-    drawGraticule(L->scope, scopeAxes(*L));
+    drawGraticule(L->scope, scopeAxes(L->st.views.colourModel, L->ui));
     BgraPixel expected = BGRA(0, 0, 0);
     for (int line = 0; line < 6; ++line) {
         expected = blendOver(BGRA(255, 255, 255, 96), expected);
@@ -230,13 +231,13 @@ int countLinePixels(const BgraBitmap& bmp) {
 TEST(Graticule, NoTargetLinesWhenTheCentreRowIsZero) {
     auto L = makeScope300();
     L->scope.centreRow = 0;
-    drawGraticule(L->scope, scopeAxes(*L));
+    drawGraticule(L->scope, scopeAxes(L->st.views.colourModel, L->ui));
     EXPECT_EQ(countLinePixels(L->scope.graticulePicture), 0);
     // The outline is still drawn around the centre (26, 0).
     EXPECT_GT(countOutlinePixels(L->scope.graticulePicture), 0);
 
     L->scope.centreRow = 1;
-    drawGraticule(L->scope, scopeAxes(*L));
+    drawGraticule(L->scope, scopeAxes(L->st.views.colourModel, L->ui));
     EXPECT_GT(countLinePixels(L->scope.graticulePicture), 0);
 }
 
@@ -246,7 +247,7 @@ TEST(Graticule, EmptyScopeGivesAnEmptyBitmap) {
     L->scope.height = 0;
     L->scope.centreRow = 0;
     L->scope.scale = 0.0;
-    drawGraticule(L->scope, scopeAxes(*L));
+    drawGraticule(L->scope, scopeAxes(L->st.views.colourModel, L->ui));
     EXPECT_TRUE(L->scope.graticulePicture.empty());
 }
 
@@ -265,7 +266,7 @@ TEST_P(RotationControl, StepIsLimitedAndRedrawsAtOnce) {
 
     auto fresh = makeScope300();
     fresh->ui.scopeRotationControl.position = GetParam().stored;
-    drawGraticule(fresh->scope, scopeAxes(*fresh));
+    drawGraticule(fresh->scope, scopeAxes(fresh->st.views.colourModel, fresh->ui));
     EXPECT_TRUE(test::sameBitmap(L->scope.graticulePicture, fresh->scope.graticulePicture));
 }
 
@@ -275,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, RotationControl,
 
 TEST(RotationControl, FirstStepTurnsTheGraticule) {
     auto L = makeScope300();
-    drawGraticule(L->scope, scopeAxes(*L));
+    drawGraticule(L->scope, scopeAxes(L->st.views.colourModel, L->ui));
     const BgraBitmap upright = L->scope.graticulePicture;
     onScopeRotationChanging(L->scope, L->ui.scopeRotationControl, L->st.views.colourModel, 15);
     EXPECT_FALSE(test::sameBitmap(upright, L->scope.graticulePicture));

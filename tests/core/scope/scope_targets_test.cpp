@@ -27,7 +27,7 @@ struct Box {
 BgraBitmap plainGraticule(const Loupe& L) {
     ScopeView scope = L.scope;
     scope.targetsShown = false;
-    drawGraticule(scope, scopeAxes(L));
+    drawGraticule(scope, scopeAxes(L.st.views.colourModel, L.ui));
     return scope.graticulePicture;
 }
 
@@ -52,14 +52,14 @@ void expectBox(const BgraBitmap& bmp, const BgraBitmap& plain, Box b, const char
 TEST(ScopeTargets, OffAtStartAndTheGraticuleAsBefore) {
     auto L = makeScope300();
     EXPECT_FALSE(L->scope.targetsShown);
-    drawGraticule(L->scope, scopeAxes(*L));
+    drawGraticule(L->scope, scopeAxes(L->st.views.colourModel, L->ui));
     const BgraBitmap plain = L->scope.graticulePicture;
     EXPECT_EQ(plain.getPixel(148, 51), kBlack);  // where the 75 % red box would be
     L->scope.targetsShown = true;
-    drawGraticule(L->scope, scopeAxes(*L));
+    drawGraticule(L->scope, scopeAxes(L->st.views.colourModel, L->ui));
     EXPECT_EQ(L->scope.graticulePicture.getPixel(148, 51), kGrey);
     L->scope.targetsShown = false;
-    drawGraticule(L->scope, scopeAxes(*L));
+    drawGraticule(L->scope, scopeAxes(L->st.views.colourModel, L->ui));
     EXPECT_TRUE(test::sameBitmap(L->scope.graticulePicture, plain));
 }
 
@@ -70,18 +70,21 @@ TEST(ScopeTargets, OffAtStartAndTheGraticuleAsBefore) {
 TEST(ScopeTargets, BoxesOfTheBarsInRec709) {
     auto L = makeScope300();
     L->scope.targetsShown = true;
-    drawGraticule(L->scope, scopeAxes(*L));
+    drawGraticule(L->scope, scopeAxes(L->st.views.colourModel, L->ui));
     const BgraBitmap& bmp = L->scope.graticulePicture;
     const BgraBitmap plain = plainGraticule(*L);
-    EXPECT_EQ(targetBoxHalfSide(L->scope, scopeAxes(*L), kBarLevel75), 6);  // Trunc(6 * 1.02)
-    EXPECT_EQ(targetBoxHalfSide(L->scope, scopeAxes(*L), kBarLevel100), 4);
+    EXPECT_EQ(targetBoxHalfSide(L->scope, scopeAxes(L->st.views.colourModel, L->ui), kBarLevel75),
+              6);  // Trunc(6 * 1.02)
+    EXPECT_EQ(targetBoxHalfSide(L->scope, scopeAxes(L->st.views.colourModel, L->ui), kBarLevel100),
+              4);
     expectBox(bmp, plain, {154, 51, 6}, "75 % red");
     expectBox(bmp, plain, {198, 249, 6}, "75 % cyan");
     // The red target line crosses the 75 % red box: there the grey goes over the line's.
     EXPECT_NE(plain.getPixel(152, 45), kBlack);
     // 100 % red: centred on the corner of the red outline dot, crossing the outline (which is
     // why the targets are off at start); its top edge lies clear of everything.
-    const ScopePixel red = gamutDotCorner(L->scope, scopeAxes(*L), {255, 0, 0});
+    const ScopePixel red =
+        gamutDotCorner(L->scope, scopeAxes(L->st.views.colourModel, L->ui), {255, 0, 0});
     ASSERT_EQ(red, (ScopePixel{146, 18}));
     expectBox(bmp, plain, {146, 18, 4}, "100 % red");
     EXPECT_NE(plain.getPixel(142, 20), kBlack);
@@ -96,7 +99,7 @@ TEST(ScopeTargets, BoxesOfTheBarsInRec709) {
 TEST(ScopeTargets, IAndQAxesInRec709Only) {
     auto L = makeScope300();
     L->scope.targetsShown = true;
-    drawGraticule(L->scope, scopeAxes(*L));
+    drawGraticule(L->scope, scopeAxes(L->st.views.colourModel, L->ui));
     for (const auto& [x, y] :
          {std::pair{90, 18}, std::pair{262, 282}, std::pair{308, 64}, std::pair{44, 236}}) {
         EXPECT_EQ(L->scope.graticulePicture.getPixel(x, y), kGrey) << x << "," << y;
@@ -104,7 +107,7 @@ TEST(ScopeTargets, IAndQAxesInRec709Only) {
     EXPECT_EQ(L->scope.graticulePicture.getPixel(89, 17), kBlack);
 
     L->st.views.colourModel = ColourModel::Lch;
-    drawGraticule(L->scope, scopeAxes(*L));
+    drawGraticule(L->scope, scopeAxes(L->st.views.colourModel, L->ui));
     for (const auto& [x, y] : {std::pair{90, 18}, std::pair{262, 282}, std::pair{308, 64}}) {
         EXPECT_EQ(L->scope.graticulePicture.getPixel(x, y), kBlack) << x << "," << y;
     }
@@ -117,7 +120,7 @@ TEST(ScopeTargets, BoxesFollowTheModelsConversion) {
     auto L = makeScope300();
     L->scope.targetsShown = true;
     L->st.views.colourModel = ColourModel::Lch;
-    drawGraticule(L->scope, scopeAxes(*L));
+    drawGraticule(L->scope, scopeAxes(L->st.views.colourModel, L->ui));
     const BgraBitmap plain = plainGraticule(*L);
     expectBox(L->scope.graticulePicture, plain, {248, 90, 6}, "75 % red in L*a*b*");
     expectBox(L->scope.graticulePicture, plain, {247, 247, 6}, "75 % blue in L*a*b*");
@@ -129,7 +132,7 @@ TEST(ScopeTargets, TurnWithTheScope) {
     auto L = makeScope300();
     L->scope.targetsShown = true;
     L->ui.scopeRotationControl.position = 90;
-    drawGraticule(L->scope, scopeAxes(*L));
+    drawGraticule(L->scope, scopeAxes(L->st.views.colourModel, L->ui));
     expectBox(L->scope.graticulePicture, plainGraticule(*L), {275, 128, 6},
               "75 % red turned by 90 degrees");
 }
@@ -138,7 +141,7 @@ TEST(ScopeTargets, TurnWithTheScope) {
 // leave them alone.
 TEST(ScopeTargets, MiddleClickSwitchesThem) {
     auto L = makeScope300();
-    drawGraticule(L->scope, scopeAxes(*L));
+    drawGraticule(L->scope, scopeAxes(L->st.views.colourModel, L->ui));
     onScopePress(L->scope, L->ui, ColourModel::Ych, MouseInput{.middle = true, .x = 300, .y = 280});
     EXPECT_TRUE(L->scope.targetsShown);
     EXPECT_EQ(L->scope.graticulePicture.getPixel(148, 51), kGrey);

@@ -53,8 +53,9 @@ Ink inkOf(const BgraBitmap& bmp) {
 
 TEST(TraceSquare, RedSampleCoversColumns145To148AndRows18To21) {
     auto L = traceScope();
-    EXPECT_EQ(tracePoint(L->scope, scopeAxes(*L), kRedCb, kRedCr), (ScopePixel{147, 20}));
-    drawTracePoint(L->scope, scopeAxes(*L), kRedCb, kRedCr, 0,
+    EXPECT_EQ(tracePoint(L->scope, scopeAxes(L->st.views.colourModel, L->ui), kRedCb, kRedCr),
+              (ScopePixel{147, 20}));
+    drawTracePoint(L->scope, scopeAxes(L->st.views.colourModel, L->ui), kRedCb, kRedCr, 0,
                    {L->st.sample.red, L->st.sample.green, L->st.sample.blue});
     const Ink ink = inkOf(L->scope.picture);
     EXPECT_EQ(ink.count, 16);
@@ -69,8 +70,9 @@ TEST(TraceSquare, RedSampleCoversColumns145To148AndRows18To21) {
 TEST(TraceSquare, ZoomTwoPutsRedOutsideTheBitmap) {
     auto L = traceScope();
     L->scope.zoom = 2;
-    EXPECT_EQ(tracePoint(L->scope, scopeAxes(*L), kRedCb, kRedCr), (ScopePixel{117, -110}));
-    drawTracePoint(L->scope, scopeAxes(*L), kRedCb, kRedCr, 0,
+    EXPECT_EQ(tracePoint(L->scope, scopeAxes(L->st.views.colourModel, L->ui), kRedCb, kRedCr),
+              (ScopePixel{117, -110}));
+    drawTracePoint(L->scope, scopeAxes(L->st.views.colourModel, L->ui), kRedCb, kRedCr, 0,
                    {L->st.sample.red, L->st.sample.green, L->st.sample.blue});
     EXPECT_EQ(inkOf(L->scope.picture).count, 0);
 }
@@ -83,7 +85,7 @@ TEST(TraceSquare, GreySampleSitsOnTheCentreForAnyModelRotationAndZoom) {
                 L->st.views.colourModel = static_cast<ColourModel>(model);
                 L->ui.scopeRotationControl.position = rotation;
                 L->scope.zoom = zoom;
-                drawTracePoint(L->scope, scopeAxes(*L), 0.0, 0.0, 0,
+                drawTracePoint(L->scope, scopeAxes(L->st.views.colourModel, L->ui), 0.0, 0.0, 0,
                                {L->st.sample.red, L->st.sample.green, L->st.sample.blue});
                 const Ink ink = inkOf(L->scope.picture);
                 EXPECT_EQ(ink.count, 16);
@@ -111,7 +113,7 @@ TEST_P(TraceSquareColour, DependsOnIndicatorAndBackground) {
     L->st.sample.red = 200;
     L->st.sample.green = 150;
     L->st.sample.blue = 120;
-    drawTracePoint(L->scope, scopeAxes(*L), 0.0, 0.0, c.indicator,
+    drawTracePoint(L->scope, scopeAxes(L->st.views.colourModel, L->ui), 0.0, 0.0, c.indicator,
                    {L->st.sample.red, L->st.sample.green, L->st.sample.blue});
     const BgraPixel p = L->scope.picture.getPixel(176, 150);
     if (c.colour.alpha == 0) {
@@ -149,9 +151,10 @@ TEST_P(TracePointScale, UsesTraceFactorZoomAndTruncation) {
     L->ui.scopeRotationControl.position = c.rotation;
     L->scope.zoom = c.zoom;
     L->scope.scale = c.scale;
-    EXPECT_EQ(tracePoint(L->scope, scopeAxes(*L), c.u, c.v), c.expected);
+    EXPECT_EQ(tracePoint(L->scope, scopeAxes(L->st.views.colourModel, L->ui), c.u, c.v),
+              c.expected);
     // The averaging-set box is an 8 x 8 outline around that point.
-    drawTraceAverage(L->scope, scopeAxes(*L), c.u, c.v);
+    drawTraceAverage(L->scope, scopeAxes(L->st.views.colourModel, L->ui), c.u, c.v);
     const Ink ink = inkOf(L->scope.picture);
     EXPECT_EQ(ink.count, 28);
     EXPECT_EQ(ink.minX, c.expected.x - 4);
@@ -174,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HighlightedPoints, OrangeBoxAroundPointOneYellowAroundPointTwo) {
     auto L = traceScope();
-    drawTraceCursors(L->scope, scopeAxes(*L), L->st.trace.lumaTrace, {50, 0, 0}, {-50, 0, 0});
+    drawTraceCursors(L->scope, scopeAxes(L->st.views.colourModel, L->ui), L->st.trace.lumaTrace,
+                     {50, 0, 0}, {-50, 0, 0});
     const BgraBitmap& bmp = L->scope.picture;
     const BgraPixel orange = BGRA(255, 128, 0);
     const BgraPixel yellow = BGRA(255, 255, 0);
@@ -195,7 +199,8 @@ TEST(HighlightedPoints, OrangeBoxAroundPointOneYellowAroundPointTwo) {
 TEST(HighlightedPoints, PointOneIsDrawnOverPointTwo) {
     auto L = traceScope();
     // Point 2's box (rows 143..152) crosses point 1's left edge (column 169) at row 143.
-    drawTraceCursors(L->scope, scopeAxes(*L), L->st.trace.lumaTrace, {0, 0, 0}, {-5, 2, 0});
+    drawTraceCursors(L->scope, scopeAxes(L->st.views.colourModel, L->ui), L->st.trace.lumaTrace,
+                     {0, 0, 0}, {-5, 2, 0});
     EXPECT_EQ(L->scope.picture.getPixel(169, 143), BGRA(255, 128, 0));
 }
 
@@ -217,8 +222,8 @@ TEST_P(SaturationCircle, RadiusIsTruncatedTraceDistance) {
         L->scope.zoom = c.zoom;
         L->scope.scale = c.scale;
         // Both points at the centre; one circle of the case's saturation, the other radius 0.
-        drawTraceCursors(L->scope, scopeAxes(*L), L->st.trace.lumaTrace, {0, 0, second ? 0 : c.sat},
-                         {0, 0, second ? c.sat : 0});
+        drawTraceCursors(L->scope, scopeAxes(L->st.views.colourModel, L->ui), L->st.trace.lumaTrace,
+                         {0, 0, second ? 0 : c.sat}, {0, 0, second ? c.sat : 0});
         const BgraBitmap& bmp = L->scope.picture;
         const int r = c.radius;
         EXPECT_FALSE(isBlack(bmp.getPixel(176 + r, 150))) << "r " << r;
@@ -240,7 +245,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaturationCircle,
 
 TEST(HighlightedPoints, RadiusZeroCircleDrawsOnlyNearTheCentre) {
     auto L = traceScope();
-    drawTraceCursors(L->scope, scopeAxes(*L), L->st.trace.lumaTrace, {0, 0, 0}, {0, 0, 0});
+    drawTraceCursors(L->scope, scopeAxes(L->st.views.colourModel, L->ui), L->st.trace.lumaTrace,
+                     {0, 0, 0}, {0, 0, 0});
     const BgraBitmap& bmp = L->scope.picture;
     for (int y = 0; y < bmp.height(); ++y) {
         for (int x = 0; x < bmp.width(); ++x) {
@@ -259,8 +265,8 @@ TEST(ZoomLabel, ShowsTheZoomInArialAtTheLowerRight) {
         auto L = traceScope();
         L->scope.zoom = zoom;
         // Boxes and circles far outside the bitmap, so only the label is drawn.
-        drawTraceCursors(L->scope, scopeAxes(*L), L->st.trace.lumaTrace, {1e4, 1e4, 1e4},
-                         {1e4, 1e4, 1e4});
+        drawTraceCursors(L->scope, scopeAxes(L->st.views.colourModel, L->ui), L->st.trace.lumaTrace,
+                         {1e4, 1e4, 1e4}, {1e4, 1e4, 1e4});
         BgraBitmap expected(326, 300, BGRA(0, 0, 0));
         expected.setFontName("Arial");
         expected.SetFontFullHeight(15);
@@ -309,7 +315,7 @@ TEST_P(SkinToneLines, EndOnePixelPastTheTruncatedEndPoint) {
     auto L = traceScope();
     L->st.views.colourModel = static_cast<ColourModel>(c.model);
     L->ui.scopeRotationControl.position = c.rotation;
-    drawTraceSkinLines(L->scope, scopeAxes(*L));
+    drawTraceSkinLines(L->scope, scopeAxes(L->st.views.colourModel, L->ui));
     const BgraBitmap& bmp = L->scope.picture;
     for (const SkinEnd e : {c.upper, c.lower, c.middle}) {
         const BgraPixel p = bmp.getPixel(e.x, e.y);
@@ -346,7 +352,7 @@ TEST(SkinToneLines, ZoomLengthensTheLines) {
     L->scope.zoom = 2;
     L->scope.scale = 0.75;
     // 1.5 * 100 at 129 degrees: Trunc(-94.40) = -94, Trunc(116.57) = 116.
-    drawTraceSkinLines(L->scope, scopeAxes(*L));
+    drawTraceSkinLines(L->scope, scopeAxes(L->st.views.colourModel, L->ui));
     EXPECT_EQ(L->scope.picture.getPixel(176 - 94 + 1, 150 - 116 + 1), BGRA(255, 128, 0));
 }
 

@@ -524,7 +524,8 @@ inline void SoakRun::logAdd() {
         noteLogHeaderBlock();
     }
     logRowRequested_ = true;
-    act("Add", [this] { onLogAppend(L.log, logInputs(L), L.ui.logSaveButton); });
+    act("Add",
+        [this] { onLogAppend(L.log, logInputs(L.ui, L.st, L.averaging), L.ui.logSaveButton); });
 }
 
 inline void SoakRun::logSave() {

@@ -344,7 +344,8 @@ private:
             logRowRequested_ = false;
             // Points placed or cleared, or another model, since the last header: the row
             // came under a header block of its own.
-            if (!logHeaderModel_ || logHeaderLine(logInputs(L)) != logHeaderLine_ ||
+            if (!logHeaderModel_ ||
+                logHeaderLine(logInputs(L.ui, L.st, L.averaging)) != logHeaderLine_ ||
                 L.st.views.colourModel != *logHeaderModel_) {
                 noteLogHeaderBlock();
             }
@@ -675,7 +676,7 @@ private:
 
     void noteLogHeaderBlock() {
         ++logHeaderBlocks_;
-        logHeaderLine_ = logHeaderLine(logInputs(L));
+        logHeaderLine_ = logHeaderLine(logInputs(L.ui, L.st, L.averaging));
         logHeaderModel_ = L.st.views.colourModel;
     }
 
