@@ -7,6 +7,8 @@
 // pixels from I * 24 + 3 + J * zoom.
 #pragma once
 
+#include <vector>
+
 #include "core/raster/bgra_bitmap.h"
 
 namespace hueloupe {
@@ -56,8 +58,9 @@ public:
     void show(ImageControl& image) const;
 
     // The pieces of draw, in their order. The picture keeps its memory from pass to pass, but it
-    // is refilled black at width x height here, so nothing of the last pass carries over; the
-    // scale becomes (height - 25) / 258 picture rows per level.
+    // is black at width x height after this, so nothing of the last pass carries over (only what
+    // the last pass drew is refilled); the scale becomes (height - 25) / 258 picture rows per
+    // level.
     void startPicture(int width, int height);
     // The frame (scale lines, grid, bracket of column 0) for pointCount placed points.
     void drawFrame(int pointCount, int selected);
@@ -82,9 +85,16 @@ public:
     const BgraBitmap& picture() const { return picture_; }
 
 private:
+    // Columns 0 to `right` may hold what this picture drew.
+    void drewUpTo(int right);
+
     BgraBitmap picture_;
     SampleBarStyle style_ = SampleBarStyle::Samples;
     double levelScale_ = 0;  // picture rows per level: (sample view height - 25) / 258
+    // Outside columns 0 to drawnRight_ and the full-width lines' rows the picture is black, so
+    // the next start refills only those.
+    int drawnRight_ = 0;
+    std::vector<int> fullWidthRows_;
 };
 
 }  // namespace hueloupe

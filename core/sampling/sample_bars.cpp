@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 #include "core/model/averaging_set.h"
 #include "core/model/measurement.h"
@@ -59,6 +60,19 @@ inline void fillOpaqueRows(BgraBitmap& bmp, int left, int right, int y, int y2, 
     }
 }
 
+// Columns 0 to right of every row black: the first row's filled, then copied to the others.
+void clearColumns(BgraBitmap& bmp, int right) {
+    if (right <= 0 || bmp.height() <= 0) {
+        return;
+    }
+    BgraPixel* first = bmp.scanline(0);
+    std::fill_n(first, right, BGRA(0, 0, 0));
+    const auto bytes = static_cast<std::size_t>(right) * sizeof(BgraPixel);
+    for (int row = 1; row < bmp.height(); ++row) {
+        std::memcpy(static_cast<void*>(bmp.scanline(row)), first, bytes);
+    }
+}
+
 // The rows of the sample marks for the whole levels 0..255 at the view's scale, worked out once
 // for all samples (a level outside them is worked out as it comes).
 class MarkRows {
@@ -88,7 +102,26 @@ int zoomOf(const SampleBarInputs& in) {
 
 void SampleBarView::startPicture(int width, int height) {
     levelScale_ = (static_cast<double>(height) - 25.0) / kLevelSpan;
-    picture_.recreate(width, height, BGRA(0, 0, 0));
+    constexpr BgraPixel kBlack = BGRA(0, 0, 0);
+    if (picture_.width() != width || picture_.height() != height) {
+        picture_.recreate(width, height, kBlack);
+    } else {
+        // Only the columns of the last picture's patches and its full-width lines can differ
+        // from black: the rest of the picture is black already.
+        picture_.clearClip();
+        clearColumns(picture_, std::min(drawnRight_, picture_.width()));
+        for (const int row : fullWidthRows_) {
+            if (row >= 0 && row < picture_.height()) {
+                std::fill_n(picture_.scanline(row), picture_.width(), kBlack);
+            }
+        }
+    }
+    drawnRight_ = 0;
+    fullWidthRows_.clear();
+}
+
+void SampleBarView::drewUpTo(int right) {
+    drawnRight_ = std::max(drawnRight_, right);
 }
 
 void SampleBarView::drawFrame(int pointCount, int selected) {
@@ -98,6 +131,7 @@ void SampleBarView::drawFrame(int pointCount, int selected) {
     bmp.DrawVertLine(0, 0, scaleBottom, kScaleLine);
     bmp.DrawVertLine(kPatchColumnWidth, 0, scaleBottom, kScaleLine);
     const int gridEnd = (pointCount + 1) * kPatchColumnWidth;
+    drewUpTo(std::max(gridEnd, kPatchColumnWidth) + 1);
     for (const int level : {64, 128, 192}) {
         bmp.DrawHorizLine(0, truncPixel(rowsPerLevel * level) + 3, gridEnd, kGrid);
     }
@@ -170,6 +204,7 @@ void SampleBarView::drawPatches(const Measurement& m, const SampleBarInputs& in)
     const bool marks = style_ == SampleBarStyle::Samples;
     for (int i = 0; i <= m.lastPatch; ++i) {
         const PatchStats& patch = m.patches[i];
+        // The samples stay inside the patch's column, which the pieces after them mark drawn.
         drawPatchSamples(picture_, marks, in, rows, m.patchSamples(i).data(), m.side, i);
         drawPatchMeanBars(in, i, patch);
         if (i == in.selected) {
@@ -191,6 +226,7 @@ void SampleBarView::drawPatchMeanBars(const SampleBarInputs& in, int patchIndex,
     const PatchQuantities& mean = patch.mean;
     const int x = patchIndex * kPatchColumnWidth + kBarInset;
     const int x2 = (patchIndex + 1) * kPatchColumnWidth - 1;
+    drewUpTo(x2 + 1);
     if (style_ != SampleBarStyle::Samples) {
         const double rowsPerLevel = levelScale_;
         const SampleBarChecks c = in.shown;
@@ -230,7 +266,9 @@ void SampleBarView::drawSelectedLevelLines(const SampleBarInputs& in, int patchI
     const int width = bmp.width();
     const SampleBarChecks c = in.shown;
     auto line = [&](int level, BgraPixel colour) {
-        bmp.DrawHorizLine(0, levelRow(level, rowsPerLevel), width, withAlpha(colour, 128));
+        const int row = levelRow(level, rowsPerLevel);
+        bmp.DrawHorizLine(0, row, width, withAlpha(colour, 128));
+        fullWidthRows_.push_back(row);
     };
     if (c.rgb) {
         line(truncPixel(mean.red), kRed);
@@ -254,6 +292,7 @@ void SampleBarView::drawPatchDeviationsAndSwatch(const SampleBarInputs& in, int 
     BgraBitmap& bmp = picture_;
     const double rowsPerLevel = levelScale_;
     const int x = patchIndex * kPatchColumnWidth;
+    drewUpTo(x + kPatchColumnWidth + 1);
     if (in.shown.deviations) {
         // Ten levels per unit of deviation, up from the zero-level row.
         const int zeroRow = levelRow(0, rowsPerLevel);
@@ -277,6 +316,7 @@ void SampleBarView::drawSelectionBracket(int patchIndex) {
     BgraBitmap& bmp = picture_;
     const int bottom = truncPixel(levelScale_ * 255) + 28;
     const int x = patchIndex * kPatchColumnWidth;
+    drewUpTo(x + kPatchColumnWidth + 1);
     bmp.FillRect(x, 0, x + 1, bottom, kBracket);
     bmp.FillRect(x + kPatchColumnWidth, 0, x + kPatchColumnWidth + 1, bottom, kBracket);
 }

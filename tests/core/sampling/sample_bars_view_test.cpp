@@ -10,6 +10,7 @@
 #include "core/sampling/pass_test_support.h"
 #include "core/sampling/sampling_pass.h"
 #include "core/scope/level_strip.h"
+#include "support/same_bitmap.h"
 
 namespace hueloupe {
 namespace {
@@ -332,6 +333,46 @@ TEST(SampleBarView, SelectedPatchDrawsLevelLinesAndBracket) {
     EXPECT_EQ(b.getPixel(48, 282), kOrange);
     EXPECT_EQ(b.getPixel(0, 5), kScaleLine);
     EXPECT_EQ(b.getPixel(0, 262), kBlack);
+}
+
+// The picture keeps its memory from pass to pass: a pass with fewer columns, another selection
+// and so other full-width lines leaves nothing of the pass before.
+TEST(SampleBarView, APassLeavesNothingOfTheWiderPassBefore) {
+    SyntheticScreen screen(64, 64);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            screen.set(x, y, (x * 40) % 256, (y * 50) % 256, (x * y * 30) % 256);
+        }
+    }
+    auto setUp = [](Loupe& L) {
+        setUpWindows(L);
+        checkAll(L);
+        L.ui.fitCurveBox.checked = true;
+        L.ui.sampleView.width = 200;
+    };
+    for (const SampleBarStyle style : {SampleBarStyle::Samples, SampleBarStyle::Means}) {
+        Loupe wide;
+        setUp(wide);
+        wide.sampleBars.setStyle(style);
+        for (int n = 1; n <= 5; ++n) {
+            placePoint(wide, n, 8 * n + 4, 20 + 4 * n);
+        }
+        wide.st.points.selected = 3;
+        pass(wide, screen, 30, 30);
+        wide.st.points.count = 1;
+        wide.st.points.selected = 0;
+        pass(wide, screen, 40, 40);
+
+        Loupe narrow;
+        setUp(narrow);
+        narrow.sampleBars.setStyle(style);
+        placePoint(narrow, 1, 12, 24);
+        narrow.st.points.selected = 0;
+        pass(narrow, screen, 30, 30);
+        pass(narrow, screen, 40, 40);
+        EXPECT_TRUE(test::sameBitmap(wide.sampleBars.picture(), narrow.sampleBars.picture()))
+            << static_cast<int>(style);
+    }
 }
 
 TEST(SampleBarView, SelectionPastNumPointsBracketsColumnZero) {
