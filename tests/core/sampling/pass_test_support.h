@@ -13,8 +13,8 @@
 namespace hueloupe::testsupport {
 
 // sampleView is 72 columns wide and 283 rows high, so levelScale = 1 and a level v sits on row 258
-// - v; the overlay is 258 rows high, so stripPixelsPerLevel = 1 as well. Multi-patch mode, no check
-// box checked.
+// - v; the overlay is 258 rows high, so the level strip has one row per level as well. Multi-patch
+// mode, no check box checked.
 inline void setUpWindows(Loupe& L) {
     L.ui.sampleView.width = 72;
     L.ui.sampleView.height = 283;

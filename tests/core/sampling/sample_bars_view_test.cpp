@@ -453,7 +453,7 @@ TEST(LevelStrip, UniformSelectedPatch) {
     // First channel level 117: white bar rows 139..142, white marks alpha 127 on 140, 141.
     EXPECT_EQ(b.getPixel(5, 139), kWhite);
     EXPECT_EQ(b.getPixel(15, 140), over(kWhite, alpha(kWhite, 127)));
-    // Background black from x 0 to 27 down to Trunc(stripPixelsPerLevel * 255) + 6 - 1 = 260
+    // Background black from x 0 to 27 down to Trunc(rowsPerLevel * 255) + 6 - 1 = 260
     // (clipped here), orange bars at x 0 and 24, grid rows 67, 131, 195 to x = 24.
     EXPECT_EQ(b.getPixel(27, 100), kBlack);
     EXPECT_EQ(b.getPixel(28, 100), BGRA(40, 40, 40));
