@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/colour/display_profile.h"
-#include "core/model/loupe.h"
+#include "core/sampling/loupe.h"
 #include "core/shell/shell.h"
 #include "core/shell/start_options.h"
 #include "platform/portal_screen_source.h"

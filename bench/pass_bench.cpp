@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "core/colour/display_profile.h"
-#include "core/model/loupe.h"
 #include "core/model/screen_image.h"
+#include "core/sampling/loupe.h"
 #include "core/sampling/pass_footprint.h"
 #include "core/sampling/sampling_pass.h"
 #include "core/scope/graticule.h"

@@ -20,10 +20,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/model/loupe.h"
 #include "core/model/screen_image.h"
 #include "core/plot/line_plot.h"
 #include "core/plot/noise_channels.h"
+#include "core/sampling/loupe.h"
 #include "core/sampling/sampling_pass.h"
 #include "core/scope/graticule.h"
 #include "core/shell/shell.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/model/loupe.h"
+#include "core/sampling/loupe.h"
 #include "core/scope/graticule.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <cmath>
 #include <utility>
 
-#include "core/model/loupe.h"
 #include "core/sampling/averaging_set.h"
+#include "core/sampling/loupe.h"
 #include "core/shell/keyboard.h"
 #include "core/shell/shell.h"
 #include "core/shell/start_up.h"

@@ -5,11 +5,11 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include "core/model/loupe.h"
-#include "core/model/magnifier_view.h"
 #include "core/model/measurement_log.h"
 #include "core/plot/noise_channels.h"
 #include "core/sampling/averaging_set.h"
+#include "core/sampling/loupe.h"
+#include "core/sampling/magnifier_view.h"
 #include "core/scope/graticule.h"
 #include "core/shell/keyboard.h"
 #include "core/shell/layout.h"

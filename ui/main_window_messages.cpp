@@ -9,7 +9,7 @@
 
 #include "core/colour/model_names.h"
 #include "core/model/colour_difference.h"
-#include "core/model/loupe.h"
+#include "core/sampling/loupe.h"
 #include "core/sampling/readout_line.h"
 #include "platform/screen_source.h"
 #include "ui/help_url.h"

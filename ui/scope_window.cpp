@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "core/model/colour_difference.h"
-#include "core/model/loupe.h"
+#include "core/sampling/loupe.h"
 #include "core/shell/keyboard.h"
 #include "core/shell/layout.h"
 #include "core/shell/overlay.h"

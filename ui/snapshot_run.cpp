@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QImage>
 
-#include "core/model/loupe.h"
+#include "core/sampling/loupe.h"
 #include "core/sampling/sampling_pass.h"
 #include "core/shell/keyboard.h"
 #include "core/shell/modes.h"

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <utility>
 
-#include "core/model/loupe.h"
 #include "core/plot/noise_channels.h"
+#include "core/sampling/loupe.h"
 
 namespace hueloupe {
 

@@ -11,13 +11,24 @@
 #include <string>
 
 #include "core/colour/rgb8.h"
-#include "core/model/readout_view.h"
 
 namespace hueloupe {
 
 struct AveragingSet;
 struct Measurement;
 struct PatchStats;
+
+// What the selected point is compared with.
+enum class DifferenceReference {
+    AveragingSetMean,  // the point's own mean over the averaging set
+    PointOne,          // placed point 1
+};
+
+struct ColourDifference {
+    double deltaE = 0;  // CIEDE2000
+    int point = 0;      // the selected point (0: the pointer)
+    DifferenceReference reference = DifferenceReference::PointOne;
+};
 
 // The colour of a patch this pass: Trunc of its mean R, G, B.
 Rgb8 patchColour(const PatchStats& patch);

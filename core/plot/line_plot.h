@@ -7,9 +7,9 @@
 #include "core/model/display_values.h"
 #include "core/model/measuring_state.h"
 #include "core/model/plot_view.h"
-#include "core/model/scope_view.h"
 #include "core/model/screen_image.h"
 #include "core/model/window_model.h"
+#include "core/scope/scope_view.h"
 
 namespace hueloupe {
 

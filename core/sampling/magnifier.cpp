@@ -1,5 +1,5 @@
 // The magnifier: pixel grid with the patch frame or the cross hair, and the mean-colour swatch.
-#include "core/model/magnifier_view.h"
+#include "core/sampling/magnifier_view.h"
 
 #include <cstdint>
 

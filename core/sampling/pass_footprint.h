@@ -4,8 +4,8 @@
 // not change depend on this being complete; the equality tests check it on the real pass.
 #pragma once
 
-#include "core/model/magnifier_view.h"
 #include "core/model/measuring_state.h"
+#include "core/sampling/magnifier_view.h"
 #include "core/sampling/patch_geometry.h"
 #include "core/sampling/screen_rect.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/model/magnifier_view.h"
+#include "core/sampling/magnifier_view.h"
 
 namespace hueloupe {
 

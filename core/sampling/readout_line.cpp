@@ -5,7 +5,7 @@
 #include "core/colour/model_channels.h"
 #include "core/colour/model_names.h"
 #include "core/model/colour_difference.h"
-#include "core/model/readout_view.h"
+#include "core/sampling/readout_view.h"
 #include "core/text/number_text.h"
 
 namespace hueloupe {

@@ -13,8 +13,8 @@
 #include "core/model/display_values.h"
 #include "core/model/measurement.h"
 #include "core/model/measuring_state.h"
-#include "core/model/readout_view.h"
 #include "core/model/window_model.h"
+#include "core/sampling/readout_view.h"
 #include "core/text/number_text.h"
 
 namespace hueloupe {

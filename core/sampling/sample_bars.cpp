@@ -1,6 +1,6 @@
 // The sample bar view's drawing. Every call here is a fixed piece of the picture: the order of
 // the calls is the drawing order, and it matters where translucent marks overlap.
-#include "core/model/sample_bar_view.h"
+#include "core/sampling/sample_bar_view.h"
 
 #include <algorithm>
 #include <array>

@@ -2,10 +2,10 @@
 // and the shared state, in the order below.
 #include "core/sampling/sampling_pass.h"
 
-#include "core/model/loupe.h"
 #include "core/plot/line_plot.h"
 #include "core/raster/level_scale.h"
 #include "core/sampling/averaging_set.h"
+#include "core/sampling/loupe.h"
 #include "core/sampling/measure.h"
 
 namespace hueloupe {

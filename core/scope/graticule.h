@@ -10,8 +10,8 @@
 
 #include "core/colour/rgb8.h"
 #include "core/model/input.h"
-#include "core/model/scope_view.h"
 #include "core/model/window_model.h"
+#include "core/scope/scope_view.h"
 
 namespace hueloupe {
 

@@ -2,7 +2,7 @@
 #include "core/scope/level_marks.h"
 
 #include "core/model/averaging_set.h"
-#include "core/model/sample_bar_view.h"
+#include "core/model/sample_bar_checks.h"
 
 namespace hueloupe::level_marks {
 

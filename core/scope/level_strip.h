@@ -3,7 +3,7 @@
 // v is drawn on levelRow(v, rowsPerLevel) of the strip.
 #pragma once
 
-#include "core/model/sample_bar_view.h"
+#include "core/model/sample_bar_checks.h"
 
 namespace hueloupe {
 

@@ -11,7 +11,7 @@
 #include <array>
 
 #include "core/colour/rgb8.h"
-#include "core/model/scope_view.h"
+#include "core/scope/scope_view.h"
 
 namespace hueloupe {
 

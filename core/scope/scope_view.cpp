@@ -1,7 +1,7 @@
 // The scope's part of a sampling pass, in drawing order: the picture's start, the traces of the
 // measured patches, the skin-tone lines, the selected patch's samples with the level strip, the
 // highlighted points, and the copy onto the scope image.
-#include "core/model/scope_view.h"
+#include "core/scope/scope_view.h"
 
 #include "core/model/averaging_set.h"
 #include "core/model/measurement.h"

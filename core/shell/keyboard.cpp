@@ -4,8 +4,8 @@
 #include "core/shell/keyboard.h"
 
 #include "core/colour/model_names.h"
-#include "core/model/loupe.h"
-#include "core/model/sample_bar_view.h"
+#include "core/sampling/loupe.h"
+#include "core/sampling/sample_bar_view.h"
 #include "core/shell/layout.h"
 #include "core/shell/modes.h"
 #include "core/shell/shell.h"

@@ -6,8 +6,8 @@
 
 #include "core/colour/colour_helpers.h"
 #include "core/colour/model_names.h"
-#include "core/model/loupe.h"
 #include "core/plot/noise_channels.h"
+#include "core/sampling/loupe.h"
 #include "core/scope/graticule.h"
 #include "core/shell/keyboard.h"
 #include "core/shell/layout.h"

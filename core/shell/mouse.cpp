@@ -7,10 +7,10 @@
 #include <string>
 
 #include "core/colour/colour_helpers.h"
-#include "core/model/loupe.h"
-#include "core/model/sample_bar_view.h"
 #include "core/plot/noise_channels.h"
 #include "core/plot/plot_geometry.h"
+#include "core/sampling/loupe.h"
+#include "core/sampling/sample_bar_view.h"
 #include "core/scope/graticule.h"
 #include "core/scope/strips.h"
 #include "core/shell/keyboard.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "core/colour/model_names.h"
-#include "core/model/loupe.h"
+#include "core/sampling/loupe.h"
 #include "core/scope/graticule.h"
 #include "core/shell/layout.h"
 #include "core/shell/modes.h"

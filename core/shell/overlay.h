@@ -2,8 +2,8 @@
 #pragma once
 
 #include "core/model/desktop.h"
-#include "core/model/scope_view.h"
 #include "core/model/window_model.h"
+#include "core/scope/scope_view.h"
 
 namespace hueloupe {
 

@@ -2,7 +2,7 @@
 // takes, so the tool is in the state that gesture would leave.
 #include "core/shell/start_options.h"
 
-#include "core/model/loupe.h"
+#include "core/sampling/loupe.h"
 #include "core/scope/graticule.h"
 #include "core/shell/modes.h"
 #include "core/shell/shell.h"

@@ -7,9 +7,9 @@
 
 #include "core/colour/color_space.h"
 #include "core/layout/main_window_layout.h"
-#include "core/model/loupe.h"
 #include "core/plot/noise_channels.h"
 #include "core/raster/level_scale.h"
+#include "core/sampling/loupe.h"
 #include "core/scope/graticule.h"
 #include "core/scope/strips.h"
 #include "core/shell/keyboard.h"

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/model/input.h"
-#include "core/model/scope_view.h"
 #include "core/model/window_model.h"
+#include "core/scope/scope_view.h"
 
 namespace hueloupe {
 

@@ -3,7 +3,7 @@
 
 #include <exception>
 
-#include "core/model/loupe.h"
+#include "core/sampling/loupe.h"
 #include "core/sampling/pass_footprint.h"
 #include "core/sampling/patch_geometry.h"
 #include "core/sampling/sampling_pass.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/model/loupe.h"
+#include "core/sampling/loupe.h"
 
 TEST(Smoke, LoupeConstructs) {
     hueloupe::Loupe L;

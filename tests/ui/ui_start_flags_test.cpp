@@ -2,7 +2,7 @@
 // snapshot run alike, and the mistakes that stop the program.
 #include <gtest/gtest.h>
 
-#include "core/model/magnifier_view.h"
+#include "core/sampling/magnifier_view.h"
 #include "ui/command_line.h"
 
 namespace hueloupe {

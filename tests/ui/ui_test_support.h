@@ -13,7 +13,7 @@
 #include <QWindow>
 #include <memory>
 
-#include "core/model/loupe.h"
+#include "core/sampling/loupe.h"
 #include "platform/image_screen_source.h"
 #include "support/synthetic_screen.h"
 #include "ui/main_window.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/layout/main_window_layout.h"
-#include "core/model/loupe.h"
+#include "core/sampling/loupe.h"
 #include "core/shell/layout.h"
 #include "core/shell/overlay.h"
 #include "core/shell/shell.h"

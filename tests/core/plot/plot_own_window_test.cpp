@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "core/layout/main_window_layout.h"
-#include "core/model/loupe.h"
 #include "core/sampling/capture_source.h"
+#include "core/sampling/loupe.h"
 #include "core/sampling/pass_footprint.h"
 #include "core/sampling/sampling_pass.h"
 #include "core/shell/layout.h"

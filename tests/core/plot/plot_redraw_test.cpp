@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "core/model/loupe.h"
 #include "core/plot/line_plot.h"
+#include "core/sampling/loupe.h"
 #include "core/sampling/sampling_pass.h"
 #include "core/shell/modes.h"
 #include "core/shell/shell.h"

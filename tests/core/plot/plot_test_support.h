@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/colour/colour_helpers.h"
-#include "core/model/loupe.h"
 #include "core/plot/line_plot.h"
 #include "core/plot/plot_geometry.h"
+#include "core/sampling/loupe.h"
 #include "core/sampling/sampling_pass.h"
 #include "support/synthetic_screen.h"
 

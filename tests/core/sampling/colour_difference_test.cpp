@@ -4,8 +4,8 @@
 
 #include "core/colour/ciede2000.h"
 #include "core/model/colour_difference.h"
-#include "core/model/loupe.h"
 #include "core/sampling/averaging_set.h"
+#include "core/sampling/loupe.h"
 #include "core/sampling/pass_test_support.h"
 
 namespace hueloupe {

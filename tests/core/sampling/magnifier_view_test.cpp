@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/model/input.h"
-#include "core/model/loupe.h"
-#include "core/model/magnifier_view.h"
+#include "core/sampling/loupe.h"
+#include "core/sampling/magnifier_view.h"
 #include "core/sampling/pass_test_support.h"
 #include "core/sampling/sampling_pass.h"
 

@@ -13,8 +13,8 @@
 #include "core/colour/colour_helpers.h"
 #include "core/colour/display_profile.h"
 #include "core/model/display_values.h"
-#include "core/model/magnifier_view.h"
 #include "core/model/measuring_state.h"
+#include "core/sampling/magnifier_view.h"
 #include "core/sampling/measure.h"
 #include "support/synthetic_screen.h"
 

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "core/model/loupe.h"
 #include "core/model/measurement_log.h"
+#include "core/sampling/loupe.h"
 #include "measurement_log_test_support.h"
 
 namespace hueloupe {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/model/loupe.h"
 #include "core/model/measurement_log.h"
+#include "core/sampling/loupe.h"
 #include "core/text/comma_locale.h"
 #include "measurement_log_test_support.h"
 

@@ -14,8 +14,8 @@
 #include <set>
 #include <string>
 
-#include "core/model/loupe.h"
 #include "core/model/measurement_log.h"
+#include "core/sampling/loupe.h"
 #include "measurement_log_test_support.h"
 
 namespace hueloupe {

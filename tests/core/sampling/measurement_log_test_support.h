@@ -14,7 +14,7 @@
 #include <string>
 
 #include "core/colour/colour_helpers.h"
-#include "core/model/loupe.h"
+#include "core/sampling/loupe.h"
 
 namespace hueloupe::logtest {
 

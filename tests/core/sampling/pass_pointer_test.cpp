@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <fstream>
 
-#include "core/model/loupe.h"
 #include "core/model/window_model.h"
+#include "core/sampling/loupe.h"
 #include "core/sampling/pass_test_support.h"
 #include "core/sampling/sampling_pass.h"
 #include "core/shell/overlay.h"

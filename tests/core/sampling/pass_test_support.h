@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/model/loupe.h"
 #include "core/model/screen_image.h"
+#include "core/sampling/loupe.h"
 #include "core/sampling/sampling_pass.h"
 #include "support/synthetic_screen.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/colour/color_space.h"
-#include "core/model/loupe.h"
+#include "core/sampling/loupe.h"
 #include "core/sampling/measure.h"
 #include "core/sampling/pass_test_support.h"
 #include "core/sampling/sampling_pass.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "core/model/readout_view.h"
 #include "core/sampling/readout_line.h"
+#include "core/sampling/readout_view.h"
 
 namespace hueloupe {
 namespace {

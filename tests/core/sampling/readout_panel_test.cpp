@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/model/loupe.h"
+#include "core/sampling/loupe.h"
 #include "core/sampling/pass_test_support.h"
 #include "core/sampling/readouts.h"
 #include "core/sampling/sampling_pass.h"

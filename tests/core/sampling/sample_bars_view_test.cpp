@@ -5,9 +5,9 @@
 
 #include <ostream>
 
-#include "core/model/loupe.h"
-#include "core/model/sample_bar_view.h"
+#include "core/sampling/loupe.h"
 #include "core/sampling/pass_test_support.h"
+#include "core/sampling/sample_bar_view.h"
 #include "core/sampling/sampling_pass.h"
 #include "core/scope/level_strip.h"
 #include "support/same_bitmap.h"

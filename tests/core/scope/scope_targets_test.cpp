@@ -4,7 +4,7 @@
 // worked out by hand: X = 176 + Trunc(F * u), Y = 150 - Trunc(F * v).
 #include <gtest/gtest.h>
 
-#include "core/model/loupe.h"
+#include "core/sampling/loupe.h"
 #include "core/scope/graticule.h"
 #include "core/scope/scope_targets.h"
 #include "scope_test_support.h"

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "core/model/loupe.h"
 #include "core/raster/bgra_bitmap.h"
+#include "core/sampling/loupe.h"
 
 namespace hueloupe::scope_test {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/layout/main_window_layout.h"
-#include "core/model/loupe.h"
+#include "core/sampling/loupe.h"
 #include "core/shell/keyboard.h"
 #include "core/shell/shell.h"
 #include "core/shell/start_up.h"

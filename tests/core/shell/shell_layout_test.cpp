@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/layout/main_window_layout.h"
-#include "core/model/loupe.h"
+#include "core/sampling/loupe.h"
 #include "core/shell/layout.h"
 #include "core/shell/overlay.h"
 #include "core/shell/shell.h"

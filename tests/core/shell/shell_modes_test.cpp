@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/layout/main_window_layout.h"
-#include "core/model/loupe.h"
 #include "core/plot/noise_channels.h"
+#include "core/sampling/loupe.h"
 #include "core/shell/keyboard.h"
 #include "core/shell/modes.h"
 #include "core/shell/mouse.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/layout/main_window_layout.h"
-#include "core/model/loupe.h"
 #include "core/plot/noise_channels.h"
+#include "core/sampling/loupe.h"
 #include "core/shell/mouse.h"
 #include "core/shell/shell.h"
 #include "core/shell/start_up.h"

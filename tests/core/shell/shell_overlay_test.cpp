@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/layout/main_window_layout.h"
-#include "core/model/loupe.h"
+#include "core/sampling/loupe.h"
 #include "core/shell/layout.h"
 #include "core/shell/modes.h"
 #include "core/shell/mouse.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/model/loupe.h"
-#include "core/model/magnifier_view.h"
+#include "core/sampling/loupe.h"
+#include "core/sampling/magnifier_view.h"
 #include "core/sampling/sampling_pass.h"
 #include "core/shell/mouse.h"
 #include "core/shell/shell.h"

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/model/loupe.h"
 #include "core/sampling/capture_source.h"
+#include "core/sampling/loupe.h"
 #include "core/shell/shell.h"
 #include "core/shell/start_up.h"
 #include "core/shell/tick_scheduler.h"

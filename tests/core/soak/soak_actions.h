@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/layout/main_window_layout.h"
-#include "core/model/magnifier_view.h"
 #include "core/model/measurement_log.h"
 #include "core/sampling/averaging_set.h"
+#include "core/sampling/magnifier_view.h"
 #include "core/scope/graticule.h"
 #include "core/shell/keyboard.h"
 #include "core/shell/layout.h"

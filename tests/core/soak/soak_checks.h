@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string>
 
-#include "core/model/loupe.h"
+#include "core/sampling/loupe.h"
 
 namespace hueloupe::soak {
 

@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "core/model/input.h"
-#include "core/model/loupe.h"
 #include "core/sampling/averaging_set.h"
 #include "core/sampling/capture_source.h"
+#include "core/sampling/loupe.h"
 #include "core/sampling/pass_footprint.h"
 #include "core/sampling/sampling_pass.h"
 #include "core/shell/keyboard.h"

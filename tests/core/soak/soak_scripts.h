@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/layout/main_window_layout.h"
-#include "core/model/magnifier_view.h"
+#include "core/sampling/magnifier_view.h"
 #include "core/shell/keyboard.h"
 #include "core/shell/layout.h"
 #include "core/shell/modes.h"

@@ -9,6 +9,7 @@
 
 #include "core/colour/colour_model.h"
 #include "core/colour/rgb8.h"
+#include "core/model/colour_difference.h"
 
 namespace hueloupe {
 
@@ -18,18 +19,6 @@ struct DisplayValues;
 struct Measurement;
 struct Points;
 struct SampleValues;
-
-// What the selected point is compared with.
-enum class DifferenceReference {
-    AveragingSetMean,  // the point's own mean over the averaging set
-    PointOne,          // placed point 1
-};
-
-struct ColourDifference {
-    double deltaE = 0;  // CIEDE2000
-    int point = 0;      // the selected point (0: the pointer)
-    DifferenceReference reference = DifferenceReference::PointOne;
-};
 
 // The labels the readouts write.
 struct ReadoutLabels {

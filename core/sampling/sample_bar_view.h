@@ -9,12 +9,10 @@
 
 #include <vector>
 
+#include "core/model/sample_bar_checks.h"
 #include "core/raster/bgra_bitmap.h"
 
 namespace hueloupe {
-
-// Width of a patch's column in the sample bar view.
-inline constexpr int kPatchColumnWidth = 24;
 
 struct AveragingSet;
 struct ImageControl;
@@ -26,14 +24,6 @@ enum class SampleBarStyle {
     Samples,           // every sample's marks
     Means,             // the patch means as bars; averaging markers on the selected patch
     MeansEveryMarker,  // the patch means as bars; averaging markers on every placed patch
-};
-
-// The quantities the bars show, as the check boxes set them.
-struct SampleBarChecks {
-    bool y = false;           // luminance
-    bool rgb = false;         // red, green, blue
-    bool hue = false;         // hue and saturation
-    bool deviations = false;  // the deviation bars (the fit-curve box)
 };
 
 // What the bars of a pass draw from besides their own state and the measurement; the pass

@@ -1,21 +1,22 @@
 // The composition root: the measuring state, the vectorscope, sample bar, magnifier, strip and
 // line-plot views, the window model, the averaging set and the measurement log, which the
-// sampling pass and the window wire together.
+// sampling pass and the window wire together. It lives in sampling, the lowest folder that sees
+// every view it holds; the shell and the ui above it read it.
 #pragma once
 
 #include <string>
 
 #include "core/model/averaging_set.h"
 #include "core/model/display_values.h"
-#include "core/model/magnifier_view.h"
 #include "core/model/measurement_log.h"
 #include "core/model/measuring_state.h"
 #include "core/model/plot_view.h"
-#include "core/model/readout_view.h"
-#include "core/model/sample_bar_view.h"
-#include "core/model/scope_view.h"
 #include "core/model/strip_views.h"
 #include "core/model/window_model.h"
+#include "core/sampling/magnifier_view.h"
+#include "core/sampling/readout_view.h"
+#include "core/sampling/sample_bar_view.h"
+#include "core/scope/scope_view.h"
 
 namespace hueloupe {
 

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "core/colour/colour_model.h"
-#include "core/model/sample_bar_view.h"
+#include "core/model/sample_bar_checks.h"
 #include "core/raster/bgra_bitmap.h"
 
 namespace hueloupe {
