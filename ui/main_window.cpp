@@ -267,7 +267,7 @@ void MainWindow::syncOnce() {
     adoptScopeControls();
     syncForm();
     scope_->syncForm();
-    const MainWindowLayout layout = layoutMainWindow(L_.ui);
+    const MainWindowLayout layout = layoutMainWindow(L_.ui, L_.placement);
     for (ControlMirror& m : mirrors_) {
         applyControl(m, layout);
     }
@@ -317,7 +317,7 @@ void MainWindow::onSizeChanged() {
     laidOutSize_ = size();
     L_.ui.mainWindow.width = width();
     L_.ui.mainWindow.height = height();
-    onMainWindowResize(L_.ui, L_.strips, L_.st.views.colourModel);
+    onMainWindowResize(L_.ui, L_.placement, L_.strips, L_.st.views.colourModel);
     cover_->setGeometry(rect());
     syncAgain_ = true;
 }
@@ -371,7 +371,7 @@ void MainWindow::serveRequests() {
         // Every line-mode pass asks for it. Repainting what is shown already changes no pixel
         // but tells the X server the window changed, and a line across the window would then
         // bring the pass back on every tick.
-        const std::uint64_t shown = shownDigest(ui);
+        const std::uint64_t shown = shownDigest(ui, L_.placement);
         if (shown != shownAtRepaint_) {
             shownAtRepaint_ = shown;
             update();

@@ -253,7 +253,7 @@ void MainWindow::wireHandlers() {
         };
     };
     const auto clearPicksOrToggle = [this] {
-        clearPicksOrToggleDots(L_.ui, L_.plot, L_.st.points, L_.log);
+        clearPicksOrToggleDots(L_.ui, L_.placement, L_.plot, L_.st.points, L_.log);
         sync();
     };
     const MouseRouter::NativePointer nativePointer = [this](QPoint& at) {
@@ -343,7 +343,7 @@ void MainWindow::wireHandlers() {
     for (int i = 0; i < static_cast<int>(plot::kNoiseSlotCount); ++i) {
         MouseRouter* label = route(ui.*plot::kNoiseChannels[static_cast<std::size_t>(i)].label);
         connect(label, &MouseRouter::clicked, this, [this, i] {
-            noiseLabelClick(L_.plot, L_.ui, L_.log, i);
+            noiseLabelClick(L_.plot, L_.ui, L_.placement, L_.log, i);
             sync();
         });
         connect(label, &MouseRouter::doubleClicked, this, run(&Shell::switchLowerPanel));
@@ -399,7 +399,7 @@ void MainWindow::wireCheckBoxes() {
     auto onToggle = [this](Control& model) {
         connect(qobject_cast<QCheckBox*>(widgetOf(model)), &QCheckBox::toggled, this,
                 [this, &model](bool checked) {
-                    setCheckBox(L_.ui, L_.log, model, checked);
+                    setCheckBox(L_.ui, L_.placement, L_.log, model, checked);
                     sync();
                 });
     };

@@ -1,7 +1,7 @@
 // Where the controls of the main window and the scope window stand. Most places are the
 // window's stored design; the panels follow the window's bottom edge, the pictures are as large
 // as the pass draws them, and the few places the handlers' rules move (the sample view, the plot
-// and the strips) are read from the model's placement.
+// and the strips) are read from the placement.
 #include "core/layout/main_window_layout.h"
 
 #include <algorithm>
@@ -31,8 +31,7 @@ ControlRect noiseLabel(int left, int top) {
     return {left, top, 40, 14};
 }
 
-void layPictures(const WindowModel& ui, MainWindowLayout& l) {
-    const ControlPlacement& p = ui.placement;
+void layPictures(const WindowModel& ui, const ControlPlacement& p, MainWindowLayout& l) {
     l.splashView = picture(0, -12, ui.splashView);
     l.sampleView = picture(p.sampleViewLeft, 0, ui.sampleView);
     l.plotView = picture(p.plotViewLeft, 0, ui.plotView);
@@ -73,8 +72,9 @@ void layReadoutPanel(int panelTop, MainWindowLayout& l) {
     l.helpLabel = {136, 47, 25, 17};
 }
 
-void layNoisePanel(const WindowModel& ui, int panelTop, MainWindowLayout& l) {
-    const int left = ui.placement.noisePanelMoved ? kMagnifierPanelLeft : kNoisePanelStoredLeft;
+void layNoisePanel(const WindowModel& ui, const ControlPlacement& p, int panelTop,
+                   MainWindowLayout& l) {
+    const int left = p.noisePanelMoved ? kMagnifierPanelLeft : kNoisePanelStoredLeft;
     l.noisePanel = {left, panelTop, 555, kMainPanelHeight};
     l.noiseView = picture(101, 3, ui.noiseView);
     l.noiseAveragingBar = {302, 32, 100, 18};
@@ -124,15 +124,15 @@ void setDesignPictureSizes(WindowModel& ui) {
     size(ui.noiseView, 400, 69);
 }
 
-MainWindowLayout layoutMainWindow(const WindowModel& ui) {
+MainWindowLayout layoutMainWindow(const WindowModel& ui, const ControlPlacement& placement) {
     MainWindowLayout l;
     // The panels stand on the bottom edge (above the top edge while the window is shorter
     // than they are, folded).
     const int panelTop = ui.mainWindow.height - kMainPanelHeight;
-    layPictures(ui, l);
+    layPictures(ui, placement, l);
     layMagnifierPanel(ui, panelTop, l);
     layReadoutPanel(panelTop, l);
-    layNoisePanel(ui, panelTop, l);
+    layNoisePanel(ui, placement, panelTop, l);
     // The folded bar spans the window as wide as it was when it folded.
     l.foldedBar = ui.unfoldedWidth > 0 ? ControlRect{0, 0, ui.unfoldedWidth, kFoldedBarHeight}
                                        : kFoldedBarStored;

@@ -1,9 +1,11 @@
 // The layout of the two windows' controls: where every control stands and how large it is,
-// decided in one pure function from the window model. The model holds no control rectangles;
+// decided in one pure function from the window model and the places the handlers' rules left
+// the controls they move at (ControlPlacement). The model holds no control geometry;
 // the ui places its widgets from this function's result, and the pass gate and the tests read
 // the same result.
 #pragma once
 
+#include "core/layout/control_placement.h"
 #include "core/model/window_model.h"
 
 namespace hueloupe {
@@ -56,9 +58,9 @@ WindowPictureSizes windowPictureSizes(int width, int height, MeasuringMode mode)
 void setDesignPictureSizes(WindowModel& ui);
 
 // The main window's controls for its size and state: the panels on its bottom edge, the
-// pictures above them, the strips where the strip rules left them, the vectorscope and its
-// rotation control in the scope window once it opened, the folded bar across the folded
-// window.
-MainWindowLayout layoutMainWindow(const WindowModel& ui);
+// pictures above them (the sample view, the plot and the strips where placement says the rules
+// left them), the vectorscope and its rotation control in the scope window once it opened, the
+// folded bar across the folded window.
+MainWindowLayout layoutMainWindow(const WindowModel& ui, const ControlPlacement& placement);
 
 }  // namespace hueloupe

@@ -1,11 +1,12 @@
 // A plain model of the two windows and their controls: the windows' geometry, the controls'
 // visibility, enabled and checked states, captions, font colours and the picture each image
-// shows. No control rectangle is kept here: layoutMainWindow derives each from this model (from
-// the pictures' sizes and the places the handlers' rules moved some of them to).
+// shows. No control geometry is kept here: layoutMainWindow derives each control's rectangle
+// from this model (the pictures' sizes) and from the ControlPlacement the Loupe keeps beside it
+// (the places the handlers' rules moved some of them to).
 //
-// Event handlers and the sampling pass change this model only; the ui layer mirrors it onto
-// the Qt widgets after every event and every tick, and feeds real geometry changes (resizes,
-// moves) back through the layout handlers. This keeps every rule testable without a GUI.
+// Event handlers and the sampling pass change this model (and that placement) only; the ui layer
+// mirrors it onto the Qt widgets after every event and every tick, and feeds real geometry changes
+// (resizes, moves) back through the layout handlers. This keeps every rule testable without a GUI.
 #pragma once
 
 #include <cstdint>
@@ -61,20 +62,6 @@ struct TopLevelWindow {
     int alphaBlendValue = 255;
 };
 
-// The places the handlers' rules moved controls to, in the order the events came (a pick moves
-// the sample view left, a strip check box moves the plot and the sample view right of the
-// strips, switching to line mode places the strips): not a function of the window's state, so
-// kept as the rules left them. layoutMainWindow reads them; the stored design's places first.
-struct ControlPlacement {
-    int sampleViewLeft = 0;
-    int plotViewLeft = 0;
-    int hueStripLeft = 440;
-    int scaledHueStripLeft = 440;
-    int saturationStripLeft = 464;
-    // The noise panel took the magnifier panel's place (from its first showing on).
-    bool noisePanelMoved = false;
-};
-
 // What the main window measures: placed patches, or the line between two points with its plot.
 enum class MeasuringMode { MultiPatch, Line };
 
@@ -110,7 +97,6 @@ struct WindowModel {
         noiseCrLabel, noiseSaturationLabel, noiseHueLabel;
     Control scopeRotationControl;
     Control foldedBar;
-    ControlPlacement placement;
 
     bool samplingTimerOn = true;
     bool splashTimerOn = true;

@@ -1,11 +1,13 @@
 // The composition root: the measuring state, the vectorscope, sample bar, magnifier, strip and
-// line-plot views, the window model, the averaging set and the measurement log, which the
-// sampling pass and the window wire together. It lives in sampling, the lowest folder that sees
-// every view it holds; the shell and the ui above it read it.
+// line-plot views, the window model and the places its moved controls were left at, the
+// averaging set and the measurement log, which the sampling pass and the window wire together.
+// It lives in sampling, the lowest folder that sees every view it holds; the shell and the ui
+// above it read it.
 #pragma once
 
 #include <string>
 
+#include "core/layout/control_placement.h"
 #include "core/model/averaging_set.h"
 #include "core/model/display_values.h"
 #include "core/model/measurement_log.h"
@@ -30,6 +32,7 @@ struct Loupe {
     MagnifierView magnifier;
     StripViews strips;
     WindowModel ui;
+    ControlPlacement placement;  // where the handlers' rules left the controls they move
     PlotView plot;
     AveragingSet averaging;
     ReadoutView readout;

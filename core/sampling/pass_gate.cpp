@@ -80,11 +80,11 @@ private:
 
 }  // namespace
 
-std::uint64_t shownDigest(const WindowModel& ui) {
+std::uint64_t shownDigest(const WindowModel& ui, const ControlPlacement& placement) {
     Digest d;
     d.add(ui.mainWindow);
     d.add(ui.overlayWindow);
-    const MainWindowLayout l = layoutMainWindow(ui);
+    const MainWindowLayout l = layoutMainWindow(ui, placement);
     const std::pair<const ImageControl*, const ControlRect*> images[] = {
         {&ui.splashView, &l.splashView},
         {&ui.sampleView, &l.sampleView},

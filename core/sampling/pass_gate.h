@@ -32,6 +32,7 @@
 namespace hueloupe {
 
 struct WindowModel;
+struct ControlPlacement;
 
 struct PassInputs {
     bool pointerKnown = false;
@@ -80,7 +81,8 @@ private:
 bool keysMayAct(KeyState q, KeyState w, KeyState lastQ, KeyState lastW);
 
 // A digest of everything the windows show: the pictures' generations and every control's
-// caption, visibility, geometry and colour, and both window captions.
-std::uint64_t shownDigest(const WindowModel& ui);
+// caption, visibility, geometry (as layoutMainWindow places it) and colour, and both window
+// captions.
+std::uint64_t shownDigest(const WindowModel& ui, const ControlPlacement& placement);
 
 }  // namespace hueloupe

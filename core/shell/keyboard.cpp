@@ -18,7 +18,7 @@ namespace {
 constexpr int kPatchMargin = 30;
 
 // Stores the pointer as the next point (the 52nd and later overwrite point 51).
-void pick(Points& p, WindowModel& ui, int pointerX, int pointerY) {
+void pick(Points& p, WindowModel& ui, ControlPlacement& placement, int pointerX, int pointerY) {
     p.pickKeyReleased = false;
     if (p.count <= kMaxPoints - 1) {
         ++p.count;
@@ -26,7 +26,7 @@ void pick(Points& p, WindowModel& ui, int pointerX, int pointerY) {
     p.x[p.count] = pointerX;
     p.y[p.count] = pointerY;
     showPickCount(ui, p);
-    int& sampleBarsLeft = ui.placement.sampleViewLeft;
+    int& sampleBarsLeft = placement.sampleViewLeft;
     sampleBarsLeft = sampleBarsLeft - 12 > 2 ? sampleBarsLeft - 12 : 2;
 }
 
@@ -46,13 +46,14 @@ void showPickCount(WindowModel& ui, const Points& points) {
         std::to_string(points.selected) + " of " + std::to_string(points.count);
 }
 
-void clearPickList(Points& points, WindowModel& ui, MeasurementLog& log) {
+void clearPickList(Points& points, WindowModel& ui, ControlPlacement& placement,
+                   MeasurementLog& log) {
     points.pickKeyReleased = true;
     points.count = 0;
     points.selected = 0;
     showPickCount(ui, points);
     log.writeHeader = true;
-    ui.placement.sampleViewLeft = 0;
+    placement.sampleViewLeft = 0;
     ui.logAppendButton.enabled = false;
 }
 
@@ -77,10 +78,10 @@ void Shell::runKeyCommand(KeyCommand command) {
     const bool pickKey = command == KeyCommand::Pick;
     // In line mode a third pick starts a new line; the latch stays armed for the pick below.
     if (pickKey && p.pickKeyReleased && lineMode(L_.ui) && p.count > 1) {
-        clearPickList(p, L_.ui, L_.log);
+        clearPickList(p, L_.ui, L_.placement, L_.log);
     }
     if (pickKey && p.pickKeyReleased) {
-        pick(p, L_.ui, L_.st.sample.pointerX, L_.st.sample.pointerY);
+        pick(p, L_.ui, L_.placement, L_.st.sample.pointerX, L_.st.sample.pointerY);
     }
     widenForPoints(p, L_.ui);
     L_.ui.logAppendButton.enabled = p.count >= 1;
@@ -89,11 +90,12 @@ void Shell::runKeyCommand(KeyCommand command) {
     p.lineEnd = p.count == 1 ? 0 : 2;
 }
 
-void clearPicksOrToggleDots(WindowModel& ui, PlotView& plot, Points& points, MeasurementLog& log) {
+void clearPicksOrToggleDots(WindowModel& ui, ControlPlacement& placement, PlotView& plot,
+                            Points& points, MeasurementLog& log) {
     if (lineMode(ui)) {
         plot.plotDots = !plot.plotDots;
     } else {
-        clearPickList(points, ui, log);
+        clearPickList(points, ui, placement, log);
     }
 }
 

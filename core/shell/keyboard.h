@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/layout/control_placement.h"
 #include "core/model/display_values.h"
 #include "core/model/measurement_log.h"
 #include "core/model/measuring_state.h"
@@ -23,13 +24,15 @@ KeyCommand typedKeyCommand(const std::string& key);
 // key "d"); the captions say " / display" while display values are shown.
 void toggleDisplayValues(DisplayValues& display, WindowModel& ui, ColourModel model);
 // Clears the picks in multi-patch mode; toggles dots / joined lines in line mode.
-void clearPicksOrToggleDots(WindowModel& ui, PlotView& plot, Points& points, MeasurementLog& log);
+void clearPicksOrToggleDots(WindowModel& ui, ControlPlacement& placement, PlotView& plot,
+                            Points& points, MeasurementLog& log);
 // Any key released in the main window: re-arms the pick latch.
 void onMainKeyRelease(Points& points);
 
 // Empties the pick list: no points, live pointer selected, "0 of 0", latch armed, a new log
 // header, sampleView back at the left edge and "Add" disabled.
-void clearPickList(Points& points, WindowModel& ui, MeasurementLog& log);
+void clearPickList(Points& points, WindowModel& ui, ControlPlacement& placement,
+                   MeasurementLog& log);
 // selectionLabel's text: the selected index, " of ", the number of points.
 void showPickCount(WindowModel& ui, const Points& points);
 

@@ -112,7 +112,8 @@ void setFormHeight(TopLevelWindow& f, int height) {
     f.height = std::max(f.minHeight, height);
 }
 
-void onMainWindowResize(WindowModel& ui, StripViews& strips, ColourModel model) {
+void onMainWindowResize(WindowModel& ui, ControlPlacement& placement, StripViews& strips,
+                        ColourModel model) {
     const WindowPictureSizes sizes =
         windowPictureSizes(ui.mainWindow.width, ui.mainWindow.height, ui.mode);
     ui.sampleView.width = sizes.sampleWidth;
@@ -126,12 +127,13 @@ void onMainWindowResize(WindowModel& ui, StripViews& strips, ColourModel model) 
         fitCanvas(*image);
     }
     drawZoneStrip(strips, ui.zoneStripView, sizes.zoneScaleHeight);
-    redrawHueStrips(strips, ui, model, ui.scaledHueStripView.height);
+    redrawHueStrips(strips, ui, placement, model, ui.scaledHueStripView.height);
 }
 
-void redrawHueStrips(StripViews& strips, WindowModel& ui, ColourModel model, int tallStripHeight) {
+void redrawHueStrips(StripViews& strips, WindowModel& ui, ControlPlacement& placement,
+                     ColourModel model, int tallStripHeight) {
     drawHueStrips(strips, ui, model, tallStripHeight);
-    ui.placement.scaledHueStripLeft = ui.zoneStripView.visible ? 9 : 0;
+    placement.scaledHueStripLeft = ui.zoneStripView.visible ? 9 : 0;
 }
 
 void snapWindow(TopLevelWindow& m, const TopLevelWindow& o, const Desktop& desktop) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/colour/colour_model.h"
+#include "core/layout/control_placement.h"
 #include "core/model/desktop.h"
 #include "core/model/strip_views.h"
 #include "core/model/window_model.h"
@@ -15,11 +16,13 @@ inline constexpr int kSnapGapHorizontal = 16;
 
 // Sizes the pictures that follow the main window for its current size (windowPictureSizes) and
 // draws the strips again at theirs. Run after every resize of the main window.
-void onMainWindowResize(WindowModel& ui, StripViews& strips, ColourModel model);
+void onMainWindowResize(WindowModel& ui, ControlPlacement& placement, StripViews& strips,
+                        ColourModel model);
 
 // Draws both hue strips again in the current colour model (drawHueStrips); the scaled strip then
 // stands one pixel right of a visible zone strip, or at the window's left edge.
-void redrawHueStrips(StripViews& strips, WindowModel& ui, ColourModel model, int tallStripHeight);
+void redrawHueStrips(StripViews& strips, WindowModel& ui, ControlPlacement& placement,
+                     ColourModel model, int tallStripHeight);
 
 // Snap rules after a move of window m, o being the other window (whether shown or not).
 // The first of the four docking rules that matches ends the snap; otherwise the six screen

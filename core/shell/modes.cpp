@@ -28,11 +28,12 @@ void showMagnifierPanel(WindowModel& ui, PlotView& plot) {
 }
 
 // The noise panel takes the magnifier panel's place; each label wears its trace's colour.
-void showNoisePanel(WindowModel& ui, PlotView& plot, const TraceColours& t) {
+void showNoisePanel(WindowModel& ui, ControlPlacement& placement, PlotView& plot,
+                    const TraceColours& t) {
     plot.noise.showHistogram = false;
     ui.noisePanel.visible = true;
     ui.magnifierPanel.visible = false;
-    ui.placement.noisePanelMoved = true;
+    placement.noisePanelMoved = true;
     ui.noiseAveragingBar.visible = true;
     ui.noiseScaleBar.visible = true;
     for (const plot::NoiseChannel& ch : plot::kNoiseChannels) {
@@ -41,10 +42,11 @@ void showNoisePanel(WindowModel& ui, PlotView& plot, const TraceColours& t) {
 }
 
 // Every panel switch turns the noise curves off, except the hue curve.
-void uncheckNoiseBoxes(PlotView& plot, WindowModel& ui, MeasurementLog& log) {
+void uncheckNoiseBoxes(PlotView& plot, WindowModel& ui, ControlPlacement& placement,
+                       MeasurementLog& log) {
     for (std::size_t slot = 0; slot < plot::kNoiseSlotCount; ++slot) {
         if (slot != plot::kNoiseHue) {
-            setNoiseCurve(plot, ui, log, static_cast<int>(slot), false);
+            setNoiseCurve(plot, ui, placement, log, static_cast<int>(slot), false);
         }
     }
 }
@@ -56,8 +58,7 @@ void clearPlotCanvas(ImageControl& image) {
 
 // Line mode: the strips that the check boxes ask for, left of the plot (zone,
 // then hue) and flush right (saturation).
-void placeLineModeStrips(WindowModel& ui) {
-    ControlPlacement& place = ui.placement;
+void placeLineModeStrips(WindowModel& ui, ControlPlacement& place) {
     if (ui.luminanceBox.checked) {
         ui.zoneStripView.visible = true;
     }
@@ -81,14 +82,14 @@ void Shell::switchToLineMode() {
     auto& ui = L_.ui;
     L_.st.views.lowerPanel = LowerPanel::Noise;
     switchLowerPanel();
-    ui.placement.plotViewLeft = 0;
+    L_.placement.plotViewLeft = 0;
     ui.mode = MeasuringMode::Line;
     ui.plotView.visible = true;
     L_.magnifier.setZoom(10);
     ui.mainWindow.maxWidth = kMainMaxWidth;
     setFormWidth(ui.mainWindow, ui.mainWindow.width);
-    ui.placement.sampleViewLeft = 0;
-    clearPickList(L_.st.points, ui, L_.log);
+    L_.placement.sampleViewLeft = 0;
+    clearPickList(L_.st.points, ui, L_.placement, L_.log);
     clearPlotCanvas(ui.plotView);
     ui.logAppendButton.enabled = false;
     ui.logAppendButton.visible = false;
@@ -101,7 +102,7 @@ void Shell::switchToLineMode() {
     // Both windows name the mode: a scope window still saying "multi patch mode" while it
     // shows a line's trace would mislead.
     setCaptions(ui, modelNames(L_.st.views.colourModel).model, L_.display.shown());
-    placeLineModeStrips(ui);
+    placeLineModeStrips(ui, L_.placement);
 }
 
 void Shell::switchToMultiPatchMode() {
@@ -132,11 +133,11 @@ void Shell::switchLowerPanel() {
     const bool noise = v.lowerPanel == LowerPanel::Magnifier && lineMode(L_.ui);
     v.lowerPanel = noise ? LowerPanel::Noise : LowerPanel::Magnifier;
     if (noise) {
-        showNoisePanel(L_.ui, L_.plot, L_.st.trace);
+        showNoisePanel(L_.ui, L_.placement, L_.plot, L_.st.trace);
     } else {
         showMagnifierPanel(L_.ui, L_.plot);
     }
-    uncheckNoiseBoxes(L_.plot, L_.ui, L_.log);
+    uncheckNoiseBoxes(L_.plot, L_.ui, L_.placement, L_.log);
 }
 
 void setCaptions(WindowModel& ui, std::string_view modelName, bool displayValues) {
@@ -153,7 +154,7 @@ void Shell::setColourModel(ColourModel model) {
     // the next pass.
     convertRgb(L_.st.colours.sampleRecord, model);
     setCaptions(L_.ui, modelNames(model).model, L_.display.shown());
-    redrawHueStrips(L_.strips, L_.ui, model, L_.ui.scaledHueStripView.height);
+    redrawHueStrips(L_.strips, L_.ui, L_.placement, model, L_.ui.scaledHueStripView.height);
     drawGraticule(L_.scope, scopeAxes(L_.st.views.colourModel, L_.ui));
 }
 

@@ -172,27 +172,27 @@ void onNoiseViewClick(PlotView& plot, WindowModel& ui) {
     ui.noiseScaleBar.visible = !hist;
 }
 
-void onHueBoxChange(WindowModel& ui, MeasurementLog& log) {
+void onHueBoxChange(WindowModel& ui, ControlPlacement& placement, MeasurementLog& log) {
     log.writeHeader = true;
     ui.scaledHueStripView.visible = ui.hueBox.checked;
     ui.saturationStripView.visible = ui.hueBox.checked;
-    ui.placement.scaledHueStripLeft = ui.zoneStripView.visible ? 8 : 0;
-    ui.placement.plotViewLeft = stripsOffset(ui);
+    placement.scaledHueStripLeft = ui.zoneStripView.visible ? 8 : 0;
+    placement.plotViewLeft = stripsOffset(ui);
     // sampleView moves only when a strip stands beside it.
     if (stripsOffset(ui) > 0) {
-        ui.placement.sampleViewLeft = stripsOffset(ui);
+        placement.sampleViewLeft = stripsOffset(ui);
     }
 }
 
-void onLuminanceBoxChange(WindowModel& ui, MeasurementLog& log) {
+void onLuminanceBoxChange(WindowModel& ui, ControlPlacement& placement, MeasurementLog& log) {
     log.writeHeader = true;
-    ui.placement.plotViewLeft = 0;
+    placement.plotViewLeft = 0;
     if (!lineMode(ui)) {
         return;
     }
     ui.zoneStripView.visible = ui.luminanceBox.checked;
-    ui.placement.scaledHueStripLeft = ui.zoneStripView.visible ? 8 : 0;
-    ui.placement.plotViewLeft = stripsOffset(ui);
+    placement.scaledHueStripLeft = ui.zoneStripView.visible ? 8 : 0;
+    placement.plotViewLeft = stripsOffset(ui);
 }
 
 void onRgbBoxChange(MeasurementLog& log) {
@@ -213,7 +213,8 @@ void onNoiseScaleChange(PlotView& plot, const Control& scaleBar) {
     plot.noise.noiseLimit = scaleBar.position * 2;
 }
 
-void setNoiseCurve(PlotView& plot, WindowModel& ui, MeasurementLog& log, int slot, bool on) {
+void setNoiseCurve(PlotView& plot, WindowModel& ui, ControlPlacement& placement,
+                   MeasurementLog& log, int slot, bool on) {
     if (slot < 0 || slot >= static_cast<int>(plot::kNoiseSlotCount)) {
         return;
     }
@@ -224,26 +225,30 @@ void setNoiseCurve(PlotView& plot, WindowModel& ui, MeasurementLog& log, int slo
     }
     curves[bit] = on;
     // The curves take the place the strips leave, as the check boxes' curves do.
-    onHueBoxChange(ui, log);
+    onHueBoxChange(ui, placement, log);
 }
 
-void noiseLabelClick(PlotView& plot, WindowModel& ui, MeasurementLog& log, int index) {
+void noiseLabelClick(PlotView& plot, WindowModel& ui, ControlPlacement& placement,
+                     MeasurementLog& log, int index) {
     if (index >= 0 && index < static_cast<int>(plot::kNoiseSlotCount)) {
-        setNoiseCurve(plot, ui, log, index, !plot.noiseCurves[static_cast<std::size_t>(index)]);
+        setNoiseCurve(plot, ui, placement, log, index,
+                      !plot.noiseCurves[static_cast<std::size_t>(index)]);
     }
 }
 
-void setCheckBox(WindowModel& ui, MeasurementLog& log, Control& box, bool checked) {
+void setCheckBox(WindowModel& ui, ControlPlacement& placement, MeasurementLog& log, Control& box,
+                 bool checked) {
     if (box.checked == checked) {
         return;
     }
     box.checked = checked;
-    onCheckBoxChanged(ui, log, box);
+    onCheckBoxChanged(ui, placement, log, box);
 }
 
-void onCheckBoxChanged(WindowModel& ui, MeasurementLog& log, const Control& box) {
+void onCheckBoxChanged(WindowModel& ui, ControlPlacement& placement, MeasurementLog& log,
+                       const Control& box) {
     if (&box == &ui.luminanceBox) {
-        onLuminanceBoxChange(ui, log);
+        onLuminanceBoxChange(ui, placement, log);
         return;
     }
     if (&box == &ui.rgbBox) {
@@ -251,7 +256,7 @@ void onCheckBoxChanged(WindowModel& ui, MeasurementLog& log, const Control& box)
         return;
     }
     if (&box == &ui.hueBox || &box == &ui.fitCurveBox) {
-        onHueBoxChange(ui, log);
+        onHueBoxChange(ui, placement, log);
     }
 }
 

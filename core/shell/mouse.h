@@ -6,6 +6,7 @@
 // them, so a right click with shift both cycles the view and changes the height.
 #pragma once
 
+#include "core/layout/control_placement.h"
 #include "core/model/input.h"
 #include "core/model/measurement_log.h"
 #include "core/model/plot_view.h"
@@ -34,8 +35,8 @@ void onSampleViewMove(TopLevelWindow& mainWindow, const MouseInput& m);
 void onNoiseViewClick(PlotView& plot, WindowModel& ui);
 // The check boxes' change handlers: the strips (and the curves' room) follow the boxes, and the
 // log's next row starts with a header.
-void onHueBoxChange(WindowModel& ui, MeasurementLog& log);
-void onLuminanceBoxChange(WindowModel& ui, MeasurementLog& log);
+void onHueBoxChange(WindowModel& ui, ControlPlacement& placement, MeasurementLog& log);
+void onLuminanceBoxChange(WindowModel& ui, ControlPlacement& placement, MeasurementLog& log);
 void onRgbBoxChange(MeasurementLog& log);
 // A right click freezes or releases the reference contrast of the fitted curve.
 void onFitCurveBoxPress(PlotView& plot, const MouseInput& m);
@@ -44,17 +45,21 @@ void onNoiseAveragingChange(PlotView& plot, const Control& averagingBar);
 void onNoiseScaleChange(PlotView& plot, const Control& scaleBar);
 // A click on noise label `index` (0..7: Y, R, G, B, Cb, Cr, Sat, hue) switches its noise curve.
 // Other indexes do nothing.
-void noiseLabelClick(PlotView& plot, WindowModel& ui, MeasurementLog& log, int index);
+void noiseLabelClick(PlotView& plot, WindowModel& ui, ControlPlacement& placement,
+                     MeasurementLog& log, int index);
 // Switches the noise curve of a slot (0..7, as the labels count) on or off; a change lays the
 // strips out again (onHueBoxChange). Other slots do nothing.
-void setNoiseCurve(PlotView& plot, WindowModel& ui, MeasurementLog& log, int slot, bool on);
+void setNoiseCurve(PlotView& plot, WindowModel& ui, ControlPlacement& placement,
+                   MeasurementLog& log, int slot, bool on);
 
 // Sets a check box of ui to `checked`; when that changes its state, the box's change handler
 // runs (onLuminanceBoxChange, onRgbBoxChange, or onHueBoxChange for hueBox and fitCurveBox). This
 // is the only way a box changes: a user's click on a real check box is also reported here with the
 // widget's new state.
-void setCheckBox(WindowModel& ui, MeasurementLog& log, Control& box, bool checked);
+void setCheckBox(WindowModel& ui, ControlPlacement& placement, MeasurementLog& log, Control& box,
+                 bool checked);
 // The change handler of a check box of ui, chosen by the box's identity; no-op for others.
-void onCheckBoxChanged(WindowModel& ui, MeasurementLog& log, const Control& box);
+void onCheckBoxChanged(WindowModel& ui, ControlPlacement& placement, MeasurementLog& log,
+                       const Control& box);
 
 }  // namespace hueloupe

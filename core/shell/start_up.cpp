@@ -166,6 +166,7 @@ void Shell::startUp(int screenWidth, int screenHeight) {
     auto& s = L_.st;
     auto& ui = L_.ui;
     defineWindows(ui);
+    L_.placement = ControlPlacement{};  // the stored design's places
 
     setDefaults(L_.scope, L_.sampleBars, L_.magnifier);
     L_.averaging.mainSnapshot = BgraBitmap{};
@@ -173,7 +174,7 @@ void Shell::startUp(int screenWidth, int screenHeight) {
     s.views.colourModel = ColourModel::Ych;
     s.colours.sampleRecord.reset();
     // The static pictures: colour strips and vectorscope background.
-    redrawHueStrips(L_.strips, L_.ui, L_.st.views.colourModel, 255);
+    redrawHueStrips(L_.strips, L_.ui, L_.placement, L_.st.views.colourModel, 255);
     drawGraticule(L_.scope, scopeAxes(L_.st.views.colourModel, L_.ui));
     drawZoneStrip(L_.strips, ui.zoneStripView, kLevelSpan);
     clearLabels(ui);
@@ -202,7 +203,7 @@ void Shell::startUp(int screenWidth, int screenHeight) {
     ui.overlayOpen = false;
     // The toolkit lays a window out when it is first shown; the model does it here, so the
     // panels and images match the start height before the first pass.
-    onMainWindowResize(L_.ui, L_.strips, L_.st.views.colourModel);
+    onMainWindowResize(L_.ui, L_.placement, L_.strips, L_.st.views.colourModel);
 }
 
 void Shell::pollKeys(KeyState q, KeyState w) {
@@ -213,7 +214,7 @@ void Shell::pollKeys(KeyState q, KeyState w) {
         L_.st.points.pickKeyReleased = true;
     }
     if (keyIsDown(w)) {
-        clearPicksOrToggleDots(L_.ui, L_.plot, L_.st.points, L_.log);
+        clearPicksOrToggleDots(L_.ui, L_.placement, L_.plot, L_.st.points, L_.log);
     }
 }
 

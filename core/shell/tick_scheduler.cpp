@@ -51,13 +51,13 @@ PassOutcome TickScheduler::pass(Loupe& L, CaptureSource& screen, bool gated) {
             return PassOutcome::Skipped;
         }
         const bool captured = captureFootprint(screen, footprint, ownRepaint, changed);
-        const std::uint64_t shownBefore = shownDigest(L.ui);
+        const std::uint64_t shownBefore = shownDigest(L.ui, L.placement);
         if (!captured || !runSamplingPass(L, screen.image(), in.pointerX, in.pointerY)) {
             gate_.reset();
             return PassOutcome::CaptureFailed;
         }
         ++passCount_;
-        gate_.passRan(in, changed, shownBefore, shownDigest(L.ui));
+        gate_.passRan(in, changed, shownBefore, shownDigest(L.ui, L.placement));
         return PassOutcome::Ran;
     } catch (const std::exception& e) {
         error_ = e.what();

@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
         Digest d;
         addWindow(d, w.mainWindow);
         addWindow(d, w.overlayWindow);
-        const MainWindowLayout l = layoutMainWindow(w);
+        const MainWindowLayout l = layoutMainWindow(w, run.loupe().placement);
         addPicture(d, w.splashView, l.splashView);
         addShownPicture(d, w.sampleView, l.sampleView, w.mainWindow);
         addShownPicture(d, w.plotView, l.plotView, w.mainWindow);

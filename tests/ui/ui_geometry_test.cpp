@@ -221,7 +221,7 @@ const LaidOutWidget kWidgets[] = {
 TEST_F(Geometry, EveryWidgetStandsWhereTheLayoutPutsIt) {
     const auto check = [this](const std::string& state) {
         SCOPED_TRACE(state);
-        const MainWindowLayout l = layoutMainWindow(f.L.ui);
+        const MainWindowLayout l = layoutMainWindow(f.L.ui, f.L.placement);
         for (const LaidOutWidget& c : kWidgets) {
             SCOPED_TRACE(c.name);
             QWidget* widget = f.child(c.name);
@@ -237,14 +237,14 @@ TEST_F(Geometry, EveryWidgetStandsWhereTheLayoutPutsIt) {
         }
     };
     check("multi-patch mode");
-    setCheckBox(f.L.ui, f.L.log, f.L.ui.hueBox, true);
+    setCheckBox(f.L.ui, f.L.placement, f.L.log, f.L.ui.hueBox, true);
     f.w().sync();
-    ASSERT_EQ(layoutMainWindow(f.L.ui).sampleView.left, 8);
+    ASSERT_EQ(layoutMainWindow(f.L.ui, f.L.placement).sampleView.left, 8);
     check("hue strip beside the sample bars");
     f.pointAt(120, 120);
     f.tick();
     test::typeKey(&f.w(), Qt::Key_Q, QStringLiteral("q"));
-    ASSERT_EQ(layoutMainWindow(f.L.ui).sampleView.left, 2);
+    ASSERT_EQ(layoutMainWindow(f.L.ui, f.L.placement).sampleView.left, 2);
     check("a point picked");
     Shell(f.L).switchToLineMode();
     Shell(f.L).switchLowerPanel();

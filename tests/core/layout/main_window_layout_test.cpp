@@ -25,7 +25,7 @@ TEST_F(Layout, PanelsStandOnTheBottomEdgeOfAnyHeight) {
     for (const int h : {365, 645, 106, kFoldedHeight, 0}) {
         SCOPED_TRACE("height " + std::to_string(h));
         L.ui.mainWindow.height = h;
-        const MainWindowLayout l = layoutMainWindow(L.ui);
+        const MainWindowLayout l = layoutMainWindow(L.ui, L.placement);
         for (const ControlRect* panel : {&l.readoutPanel, &l.magnifierPanel, &l.noisePanel}) {
             EXPECT_EQ(panel->top, h - kMainPanelHeight);
             EXPECT_EQ(panel->height, kMainPanelHeight);
@@ -41,7 +41,7 @@ TEST_F(Layout, PicturesAreShownAtTheirPicturesSizes) {
     L.ui.scopeView.width = 391;
     L.ui.scopeView.height = 365;
     L.ui.zoneStripView.height = 17;
-    const MainWindowLayout l = layoutMainWindow(L.ui);
+    const MainWindowLayout l = layoutMainWindow(L.ui, L.placement);
     EXPECT_EQ(l.sampleView, (ControlRect{0, 0, 731, 222}));
     EXPECT_EQ(l.scopeView.width, 391);
     EXPECT_EQ(l.scopeView.height, 365);
@@ -52,13 +52,13 @@ TEST_F(Layout, PicturesAreShownAtTheirPicturesSizes) {
 
 // The places the handlers' rules decided are where the pictures stand.
 TEST_F(Layout, PicturesStandWhereThePlacementRulesLeftThem) {
-    ControlPlacement& p = L.ui.placement;
+    ControlPlacement& p = L.placement;
     p.sampleViewLeft = 4;
     p.plotViewLeft = 16;
     p.hueStripLeft = 8;
     p.scaledHueStripLeft = 9;
     p.saturationStripLeft = 684;
-    const MainWindowLayout l = layoutMainWindow(L.ui);
+    const MainWindowLayout l = layoutMainWindow(L.ui, L.placement);
     EXPECT_EQ(l.sampleView.left, 4);
     EXPECT_EQ(l.plotView.left, 16);
     EXPECT_EQ(l.plotView.top, 0);
@@ -69,19 +69,19 @@ TEST_F(Layout, PicturesStandWhereThePlacementRulesLeftThem) {
 }
 
 TEST_F(Layout, NoisePanelTakesTheMagnifierPanelsPlaceOnceMoved) {
-    EXPECT_EQ(layoutMainWindow(L.ui).noisePanel.left, 464);
-    L.ui.placement.noisePanelMoved = true;
-    const MainWindowLayout l = layoutMainWindow(L.ui);
+    EXPECT_EQ(layoutMainWindow(L.ui, L.placement).noisePanel.left, 464);
+    L.placement.noisePanelMoved = true;
+    const MainWindowLayout l = layoutMainWindow(L.ui, L.placement);
     EXPECT_EQ(l.noisePanel.left, l.magnifierPanel.left);
 }
 
 TEST_F(Layout, ScopeAndItsRotationControlFillTheScopeWindowOnceItOpened) {
-    MainWindowLayout l = layoutMainWindow(L.ui);
+    MainWindowLayout l = layoutMainWindow(L.ui, L.placement);
     EXPECT_EQ(l.scopeView.left, 576);
     EXPECT_EQ(l.scopeView.top, 416);
     EXPECT_EQ(l.scopeRotationControl, (ControlRect{848, 424, 17, 36}));
     Shell(L).openOverlay();
-    l = layoutMainWindow(L.ui);
+    l = layoutMainWindow(L.ui, L.placement);
     EXPECT_EQ(l.scopeView,
               (ControlRect{0, 0, L.ui.overlayWindow.width, L.ui.overlayWindow.height}));
     EXPECT_EQ(l.scopeRotationControl, (ControlRect{20, 20, 17, 36}));
@@ -90,14 +90,14 @@ TEST_F(Layout, ScopeAndItsRotationControlFillTheScopeWindowOnceItOpened) {
 // The folded bar spans the window as wide as it was when it folded, also after the bar was
 // narrowed (the window narrows, the bar keeps its width); before any folding, its stored place.
 TEST_F(Layout, FoldedBarSpansTheWindowAsItWasWhenFolded) {
-    EXPECT_EQ(layoutMainWindow(L.ui).foldedBar, (ControlRect{624, 40, 200, 72}));
+    EXPECT_EQ(layoutMainWindow(L.ui, L.placement).foldedBar, (ControlRect{624, 40, 200, 72}));
     Shell(L).endSplash();
     L.ui.mainWindow.width = 517;
     ASSERT_FALSE(onCloseRequest(L.ui));
     ASSERT_TRUE(L.ui.foldedBar.visible);
-    EXPECT_EQ(layoutMainWindow(L.ui).foldedBar, (ControlRect{0, 0, 517, 40}));
+    EXPECT_EQ(layoutMainWindow(L.ui, L.placement).foldedBar, (ControlRect{0, 0, 517, 40}));
     narrowFoldedBar(L.ui);
-    EXPECT_EQ(layoutMainWindow(L.ui).foldedBar, (ControlRect{0, 0, 517, 40}));
+    EXPECT_EQ(layoutMainWindow(L.ui, L.placement).foldedBar, (ControlRect{0, 0, 517, 40}));
 }
 
 // The pictures that follow the window: in line mode the strips at the plot's vertical scale

@@ -58,7 +58,7 @@ void setUpLineAcrossWindow(Loupe& L, const test::SyntheticScreen& screen) {
     MouseInput middle;
     middle.middle = true;
     onPlotPress(L.plot, L.ui.mainWindow, middle);
-    onMainWindowResize(L.ui, L.strips, L.st.views.colourModel);
+    onMainWindowResize(L.ui, L.placement, L.strips, L.st.views.colourModel);
     L.ui.mainWindow.left = 0;
     L.ui.mainWindow.top = 300;
 }
@@ -75,8 +75,8 @@ void showWindow(const Loupe& L, const test::SyntheticScreen& desktop, test::Synt
     const BgraBitmap& plot = L.ui.plotView.canvas;
     for (int y = 0; y < plot.height(); ++y) {
         for (int x = 0; x < plot.width(); ++x) {
-            const int sx = w.left + layoutMainWindow(L.ui).plotView.left + x;
-            const int sy = w.top + layoutMainWindow(L.ui).plotView.top + y;
+            const int sx = w.left + layoutMainWindow(L.ui, L.placement).plotView.left + x;
+            const int sy = w.top + layoutMainWindow(L.ui, L.placement).plotView.top + y;
             if (sx < kWidth && sy < kHeight) {
                 const BgraPixel c = plot.scanline(y)[x];
                 out.set(sx, sy, c.red, c.green, c.blue);

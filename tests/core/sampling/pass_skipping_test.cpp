@@ -70,7 +70,9 @@ std::string sameControl(const char* name, const Control& a, const Control& b) {
 }
 
 // The first thing the two windows show differently, empty when they match.
-std::string firstDifference(const WindowModel& a, const WindowModel& b) {
+std::string firstDifference(const Loupe& la, const Loupe& lb) {
+    const WindowModel& a = la.ui;
+    const WindowModel& b = lb.ui;
     if (a.mainWindow.caption != b.mainWindow.caption ||
         a.overlayWindow.caption != b.overlayWindow.caption) {
         return "window caption \"" + b.mainWindow.caption + "\", not \"" + a.mainWindow.caption +
@@ -118,7 +120,7 @@ std::string firstDifference(const WindowModel& a, const WindowModel& b) {
             return d;
         }
     }
-    if (!(layoutMainWindow(a) == layoutMainWindow(b))) {
+    if (!(layoutMainWindow(a, la.placement) == layoutMainWindow(b, lb.placement))) {
         return "the controls stand elsewhere";
     }
     return {};
@@ -174,7 +176,7 @@ TEST_P(PassEquality, EveryTickShowsWhatTheFullPassOnTheWholeScreenShows) {
         const std::string problemB = b.tick(t);
         ASSERT_EQ(problemA, "") << "reference, tick " << t << a.recentActions();
         ASSERT_EQ(problemB, "") << "tested, tick " << t << b.recentActions();
-        const std::string difference = firstDifference(a.loupe().ui, b.loupe().ui);
+        const std::string difference = firstDifference(a.loupe(), b.loupe());
         ASSERT_EQ(difference, "") << "tick " << t << " (" << b.stateSummary() << ")"
                                   << b.recentActions();
     }

@@ -143,9 +143,10 @@ TEST_F(MultiPatch, PickMovesTheSampleViewLeftByTwelveDownToTwo) {
     };
     for (const Case c :
          {Case{0, 2}, Case{8, 2}, Case{14, 2}, Case{15, 3}, Case{16, 4}, Case{40, 28}}) {
-        L.ui.placement.sampleViewLeft = c.before;
+        L.placement.sampleViewLeft = c.before;
         typePick(5, 5);
-        EXPECT_EQ(layoutMainWindow(L.ui).sampleView.left, c.after) << "from " << c.before;
+        EXPECT_EQ(layoutMainWindow(L.ui, L.placement).sampleView.left, c.after)
+            << "from " << c.before;
     }
 }
 
@@ -197,24 +198,24 @@ TEST_F(MultiPatch, ClearCommandEmptiesThePickList) {
     shell.onMainKeyPress("q");  // a third point, and the latch stays closed
     L.st.points.selected = 2;
     L.log.writeHeader = false;
-    L.ui.placement.sampleViewLeft = 4;
-    clearPicksOrToggleDots(L.ui, L.plot, L.st.points, L.log);
+    L.placement.sampleViewLeft = 4;
+    clearPicksOrToggleDots(L.ui, L.placement, L.plot, L.st.points, L.log);
     EXPECT_EQ(L.st.points.count, 0);
     EXPECT_EQ(L.st.points.selected, 0);
     EXPECT_EQ(L.ui.selectionLabel.caption, "0 of 0");
     EXPECT_TRUE(L.st.points.pickKeyReleased);
     EXPECT_TRUE(L.log.writeHeader);
-    EXPECT_EQ(layoutMainWindow(L.ui).sampleView.left, 0);
+    EXPECT_EQ(layoutMainWindow(L.ui, L.placement).sampleView.left, 0);
     EXPECT_FALSE(L.ui.logAppendButton.enabled);
     EXPECT_FALSE(L.plot.plotDots);
 }
 
 TEST_F(LineMode, ClearCommandTogglesDotsAndKeepsThePoints) {
     typePick(1, 1);
-    clearPicksOrToggleDots(L.ui, L.plot, L.st.points, L.log);
+    clearPicksOrToggleDots(L.ui, L.placement, L.plot, L.st.points, L.log);
     EXPECT_TRUE(L.plot.plotDots);
     EXPECT_EQ(L.st.points.count, 1);
-    clearPicksOrToggleDots(L.ui, L.plot, L.st.points, L.log);
+    clearPicksOrToggleDots(L.ui, L.placement, L.plot, L.st.points, L.log);
     EXPECT_FALSE(L.plot.plotDots);
 }
 
@@ -229,7 +230,7 @@ TEST_F(LineMode, LineRunsToThePointerThenBetweenTwoPointsThenRestarts) {
     EXPECT_EQ(p.lineEnd, 2);
 
     L.log.writeHeader = false;
-    L.ui.placement.sampleViewLeft = 16;
+    L.placement.sampleViewLeft = 16;
     L.st.points.selected = 2;
     typePick(30, 31);
     EXPECT_EQ(p.count, 1);
@@ -240,7 +241,7 @@ TEST_F(LineMode, LineRunsToThePointerThenBetweenTwoPointsThenRestarts) {
     EXPECT_TRUE(L.log.writeHeader);
     EXPECT_EQ(L.ui.selectionLabel.caption, "0 of 1");
     // The restart puts sampleView back at 0, and the pick then sets it to 2.
-    EXPECT_EQ(layoutMainWindow(L.ui).sampleView.left, 2);
+    EXPECT_EQ(layoutMainWindow(L.ui, L.placement).sampleView.left, 2);
     EXPECT_TRUE(L.ui.logAppendButton.enabled);
 }
 

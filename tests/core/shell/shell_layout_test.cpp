@@ -21,7 +21,7 @@ struct Layout : ::testing::Test {
     void SetUp() override { shell.startUp(1920, 1080); }
     void resizeTo(int height) {
         L.ui.mainWindow.height = height;
-        onMainWindowResize(L.ui, L.strips, L.st.views.colourModel);
+        onMainWindowResize(L.ui, L.placement, L.strips, L.st.views.colourModel);
     }
 };
 
@@ -41,8 +41,8 @@ TEST_F(Layout, PlotAndStripsFollowTheHeightInLineMode) {
     // The hue strip is redrawn at its new height.
     EXPECT_EQ(L.strips.sideHueStripPicture.height(), 510);
     EXPECT_EQ(ui.zoneStripView.canvas.height(), 514);
-    EXPECT_EQ(layoutMainWindow(ui).fitChart.width, 1);
-    EXPECT_EQ(layoutMainWindow(ui).fitChart.height, 1);
+    EXPECT_EQ(layoutMainWindow(ui, L.placement).fitChart.width, 1);
+    EXPECT_EQ(layoutMainWindow(ui, L.placement).fitChart.height, 1);
 }
 
 // The sample bars are drawn only as wide as the window shows them: widening the window widens
@@ -51,7 +51,7 @@ TEST_F(Layout, SampleBarPictureFollowsTheWindowsWidth) {
     for (const int width : {700, 1920, 285}) {
         SCOPED_TRACE(width);
         L.ui.mainWindow.width = width;
-        onMainWindowResize(L.ui, L.strips, L.st.views.colourModel);
+        onMainWindowResize(L.ui, L.placement, L.strips, L.st.views.colourModel);
         EXPECT_EQ(L.ui.sampleView.width, width);
         EXPECT_EQ(L.ui.sampleView.canvas.width(), width);
         EXPECT_EQ(L.ui.sampleView.canvas.height(), L.ui.sampleView.height);
@@ -70,7 +70,7 @@ TEST_F(Layout, StripsMatchTheSampleViewInMultiPatchMode) {
 TEST_F(Layout, PanelsStandOnTheBottomEdge) {
     for (const int h : {106, 365, 645, 1000}) {
         resizeTo(h);
-        const MainWindowLayout l = layoutMainWindow(L.ui);
+        const MainWindowLayout l = layoutMainWindow(L.ui, L.placement);
         EXPECT_EQ(l.magnifierPanel.top, h - 84);
         EXPECT_EQ(l.readoutPanel.top, h - 84);
         EXPECT_EQ(l.noisePanel.top, h - 84);
@@ -88,9 +88,9 @@ TEST_F(Layout, PictureKeepsItsContentWhenTheImageGrows) {
 TEST_F(Layout, FoldedWindowGivesNoNegativeSizes) {
     shell.endSplash();
     ASSERT_FALSE(onCloseRequest(L.ui));
-    onMainWindowResize(L.ui, L.strips, L.st.views.colourModel);
+    onMainWindowResize(L.ui, L.placement, L.strips, L.st.views.colourModel);
     const auto& ui = L.ui;
-    EXPECT_EQ(layoutMainWindow(ui).readoutPanel.top, 23 - 84);
+    EXPECT_EQ(layoutMainWindow(ui, L.placement).readoutPanel.top, 23 - 84);
     for (const ImageControl* c : {&ui.sampleView, &ui.plotView, &ui.scaledHueStripView,
                                   &ui.saturationStripView, &ui.zoneStripView}) {
         EXPECT_EQ(c->height, 0);
@@ -315,9 +315,9 @@ TEST_F(Layout, RightClickNarrowsTheFoldedBarAndUnfoldRestoresTheMinimum) {
 TEST_F(Layout, RedrawnHueStripStandsOnePixelRightOfTheZoneStrip) {
     for (const bool zoneVisible : {true, false}) {
         L.ui.zoneStripView.visible = zoneVisible;
-        L.ui.placement.scaledHueStripLeft = 8;
+        L.placement.scaledHueStripLeft = 8;
         resizeTo(645);
-        EXPECT_EQ(layoutMainWindow(L.ui).scaledHueStripView.left, zoneVisible ? 9 : 0);
+        EXPECT_EQ(layoutMainWindow(L.ui, L.placement).scaledHueStripView.left, zoneVisible ? 9 : 0);
         EXPECT_TRUE(test::sameBitmap(L.ui.scaledHueStripView.canvas, L.strips.sideHueStripPicture));
     }
 }

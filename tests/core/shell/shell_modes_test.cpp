@@ -33,20 +33,20 @@ TEST_F(Modes, LineModeEmptiesThePickListAndHidesTheLogButtons) {
     shell.switchToMultiPatchMode();
     pickPoints(3);
     L.magnifier.setZoom(4);
-    L.ui.placement.sampleViewLeft = 8;
+    L.placement.sampleViewLeft = 8;
     L.ui.overlayWindow.caption = "overlay";
     L.ui.plotView.canvas.recreate(10, 10, BGRA(255, 255, 255));
 
     shell.switchToLineMode();
     const auto& ui = L.ui;
     EXPECT_TRUE(lineMode(ui));
-    EXPECT_EQ(layoutMainWindow(ui).plotView.left, 0);
-    EXPECT_EQ(layoutMainWindow(ui).plotView.top, 0);
+    EXPECT_EQ(layoutMainWindow(ui, L.placement).plotView.left, 0);
+    EXPECT_EQ(layoutMainWindow(ui, L.placement).plotView.top, 0);
     EXPECT_EQ(L.st.points.count, 0);
     EXPECT_EQ(L.st.points.selected, 0);
     EXPECT_TRUE(L.st.points.pickKeyReleased);
     EXPECT_EQ(ui.selectionLabel.caption, "0 of 0");
-    EXPECT_EQ(layoutMainWindow(ui).sampleView.left, 0);
+    EXPECT_EQ(layoutMainWindow(ui, L.placement).sampleView.left, 0);
     EXPECT_EQ(L.magnifier.zoom(), 10);
     EXPECT_FALSE(ui.logAppendButton.visible);
     EXPECT_FALSE(ui.logAppendButton.enabled);
@@ -96,10 +96,10 @@ TEST_F(Modes, LineModeShowsTheStripsTheCheckBoxesAskFor) {
         EXPECT_EQ(L.ui.zoneStripView.visible, c.zone);
         EXPECT_EQ(L.ui.scaledHueStripView.visible, c.hueStrips);
         EXPECT_EQ(L.ui.saturationStripView.visible, c.hueStrips);
-        EXPECT_EQ(layoutMainWindow(L.ui).hueStripView.left, c.hueStripViewLeft);
-        EXPECT_EQ(layoutMainWindow(L.ui).plotView.left, c.plotViewLeft);
+        EXPECT_EQ(layoutMainWindow(L.ui, L.placement).hueStripView.left, c.hueStripViewLeft);
+        EXPECT_EQ(layoutMainWindow(L.ui, L.placement).plotView.left, c.plotViewLeft);
         if (c.hueStrips) {
-            EXPECT_EQ(layoutMainWindow(L.ui).saturationStripView.left, 700 - 16);
+            EXPECT_EQ(layoutMainWindow(L.ui, L.placement).saturationStripView.left, 700 - 16);
         }
     }
 }
@@ -152,7 +152,8 @@ TEST_F(Modes, PanelSwitchAlternatesInLineModeAndClearsAllNoiseBoxesButHue) {
     EXPECT_EQ(L.st.views.lowerPanel, LowerPanel::Noise);
     EXPECT_TRUE(ui.noisePanel.visible);
     EXPECT_FALSE(ui.magnifierPanel.visible);
-    EXPECT_EQ(layoutMainWindow(ui).noisePanel.left, layoutMainWindow(ui).magnifierPanel.left);
+    EXPECT_EQ(layoutMainWindow(ui, L.placement).noisePanel.left,
+              layoutMainWindow(ui, L.placement).magnifierPanel.left);
     EXPECT_TRUE(ui.noiseAveragingBar.visible);
     EXPECT_TRUE(ui.noiseScaleBar.visible);
     EXPECT_FALSE(L.plot.noise.showHistogram);

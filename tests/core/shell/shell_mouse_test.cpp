@@ -365,45 +365,45 @@ TEST_F(Mouse, HueBoxLaysTheStripsBesideThePlotAndTheSampleView) {
     for (const auto& c : cases) {
         L.ui.zoneStripView.visible = c.zone;
         L.ui.hueBox.checked = !c.hue;
-        L.ui.placement.sampleViewLeft = 5;
-        L.ui.placement.plotViewLeft = 5;
+        L.placement.sampleViewLeft = 5;
+        L.placement.plotViewLeft = 5;
         L.log.writeHeader = false;
-        setCheckBox(L.ui, L.log, L.ui.hueBox, c.hue);
+        setCheckBox(L.ui, L.placement, L.log, L.ui.hueBox, c.hue);
         EXPECT_TRUE(L.log.writeHeader);
         EXPECT_EQ(L.ui.scaledHueStripView.visible, c.hue);
         EXPECT_EQ(L.ui.saturationStripView.visible, c.hue);
-        EXPECT_EQ(layoutMainWindow(L.ui).scaledHueStripView.left, c.hueLeft);
-        EXPECT_EQ(layoutMainWindow(L.ui).plotView.left, c.plotLeft);
-        EXPECT_EQ(layoutMainWindow(L.ui).sampleView.left, c.sampleLeft);
+        EXPECT_EQ(layoutMainWindow(L.ui, L.placement).scaledHueStripView.left, c.hueLeft);
+        EXPECT_EQ(layoutMainWindow(L.ui, L.placement).plotView.left, c.plotLeft);
+        EXPECT_EQ(layoutMainWindow(L.ui, L.placement).sampleView.left, c.sampleLeft);
     }
 }
 
 TEST_F(Mouse, ZoneBoxShowsTheZoneStripOnlyInLineMode) {
-    L.ui.placement.plotViewLeft = 5;
-    setCheckBox(L.ui, L.log, L.ui.luminanceBox, true);
+    L.placement.plotViewLeft = 5;
+    setCheckBox(L.ui, L.placement, L.log, L.ui.luminanceBox, true);
     EXPECT_TRUE(L.ui.zoneStripView.visible);
-    EXPECT_EQ(layoutMainWindow(L.ui).scaledHueStripView.left, 8);
-    EXPECT_EQ(layoutMainWindow(L.ui).plotView.left, 8);
-    setCheckBox(L.ui, L.log, L.ui.hueBox, true);
-    setCheckBox(L.ui, L.log, L.ui.luminanceBox, false);
+    EXPECT_EQ(layoutMainWindow(L.ui, L.placement).scaledHueStripView.left, 8);
+    EXPECT_EQ(layoutMainWindow(L.ui, L.placement).plotView.left, 8);
+    setCheckBox(L.ui, L.placement, L.log, L.ui.hueBox, true);
+    setCheckBox(L.ui, L.placement, L.log, L.ui.luminanceBox, false);
     EXPECT_FALSE(L.ui.zoneStripView.visible);
-    EXPECT_EQ(layoutMainWindow(L.ui).scaledHueStripView.left, 0);
-    EXPECT_EQ(layoutMainWindow(L.ui).plotView.left, 8);
+    EXPECT_EQ(layoutMainWindow(L.ui, L.placement).scaledHueStripView.left, 0);
+    EXPECT_EQ(layoutMainWindow(L.ui, L.placement).plotView.left, 8);
 
     shell.endSplash();  // multi-patch mode
     L.log.writeHeader = false;
-    L.ui.placement.plotViewLeft = 5;
-    setCheckBox(L.ui, L.log, L.ui.luminanceBox, true);
+    L.placement.plotViewLeft = 5;
+    setCheckBox(L.ui, L.placement, L.log, L.ui.luminanceBox, true);
     EXPECT_FALSE(L.ui.zoneStripView.visible);
-    EXPECT_EQ(layoutMainWindow(L.ui).plotView.left, 0);
+    EXPECT_EQ(layoutMainWindow(L.ui, L.placement).plotView.left, 0);
     EXPECT_TRUE(L.log.writeHeader);
 }
 
 TEST_F(Mouse, CheckBoxRunsItsHandlerOnlyWhenItsStateChanges) {
     L.log.writeHeader = false;
-    setCheckBox(L.ui, L.log, L.ui.rgbBox, true);  // already checked
+    setCheckBox(L.ui, L.placement, L.log, L.ui.rgbBox, true);  // already checked
     EXPECT_FALSE(L.log.writeHeader);
-    setCheckBox(L.ui, L.log, L.ui.rgbBox, false);
+    setCheckBox(L.ui, L.placement, L.log, L.ui.rgbBox, false);
     EXPECT_FALSE(L.ui.rgbBox.checked);
     EXPECT_TRUE(L.log.writeHeader);
 }
@@ -411,28 +411,28 @@ TEST_F(Mouse, CheckBoxRunsItsHandlerOnlyWhenItsStateChanges) {
 TEST_F(Mouse, EachCheckBoxReportsToItsOwnHandler) {
     // onHueBoxChange is the only handler that moves the plot to the strips' edge.
     L.ui.zoneStripView.visible = true;
-    L.ui.placement.plotViewLeft = 3;
-    setCheckBox(L.ui, L.log, L.ui.fitCurveBox, true);
-    EXPECT_EQ(layoutMainWindow(L.ui).plotView.left, 8);
+    L.placement.plotViewLeft = 3;
+    setCheckBox(L.ui, L.placement, L.log, L.ui.fitCurveBox, true);
+    EXPECT_EQ(layoutMainWindow(L.ui, L.placement).plotView.left, 8);
     for (const int slot : {plot::kNoiseCb, plot::kNoiseHue}) {
-        L.ui.placement.plotViewLeft = 3;
-        setNoiseCurve(L.plot, L.ui, L.log, slot, true);
-        EXPECT_EQ(layoutMainWindow(L.ui).plotView.left, 8);
+        L.placement.plotViewLeft = 3;
+        setNoiseCurve(L.plot, L.ui, L.placement, L.log, slot, true);
+        EXPECT_EQ(layoutMainWindow(L.ui, L.placement).plotView.left, 8);
     }
-    L.ui.placement.plotViewLeft = 3;
-    setCheckBox(L.ui, L.log, L.ui.rgbBox, false);
-    EXPECT_EQ(layoutMainWindow(L.ui).plotView.left, 3);
+    L.placement.plotViewLeft = 3;
+    setCheckBox(L.ui, L.placement, L.log, L.ui.rgbBox, false);
+    EXPECT_EQ(layoutMainWindow(L.ui, L.placement).plotView.left, 3);
 }
 
 TEST_F(Mouse, NoiseLabelSwitchesItsCurve) {
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
         L.log.writeHeader = false;
-        noiseLabelClick(L.plot, L.ui, L.log, i);
+        noiseLabelClick(L.plot, L.ui, L.placement, L.log, i);
         EXPECT_EQ(L.plot.noiseCurves.to_ulong(), 1UL << i);
         EXPECT_TRUE(L.log.writeHeader);
         L.log.writeHeader = false;
-        noiseLabelClick(L.plot, L.ui, L.log, i);
+        noiseLabelClick(L.plot, L.ui, L.placement, L.log, i);
         EXPECT_TRUE(L.plot.noiseCurves.none());
         EXPECT_TRUE(L.log.writeHeader);
     }
@@ -440,8 +440,8 @@ TEST_F(Mouse, NoiseLabelSwitchesItsCurve) {
 
 TEST_F(Mouse, NoiseLabelIndexOutsideTheEightIsIgnored) {
     L.log.writeHeader = false;
-    noiseLabelClick(L.plot, L.ui, L.log, -1);
-    noiseLabelClick(L.plot, L.ui, L.log, 8);
+    noiseLabelClick(L.plot, L.ui, L.placement, L.log, -1);
+    noiseLabelClick(L.plot, L.ui, L.placement, L.log, 8);
     EXPECT_FALSE(L.log.writeHeader);
     EXPECT_TRUE(L.plot.noiseCurves.none());
 }

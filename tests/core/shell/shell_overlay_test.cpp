@@ -41,13 +41,13 @@ TEST_F(Overlay, OpensAsASquareOfTheMainWindowsHeightPlusTheLevelStrip) {
     EXPECT_DOUBLE_EQ(L.scope.scale, 365.0 / 300.0);
     // The scope and its rotation control now live in the overlay.
     EXPECT_TRUE(ui.scopeInOverlay);
-    EXPECT_EQ(layoutMainWindow(ui).scopeView.left, 0);
-    EXPECT_EQ(layoutMainWindow(ui).scopeView.top, 0);
+    EXPECT_EQ(layoutMainWindow(ui, L.placement).scopeView.left, 0);
+    EXPECT_EQ(layoutMainWindow(ui, L.placement).scopeView.top, 0);
     EXPECT_EQ(ui.scopeView.width, 391);
     EXPECT_EQ(ui.scopeView.height, 365);
     EXPECT_TRUE(ui.scopeView.visible);
-    EXPECT_EQ(layoutMainWindow(ui).scopeRotationControl.left, 20);
-    EXPECT_EQ(layoutMainWindow(ui).scopeRotationControl.top, 20);
+    EXPECT_EQ(layoutMainWindow(ui, L.placement).scopeRotationControl.left, 20);
+    EXPECT_EQ(layoutMainWindow(ui, L.placement).scopeRotationControl.top, 20);
     EXPECT_TRUE(ui.scopeRotationControl.visible);
     // The graticule is redrawn at the new size.
     EXPECT_EQ(L.scope.graticulePicture.width(), 391);

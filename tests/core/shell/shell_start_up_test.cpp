@@ -10,6 +10,7 @@
 #include "core/layout/main_window_layout.h"
 #include "core/sampling/loupe.h"
 #include "core/shell/keyboard.h"
+#include "core/shell/mouse.h"
 #include "core/shell/overlay.h"
 #include "core/shell/shell.h"
 #include "core/shell/start_up.h"
@@ -51,7 +52,7 @@ TEST_F(Started, ShowsTheSplashTheReadoutsAndTheMagnifierOnly) {
 // The panels stand side by side, the readouts in the bottom-left corner, and each control lies
 // inside its panel.
 TEST_F(Started, PanelsSitSideBySideAndHoldTheirControls) {
-    const MainWindowLayout ui = layoutMainWindow(L.ui);
+    const MainWindowLayout ui = layoutMainWindow(L.ui, L.placement);
     EXPECT_EQ(ui.readoutPanel.left, 0);
     EXPECT_LE(ui.readoutPanel.left + ui.readoutPanel.width, ui.magnifierPanel.left);
     using Named = std::pair<const char*, const ControlRect*>;
@@ -78,7 +79,7 @@ TEST_F(Started, PanelsSitSideBySideAndHoldTheirControls) {
 }
 
 TEST_F(Started, NoiseLabelsStandInTwoColumnsOfTheNoisePanel) {
-    const MainWindowLayout ui = layoutMainWindow(L.ui);
+    const MainWindowLayout ui = layoutMainWindow(L.ui, L.placement);
     const std::vector<std::vector<const ControlRect*>> columns = {
         {&ui.noiseLuminanceLabel, &ui.noiseRedLabel, &ui.noiseGreenLabel, &ui.noiseBlueLabel},
         {&ui.noiseCbLabel, &ui.noiseCrLabel, &ui.noiseSaturationLabel, &ui.noiseHueLabel},
@@ -241,13 +242,31 @@ TEST_F(Started, LayoutFitsTheStartHeight) {
     EXPECT_EQ(ui.sampleView.height, 281);
     EXPECT_EQ(ui.plotView.width, 1920);
     EXPECT_EQ(ui.plotView.height, 281);
-    const MainWindowLayout l = layoutMainWindow(ui);
+    const MainWindowLayout l = layoutMainWindow(ui, L.placement);
     EXPECT_EQ(l.magnifierPanel.top, 281);
     EXPECT_EQ(l.readoutPanel.top, 281);
     EXPECT_EQ(l.noisePanel.top, 281);
     // s = 281 / 280: hue strips Trunc(255 s) = 255, zone strip Trunc(281 - 23 s) = 257.
     EXPECT_EQ(ui.scaledHueStripView.height, 255);
     EXPECT_EQ(ui.zoneStripView.height, 257);
+}
+
+// A start lays the controls the handlers' rules move out at the stored design's places again,
+// wherever a pick, the noise panel and the strip boxes had moved them.
+TEST_F(Started, StartingAgainPutsMovedControlsBackAtTheirStoredPlaces) {
+    const MainWindowLayout fresh = layoutMainWindow(L.ui, L.placement);
+    Shell shell(L);
+    shell.runKeyCommand(KeyCommand::Pick);
+    shell.switchLowerPanel();  // the noise panel takes the magnifier panel's place
+    setCheckBox(L.ui, L.placement, L.log, L.ui.hueBox, !L.ui.hueBox.checked);
+    const MainWindowLayout moved = layoutMainWindow(L.ui, L.placement);
+    ASSERT_NE(moved.sampleView.left, fresh.sampleView.left);
+    ASSERT_NE(moved.noisePanel.left, fresh.noisePanel.left);
+    shell.startUp(1920, 1080);
+    const MainWindowLayout again = layoutMainWindow(L.ui, L.placement);
+    EXPECT_EQ(again.sampleView.left, fresh.sampleView.left);
+    EXPECT_EQ(again.noisePanel.left, fresh.noisePanel.left);
+    EXPECT_TRUE(again == fresh);
 }
 
 TEST_F(Started, OpensInLineModeAndTurnsIntoMultiPatchModeAfterTheSplash) {
@@ -292,7 +311,7 @@ TEST_F(Started, CloseIsRefusedDuringTheSplashThenFoldsThenCloses) {
     EXPECT_EQ(L.ui.unfoldedWidth, 500);
     EXPECT_FALSE(L.ui.overlayWindow.visible);
     EXPECT_TRUE(L.ui.foldedBar.visible);
-    const ControlRect bar = layoutMainWindow(L.ui).foldedBar;
+    const ControlRect bar = layoutMainWindow(L.ui, L.placement).foldedBar;
     EXPECT_EQ(bar.left, 0);
     EXPECT_EQ(bar.top, 0);
     EXPECT_EQ(bar.width, 500);

@@ -196,7 +196,7 @@ inline void SoakRun::keyUp() {
 }
 
 inline void SoakRun::clearOrDots() {
-    act("W", [this] { clearPicksOrToggleDots(L.ui, L.plot, L.st.points, L.log); });
+    act("W", [this] { clearPicksOrToggleDots(L.ui, L.placement, L.plot, L.st.points, L.log); });
 }
 
 inline void SoakRun::pickSpree() {
@@ -234,8 +234,9 @@ inline void SoakRun::magnifierView() {
 
 inline void SoakRun::sampleViewClick() {
     MouseInput m = press();
-    const int visibleWidth = std::min(
-        L.ui.sampleView.width, L.ui.mainWindow.width - layoutMainWindow(L.ui).sampleView.left);
+    const int visibleWidth =
+        std::min(L.ui.sampleView.width,
+                 L.ui.mainWindow.width - layoutMainWindow(L.ui, L.placement).sampleView.left);
     m.x = insideOf(visibleWidth);
     m.y = insideOf(L.ui.sampleView.height);
     act("sample view click", [&] { onSampleViewPress(L.sampleBars, L.st.points, L.ui, m); });
@@ -293,9 +294,9 @@ inline void SoakRun::checkBox() {
         "check box",
         [&] {
             if (i < kBoxes) {
-                setCheckBox(L.ui, L.log, *boxes[i], checked);
+                setCheckBox(L.ui, L.placement, L.log, *boxes[i], checked);
             } else {
-                setNoiseCurve(L.plot, L.ui, L.log, i - kBoxes, checked);
+                setNoiseCurve(L.plot, L.ui, L.placement, L.log, i - kBoxes, checked);
             }
         },
         std::to_string(i) + (checked ? " on" : " off"));
@@ -304,7 +305,8 @@ inline void SoakRun::checkBox() {
 inline void SoakRun::noiseLabel() {
     const int index = uniform(-1, 8);
     act(
-        "noise label", [&] { noiseLabelClick(L.plot, L.ui, L.log, index); }, std::to_string(index));
+        "noise label", [&] { noiseLabelClick(L.plot, L.ui, L.placement, L.log, index); },
+        std::to_string(index));
 }
 
 inline void SoakRun::freezeClick() {

@@ -293,7 +293,7 @@ private:
         const auto& f = L.ui.mainWindow;
         if (f.width != laidOutMain_.first || f.height != laidOutMain_.second) {
             laidOutMain_ = {f.width, f.height};
-            onMainWindowResize(L.ui, L.strips, L.st.views.colourModel);
+            onMainWindowResize(L.ui, L.placement, L.strips, L.st.views.colourModel);
         }
         const auto& g = L.ui.overlayWindow;
         if (g.visible && (g.width != laidOutOverlay_.first || g.height != laidOutOverlay_.second)) {

@@ -78,11 +78,11 @@ inline void SoakRun::openingTour() {
     const int h = kScreenHeight;
     act("tour: line mode", [this] { Shell(L).switchToLineMode(); });
     act("tour: every layer", [this] {
-        setCheckBox(L.ui, L.log, L.ui.luminanceBox, true);
-        setCheckBox(L.ui, L.log, L.ui.hueBox, true);
-        setCheckBox(L.ui, L.log, L.ui.fitCurveBox, true);
+        setCheckBox(L.ui, L.placement, L.log, L.ui.luminanceBox, true);
+        setCheckBox(L.ui, L.placement, L.log, L.ui.hueBox, true);
+        setCheckBox(L.ui, L.placement, L.log, L.ui.fitCurveBox, true);
         for (int i = 0; i < 8; ++i) {
-            noiseLabelClick(L.plot, L.ui, L.log, i);
+            noiseLabelClick(L.plot, L.ui, L.placement, L.log, i);
         }
     });
     act("tour: noise panel", [this] { Shell(L).switchLowerPanel(); });
@@ -127,9 +127,10 @@ inline void SoakRun::openingTour() {
     act("tour: mean swatch", [this] { L.magnifier.onPress(buttons(false, true, false)); });
     act("tour: select last", [this] {
         MouseInput m = buttons(true, false, false);
-        m.x = std::min(L.ui.sampleView.width,
-                       L.ui.mainWindow.width - layoutMainWindow(L.ui).sampleView.left) -
-              1;
+        m.x =
+            std::min(L.ui.sampleView.width,
+                     L.ui.mainWindow.width - layoutMainWindow(L.ui, L.placement).sampleView.left) -
+            1;
         onSampleViewPress(L.sampleBars, L.st.points, L.ui, m);
     });
     for (int i = 0; i < 4; ++i) {
@@ -159,9 +160,9 @@ inline void SoakRun::lineScene() {
         act("scene: noise panel", [this] { Shell(L).switchLowerPanel(); });
     }
     act("scene: every layer", [this] {
-        setCheckBox(L.ui, L.log, L.ui.luminanceBox, true);
-        setCheckBox(L.ui, L.log, L.ui.hueBox, true);
-        setCheckBox(L.ui, L.log, L.ui.fitCurveBox, true);
+        setCheckBox(L.ui, L.placement, L.log, L.ui.luminanceBox, true);
+        setCheckBox(L.ui, L.placement, L.log, L.ui.hueBox, true);
+        setCheckBox(L.ui, L.placement, L.log, L.ui.fitCurveBox, true);
     });
     act("scene: wider window", [this] { setFormWidth(L.ui.mainWindow, 1000); });
     if (L.st.points.count == 1) {
