@@ -4,6 +4,7 @@
 // still measure at once what changes for any other reason.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 
 #include "core/layout/main_window_layout.h"
@@ -34,8 +35,9 @@ test::SyntheticScreen cornerGradient() {
         for (int x = 0; x < kWidth; ++x) {
             const double u = x / (kWidth - 1.0);
             const double v = y / (kHeight - 1.0);
-            s.set(x, y, static_cast<int>(255 * (1 - v) + 0.5), static_cast<int>(255 * u + 0.5),
-                  static_cast<int>(255 * (1 - u) * v + 0.5));
+            s.set(x, y, static_cast<int>(std::lround(255 * (1 - v))),
+                  static_cast<int>(std::lround(255 * u)),
+                  static_cast<int>(std::lround(255 * (1 - u) * v)));
         }
     }
     return s;
