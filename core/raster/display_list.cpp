@@ -182,11 +182,17 @@ bool DisplayList::samePart(std::size_t part, const DisplayList& other,
         other.texts_.begin() + static_cast<std::ptrdiff_t>(other.parts_[otherPart].firstText));
 }
 
-bool DisplayList::redrawChanges(BgraBitmap& bmp, const DisplayList& shown) const {
+bool DisplayList::redrawChanges(BgraBitmap& bmp, const DisplayList& shown,
+                                std::vector<PixelRect>& changed) const {
+    changed.clear();
+    const auto whole = [&] {
+        drawAll(bmp);
+        changed.push_back({0, 0, width_, height_});
+        return true;
+    };
     if (bmp.width() != width_ || bmp.height() != height_ || shown.width_ != width_ ||
         shown.height_ != height_ || !(shown.background_ == background_)) {
-        drawAll(bmp);
-        return true;
+        return whole();
     }
     region_.reset(width_);
     // The boxes of neighbouring operations (a column's segments) join while that adds little
@@ -227,7 +233,7 @@ bool DisplayList::redrawChanges(BgraBitmap& bmp, const DisplayList& shown) const
     // that changed mostly is drawn whole without working out where.
     changedParts_.clear();
     std::size_t changedOps = 0;
-    auto changed = [&](const DisplayList& list, std::size_t part) {
+    auto changedPart = [&](const DisplayList& list, std::size_t part) {
         const auto p = static_cast<std::int64_t>(part) + 1;
         changedParts_.push_back(&list == this ? -p : p);
         changedOps += list.partEnd(part) - list.parts_[part].first;
@@ -236,13 +242,13 @@ bool DisplayList::redrawChanges(BgraBitmap& bmp, const DisplayList& shown) const
     std::size_t j = 0;
     while (i < shown.parts_.size() || j < parts_.size()) {
         if (j == parts_.size() || (i < shown.parts_.size() && shown.parts_[i].id < parts_[j].id)) {
-            changed(shown, i++);
+            changedPart(shown, i++);
         } else if (i == shown.parts_.size() || parts_[j].id < shown.parts_[i].id) {
-            changed(*this, j++);
+            changedPart(*this, j++);
         } else {
             if (!samePart(j, shown, i)) {
-                changed(shown, i);
-                changed(*this, j);
+                changedPart(shown, i);
+                changedPart(*this, j);
             }
             ++i;
             ++j;
@@ -253,8 +259,7 @@ bool DisplayList::redrawChanges(BgraBitmap& bmp, const DisplayList& shown) const
     }
     // When most of the frame changed, drawing it whole costs less than in pieces.
     if (2 * changedOps > ops_.size() + shown.ops_.size()) {
-        drawAll(bmp);
-        return true;
+        return whole();
     }
     for (const std::int64_t p : changedParts_) {
         if (p < 0) {
@@ -269,6 +274,7 @@ bool DisplayList::redrawChanges(BgraBitmap& bmp, const DisplayList& shown) const
         for (int y = piece.top; y < piece.bottom; ++y) {
             std::fill(bmp.scanline(y) + piece.left, bmp.scanline(y) + piece.right, background_);
         }
+        changed.push_back(piece);
     });
     std::size_t text = 0;
     for (std::size_t k = 0; k < ops_.size(); ++k) {
@@ -292,9 +298,10 @@ DisplayList& RetainedPicture::startFrame(const BgraBitmap& picture) {
 bool RetainedPicture::present(BgraBitmap& picture) {
     bool changed = true;
     if (valid_ && picture.data() == shownPixels_) {
-        changed = next_.redrawChanges(picture, shown_);
+        changed = next_.redrawChanges(picture, shown_, changed_);
     } else {
         next_.drawAll(picture);
+        changed_.assign(1, {0, 0, picture.width(), picture.height()});
     }
     picture.setFontName(next_.fontName());
     picture.SetFontFullHeight(next_.fontFullHeight());

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,8 +44,10 @@ public:
     // The whole frame onto bmp, recreated at the list's size.
     void drawAll(BgraBitmap& bmp) const;
     // bmp shows shown's frame (drawn by drawAll or redrawChanges); afterwards it shows this
-    // one. Returns whether any pixel may have changed.
-    bool redrawChanges(BgraBitmap& bmp, const DisplayList& shown) const;
+    // one. Returns whether any pixel may have changed; changed becomes rectangles that do not
+    // overlap and hold every pixel that did (none when it returns false).
+    bool redrawChanges(BgraBitmap& bmp, const DisplayList& shown,
+                       std::vector<PixelRect>& changed) const;
 
     std::size_t operationCount() const { return ops_.size(); }
 
@@ -190,10 +193,14 @@ public:
     bool present(BgraBitmap& picture);
     // The next present draws the whole frame (the picture was changed by other means).
     void forget() { valid_ = false; }
+    // Where the last present changed the picture: rectangles that do not overlap, outside
+    // which every pixel is as before it (the whole picture after a present that drew it all).
+    std::span<const PixelRect> changedArea() const { return changed_; }
 
 private:
     DisplayList shown_;
     DisplayList next_;
+    std::vector<PixelRect> changed_;
     bool valid_ = false;
     const std::uint8_t* shownPixels_ = nullptr;  // the picture's memory when it was presented
 };
