@@ -42,11 +42,19 @@ void DisplayList::beginPart(std::int64_t id) {
     }
 }
 
-void DisplayList::add(const Op& op) {
+inline DisplayList::Op& DisplayList::add(Kind kind, BgraPixel colour, int left, int top, int right,
+                                         int bottom) {
     if (parts_.empty()) {
         parts_.push_back({std::numeric_limits<std::int64_t>::min(), 0, 0});
     }
-    ops_.push_back(op);
+    Op& op = ops_.emplace_back();
+    op.kind = kind;
+    op.colour = colour;
+    op.bounds.left = left;
+    op.bounds.top = top;
+    op.bounds.right = right;
+    op.bounds.bottom = bottom;
+    return op;
 }
 
 void DisplayList::FillRect(int x, int y, int x2, int y2, BgraPixel c, DrawMode mode) {
@@ -56,16 +64,12 @@ void DisplayList::FillRect(int x, int y, int x2, int y2, BgraPixel c, DrawMode m
     if (c.alpha == 0 || left >= right || top >= bottom) {
         return;
     }
-    add({Kind::Rect,
-         static_cast<std::uint8_t>(mode),
-         1,
-         0,
-         c,
-         x,
-         y,
-         x2,
-         y2,
-         {left, top, right, bottom}});
+    Op& op = add(Kind::Rect, c, left, top, right, bottom);
+    op.mode = static_cast<std::uint8_t>(mode);
+    op.x1 = x;
+    op.y1 = y;
+    op.x2 = x2;
+    op.y2 = y2;
 }
 
 void DisplayList::DrawLine(int x1, int y1, int x2, int y2, BgraPixel c, bool drawLastPixel) {
@@ -77,16 +81,12 @@ void DisplayList::DrawLine(int x1, int y1, int x2, int y2, BgraPixel c, bool dra
     if (c.alpha == 0 || left >= right || top >= bottom) {
         return;
     }
-    add({Kind::Line,
-         0,
-         static_cast<std::uint8_t>(drawLastPixel ? 1 : 0),
-         0,
-         c,
-         x1,
-         y1,
-         x2,
-         y2,
-         {left, top, right, bottom}});
+    Op& op = add(Kind::Line, c, left, top, right, bottom);
+    op.drawLastPixel = drawLastPixel ? 1 : 0;
+    op.x1 = x1;
+    op.y1 = y1;
+    op.x2 = x2;
+    op.y2 = y2;
 }
 
 void DisplayList::DrawHorizLine(int x, int y, int x2, BgraPixel c) {
@@ -96,7 +96,11 @@ void DisplayList::DrawHorizLine(int x, int y, int x2, BgraPixel c) {
     if (c.alpha == 0 || left >= right || top >= bottom) {
         return;
     }
-    add({Kind::HorizLine, 0, 1, 0, c, x, y, x2, y, {left, top, right, bottom}});
+    Op& op = add(Kind::HorizLine, c, left, top, right, bottom);
+    op.x1 = x;
+    op.y1 = y;
+    op.x2 = x2;
+    op.y2 = y;
 }
 
 void DisplayList::DrawVertLine(int x, int y, int y2, BgraPixel c) {
@@ -106,7 +110,11 @@ void DisplayList::DrawVertLine(int x, int y, int y2, BgraPixel c) {
     if (c.alpha == 0 || left >= right || top >= bottom) {
         return;
     }
-    add({Kind::VertLine, 0, 1, 0, c, x, y, x, y2, {left, top, right, bottom}});
+    Op& op = add(Kind::VertLine, c, left, top, right, bottom);
+    op.x1 = x;
+    op.y1 = y;
+    op.x2 = x;
+    op.y2 = y2;
 }
 
 void DisplayList::TextOut(int x, int y, const std::string& text, BgraPixel c) {
@@ -119,7 +127,9 @@ void DisplayList::TextOut(int x, int y, const std::string& text, BgraPixel c) {
     if (ink.empty() || left >= right || top >= bottom) {
         return;
     }
-    add({Kind::Text, 0, 1, 0, c, x, y, 0, 0, {left, top, right, bottom}});
+    Op& op = add(Kind::Text, c, left, top, right, bottom);
+    op.x1 = x;
+    op.y1 = y;
     texts_.push_back({text, fontName_, fontHeight_});
 }
 

@@ -162,7 +162,10 @@ private:
         bool empty_ = true;
     };
 
-    void add(const Op& op);
+    // Appends an operation of this kind, colour and bounds, drawn with drawLastPixel set and
+    // in mode dmLinearBlend; the caller sets the rest. Its fields are written straight into the
+    // list (a frame records some ten thousand).
+    Op& add(Kind kind, BgraPixel colour, int left, int top, int right, int bottom);
     std::size_t partEnd(std::size_t part) const;
     std::size_t partTextEnd(std::size_t part) const;
     bool samePart(std::size_t part, const DisplayList& other, std::size_t otherPart) const;
