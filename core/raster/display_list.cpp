@@ -13,6 +13,8 @@
 #include <limits>
 #include <utility>
 
+#include "core/raster/pixel_blend.h"
+
 namespace hueloupe {
 
 namespace {
@@ -282,7 +284,7 @@ bool DisplayList::redrawChanges(BgraBitmap& bmp, const DisplayList& shown,
     // Back to the background there, then every operation of the frame again, clipped to it.
     region_.forEachPiece({0, 0, width_, height_}, [&](const PixelRect& piece) {
         for (int y = piece.top; y < piece.bottom; ++y) {
-            std::fill(bmp.scanline(y) + piece.left, bmp.scanline(y) + piece.right, background_);
+            raster::fillRow(bmp.scanline(y) + piece.left, piece.right - piece.left, background_);
         }
         changed.push_back(piece);
     });

@@ -29,6 +29,20 @@ constexpr std::uint8_t mixLinear(std::uint8_t c, std::uint8_t d, std::uint8_t a)
 // Mix of two 8-bit sRGB values done on linear light by a / 255.
 std::uint8_t mixGammaCorrect(std::uint8_t c, std::uint8_t d, std::uint8_t a);
 
+// count pixels from row set to c, four at a time (std::fill stores a pixel struct at a time).
+inline void fillRow(BgraPixel* row, std::int64_t count, BgraPixel c) {
+    std::uint32_t w;
+    std::memcpy(&w, &c, sizeof w);
+    const std::uint32_t quad[4] = {w, w, w, w};
+    std::int64_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        std::memcpy(static_cast<void*>(row + i), quad, sizeof quad);
+    }
+    for (; i < count; ++i) {
+        std::memcpy(static_cast<void*>(row + i), &w, sizeof w);
+    }
+}
+
 // Blends one colour in one mode over any number of destination pixels. The linear mix works on
 // whole pixels in integer lanes; the gamma-correct mix is tabulated per channel once over many
 // pixels (a destination channel has only 256 values). Both give exactly what mixLinear and
@@ -243,7 +257,7 @@ inline void PixelBlender::blendRow(BgraPixel* row, std::int64_t count) const {
         case Kind::NoOp:
             return;
         case Kind::Opaque:
-            std::fill(row, row + count, c_);
+            fillRow(row, count, c_);
             return;
         case Kind::Linear: {
             std::int64_t i = 0;
