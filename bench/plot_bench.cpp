@@ -10,6 +10,9 @@
 //                   every column of the plot changes every frame
 // BM_PlotFrameChangingScreen/1  the same with two screens that differ only in a 200-pixel
 //                   stretch of the line (a tenth of it, as a small video under the line)
+// BM_PlotFrameChangingScreen/2  the same with two screens of one solid grey each (30 and 60), as
+//                   bench/run_idle_cost.sh's scenario d paints the root: every column's flat
+//                   curves move to another row every frame
 // BM_PassWithPlot   the sampling pass with the line placed: patches plus the plot frame
 // BM_MemcpyScreen   one memcpy of a 1920 x 1080 screen buffer, the reference for the ratios
 //                   (bench/run_frame_ratios.sh prints them)
@@ -79,6 +82,17 @@ const std::vector<std::uint32_t>& changedWords(bool whole) {
     return whole ? wholeWords : partWords;
 }
 
+// A screen of one grey level.
+const std::vector<std::uint32_t>& solidWords(std::uint32_t level) {
+    auto make = [](std::uint32_t g) {
+        return std::vector<std::uint32_t>(static_cast<std::size_t>(kScreenW) * kScreenH,
+                                          (g << 16) | (g << 8) | g);
+    };
+    static const std::vector<std::uint32_t> dark = make(30);
+    static const std::vector<std::uint32_t> light = make(60);
+    return level == 30 ? dark : light;
+}
+
 // The program after start, in line mode with the window at its full width, the noise panel
 // shown and every plot layer the issue names switched on.
 std::unique_ptr<Loupe> makeLoupe(bool linePlaced) {
@@ -142,9 +156,13 @@ BENCHMARK(BM_PlotFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_PlotFrameChangingScreen(benchmark::State& state) {
     auto L = makeLoupe(true);
-    const hueloupe::ScreenImage a = screen();
-    const hueloupe::ScreenImage b{changedWords(state.range(0) == 0).data(), kScreenW, kScreenH,
-                                  kScreenW};
+    const bool solid = state.range(0) == 2;
+    const hueloupe::ScreenImage a =
+        solid ? hueloupe::ScreenImage{solidWords(30).data(), kScreenW, kScreenH, kScreenW}
+              : screen();
+    const hueloupe::ScreenImage b{
+        solid ? solidWords(60).data() : changedWords(state.range(0) == 0).data(), kScreenW,
+        kScreenH, kScreenW};
     hueloupe::runSamplingPass(*L, a, 1200, 800);
     const hueloupe::PlotInputs inputs = hueloupe::plotInputs(*L);
     bool second = false;
@@ -155,7 +173,7 @@ void BM_PlotFrameChangingScreen(benchmark::State& state) {
         benchmark::DoNotOptimize(L->plot.noise.noiseLuma);
     }
 }
-BENCHMARK(BM_PlotFrameChangingScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlotFrameChangingScreen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_PassWithPlot(benchmark::State& state) {
     auto L = makeLoupe(true);

@@ -4,6 +4,8 @@
 #   plot_bench  BM_PlotFrame (a 1,920-column plot frame, the screen still)  / BM_MemcpyScreen
 #               BM_PlotFrameChangingScreen/0 (every column changes every frame)
 #               BM_PlotFrameChangingScreen/1 (a tenth of the line changes every frame)
+#               BM_PlotFrameChangingScreen/2 (a solid grey screen changing its level, as in
+#               bench/run_idle_cost.sh's scenario d)
 #   pass_bench  BM_Pass51PointsZoom1/0 and /1 (51 points, zoom 1) / BM_MemcpyScreen
 #
 #   bench/run_frame_ratios.sh [--build DIR] [--repetitions N]
@@ -43,5 +45,5 @@ report() {  # bench, filter, frame names...
 }
 
 report plot_bench 'BM_PlotFrame|BM_MemcpyScreen' BM_PlotFrame BM_PlotFrameChangingScreen/0 \
-  BM_PlotFrameChangingScreen/1
+  BM_PlotFrameChangingScreen/1 BM_PlotFrameChangingScreen/2
 report pass_bench 'BM_Pass51PointsZoom1|BM_MemcpyScreen' BM_Pass51PointsZoom1/0 BM_Pass51PointsZoom1/1

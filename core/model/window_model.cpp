@@ -13,76 +13,27 @@ namespace hueloupe {
 
 namespace {
 
-bool allOpaque(const BgraPixel* p, int n) {
-    std::uint8_t all = 255;
-    for (int i = 0; i < n; ++i) {
-        all &= p[i].alpha;
+// Pixels x..x+n-1 of one row of the bitmap onto the same pixels of the canvas; returns whether
+// any changed. Views are drawn over opaque black, so their pixels are nearly always opaque and
+// a shown canvas is opaque: a span the same as the canvas's is left as it is (a pass often
+// draws what is shown already), an opaque block that differs is copied, each block read once.
+// Translucent pixels change the canvas only where the blend does; alpha 0 leaves it.
+bool putSpan(BgraPixel* dst, const BgraPixel* src, int n) {
+    const auto bytes = [](int count) {
+        return static_cast<std::size_t>(count) * sizeof(BgraPixel);
+    };
+    if (std::memcmp(dst, src, bytes(n)) == 0) {
+        return false;
     }
-    return all == 255;
-}
-
-}  // namespace
-
-void canvasChanged(ImageControl& image) {
-    ++image.generation;
-}
-
-void drawOnImage(ImageControl& image, const BgraBitmap& bmp) {
     bool changed = false;
-    if (image.canvas.width() != image.width || image.canvas.height() != image.height) {
-        image.canvas.recreate(image.width, image.height, BGRA(0, 0, 0));
-        changed = true;
-    }
-    const int w = std::min(image.canvas.width(), bmp.width());
-    const int h = std::min(image.canvas.height(), bmp.height());
-    if (w <= 0 || h <= 0) {
-        if (changed) {
-            canvasChanged(image);
-        }
-        return;
-    }
-    const auto rowBytes = static_cast<std::size_t>(w) * sizeof(BgraPixel);
-    for (int y = 0; y < h; ++y) {
-        const BgraPixel* src = bmp.scanline(y);
-        BgraPixel* dst = image.canvas.scanline(y);
-        // A shown canvas is opaque, so a row the same as the canvas's is opaque too: nothing to
-        // blend or copy (a pass often draws what is shown already).
-        if (std::memcmp(dst, src, rowBytes) == 0) {
-            continue;
-        }
-        // A whole opaque row (nearly every row of a view drawn over black) that differs is
-        // copied as it is. A row with translucent pixels always differs from the opaque canvas
-        // byte for byte; it changes the canvas only where the blend does.
-        if (allOpaque(src, w)) {
-            std::memcpy(dst, src, rowBytes);
-            changed = true;
-            continue;
-        }
-        // Views are drawn over opaque black, so their rows are nearly always opaque: copy
-        // runs of opaque pixels and blend only the rest. A pass often draws what is shown
-        // already (the pointer at rest): pixels are written only where they differ.
-        int x = 0;
-        while (x < w) {
-            int run = x;
-            // Whole blocks first (a branch-free test the compiler vectorises), then pixels.
-            constexpr int kBlock = 32;
-            while (run + kBlock <= w && allOpaque(src + run, kBlock)) {
-                run += kBlock;
-            }
-            while (run < w && src[run].alpha == 255) {
-                ++run;
-            }
-            if (run > x) {
-                const auto bytes = static_cast<std::size_t>(run - x) * sizeof(BgraPixel);
-                if (std::memcmp(dst + x, src + x, bytes) != 0) {
-                    std::memcpy(dst + x, src + x, bytes);
-                    changed = true;
-                }
-                x = run;
-                continue;
-            }
+    // A pixel at a time: opaque ones copied, translucent ones blended.
+    auto putPixels = [&](int from, int to) {
+        for (int x = from; x < to; ++x) {
             const BgraPixel c = src[x];
-            if (c.alpha != 0) {
+            if (c.alpha == 255) {
+                changed = changed || !(dst[x] == c);
+                dst[x] = c;
+            } else if (c.alpha != 0) {
                 BgraPixel mixed = dst[x];
                 raster::PixelBlender(c, dmLinearBlend).blend(mixed);
                 // A shown image is opaque whatever it held before.
@@ -92,12 +43,84 @@ void drawOnImage(ImageControl& image, const BgraBitmap& bmp) {
                     changed = true;
                 }
             }
-            ++x;
+        }
+    };
+    // Blocks of two-pixel words: whether all are opaque and whether any differs, in one loop
+    // the compiler vectorises.
+    constexpr int kBlock = 32;
+    constexpr std::uint64_t kAlphas = 0xFF000000FF000000ULL;
+    int x = 0;
+    for (; x + kBlock <= n; x += kBlock) {
+        std::uint64_t alphas = kAlphas;
+        std::uint64_t diff = 0;
+        for (int i = 0; i < kBlock; i += 2) {
+            std::uint64_t s;
+            std::uint64_t d;
+            std::memcpy(&s, static_cast<const void*>(src + x + i), sizeof s);
+            std::memcpy(&d, static_cast<const void*>(dst + x + i), sizeof d);
+            alphas &= s;
+            diff |= s ^ d;
+        }
+        if (alphas != kAlphas) {
+            putPixels(x, x + kBlock);
+        } else if (diff != 0) {
+            std::memcpy(static_cast<void*>(dst + x), src + x, bytes(kBlock));
+            changed = true;
+        }
+    }
+    putPixels(x, n);
+    return changed;
+}
+
+// The canvas at the image's size; returns whether it was made anew.
+bool sizeCanvas(ImageControl& image) {
+    if (image.canvas.width() != image.width || image.canvas.height() != image.height) {
+        image.canvas.recreate(image.width, image.height, BGRA(0, 0, 0));
+        return true;
+    }
+    return false;
+}
+
+// The rectangles of area onto the canvas, clipped to the canvas and the bitmap.
+void putArea(ImageControl& image, const BgraBitmap& bmp, std::span<const PixelRect> area,
+             bool changed) {
+    const int w = std::min(image.canvas.width(), bmp.width());
+    const int h = std::min(image.canvas.height(), bmp.height());
+    for (const PixelRect& r : area) {
+        const int left = std::clamp(r.left, 0, w);
+        const int right = std::clamp(r.right, 0, w);
+        const int top = std::clamp(r.top, 0, h);
+        const int bottom = std::clamp(r.bottom, 0, h);
+        for (int y = top; left < right && y < bottom; ++y) {
+            changed =
+                putSpan(image.canvas.scanline(y) + left, bmp.scanline(y) + left, right - left) ||
+                changed;
         }
     }
     if (changed) {
         canvasChanged(image);
     }
+}
+
+}  // namespace
+
+void canvasChanged(ImageControl& image) {
+    ++image.generation;
+}
+
+void drawOnImage(ImageControl& image, const BgraBitmap& bmp) {
+    const bool made = sizeCanvas(image);
+    const PixelRect whole{0, 0, bmp.width(), bmp.height()};
+    putArea(image, bmp, {&whole, 1}, made);
+}
+
+void drawOnImage(ImageControl& image, const BgraBitmap& bmp, std::span<const PixelRect> area) {
+    if (sizeCanvas(image)) {
+        const PixelRect whole{0, 0, bmp.width(), bmp.height()};
+        putArea(image, bmp, {&whole, 1}, true);
+        return;
+    }
+    putArea(image, bmp, area, false);
 }
 
 }  // namespace hueloupe

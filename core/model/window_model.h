@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "core/model/desktop.h"
@@ -45,6 +46,12 @@ struct ImageControl : Control {
 // Puts a bitmap onto an image control's canvas at (0, 0), blended by its alpha (not opaque).
 // The control's generation changes only when the canvas changed (the ui repaints then).
 void drawOnImage(ImageControl& image, const BgraBitmap& bmp);
+// The same when the canvas holds what putting an earlier bitmap there left, bmp differs from
+// that bitmap only inside the rectangles of area, and bmp's pixels outside them are opaque or
+// fully transparent (putting them there again changes nothing): only the pixels inside area
+// are compared and put, with the same result. A canvas of another size is made anew and gets
+// the whole bitmap.
+void drawOnImage(ImageControl& image, const BgraBitmap& bmp, std::span<const PixelRect> area);
 // After the canvas was changed in place: its generation follows.
 void canvasChanged(ImageControl& image);
 

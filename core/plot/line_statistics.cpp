@@ -43,9 +43,22 @@ int deviation(std::int32_t value, std::int32_t sum, int avnum) {
     return roundPixel(value - sum / static_cast<double>(avnum));
 }
 
+// The deviations of the window centre n - avnum / 2 from the mean of the window ending at n
+// that both the noise sums and the peak counts use: luminance and saturation.
+struct CentreDeviations {
+    int luma = 0;
+    int saturation = 0;
+};
+
+CentreDeviations centreDeviations(const PlotView& plot, int n, int avnum) {
+    const auto c = static_cast<std::size_t>(n - avnum / 2);
+    return {deviation(plot.line.lumaSamples[c], plot.frame.movingSumLuma, avnum),
+            deviation(plot.line.saturationSamples[c], plot.frame.movingSumSat, avnum)};
+}
+
 // The deviation of the window centre n - avnum / 2 from the mean of the window ending
 // at n. Deviations beyond maxNoise are edges rather than noise and are left out.
-void addDeviations(PlotView& plot, int n, int avnum, int maxNoise) {
+void addDeviations(PlotView& plot, int n, int avnum, int maxNoise, CentreDeviations centre) {
     PlotFrame& P = plot.frame;
     const LineSamples& line = plot.line;
     NoiseStats& noise = plot.noise;
@@ -55,7 +68,11 @@ void addDeviations(PlotView& plot, int n, int avnum, int maxNoise) {
         if (ch.sumOfSquares == nullptr) {
             continue;
         }
-        const int d = deviation((line.*ch.samples.values)[c], P.*ch.samples.sum, avnum);
+        const LineArray LineSamples::*values = ch.samples.values;
+        const int d = values == &LineSamples::lumaSamples ? centre.luma
+                      : values == &LineSamples::saturationSamples
+                          ? centre.saturation
+                          : deviation((line.*values)[c], P.*ch.samples.sum, avnum);
         const int magnitude = std::abs(d);
         if (magnitude > maxNoise) {
             continue;
@@ -76,34 +93,49 @@ struct PeakWindow {
     int oldest = 0;  // centre m - 2
 };
 
-PeakWindow shiftAndMeasure(const LineArray& values, std::int32_t sum, std::int32_t& newestSum,
-                           std::int32_t& middleSum, std::int32_t& oldestSum, int m, int avnum) {
-    oldestSum = middleSum;
-    middleSum = newestSum;
-    newestSum = sum;
-    auto at = [&](int i) { return values[static_cast<std::size_t>(i)]; };
-    return {deviation(at(m), newestSum, avnum), deviation(at(m - 1), middleSum, avnum),
-            deviation(at(m - 2), oldestSum, avnum)};
-}
+// One channel's window through the pass: the two older centres' deviations are the ones the
+// steps before measured (the same samples and sums), so each step measures only its newest.
+struct PeakChannel {
+    const LineArray& values;
+    std::int32_t& newestSum;
+    std::int32_t& middleSum;
+    std::int32_t& oldestSum;
+    PeakWindow window;
+    bool measured = false;  // a step before measured the window
+
+    PeakWindow shift(std::int32_t sum, int newest, int m, int avnum) {
+        oldestSum = middleSum;
+        middleSum = newestSum;
+        newestSum = sum;
+        auto at = [&](int i) { return values[static_cast<std::size_t>(i)]; };
+        window = measured ? PeakWindow{newest, window.newest, window.middle}
+                          : PeakWindow{newest, deviation(at(m - 1), middleSum, avnum),
+                                       deviation(at(m - 2), oldestSum, avnum)};
+        measured = true;
+        return window;
+    }
+};
+
+struct PeakChannels {
+    PeakChannel luma;
+    PeakChannel saturation;
+};
 
 // Luminance peaks (maxima only) and saturation events (maxima and minima). The middle
 // sample must be at least its newer neighbour and strictly beyond its older one, so a
 // flat-topped peak of two equal samples counts once.
-void countNoisePeaks(PlotView& plot, int n, int avnum) {
+void countNoisePeaks(PlotView& plot, PeakChannels& peaks, CentreDeviations centre, int n,
+                     int avnum) {
     const PlotFrame& P = plot.frame;
-    const LineSamples& line = plot.line;
     NoiseStats& ns = plot.noise;
     const int m = n - avnum / 2;
 
-    const PeakWindow lum = shiftAndMeasure(line.lumaSamples, P.movingSumLuma, ns.lumaMovingSum,
-                                           ns.lumaMovingSumPrev, ns.lumaMovingSumPrev2, m, avnum);
+    const PeakWindow lum = peaks.luma.shift(P.movingSumLuma, centre.luma, m, avnum);
     if (lum.middle >= lum.newest && lum.middle > lum.oldest && lum.middle > 3) {
         ++ns.lumaPeakCount;
     }
 
-    const PeakWindow sat =
-        shiftAndMeasure(line.saturationSamples, P.movingSumSat, ns.saturationMovingSum,
-                        ns.saturationMovingSumPrev, ns.saturationMovingSumPrev2, m, avnum);
+    const PeakWindow sat = peaks.saturation.shift(P.movingSumSat, centre.saturation, m, avnum);
     const bool peak = sat.middle >= sat.newest && sat.middle > sat.oldest;
     const bool trough = sat.middle <= sat.newest && sat.middle < sat.oldest;
     if ((peak || trough) && (sat.middle > 3 || sat.middle < -3)) {
@@ -127,6 +159,11 @@ int runPixelPass(PlotView& plot, const PlotInputs& in) {
     const WalkDirection direction = walkDirection(P);
     int nLast = 1;
     ConversionMemo memo;
+    NoiseStats& ns = plot.noise;
+    PeakChannels peaks{
+        {plot.line.lumaSamples, ns.lumaMovingSum, ns.lumaMovingSumPrev, ns.lumaMovingSumPrev2},
+        {plot.line.saturationSamples, ns.saturationMovingSum, ns.saturationMovingSumPrev,
+         ns.saturationMovingSumPrev2}};
     for (int n = 1; n <= last; ++n) {
         nLast = n;
         P.walkDistance = n;
@@ -140,12 +177,17 @@ int runPixelPass(PlotView& plot, const PlotInputs& in) {
         plot.line.lumaSum += sample.luma;
         advanceMovingSums(P, plot.line, kPixelChannels, n, avnum);
         // Deviations need a full window behind the centre; only the noise panel shows them.
-        if (n > avnum && in.noisePanel) {
-            addDeviations(plot, n, avnum, maxNoise);
-        }
         // A peak needs three window centres.
-        if (n > avnum / 2 + 2) {
-            countNoisePeaks(plot, n, avnum);
+        const bool deviations = n > avnum && in.noisePanel;
+        const bool peaksDue = n > avnum / 2 + 2;
+        if (deviations || peaksDue) {
+            const CentreDeviations centre = centreDeviations(plot, n, avnum);
+            if (deviations) {
+                addDeviations(plot, n, avnum, maxNoise, centre);
+            }
+            if (peaksDue) {
+                countNoisePeaks(plot, peaks, centre, n, avnum);
+            }
         }
     }
     finishSampling(in, memo);

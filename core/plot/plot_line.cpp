@@ -21,16 +21,19 @@ void drawEndMarker(PlotView& plot, Canvas& bmp, const ScreenImage& pic) {
     bmp.FillRect(p.x - 2, p.y - 2, p.x + 2, p.y + 2, BGRA(127, 127, 127, 255), dmLinearBlend);
 }
 
-// The picture onto the plot view, unless the frame changed none of its pixels and the canvas
-// is as the last frame left it: then it shows them already.
+// The picture onto the plot view. While the canvas is as the last frame left it, it shows the
+// picture already outside where this frame changed it (the picture is opaque: drawn over
+// opaque black), so only that is put there; else all of it.
 void showPicture(PlotView& plot, ImageControl& view, bool pictureChanged) {
     CanvasMark& mark = plot.plotCanvas;
     const BgraBitmap& canvas = view.canvas;
     const bool asLeft = mark.generation == view.generation && mark.width == canvas.width() &&
                         mark.height == canvas.height() && mark.pixels == canvas.data() &&
                         canvas.width() == view.width && canvas.height() == view.height;
-    if (pictureChanged || !asLeft) {
+    if (!asLeft) {
         drawOnImage(view, plot.picture);
+    } else if (pictureChanged) {
+        drawOnImage(view, plot.picture, plot.pictureFrames.changedArea());
     }
     mark = {view.generation, canvas.width(), canvas.height(), canvas.data()};
 }

@@ -103,14 +103,14 @@ void BgraBitmap::blendArea(std::int64_t x0, std::int64_t y0, std::int64_t x1, st
     if (c.alpha == 255 && x1 - x0 <= 16) {
         // Opaque and narrow (a plot column, a level mark): filled in place.
         for (auto y = static_cast<int>(y0); y < y1; ++y) {
-            std::fill(scanline(y) + x0, scanline(y) + x1, c);
+            raster::fillRow(scanline(y) + x0, x1 - x0, c);
         }
         return;
     }
     if (c.alpha == 255) {
         // Opaque: one row is filled, the others are copies of it.
         BgraPixel* first = scanline(static_cast<int>(y0)) + x0;
-        std::fill(first, first + (x1 - x0), c);
+        raster::fillRow(first, x1 - x0, c);
         const auto bytes = static_cast<std::size_t>(x1 - x0) * sizeof(BgraPixel);
         for (auto y = static_cast<int>(y0) + 1; y < y1; ++y) {
             std::memcpy(scanline(y) + x0, first, bytes);

@@ -13,6 +13,8 @@
 #include <limits>
 #include <utility>
 
+#include "core/raster/pixel_blend.h"
+
 namespace hueloupe {
 
 namespace {
@@ -42,11 +44,19 @@ void DisplayList::beginPart(std::int64_t id) {
     }
 }
 
-void DisplayList::add(const Op& op) {
+inline DisplayList::Op& DisplayList::add(Kind kind, BgraPixel colour, int left, int top, int right,
+                                         int bottom) {
     if (parts_.empty()) {
         parts_.push_back({std::numeric_limits<std::int64_t>::min(), 0, 0});
     }
-    ops_.push_back(op);
+    Op& op = ops_.emplace_back();
+    op.kind = kind;
+    op.colour = colour;
+    op.bounds.left = left;
+    op.bounds.top = top;
+    op.bounds.right = right;
+    op.bounds.bottom = bottom;
+    return op;
 }
 
 void DisplayList::FillRect(int x, int y, int x2, int y2, BgraPixel c, DrawMode mode) {
@@ -56,16 +66,12 @@ void DisplayList::FillRect(int x, int y, int x2, int y2, BgraPixel c, DrawMode m
     if (c.alpha == 0 || left >= right || top >= bottom) {
         return;
     }
-    add({Kind::Rect,
-         static_cast<std::uint8_t>(mode),
-         1,
-         0,
-         c,
-         x,
-         y,
-         x2,
-         y2,
-         {left, top, right, bottom}});
+    Op& op = add(Kind::Rect, c, left, top, right, bottom);
+    op.mode = static_cast<std::uint8_t>(mode);
+    op.x1 = x;
+    op.y1 = y;
+    op.x2 = x2;
+    op.y2 = y2;
 }
 
 void DisplayList::DrawLine(int x1, int y1, int x2, int y2, BgraPixel c, bool drawLastPixel) {
@@ -77,16 +83,12 @@ void DisplayList::DrawLine(int x1, int y1, int x2, int y2, BgraPixel c, bool dra
     if (c.alpha == 0 || left >= right || top >= bottom) {
         return;
     }
-    add({Kind::Line,
-         0,
-         static_cast<std::uint8_t>(drawLastPixel ? 1 : 0),
-         0,
-         c,
-         x1,
-         y1,
-         x2,
-         y2,
-         {left, top, right, bottom}});
+    Op& op = add(Kind::Line, c, left, top, right, bottom);
+    op.drawLastPixel = drawLastPixel ? 1 : 0;
+    op.x1 = x1;
+    op.y1 = y1;
+    op.x2 = x2;
+    op.y2 = y2;
 }
 
 void DisplayList::DrawHorizLine(int x, int y, int x2, BgraPixel c) {
@@ -96,7 +98,11 @@ void DisplayList::DrawHorizLine(int x, int y, int x2, BgraPixel c) {
     if (c.alpha == 0 || left >= right || top >= bottom) {
         return;
     }
-    add({Kind::HorizLine, 0, 1, 0, c, x, y, x2, y, {left, top, right, bottom}});
+    Op& op = add(Kind::HorizLine, c, left, top, right, bottom);
+    op.x1 = x;
+    op.y1 = y;
+    op.x2 = x2;
+    op.y2 = y;
 }
 
 void DisplayList::DrawVertLine(int x, int y, int y2, BgraPixel c) {
@@ -106,7 +112,11 @@ void DisplayList::DrawVertLine(int x, int y, int y2, BgraPixel c) {
     if (c.alpha == 0 || left >= right || top >= bottom) {
         return;
     }
-    add({Kind::VertLine, 0, 1, 0, c, x, y, x, y2, {left, top, right, bottom}});
+    Op& op = add(Kind::VertLine, c, left, top, right, bottom);
+    op.x1 = x;
+    op.y1 = y;
+    op.x2 = x;
+    op.y2 = y2;
 }
 
 void DisplayList::TextOut(int x, int y, const std::string& text, BgraPixel c) {
@@ -119,7 +129,9 @@ void DisplayList::TextOut(int x, int y, const std::string& text, BgraPixel c) {
     if (ink.empty() || left >= right || top >= bottom) {
         return;
     }
-    add({Kind::Text, 0, 1, 0, c, x, y, 0, 0, {left, top, right, bottom}});
+    Op& op = add(Kind::Text, c, left, top, right, bottom);
+    op.x1 = x;
+    op.y1 = y;
     texts_.push_back({text, fontName_, fontHeight_});
 }
 
@@ -182,11 +194,17 @@ bool DisplayList::samePart(std::size_t part, const DisplayList& other,
         other.texts_.begin() + static_cast<std::ptrdiff_t>(other.parts_[otherPart].firstText));
 }
 
-bool DisplayList::redrawChanges(BgraBitmap& bmp, const DisplayList& shown) const {
+bool DisplayList::redrawChanges(BgraBitmap& bmp, const DisplayList& shown,
+                                std::vector<PixelRect>& changed) const {
+    changed.clear();
+    const auto whole = [&] {
+        drawAll(bmp);
+        changed.push_back({0, 0, width_, height_});
+        return true;
+    };
     if (bmp.width() != width_ || bmp.height() != height_ || shown.width_ != width_ ||
         shown.height_ != height_ || !(shown.background_ == background_)) {
-        drawAll(bmp);
-        return true;
+        return whole();
     }
     region_.reset(width_);
     // The boxes of neighbouring operations (a column's segments) join while that adds little
@@ -227,7 +245,7 @@ bool DisplayList::redrawChanges(BgraBitmap& bmp, const DisplayList& shown) const
     // that changed mostly is drawn whole without working out where.
     changedParts_.clear();
     std::size_t changedOps = 0;
-    auto changed = [&](const DisplayList& list, std::size_t part) {
+    auto changedPart = [&](const DisplayList& list, std::size_t part) {
         const auto p = static_cast<std::int64_t>(part) + 1;
         changedParts_.push_back(&list == this ? -p : p);
         changedOps += list.partEnd(part) - list.parts_[part].first;
@@ -236,13 +254,13 @@ bool DisplayList::redrawChanges(BgraBitmap& bmp, const DisplayList& shown) const
     std::size_t j = 0;
     while (i < shown.parts_.size() || j < parts_.size()) {
         if (j == parts_.size() || (i < shown.parts_.size() && shown.parts_[i].id < parts_[j].id)) {
-            changed(shown, i++);
+            changedPart(shown, i++);
         } else if (i == shown.parts_.size() || parts_[j].id < shown.parts_[i].id) {
-            changed(*this, j++);
+            changedPart(*this, j++);
         } else {
             if (!samePart(j, shown, i)) {
-                changed(shown, i);
-                changed(*this, j);
+                changedPart(shown, i);
+                changedPart(*this, j);
             }
             ++i;
             ++j;
@@ -253,8 +271,7 @@ bool DisplayList::redrawChanges(BgraBitmap& bmp, const DisplayList& shown) const
     }
     // When most of the frame changed, drawing it whole costs less than in pieces.
     if (2 * changedOps > ops_.size() + shown.ops_.size()) {
-        drawAll(bmp);
-        return true;
+        return whole();
     }
     for (const std::int64_t p : changedParts_) {
         if (p < 0) {
@@ -267,8 +284,9 @@ bool DisplayList::redrawChanges(BgraBitmap& bmp, const DisplayList& shown) const
     // Back to the background there, then every operation of the frame again, clipped to it.
     region_.forEachPiece({0, 0, width_, height_}, [&](const PixelRect& piece) {
         for (int y = piece.top; y < piece.bottom; ++y) {
-            std::fill(bmp.scanline(y) + piece.left, bmp.scanline(y) + piece.right, background_);
+            raster::fillRow(bmp.scanline(y) + piece.left, piece.right - piece.left, background_);
         }
+        changed.push_back(piece);
     });
     std::size_t text = 0;
     for (std::size_t k = 0; k < ops_.size(); ++k) {
@@ -292,9 +310,10 @@ DisplayList& RetainedPicture::startFrame(const BgraBitmap& picture) {
 bool RetainedPicture::present(BgraBitmap& picture) {
     bool changed = true;
     if (valid_ && picture.data() == shownPixels_) {
-        changed = next_.redrawChanges(picture, shown_);
+        changed = next_.redrawChanges(picture, shown_, changed_);
     } else {
         next_.drawAll(picture);
+        changed_.assign(1, {0, 0, picture.width(), picture.height()});
     }
     picture.setFontName(next_.fontName());
     picture.SetFontFullHeight(next_.fontFullHeight());

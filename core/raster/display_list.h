@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,8 +44,10 @@ public:
     // The whole frame onto bmp, recreated at the list's size.
     void drawAll(BgraBitmap& bmp) const;
     // bmp shows shown's frame (drawn by drawAll or redrawChanges); afterwards it shows this
-    // one. Returns whether any pixel may have changed.
-    bool redrawChanges(BgraBitmap& bmp, const DisplayList& shown) const;
+    // one. Returns whether any pixel may have changed; changed becomes rectangles that do not
+    // overlap and hold every pixel that did (none when it returns false).
+    bool redrawChanges(BgraBitmap& bmp, const DisplayList& shown,
+                       std::vector<PixelRect>& changed) const;
 
     std::size_t operationCount() const { return ops_.size(); }
 
@@ -159,7 +162,10 @@ private:
         bool empty_ = true;
     };
 
-    void add(const Op& op);
+    // Appends an operation of this kind, colour and bounds, drawn with drawLastPixel set and
+    // in mode dmLinearBlend; the caller sets the rest. Its fields are written straight into the
+    // list (a frame records some ten thousand).
+    Op& add(Kind kind, BgraPixel colour, int left, int top, int right, int bottom);
     std::size_t partEnd(std::size_t part) const;
     std::size_t partTextEnd(std::size_t part) const;
     bool samePart(std::size_t part, const DisplayList& other, std::size_t otherPart) const;
@@ -190,10 +196,14 @@ public:
     bool present(BgraBitmap& picture);
     // The next present draws the whole frame (the picture was changed by other means).
     void forget() { valid_ = false; }
+    // Where the last present changed the picture: rectangles that do not overlap, outside
+    // which every pixel is as before it (the whole picture after a present that drew it all).
+    std::span<const PixelRect> changedArea() const { return changed_; }
 
 private:
     DisplayList shown_;
     DisplayList next_;
+    std::vector<PixelRect> changed_;
     bool valid_ = false;
     const std::uint8_t* shownPixels_ = nullptr;  // the picture's memory when it was presented
 };

@@ -106,10 +106,12 @@ inline LineWalk walkInside(int x1, int y1, int x2, int y2, bool drawLastPixel) {
     if (steps.first > steps.last) {
         return walk;
     }
+    // rise2 <= run2 and the first step is 0 or 1, so num < 2 * run2: the offset is 0 or 1.
     const std::int64_t num = walk.rise2 * steps.first + walk.run2 / 2;
+    const bool stepped = num >= walk.run2;
     walk.major = static_cast<int>(steps.a0 + steps.first);
-    walk.minor = static_cast<int>(steps.b0 + walk.minorStep * (num / walk.run2));
-    walk.remainder = num % walk.run2;
+    walk.minor = static_cast<int>(steps.b0 + (stepped ? walk.minorStep : 0));
+    walk.remainder = stepped ? num - walk.run2 : num;
     walk.count = static_cast<int>(steps.last - steps.first + 1);
     return walk;
 }

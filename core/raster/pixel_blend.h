@@ -29,6 +29,20 @@ constexpr std::uint8_t mixLinear(std::uint8_t c, std::uint8_t d, std::uint8_t a)
 // Mix of two 8-bit sRGB values done on linear light by a / 255.
 std::uint8_t mixGammaCorrect(std::uint8_t c, std::uint8_t d, std::uint8_t a);
 
+// count pixels from row set to c, four at a time (std::fill stores a pixel struct at a time).
+inline void fillRow(BgraPixel* row, std::int64_t count, BgraPixel c) {
+    std::uint32_t w;
+    std::memcpy(&w, &c, sizeof w);
+    const std::uint32_t quad[4] = {w, w, w, w};
+    std::int64_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        std::memcpy(static_cast<void*>(row + i), quad, sizeof quad);
+    }
+    for (; i < count; ++i) {
+        std::memcpy(static_cast<void*>(row + i), &w, sizeof w);
+    }
+}
+
 // Blends one colour in one mode over any number of destination pixels. The linear mix works on
 // whole pixels in integer lanes; the gamma-correct mix is tabulated per channel once over many
 // pixels (a destination channel has only 256 values). Both give exactly what mixLinear and
@@ -70,14 +84,39 @@ public:
     void blendRow(BgraPixel* row, std::int64_t count) const;
 
     // The same blend along a Bresenham walk of count pixels from p: each step moves by
-    // majorStride, and by minorStride as well when the remainder reaches run2.
+    // majorStride, and by minorStride as well when the remainder reaches run2 (rise2 <= run2,
+    // remainder < run2). A plot curve's segment between two columns is two runs along a
+    // column: a walk whose minor steps are rare is taken a run at a time.
     void blendWalk(BgraPixel* p, int count, std::ptrdiff_t majorStride, std::ptrdiff_t minorStride,
                    std::int64_t remainder, std::int64_t rise2, std::int64_t run2) const {
-        auto walk = [&](auto&& blendOne) {
-            for (int i = 0; i < count; ++i) {
-                blendOne(*p);
-                p += majorStride;
-                remainder += rise2;
+        auto walk = [&](auto&& blendRun) {
+            if (4 * rise2 > run2) {
+                // Short runs: a step at a time.
+                for (int i = 0; i < count; ++i) {
+                    blendRun(p, 1, majorStride);
+                    p += majorStride;
+                    remainder += rise2;
+                    if (remainder >= run2) {
+                        remainder -= run2;
+                        p += minorStride;
+                    }
+                }
+                return;
+            }
+            // Long runs: the pixels before the remainder next reaches run2 share the minor
+            // coordinate.
+            for (int left = count; left > 0;) {
+                // Pixels to the next minor step: ceil((run2 - remainder) / rise2), and no need
+                // to divide when the rest of the walk comes first.
+                const std::int64_t before = run2 - remainder;
+                const std::int64_t toStep = static_cast<std::int64_t>(left) * rise2 <= before
+                                                ? left
+                                                : (before + rise2 - 1) / rise2;
+                const int run = static_cast<int>(std::min<std::int64_t>(toStep, left));
+                blendRun(p, run, majorStride);
+                p += run * majorStride;
+                left -= run;
+                remainder += run * rise2;
                 if (remainder >= run2) {
                     remainder -= run2;
                     p += minorStride;
@@ -88,14 +127,24 @@ public:
             case Kind::NoOp:
                 return;
             case Kind::Opaque:
-                walk([this](BgraPixel& d) { d = c_; });
+                walk([this](BgraPixel* d, int n, std::ptrdiff_t stride) {
+                    for (int i = 0; i < n; ++i, d += stride) {
+                        *d = c_;
+                    }
+                });
                 return;
             case Kind::Linear:
-                walk([this](BgraPixel& d) { d = mixLinearPixel(d); });
+                walk([this](BgraPixel* d, int n, std::ptrdiff_t stride) {
+                    blendLinearRun(d, n, stride);  // n >= 1: every run holds a pixel
+                });
                 return;
             case Kind::Table:
             case Kind::Gamma:
-                walk([this](BgraPixel& d) { blend(d); });
+                walk([this](BgraPixel* d, int n, std::ptrdiff_t stride) {
+                    for (int i = 0; i < n; ++i, d += stride) {
+                        blend(*d);
+                    }
+                });
                 return;
         }
     }
@@ -132,6 +181,26 @@ private:
         br = ((br + ((br >> 8) & kLanes) + kOnes) >> 8) & kLanes;
         ga = ((ga + ((ga >> 8) & kLanes) + kOnes) >> 8) & kLanes;
         return br | ga << 8;
+    }
+
+    // The linear mix on n pixels stride apart. A curve is mostly drawn over the plain
+    // background or over itself: a pixel equal to the one before takes its mix again.
+    // n >= 1.
+    void blendLinearRun(BgraPixel* d, int n, std::ptrdiff_t stride) const {
+        std::uint32_t in;
+        std::memcpy(&in, static_cast<const void*>(d), sizeof in);
+        std::uint32_t out = mixLinearWord(in);
+        std::memcpy(static_cast<void*>(d), &out, sizeof out);
+        for (int i = 1; i < n; ++i) {
+            d += stride;
+            std::uint32_t w;
+            std::memcpy(&w, static_cast<const void*>(d), sizeof w);
+            if (w != in) {
+                in = w;
+                out = mixLinearWord(w);
+            }
+            std::memcpy(static_cast<void*>(d), &out, sizeof out);
+        }
     }
 
     void blendGammaCorrect(BgraPixel& d) const;
@@ -188,7 +257,7 @@ inline void PixelBlender::blendRow(BgraPixel* row, std::int64_t count) const {
         case Kind::NoOp:
             return;
         case Kind::Opaque:
-            std::fill(row, row + count, c_);
+            fillRow(row, count, c_);
             return;
         case Kind::Linear: {
             std::int64_t i = 0;

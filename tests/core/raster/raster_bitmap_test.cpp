@@ -129,6 +129,30 @@ TEST(FillRect, ClipsAtTheEdgesWithoutOverflow) {
     }
 }
 
+TEST(FillRect, AnOpaqueFillOfAnyWidthSetsExactlyItsPixels) {
+    // Narrow fills (a plot column) and wide ones (a row copied down), at every offset from a
+    // four-pixel boundary and of every length up to past 40: each pixel of the area takes the
+    // colour exactly, every other pixel keeps its own.
+    const BgraPixel c = BGRA(17, 200, 93, 255);
+    for (int width = 1; width <= 41; ++width) {
+        for (int left = 0; left < 5; ++left) {
+            BgraBitmap bmp(48, 4, kBlack);
+            for (int x = 0; x < 48; ++x) {
+                bmp.setPixel(x, 0, BGRA(x, 1, 2));
+            }
+            const BgraBitmap before = bmp;
+            bmp.FillRect(left, 1, left + width, 3, c, dmLinearBlend);
+            for (int y = 0; y < 4; ++y) {
+                for (int x = 0; x < 48; ++x) {
+                    const bool inside = y >= 1 && y < 3 && x >= left && x < left + width;
+                    ASSERT_EQ(bmp.getPixel(x, y), inside ? c : before.getPixel(x, y))
+                        << "width " << width << " from " << left << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 TEST(Rectangle, OutlinesExactlyTheFillRectArea) {
     const PixelSet outline5x4 = [] {
         PixelSet s = area(1, 1, 6, 5);

@@ -3,7 +3,9 @@
 // frame what drawing that frame whole shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,10 @@ void frame(Canvas& c, int f) {
     c.DrawHorizLine(0, 30 + f, kW, BGRA(255, 255, 0, 200));  // a level line that moves
 }
 
+bool inside(const PixelRect& r, int x, int y) {
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
 TEST(RetainedPicture, EveryFrameShowsWhatDrawingItWholeShows) {
     RetainedPicture retained;
     BgraBitmap picture;
@@ -129,9 +135,27 @@ TEST(RetainedPicture, EveryFrameShowsWhatDrawingItWholeShows) {
     for (int f = 0; f < 9; ++f) {
         // Frames 6 and 7 are the same: nothing to redraw.
         const int drawn = f == 7 ? 6 : f;
+        const BgraBitmap before = picture;
         DisplayList& list = retained.startFrame(picture);
         frame(list, drawn);
         redrew.push_back(retained.present(picture));
+        // The changed area: rectangles that do not overlap, none when nothing was redrawn, and
+        // every pixel that changed inside one of them.
+        const std::span<const PixelRect> area = retained.changedArea();
+        EXPECT_EQ(area.empty(), !redrew.back()) << "frame " << f;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const auto holding = std::count_if(
+                    area.begin(), area.end(), [&](const PixelRect& r) { return inside(r, x, y); });
+                ASSERT_LE(holding, 1)
+                    << "frame " << f << ": overlapping rectangles at " << x << "," << y;
+                const bool same = before.width() == picture.width() &&
+                                  before.height() == picture.height() &&
+                                  before.getPixel(x, y) == picture.getPixel(x, y);
+                ASSERT_TRUE(same || holding == 1)
+                    << "frame " << f << ": changed outside the area at " << x << "," << y;
+            }
+        }
         BgraBitmap whole;
         frame(whole, drawn);
         ASSERT_EQ(picture.width(), whole.width()) << "frame " << f;

@@ -136,32 +136,59 @@ TEST(DrawLine, PartlyOutsideKeepsThePixelsOfTheWholeLine) {
 TEST(DrawLine, LongRunsAndShortRunsGiveTheStepByStepWalk) {
     // Steep and shallow lines whose runs along the major axis are long (walked a run at a
     // time) or short (a step at a time), inside, partly outside and with or without the last
-    // pixel: each blends exactly the pixels of the clipped walk, once.
+    // pixel, in a translucent and an opaque colour, over plain black and over a pattern whose
+    // pixels repeat for a few rows and then change (a run reuses the mix of an equal pixel):
+    // each blends exactly the pixels of the clipped walk, once.
     const int w = 23;
     const int h = 19;
-    const BgraPixel grey = BGRA(200, 120, 40, 90);
     const std::vector<std::array<int, 4>> lines = {
         {3, 1, 4, 17},  {4, 17, 3, 1}, {1, 2, 21, 3},  {21, 3, 1, 2},     {5, 0, 7, 18},
         {0, 9, 22, 13}, {2, 2, 8, 16}, {9, 18, 11, 0}, {10, -30, 12, 40}, {-25, 5, 40, 7},
         {6, 6, 6, 6},   {7, 3, 7, 15}, {3, 8, 19, 8},  {20, 1, 15, 18},   {0, 18, 22, 0},
+        {11, 0, 12, 3}, {4, 4, 5, 12}, {0, 0, 22, 5},
     };
-    for (const auto& [x1, y1, x2, y2] : lines) {
-        for (const bool last : {true, false}) {
-            BgraBitmap drawn(w, h, kBlack);
-            drawn.DrawLine(x1, y1, x2, y2, grey, last);
-            BgraBitmap stepped(w, h, kBlack);
-            const raster::LineWalk walk = raster::clipLine(x1, y1, x2, y2, last, w, h);
-            walk.walk([&](int x, int y) {
-                BgraPixel p = stepped.getPixel(x, y);
-                raster::PixelBlender(grey, dmLinearBlend).blend(p);
-                stepped.setPixel(x, y, p);
-            });
-            SCOPED_TRACE(::testing::Message() << x1 << "," << y1 << " -> " << x2 << "," << y2
-                                              << (last ? "" : " without the last pixel"));
-            EXPECT_EQ(changed(drawn).size(), static_cast<std::size_t>(std::max(walk.count, 0)));
-            for (int y = 0; y < h; ++y) {
-                for (int x = 0; x < w; ++x) {
-                    EXPECT_EQ(drawn.getPixel(x, y), stepped.getPixel(x, y)) << x << "," << y;
+    auto background = [&](bool patterned) {
+        BgraBitmap bmp(w, h, kBlack);
+        for (int y = 0; patterned && y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const int level = ((y / 3 + x) % 4) * 60;
+                bmp.setPixel(x, y,
+                             BGRA(level, 255 - level, level / 2, (y / 2) % 2 == 0 ? 255 : 128));
+            }
+        }
+        return bmp;
+    };
+    for (const BgraPixel colour : {BGRA(200, 120, 40, 90), BGRA(10, 250, 130, 255)}) {
+        for (const bool patterned : {false, true}) {
+            for (const auto& [x1, y1, x2, y2] : lines) {
+                for (const bool last : {true, false}) {
+                    BgraBitmap drawn = background(patterned);
+                    drawn.DrawLine(x1, y1, x2, y2, colour, last);
+                    BgraBitmap stepped = background(patterned);
+                    const raster::LineWalk walk = raster::clipLine(x1, y1, x2, y2, last, w, h);
+                    int count = 0;
+                    walk.walk([&](int x, int y) {
+                        BgraPixel p = stepped.getPixel(x, y);
+                        raster::PixelBlender(colour, dmLinearBlend).blend(p);
+                        stepped.setPixel(x, y, p);
+                        ++count;
+                    });
+                    SCOPED_TRACE(::testing::Message()
+                                 << x1 << "," << y1 << " -> " << x2 << "," << y2
+                                 << (last ? "" : " without the last pixel")
+                                 << (patterned ? " over the pattern" : "") << " alpha "
+                                 << int{colour.alpha});
+                    EXPECT_EQ(count, std::max(walk.count, 0));
+                    if (!patterned) {
+                        EXPECT_EQ(changed(drawn).size(),
+                                  static_cast<std::size_t>(std::max(walk.count, 0)));
+                    }
+                    for (int y = 0; y < h; ++y) {
+                        for (int x = 0; x < w; ++x) {
+                            EXPECT_EQ(drawn.getPixel(x, y), stepped.getPixel(x, y))
+                                << x << "," << y;
+                        }
+                    }
                 }
             }
         }
