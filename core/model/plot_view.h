@@ -14,6 +14,7 @@
 #include "core/colour/color_space.h"
 #include "core/maths/polynomial_fit.h"
 #include "core/model/converted_colours.h"
+#include "core/model/window_model.h"
 #include "core/raster/bgra_bitmap.h"
 #include "core/raster/display_list.h"
 
@@ -112,16 +113,6 @@ struct FitState {
     // The contrast points of the last frame whose line was shorter than the plot, and their
     // degree-7 fit; the point list carries over between frames.
     PolynomialFitSeries contrastFit;
-};
-
-// The plot view's canvas as the last frame left it. A canvas changes only through drawOnImage
-// or with canvasChanged, so while these still hold and the frame changed no pixel of the
-// picture, the canvas shows the picture already.
-struct CanvasMark {
-    std::uint64_t generation = 0;
-    int width = -1;
-    int height = -1;
-    const std::uint8_t* pixels = nullptr;
 };
 
 // One switch per noise channel of the line plot.

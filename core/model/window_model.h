@@ -55,6 +55,26 @@ void drawOnImage(ImageControl& image, const BgraBitmap& bmp, std::span<const Pix
 // After the canvas was changed in place: its generation follows.
 void canvasChanged(ImageControl& image);
 
+// An image's canvas as a view's last put left it. A canvas changes only through drawOnImage or
+// with canvasChanged, so while the mark still holds, the canvas shows the view's last picture
+// and a view that knows where its picture changed since may put only that.
+struct CanvasMark {
+    std::uint64_t generation = 0;
+    int width = -1;
+    int height = -1;
+    const std::uint8_t* pixels = nullptr;
+
+    static CanvasMark of(const ImageControl& image) {
+        return {image.generation, image.canvas.width(), image.canvas.height(), image.canvas.data()};
+    }
+    // The canvas is as it was left, and at the image's size (a put would not make it anew).
+    bool holds(const ImageControl& image) const {
+        return generation == image.generation && width == image.canvas.width() &&
+               height == image.canvas.height() && pixels == image.canvas.data() &&
+               width == image.width && height == image.height;
+    }
+};
+
 struct TopLevelWindow {
     int left = 0;
     int top = 0;

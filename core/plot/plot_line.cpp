@@ -26,16 +26,12 @@ void drawEndMarker(PlotView& plot, Canvas& bmp, const ScreenImage& pic) {
 // opaque black), so only that is put there; else all of it.
 void showPicture(PlotView& plot, ImageControl& view, bool pictureChanged) {
     CanvasMark& mark = plot.plotCanvas;
-    const BgraBitmap& canvas = view.canvas;
-    const bool asLeft = mark.generation == view.generation && mark.width == canvas.width() &&
-                        mark.height == canvas.height() && mark.pixels == canvas.data() &&
-                        canvas.width() == view.width && canvas.height() == view.height;
-    if (!asLeft) {
+    if (!mark.holds(view)) {
         drawOnImage(view, plot.picture);
     } else if (pictureChanged) {
         drawOnImage(view, plot.picture, plot.pictureFrames.changedArea());
     }
-    mark = {view.generation, canvas.width(), canvas.height(), canvas.data()};
+    mark = CanvasMark::of(view);
 }
 
 }  // namespace

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "core/model/sample_bar_checks.h"
+#include "core/model/window_model.h"
 #include "core/raster/bgra_bitmap.h"
 
 namespace hueloupe {
 
 struct AveragingSet;
-struct ImageControl;
 struct Measurement;
 struct PatchStats;
 
@@ -44,8 +44,9 @@ public:
     // The whole picture of a pass: started afresh at the view's size, the frame, then every
     // patch's column of the measurement.
     void draw(const Measurement& m, const SampleBarInputs& in);
-    // Puts the picture on the sample view's image.
-    void show(ImageControl& image) const;
+    // Puts the picture on the sample view's image: while the image holds what the last show
+    // left, only the columns and full-width lines drawn or cleared since are compared and put.
+    void show(ImageControl& image);
 
     // The pieces of draw, in their order. The picture keeps its memory from pass to pass, but it
     // is black at width x height after this, so nothing of the last pass carries over (only what
@@ -85,6 +86,13 @@ private:
     // the next start refills only those.
     int drawnRight_ = 0;
     std::vector<int> fullWidthRows_;
+    // Since the last show: the columns and rows the starts cleared (the picture differs from
+    // what that show put only there and where this pass drew), or the picture made anew.
+    int clearedRight_ = 0;
+    std::vector<int> clearedRows_;
+    bool madeAnew_ = true;
+    CanvasMark shown_;
+    std::vector<PixelRect> changedArea_;
 };
 
 }  // namespace hueloupe

@@ -105,7 +105,10 @@ void SampleBarView::startPicture(int width, int height) {
     constexpr BgraPixel kBlack = BGRA(0, 0, 0);
     if (picture_.width() != width || picture_.height() != height) {
         picture_.recreate(width, height, kBlack);
+        madeAnew_ = true;
     } else {
+        clearedRight_ = std::max(clearedRight_, drawnRight_);
+        clearedRows_.insert(clearedRows_.end(), fullWidthRows_.begin(), fullWidthRows_.end());
         // Only the columns of the last picture's patches and its full-width lines can differ
         // from black: the rest of the picture is black already.
         picture_.clearClip();
@@ -195,8 +198,27 @@ void SampleBarView::draw(const Measurement& m, const SampleBarInputs& in) {
     drawPatches(m, in);
 }
 
-void SampleBarView::show(ImageControl& image) const {
-    drawOnImage(image, picture_);
+void SampleBarView::show(ImageControl& image) {
+    if (madeAnew_ || !shown_.holds(image)) {
+        drawOnImage(image, picture_);
+    } else {
+        // Outside these the picture is black now and was black at the last show.
+        const int width = picture_.width();
+        const int right = std::min(std::max(clearedRight_, drawnRight_), width);
+        changedArea_.assign(1, PixelRect{0, 0, right, picture_.height()});
+        clearedRows_.insert(clearedRows_.end(), fullWidthRows_.begin(), fullWidthRows_.end());
+        std::sort(clearedRows_.begin(), clearedRows_.end());
+        clearedRows_.erase(std::unique(clearedRows_.begin(), clearedRows_.end()),
+                           clearedRows_.end());
+        for (const int row : clearedRows_) {
+            changedArea_.push_back({right, row, width, row + 1});
+        }
+        drawOnImage(image, picture_, changedArea_);
+    }
+    shown_ = CanvasMark::of(image);
+    madeAnew_ = false;
+    clearedRight_ = 0;
+    clearedRows_.clear();
 }
 
 void SampleBarView::drawPatches(const Measurement& m, const SampleBarInputs& in) {

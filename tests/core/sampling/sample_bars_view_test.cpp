@@ -375,6 +375,66 @@ TEST(SampleBarView, APassLeavesNothingOfTheWiderPassBefore) {
     }
 }
 
+// Showing the picture puts only what was drawn or cleared since the last show: after every pass
+// of a run that widens, narrows, moves the selection (and so the full-width lines), changes the
+// style and the view's size, the sample view holds what putting the whole picture leaves, and its
+// generation moved exactly when that one's did; a canvas changed by someone else gets it whole.
+TEST(SampleBarView, ShowingPutsWhatPuttingTheWholePictureWould) {
+    SyntheticScreen screen(64, 64);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            screen.set(x, y, (x * 40) % 256, (y * 50) % 256, (x * y * 30) % 256);
+        }
+    }
+    Loupe L;
+    setUpWindows(L);
+    checkAll(L);
+    L.ui.fitCurveBox.checked = true;
+    L.ui.sampleView.width = 200;
+    ImageControl whole;
+    struct Step {
+        int points;
+        int selected;
+        SampleBarStyle style;
+        int width;
+        bool scribble;  // another hand changes the shown canvas before the pass
+    };
+    const Step steps[] = {
+        {5, 3, SampleBarStyle::Samples, 200, false}, {5, 3, SampleBarStyle::Samples, 200, false},
+        {5, 1, SampleBarStyle::Samples, 200, false}, {2, 1, SampleBarStyle::Means, 200, false},
+        {2, 0, SampleBarStyle::Means, 200, false},   {4, 4, SampleBarStyle::Samples, 200, true},
+        {1, 0, SampleBarStyle::Samples, 200, false}, {3, 2, SampleBarStyle::Samples, 150, false},
+        {0, 0, SampleBarStyle::Samples, 150, false}, {5, 5, SampleBarStyle::Means, 150, false},
+    };
+    for (std::size_t n = 1; n <= 5; ++n) {
+        placePoint(L, static_cast<int>(n), 8 * static_cast<int>(n) + 4,
+                   20 + 4 * static_cast<int>(n));
+    }
+    int index = 0;
+    for (const Step& step : steps) {
+        L.st.points.count = step.points;
+        L.st.points.selected = step.selected;
+        L.sampleBars.setStyle(step.style);
+        L.ui.sampleView.width = step.width;
+        whole.width = step.width;
+        whole.height = L.ui.sampleView.height;
+        if (step.scribble) {
+            L.ui.sampleView.canvas.FillRect(150, 0, 200, 40, BGRA(9, 99, 199));
+            canvasChanged(L.ui.sampleView);
+        }
+        const std::uint64_t shownBefore = L.ui.sampleView.generation;
+        const std::uint64_t wholeBefore = whole.generation;
+        pass(L, screen, 30 + index, 30);
+        drawOnImage(whole, L.sampleBars.picture());
+        EXPECT_TRUE(test::sameBitmap(L.ui.sampleView.canvas, whole.canvas)) << "step " << index;
+        if (!step.scribble) {
+            EXPECT_EQ(L.ui.sampleView.generation != shownBefore, whole.generation != wholeBefore)
+                << "step " << index;
+        }
+        ++index;
+    }
+}
+
 TEST(SampleBarView, SelectionPastNumPointsBracketsColumnZero) {
     Loupe L;
     setUpWindows(L);
