@@ -9,6 +9,7 @@
 
 #include "core/colour/colour_helpers.h"
 #include "core/colour/model_names.h"
+#include "core/colour/skin_tones.h"
 #include "core/plot/plot_frame.h"
 #include "core/plot/plot_geometry.h"
 
@@ -47,7 +48,6 @@ private:
 void columnReadout(PlotView& plot, const PlotInputs& in, int n) {
     SampleValues& v = in.sample;
     const TraceColours& tc = in.trace;
-    const ColourReading& cs = in.sampleRecord;
     const ModelNames& names = modelNames(in.colourModel);
     const WindowModel& ui = in.ui;
     LevelReadout r(plotCanvas(plot, in), plot, ui);
@@ -80,9 +80,10 @@ void columnReadout(PlotView& plot, const PlotInputs& in, int n) {
         r.text(plot.line.plotPixelWidth - 37, sat, names.chroma, tc.saturationTrace);
         if (static_cast<int>(sat) > 0) {
             const double hue = hueLevel(v.hue);
-            if (cs.skinHueMin <= v.hue && v.hue <= cs.skinHueMax) {
-                r.line(hueLevel(cs.skinHueMin), kSkinBand);
-                r.line(hueLevel(cs.skinHueMax), kSkinBand);
+            const HueRange skin = skinHueRange(in.colourModel);
+            if (skin.min <= v.hue && v.hue <= skin.max) {
+                r.line(hueLevel(skin.min), kSkinBand);
+                r.line(hueLevel(skin.max), kSkinBand);
                 r.line(hue, tc.skinTrace);
             } else {
                 r.line(hue, tc.hueTrace);

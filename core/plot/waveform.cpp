@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/colour/colour_helpers.h"
+#include "core/colour/skin_tones.h"
 #include "core/plot/line_sampling.h"
 #include "core/plot/moving_sums.h"
 #include "core/plot/noise_channels.h"
@@ -84,8 +85,9 @@ void drawNoiseCurves(PlotView& plot, const PlotInputs& in, const ColumnSettings&
     }
 }
 
-bool inSkinRange(const ColourReading& cs, double hue) {
-    return cs.skinHueMin <= hue && hue <= cs.skinHueMax;
+bool inSkinRange(ColourModel model, double hue) {
+    const HueRange skin = skinHueRange(model);
+    return skin.min <= hue && hue <= skin.max;
 }
 
 // Dot mode: the sample's dots in column n - 1 and short level lines to column n.
@@ -116,7 +118,7 @@ void drawDots(PlotView& plot, const PlotInputs& in, const ColumnSettings& cs, in
         stroke(v.luma, tc.lumaTrace);
     }
     if (cs.hue) {
-        const bool skin = inSkinRange(in.sampleRecord, v.hue);
+        const bool skin = inSkinRange(in.colourModel, v.hue);
         stroke(hueLevel(v.hue), skin ? tc.skinTrace : tc.hueTrace);
         stroke(saturationLevel(v.saturation), tc.saturationTrace);
     }
@@ -150,8 +152,8 @@ void drawSegments(PlotView& plot, const PlotInputs& in, const ColumnSettings& cs
                 tc.saturationTrace);
         // A jump of 340 degrees or more is the hue wrapping round: leave a gap.
         if (std::fabs(P.previousHue - v.hue) < 340) {
-            const ColourReading& rec = in.sampleRecord;
-            const bool skin = inSkinRange(rec, P.previousHue) && inSkinRange(rec, v.hue);
+            const bool skin =
+                inSkinRange(in.colourModel, P.previousHue) && inSkinRange(in.colourModel, v.hue);
             segment(hueLevel(v.hue), hueLevel(P.previousHue), skin ? tc.skinTrace : tc.hueTrace);
         }
     }
