@@ -7,7 +7,6 @@
 #include "core/colour/color_space.h"
 
 #include "core/colour/lab.h"
-#include "core/colour/skin_tones.h"
 #include "core/colour/xyz.h"
 #include "core/colour/ycbcr.h"
 
@@ -65,8 +64,6 @@ void ycbcrFromComponents(ColourReading& cs, double r, double g, double b) {
     cs.channelLightness = cs.rec709Y;
     cs.channelChromaX = cs.rec709Cb;
     cs.channelChromaY = cs.rec709Cr;
-    cs.skinHueMax = cs.rec709SkinHueMax;
-    cs.skinHueMin = cs.rec709SkinHueMin;
 }
 
 void rgbToYcbcrValues(ColourReading& cs) {
@@ -221,8 +218,6 @@ void xyzToLabValues(ColourReading& cs) {
     cs.channelLightness = cs.labL;
     cs.channelChromaX = cs.labA;
     cs.channelChromaY = cs.labB;
-    cs.skinHueMax = cs.labSkinHueMax;
-    cs.skinHueMin = cs.labSkinHueMin;
 }
 
 // Chroma, hue and saturation of (a*, b*).
@@ -276,12 +271,6 @@ void ColourReading::reset() {
     blue = 0;
     rgbToLch();
     rgbToYch();
-    labSkinHueMax = kCieSkinHues.max;
-    labSkinHueMin = kCieSkinHues.min;
-    rec709SkinHueMax = kRec709SkinHues.max;
-    rec709SkinHueMin = kRec709SkinHues.min;
-    skinHueMax = kRec709SkinHues.max;
-    skinHueMin = kRec709SkinHues.min;
 }
 
 void ColourReading::rgbToYcbcr() {

@@ -76,19 +76,11 @@ struct ColourReading {
     double labSaturationRelative = 0;
     double labHue = 0;
 
-    // Skin-tone hue ranges in degrees.
-    int labSkinHueMin = 0;
-    int labSkinHueMax = 0;
-    int rec709SkinHueMin = 0;
-    int rec709SkinHueMax = 0;
-    int skinHueMin = 0;
-    int skinHueMax = 0;
-
     double hue = 0;
     double saturation = 0;
     double luminance = 0;
 
-    // Black in model 0 with the skin-tone limits set.
+    // Black in model 0.
     void reset();
     void rgbToYcbcr();
     void ycbcrToYch();

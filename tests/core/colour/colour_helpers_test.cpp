@@ -31,7 +31,7 @@ TEST(ColourHelpers, ConvertRgbDispatchesOnTheModel) {
         EXPECT_EQ(cs.channelLightness, expected.channelLightness);
         EXPECT_EQ(cs.channelChromaX, expected.channelChromaX);
         EXPECT_EQ(cs.channelChroma, expected.channelChroma);
-        EXPECT_EQ(cs.skinHueMin, expected.skinHueMin);
+        EXPECT_EQ(cs.hue, expected.hue);
     }
 }
 

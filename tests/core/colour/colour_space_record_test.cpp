@@ -46,12 +46,6 @@ namespace {
     X(labChromaRelative)     \
     X(labSaturationRelative) \
     X(labHue)                \
-    X(labSkinHueMin)         \
-    X(labSkinHueMax)         \
-    X(rec709SkinHueMin)      \
-    X(rec709SkinHueMax)      \
-    X(skinHueMin)            \
-    X(skinHueMax)            \
     X(hue)                   \
     X(saturation)            \
     X(luminance)
@@ -98,7 +92,7 @@ ColourReading sentinelRecord() {
 const std::vector<std::string> kGeneric = {
     "channelChroma", "channelChromaRelative", "channelHue", "hue", "saturation", "luminance"};
 const std::vector<std::string> kFirstThree = {"channelLightness", "channelChromaX",
-                                              "channelChromaY", "skinHueMin", "skinHueMax"};
+                                              "channelChromaY"};
 
 std::set<std::string> join(std::initializer_list<std::vector<std::string>> parts) {
     std::set<std::string> s;
@@ -175,53 +169,6 @@ TEST(ColourRecord, EachOperationWritesOnlyItsOwnFields) {
     }
 }
 
-// The skin-tone limits of the active model come from the record's own per-model limits.
-TEST(ColourRecord, ForwardStepsCopyTheSkinLimitsOfTheirModel) {
-    ColourReading cs = sentinelRecord();
-    cs.rgbToYcbcr();
-    EXPECT_EQ(cs.skinHueMin, cs.rec709SkinHueMin);
-    EXPECT_EQ(cs.skinHueMax, cs.rec709SkinHueMax);
-    cs.xyzToLab();
-    EXPECT_EQ(cs.skinHueMin, cs.labSkinHueMin);
-    EXPECT_EQ(cs.skinHueMax, cs.labSkinHueMax);
-}
-
-struct SkinCase {
-    const char* conversion;
-    std::function<void(ColourReading&)> run;
-    int skinMin, skinMax;
-};
-
-TEST(ColourRecord, SkinLimitsAfterEachConversion) {
-    const std::vector<SkinCase> cases = {
-        {"rgbToYch", [](ColourReading& c) { c.rgbToYch(); }, 113, 145},
-        {"rgbToLch", [](ColourReading& c) { c.rgbToLch(); }, 38, 81},
-        {"rgbToLsh", [](ColourReading& c) { c.rgbToLsh(); }, 38, 81},
-        {"rgbToLchAndYch", [](ColourReading& c) { c.rgbToLchAndYch(); }, 38, 81},
-        {"rgbToYcbcr", [](ColourReading& c) { c.rgbToYcbcr(); }, 113, 145},
-        {"rgbToXyz+xyzToLab",
-         [](ColourReading& c) {
-             c.rgbToXyz();
-             c.xyzToLab();
-         },
-         38, 81},
-    };
-    for (const SkinCase& c : cases) {
-        SCOPED_TRACE(c.conversion);
-        ColourReading fresh;
-        fresh.labSkinHueMin = 38;
-        fresh.labSkinHueMax = 81;
-        fresh.rec709SkinHueMin = 113;
-        fresh.rec709SkinHueMax = 145;
-        fresh.red = 10;
-        fresh.green = 200;
-        fresh.blue = 90;
-        c.run(fresh);
-        EXPECT_EQ(fresh.skinHueMin, c.skinMin);
-        EXPECT_EQ(fresh.skinHueMax, c.skinMax);
-    }
-}
-
 // A negative component is written back as 0 and converts as 0; above 255 nothing is clipped.
 TEST(ColourRecord, RgbConversionsClampNegativeComponentsOnly) {
     const std::vector<std::pair<const char*, std::function<void(ColourReading&)>>> conversions = {
@@ -273,12 +220,6 @@ TEST(ColourRecord, FreshRecordIsZeroAndInitGivesBlackInModelZero) {
     EXPECT_EQ(cs.labSaturation, 0);
     EXPECT_EQ(cs.channelLightness, 0);
     EXPECT_EQ(cs.channelHue, -1);
-    EXPECT_EQ(cs.labSkinHueMin, 38);
-    EXPECT_EQ(cs.labSkinHueMax, 81);
-    EXPECT_EQ(cs.rec709SkinHueMin, 113);
-    EXPECT_EQ(cs.rec709SkinHueMax, 145);
-    EXPECT_EQ(cs.skinHueMin, 113);
-    EXPECT_EQ(cs.skinHueMax, 145);
 }
 
 // Both models filled, the generic slots ending in model 1: the same as running the two
@@ -388,7 +329,7 @@ TEST(ColourRecord, CopiesShareNothing) {
     b.red = 255;
     b.rgbToLsh();
     EXPECT_EQ(a.red, 0);
-    EXPECT_EQ(a.skinHueMin, 113);  // b moved to the CIE limits
+    EXPECT_EQ(a.labHue, -1);  // b holds the CIE hue of red
     EXPECT_EQ(a.channelLightness, 0);
 }
 

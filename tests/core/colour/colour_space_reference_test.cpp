@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/colour/color_space.h"
+#include "core/colour/skin_tones.h"
 
 namespace hueloupe {
 namespace {
@@ -150,15 +151,17 @@ TEST(ColourSpace, SkinToneLiesInsideBothSkinRanges) {
     cs.green = 150;
     cs.blue = 120;
     cs.rgbToYch();
-    EXPECT_EQ(cs.skinHueMin, 113);
-    EXPECT_EQ(cs.skinHueMax, 145);
-    EXPECT_GT(cs.hue, cs.skinHueMin);
-    EXPECT_LT(cs.hue, cs.skinHueMax);
+    EXPECT_EQ(skinHueRange(ColourModel::Ych).min, 113);
+    EXPECT_EQ(skinHueRange(ColourModel::Ych).max, 145);
+    EXPECT_GT(cs.hue, skinHueRange(ColourModel::Ych).min);
+    EXPECT_LT(cs.hue, skinHueRange(ColourModel::Ych).max);
+    for (const ColourModel model : {ColourModel::Lch, ColourModel::Lsh}) {
+        EXPECT_EQ(skinHueRange(model).min, 38);
+        EXPECT_EQ(skinHueRange(model).max, 81);
+    }
     cs.rgbToLch();
-    EXPECT_EQ(cs.skinHueMin, 38);
-    EXPECT_EQ(cs.skinHueMax, 81);
-    EXPECT_GT(cs.hue, cs.skinHueMin);
-    EXPECT_LT(cs.hue, cs.skinHueMax);
+    EXPECT_GT(cs.hue, skinHueRange(ColourModel::Lch).min);
+    EXPECT_LT(cs.hue, skinHueRange(ColourModel::Lch).max);
 }
 
 // The primaries and secondaries on the Rec. 709 hue circle (angle from +Cb towards +Cr).

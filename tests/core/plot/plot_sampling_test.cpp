@@ -251,8 +251,7 @@ bool sameRecord(const ColourReading& a, const ColourReading& b) {
                                    b.hue,
                                    b.saturation,
                                    b.luminance};
-    return a.red == b.red && a.green == b.green && a.blue == b.blue && x == y &&
-           a.skinHueMin == b.skinHueMin && a.skinHueMax == b.skinHueMax;
+    return a.red == b.red && a.green == b.green && a.blue == b.blue && x == y;
 }
 
 TEST(PlotSampling, RunsOfEqualPixelsGiveWhatConvertingEveryPixelGives) {
