@@ -6,9 +6,9 @@
 
 #include "core/model/display_values.h"
 #include "core/model/measuring_state.h"
-#include "core/model/plot_view.h"
 #include "core/model/screen_image.h"
 #include "core/model/window_model.h"
+#include "core/plot/plot_view.h"
 #include "core/scope/scope_view.h"
 
 namespace hueloupe {

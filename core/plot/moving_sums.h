@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/model/plot_view.h"
+#include "core/plot/plot_view.h"
 
 namespace hueloupe::plot {
 

@@ -14,9 +14,9 @@
 #include "core/colour/model_names.h"
 #include "core/layout/main_window_layout.h"
 #include "core/model/measuring_state.h"
-#include "core/model/plot_view.h"
 #include "core/model/window_model.h"
 #include "core/plot/moving_sums.h"
+#include "core/plot/plot_view.h"
 #include "core/raster/bgra_bitmap.h"
 
 namespace hueloupe::plot {

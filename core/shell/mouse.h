@@ -9,8 +9,8 @@
 #include "core/layout/control_placement.h"
 #include "core/model/input.h"
 #include "core/model/measurement_log.h"
-#include "core/model/plot_view.h"
 #include "core/model/window_model.h"
+#include "core/plot/plot_view.h"
 
 namespace hueloupe {
 

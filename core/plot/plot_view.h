@@ -2,9 +2,6 @@
 // noise statistics, the fitted curve, the cursors and the plot's two pictures. Loupe owns the one
 // instance (Loupe::plot); the drawing and the gestures that change it live in core/plot and in
 // the plot's mouse handlers, which take it together with the inputs they read.
-//
-// It is declared here rather than beside its operations because Loupe, which owns it, is part of
-// the model every layer reads; it holds data only.
 #pragma once
 
 #include <array>
