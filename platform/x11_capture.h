@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/sampling/fresh_tiles.h"
+#include "platform/fresh_parts.h"
 #include "platform/x11_connection.h"
 
 namespace hueloupe::x11 {
@@ -65,12 +66,18 @@ public:
     }
 
     // The screen changed under r (DAMAGE), or nothing is known any more.
-    void forget(const ScreenRect& r) { freshTiles_.forget(r); }
-    void forgetAll() { freshTiles_.forgetAll(); }
+    void forget(const ScreenRect& r) {
+        freshTiles_.forget(r);
+        freshParts_.forget(r);
+    }
+    void forgetAll() {
+        freshTiles_.forgetAll();
+        freshParts_.clear();
+    }
     // The connection is gone: no picture; the last known size stays.
     void drop() {
         frame_ = {};
-        freshTiles_.forgetAll();
+        forgetAll();
     }
 
     ScreenImage image() const { return frame_; }
@@ -97,7 +104,10 @@ private:
     // The size the root announced last; the buffers follow at the next capture.
     int pendingWidth_ = 0;
     int pendingHeight_ = 0;
-    FreshTiles freshTiles_;  // where buffer_ still holds what the screen shows
+    // Where buffer_ still holds what the screen shows: whole tiles, and the rectangles read
+    // without rounding them out to tiles.
+    FreshTiles freshTiles_;
+    FreshParts freshParts_;
 
     // A rectangle asked for in a batch of shared-memory requests, and where its reply lies.
     struct PendingPart {
