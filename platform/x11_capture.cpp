@@ -105,10 +105,6 @@ bool updateFormat(Connection& c, const XImage& image) {
     return c.formatKnown;
 }
 
-// A rectangle is read rounded out to whole tiles while that brings at most this many more
-// pixels along (about what one more request costs).
-constexpr long long kTileRoundingPixels = 4096;
-
 // Captured pixels stay right until DAMAGE reports a change over them. Not so without
 // DAMAGE, nor with a colour table (a program may change the table, which DAMAGE does not
 // report, and with it the colours of unchanged pixels).
@@ -141,7 +137,6 @@ void Capture::allocate(Connection& c, int width, int height) {
     width_ = width;
     height_ = height;
     freshTiles_.reset(width, height);
-    freshParts_.clear();
     c.sharedImage.reset();
     c.segment.reset();
     if (c.useShm && !createShared(c)) {
@@ -205,10 +200,8 @@ bool Capture::keptCapturesHold(const Connection& c, const ScreenRegion& region) 
         return false;
     }
     for (const ScreenRect& r : region) {
-        for (const ScreenRect& piece : freshParts_.outside(r)) {
-            if (!freshTiles_.staleAround(piece).empty()) {
-                return false;
-            }
+        if (!freshTiles_.staleAround(r).empty()) {
+            return false;
         }
     }
     return true;
@@ -311,7 +304,7 @@ bool Capture::convertIntoBuffer(const Connection& c, const XImage& image) {
     const auto size = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     if (buffer_.size() != size) {
         buffer_.assign(size, 0);
-        forgetAll();
+        freshTiles_.forgetAll();
     }
     convertPixels(c.format, reinterpret_cast<const unsigned char*>(image.data),
                   image.bytes_per_line, width_, height_, buffer_.data(), width_);
@@ -329,31 +322,20 @@ bool Capture::captureParts(Connection& c, const ScreenRegion& parts) {
     ScreenRegion& wanted = wanted_;
     wanted.clear();
     for (const ScreenRect& r : parts) {
-        if (!reuse) {
-            wanted.push_back(r);
+        const ScreenRect stale = reuse ? freshTiles_.staleAround(r) : r;
+        if (stale.empty()) {
             continue;
         }
-        // Asked for in this capture: a later rectangle over the same pixels leaves them out.
-        for (const ScreenRect& piece : freshParts_.outside(r)) {
-            const ScreenRect stale = freshTiles_.staleAround(piece);
-            if (stale.empty()) {
-                continue;
-            }
-            const ScreenRect exact = intersection(stale, piece);
-            if (stale.area() - exact.area() > kTileRoundingPixels) {
-                wanted.push_back(exact);
-                freshParts_.add(exact);
-                freshTiles_.remember(exact);
-            } else {
-                wanted.push_back(stale);
-                freshTiles_.remember(stale);
-            }
+        wanted.push_back(stale);
+        if (reuse) {
+            // Asked for in this capture: a later rectangle over the same tiles leaves them out.
+            freshTiles_.remember(stale);
         }
     }
     const bool captured = c.useShm ? captureSharedParts(c, wanted) : captureCopiedParts(c, wanted);
     if (!captured) {
-        // Some of the pixels remembered above were not read.
-        forgetAll();
+        // Some of the tiles remembered above were not read.
+        freshTiles_.forgetAll();
         return false;
     }
     frame_ = ScreenImage{buffer_.data(), width_, height_, width_};
@@ -453,7 +435,7 @@ void Capture::ensureBuffer() {
     const auto size = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     if (buffer_.size() != size) {
         buffer_.assign(size, 0);
-        forgetAll();
+        freshTiles_.forgetAll();
     }
 }
 

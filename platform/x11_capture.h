@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "core/sampling/fresh_tiles.h"
-#include "platform/fresh_parts.h"
 #include "platform/x11_connection.h"
 
 namespace hueloupe::x11 {
@@ -66,18 +65,12 @@ public:
     }
 
     // The screen changed under r (DAMAGE), or nothing is known any more.
-    void forget(const ScreenRect& r) {
-        freshTiles_.forget(r);
-        freshParts_.forget(r);
-    }
-    void forgetAll() {
-        freshTiles_.forgetAll();
-        freshParts_.clear();
-    }
+    void forget(const ScreenRect& r) { freshTiles_.forget(r); }
+    void forgetAll() { freshTiles_.forgetAll(); }
     // The connection is gone: no picture; the last known size stays.
     void drop() {
         frame_ = {};
-        forgetAll();
+        freshTiles_.forgetAll();
     }
 
     ScreenImage image() const { return frame_; }
@@ -104,10 +97,7 @@ private:
     // The size the root announced last; the buffers follow at the next capture.
     int pendingWidth_ = 0;
     int pendingHeight_ = 0;
-    // Where buffer_ still holds what the screen shows: whole tiles, and the rectangles read
-    // without rounding them out to tiles.
-    FreshTiles freshTiles_;
-    FreshParts freshParts_;
+    FreshTiles freshTiles_;  // where buffer_ still holds what the screen shows
 
     // A rectangle asked for in a batch of shared-memory requests, and where its reply lies.
     struct PendingPart {

@@ -605,9 +605,8 @@ TEST_F(X11Capture, ReportsChangesOnlyWhereTheyTouchTheRegion) {
 }
 
 // Parts captured earlier are read again where nothing changed since: over a seeded run of
-// rectangles painted by another client and regions read (small ones, rounded out to whole tiles,
-// and large ones, kept as read), every pixel of each region is what a whole-screen capture (by a
-// second connection, without shared memory) shows at that moment.
+// rectangles painted by another client and regions read, every pixel of each region is what a
+// whole-screen capture (by a second connection, without shared memory) shows at that moment.
 TEST_F(X11Capture, RegionsReadFromKeptCapturesMatchTheScreen) {
     constexpr int kW = 300;
     constexpr int kH = 200;
@@ -642,7 +641,7 @@ TEST_F(X11Capture, RegionsReadFromKeptCapturesMatchTheScreen) {
             region.push_back({cx - pick(5, 30), cy - pick(5, 30), pick(10, 60), pick(10, 60)});
         }
         if (pick(0, 2) == 0) {
-            // Large enough to be read as asked, not rounded out to whole tiles.
+            // A large one, as the pieces of a long line are.
             region.push_back(
                 {pick(-20, kW - 40), pick(-20, kH - 40), pick(90, 200), pick(70, 120)});
         }
