@@ -4,9 +4,13 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/pixel_conversion.h"
+
+// After the X11 headers (x11_capture.h): XCB's shared-memory requests, for the batch of parts.
+#include <xcb/shm.h>
 
 namespace hueloupe::x11 {
 namespace {
@@ -315,61 +319,116 @@ bool Capture::convertIntoBuffer(const Connection& c, const XImage& image) {
 bool Capture::captureParts(Connection& c, const ScreenRegion& parts) {
     ensureBuffer();
     const bool reuse = keepsCaptures(c);
+    ScreenRegion& wanted = wanted_;
+    wanted.clear();
     for (const ScreenRect& r : parts) {
-        const ScreenRect wanted = reuse ? freshTiles_.staleAround(r) : r;
-        if (wanted.empty()) {
+        const ScreenRect stale = reuse ? freshTiles_.staleAround(r) : r;
+        if (stale.empty()) {
             continue;
         }
-        if (!capturePart(c, wanted)) {
-            return false;
-        }
+        wanted.push_back(stale);
         if (reuse) {
-            freshTiles_.remember(wanted);
+            // Asked for in this capture: a later rectangle over the same tiles leaves them out.
+            freshTiles_.remember(stale);
         }
+    }
+    const bool captured = c.useShm ? captureSharedParts(c, wanted) : captureCopiedParts(c, wanted);
+    if (!captured) {
+        // Some of the tiles remembered above were not read.
+        freshTiles_.forgetAll();
+        return false;
     }
     frame_ = ScreenImage{buffer_.data(), width_, height_, width_};
     return true;
 }
 
-bool Capture::capturePart(Connection& c, const ScreenRect& r) {
-    const unsigned long errorsBefore = c.trap.errors();
-    if (c.useShm) {
-        // A header of the rectangle's size over the start of the shared segment.
-        SharedImage image(XShmCreateImage(c.display.get(), c.visual, static_cast<unsigned>(c.depth),
-                                          ZPixmap, c.segment->info.shmaddr, &c.segment->info,
-                                          static_cast<unsigned>(r.width),
-                                          static_cast<unsigned>(r.height)));
-        if (!image) {
-            return false;
-        }
-        const Bool ok = XShmGetImage(c.display.get(), c.root, image.get(), r.x, r.y, AllPlanes);
-        if (!ok || c.trap.errors() != errorsBefore || c.trap.connectionLost()) {
-            return false;
-        }
-        return updateFormat(c, *image) && placePart(c, *image, r);
-    }
-    OwnedImage image(XGetImage(c.display.get(), c.root, r.x, r.y, static_cast<unsigned>(r.width),
-                               static_cast<unsigned>(r.height), AllPlanes, ZPixmap));
-    if (!image || c.trap.errors() != errorsBefore || c.trap.connectionLost() ||
-        image->width != r.width || image->height != r.height) {
+// All rectangles asked for at once, each into its own stretch of the shared segment, and their
+// replies awaited together: one round trip to the server however many rectangles there are
+// (Xlib's XShmGetImage waits for each reply before the next request). Rectangles that do not
+// fit into the segment together go in further rounds.
+bool Capture::captureSharedParts(Connection& c, const ScreenRegion& parts) {
+    XImage* whole = c.sharedImage.get();
+    xcb_connection_t* xcb = XGetXCBConnection(c.display.get());
+    if (whole == nullptr || xcb == nullptr) {
         return false;
     }
-    return updateFormat(c, *image) && placePart(c, *image, r);
+    const auto capacity =
+        static_cast<std::size_t>(whole->bytes_per_line) * static_cast<std::size_t>(whole->height);
+    // ZPixmap rows as the server lays them out: whole scanline units of the screen's format.
+    const auto pad = static_cast<std::size_t>(std::max(whole->bitmap_pad, 8));
+    const auto bitsPerPixel = static_cast<std::size_t>(whole->bits_per_pixel);
+    const auto rowBytes = [&](int width) {
+        return (static_cast<std::size_t>(width) * bitsPerPixel + pad - 1) / pad * (pad / 8);
+    };
+    std::size_t next = 0;
+    while (next < parts.size()) {
+        pending_.clear();
+        std::size_t offset = 0;
+        for (; next < parts.size(); ++next) {
+            const ScreenRect& r = parts[next];
+            const std::size_t lineBytes = rowBytes(r.width);
+            const std::size_t bytes = lineBytes * static_cast<std::size_t>(r.height);
+            if (offset + bytes > capacity) {
+                break;  // a part lies on the screen, so it always fits into an empty segment
+            }
+            const xcb_shm_get_image_cookie_t cookie = xcb_shm_get_image(
+                xcb, static_cast<xcb_drawable_t>(c.root), static_cast<std::int16_t>(r.x),
+                static_cast<std::int16_t>(r.y), static_cast<std::uint16_t>(r.width),
+                static_cast<std::uint16_t>(r.height), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                static_cast<xcb_shm_seg_t>(c.segment->info.shmseg),
+                static_cast<std::uint32_t>(offset));
+            pending_.push_back({r, offset, lineBytes, cookie.sequence});
+            offset += bytes;
+        }
+        // Every reply is taken, also after a failed one, so none is left waiting in XCB.
+        bool ok = true;
+        for (const PendingPart& part : pending_) {
+            xcb_generic_error_t* error = nullptr;
+            const XcbReply<xcb_shm_get_image_reply_t> reply(
+                xcb_shm_get_image_reply(xcb, xcb_shm_get_image_cookie_t{part.sequence}, &error));
+            ok = ok && reply != nullptr && error == nullptr &&
+                 reply->size == part.lineBytes * static_cast<std::size_t>(part.rect.height);
+            std::free(error);
+        }
+        if (!ok || !updateFormat(c, *whole)) {
+            return false;
+        }
+        const auto* segment = reinterpret_cast<const unsigned char*>(c.segment->info.shmaddr);
+        for (const PendingPart& part : pending_) {
+            placePart(c, segment + part.offset, static_cast<int>(part.lineBytes), part.rect);
+        }
+    }
+    return true;
 }
 
-bool Capture::placePart(const Connection& c, const XImage& image, const ScreenRect& r) {
+// Without shared memory each rectangle is copied over the connection in its own request.
+bool Capture::captureCopiedParts(Connection& c, const ScreenRegion& parts) {
+    for (const ScreenRect& r : parts) {
+        const unsigned long errorsBefore = c.trap.errors();
+        OwnedImage image(XGetImage(c.display.get(), c.root, r.x, r.y,
+                                   static_cast<unsigned>(r.width), static_cast<unsigned>(r.height),
+                                   AllPlanes, ZPixmap));
+        if (!image || c.trap.errors() != errorsBefore || c.trap.connectionLost() ||
+            image->width != r.width || image->height != r.height || !updateFormat(c, *image)) {
+            return false;
+        }
+        placePart(c, reinterpret_cast<const unsigned char*>(image->data), image->bytes_per_line, r);
+    }
+    return true;
+}
+
+void Capture::placePart(const Connection& c, const unsigned char* from, int bytesPerLine,
+                        const ScreenRect& r) {
     std::uint32_t* to = buffer_.data() + static_cast<std::size_t>(r.y) * width_ + r.x;
-    const auto* from = reinterpret_cast<const unsigned char*>(image.data);
     if (c.format.isBufferLayout()) {
         for (int y = 0; y < r.height; ++y) {
             std::memcpy(to + static_cast<std::size_t>(y) * width_,
-                        from + static_cast<std::size_t>(y) * image.bytes_per_line,
+                        from + static_cast<std::size_t>(y) * bytesPerLine,
                         static_cast<std::size_t>(r.width) * sizeof(std::uint32_t));
         }
-        return true;
+        return;
     }
-    convertPixels(c.format, from, image.bytes_per_line, r.width, r.height, to, width_);
-    return true;
+    convertPixels(c.format, from, bytesPerLine, r.width, r.height, to, width_);
 }
 
 void Capture::ensureBuffer() {

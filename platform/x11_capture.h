@@ -7,10 +7,11 @@
 // remote display), or when it is switched off, XGetImage copies the picture over the connection
 // instead.
 //
-// A capture of a region copies only its rectangles: each into the start of the shared segment,
-// then into a screen-sized buffer at its place, so the pass reads the picture as it would a full
-// capture. Where DAMAGE reports every change, that buffer keeps every earlier capture, and a grid
-// of tiles records which parts of it still show what the screen shows.
+// A capture of a region copies only its rectangles: all asked for at once (one round trip),
+// each into its own stretch of the shared segment, then into a screen-sized buffer at its place,
+// so the pass reads the picture as it would a full capture. Where DAMAGE reports every change, that
+// buffer keeps every earlier capture, and a grid of tiles records which parts of it still show what
+// the screen shows.
 #pragma once
 
 #include <cstdint>
@@ -83,8 +84,10 @@ private:
     bool captureCopy(Connection& c);
     bool convertIntoBuffer(const Connection& c, const XImage& image);
     bool captureParts(Connection& c, const ScreenRegion& parts);
-    bool capturePart(Connection& c, const ScreenRect& r);
-    bool placePart(const Connection& c, const XImage& image, const ScreenRect& r);
+    bool captureSharedParts(Connection& c, const ScreenRegion& parts);
+    bool captureCopiedParts(Connection& c, const ScreenRegion& parts);
+    void placePart(const Connection& c, const unsigned char* from, int bytesPerLine,
+                   const ScreenRect& r);
     void ensureBuffer();
 
     std::vector<std::uint32_t> buffer_;  // the picture when it cannot be read in place
@@ -95,6 +98,17 @@ private:
     int pendingWidth_ = 0;
     int pendingHeight_ = 0;
     FreshTiles freshTiles_;  // where buffer_ still holds what the screen shows
+
+    // A rectangle asked for in a batch of shared-memory requests, and where its reply lies.
+    struct PendingPart {
+        ScreenRect rect;
+        std::size_t offset = 0;  // into the shared segment
+        std::size_t lineBytes = 0;
+        unsigned int sequence = 0;  // of the request, to take its reply
+    };
+    // Kept between captures, so a capture of parts allocates nothing.
+    ScreenRegion wanted_;
+    std::vector<PendingPart> pending_;
 };
 
 }  // namespace hueloupe::x11

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
-  libx11-dev libx11-xcb-dev libxext-dev libxdamage-dev libxfixes-dev libxi-dev libpipewire-0.3-dev
+  libx11-dev libx11-xcb-dev libxcb-shm0-dev libxext-dev libxdamage-dev libxfixes-dev libxi-dev libpipewire-0.3-dev
   libfreetype-dev libfontconfig-dev fonts-liberation
   libeigen3-dev
   # Display profiles: LittleCMS, RandR for the monitors the profiles belong to, the

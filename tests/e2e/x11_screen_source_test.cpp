@@ -640,6 +640,11 @@ TEST_F(X11Capture, RegionsReadFromKeptCapturesMatchTheScreen) {
         if (pick(0, 1) == 0) {
             region.push_back({cx - pick(5, 30), cy - pick(5, 30), pick(10, 60), pick(10, 60)});
         }
+        if (pick(0, 2) == 0) {
+            // A large one, as the pieces of a long line are.
+            region.push_back(
+                {pick(-20, kW - 40), pick(-20, kH - 40), pick(90, 200), pick(70, 120)});
+        }
         ASSERT_TRUE(source->captureRegion(region));
         const ScreenImage shown = source->image();
         const ScreenImage truth = reference->image();
