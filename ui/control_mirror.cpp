@@ -103,8 +103,7 @@ void applyControl(ControlMirror& m, const MainWindowLayout& layout) {
             applyUpDown(m);
             break;
         case ControlKind::Image:
-            static_cast<ImageView*>(m.widget)->refresh(
-                static_cast<const ImageControl&>(c).generation);
+            static_cast<ImageView*>(m.widget)->refresh(static_cast<const ImageControl&>(c));
             break;
         case ControlKind::Plain:
             break;

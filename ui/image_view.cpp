@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include "core/model/window_model.h"
 #include "core/raster/bgra_bitmap.h"
 #include "ui/bitmap_image.h"
 
@@ -12,10 +13,17 @@ namespace hueloupe {
 ImageView::ImageView(const BgraBitmap& picture, Fit fit, QWidget* parent)
     : QWidget(parent), picture_(picture), fit_(fit) {}
 
-void ImageView::refresh(std::uint64_t generation) {
-    if (generation != shownGeneration_) {
-        shownGeneration_ = generation;
-        update();
+void ImageView::refresh(const ImageControl& image) {
+    if (image.generation != shownGeneration_) {
+        const PixelRect& r = image.lastChange;
+        if (fit_ == Fit::Actual && image.generation == shownGeneration_ + 1 && !r.empty()) {
+            // A picture pixel is a widget pixel; one more round it keeps a fractional screen
+            // scale from leaving an edge unpainted.
+            update(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top).adjusted(-1, -1, 1, 1));
+        } else {
+            update();
+        }
+        shownGeneration_ = image.generation;
     }
     markOpacity();
 }

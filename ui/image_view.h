@@ -8,6 +8,7 @@
 namespace hueloupe {
 
 class BgraBitmap;
+struct ImageControl;
 
 class ImageView : public QWidget {
     Q_OBJECT
@@ -20,8 +21,10 @@ public:
 
     ImageView(const BgraBitmap& picture, Fit fit, QWidget* parent);
 
-    // Schedules a repaint when generation differs from the one last shown.
-    void refresh(std::uint64_t generation);
+    // Schedules a repaint when the image's generation differs from the one last shown: of the
+    // pixels its last change could have changed when that change follows the shown generation
+    // and the picture is shown at its own size, else of the whole view.
+    void refresh(const ImageControl& image);
     // Schedules a repaint whatever the generation.
     void refresh();
 

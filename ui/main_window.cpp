@@ -49,7 +49,7 @@ void paintSplash(ImageControl& image) {
     const int w = image.width > 0 ? image.width : 300;
     const int h = image.height > 0 ? image.height : 300;
     assignFromQImage(image.canvas, makeSplashPicture(w, h));
-    ++image.generation;
+    canvasChanged(image);
 }
 
 }  // namespace

@@ -13,25 +13,37 @@ namespace hueloupe {
 
 namespace {
 
-// Pixels x..x+n-1 of one row of the bitmap onto the same pixels of the canvas; returns whether
-// any changed. Views are drawn over opaque black, so their pixels are nearly always opaque and
-// a shown canvas is opaque: a span the same as the canvas's is left as it is (a pass often
-// draws what is shown already), an opaque block that differs is copied, each block read once.
-// Translucent pixels change the canvas only where the blend does; alpha 0 leaves it.
-bool putSpan(BgraPixel* dst, const BgraPixel* src, int n) {
+// The pixels from..to-1 of a span that may have changed (none when from >= to).
+struct SpanChange {
+    int from = 0;
+    int to = 0;
+    void add(int a, int b) {
+        from = to > from ? std::min(from, a) : a;
+        to = std::max(to, b);
+    }
+};
+
+// Pixels x..x+n-1 of one row of the bitmap onto the same pixels of the canvas; returns where
+// they changed (to a block of 32 pixels). Views are drawn over opaque black, so their pixels are
+// nearly always opaque and a shown canvas is opaque: a span the same as the canvas's is left as it
+// is (a pass often draws what is shown already), an opaque block that differs is copied, each block
+// read once. Translucent pixels change the canvas only where the blend does; alpha 0 leaves it.
+SpanChange putSpan(BgraPixel* dst, const BgraPixel* src, int n) {
     const auto bytes = [](int count) {
         return static_cast<std::size_t>(count) * sizeof(BgraPixel);
     };
+    SpanChange changed;
     if (std::memcmp(dst, src, bytes(n)) == 0) {
-        return false;
+        return changed;
     }
-    bool changed = false;
     // A pixel at a time: opaque ones copied, translucent ones blended.
     auto putPixels = [&](int from, int to) {
         for (int x = from; x < to; ++x) {
             const BgraPixel c = src[x];
             if (c.alpha == 255) {
-                changed = changed || !(dst[x] == c);
+                if (!(dst[x] == c)) {
+                    changed.add(x, x + 1);
+                }
                 dst[x] = c;
             } else if (c.alpha != 0) {
                 BgraPixel mixed = dst[x];
@@ -40,7 +52,7 @@ bool putSpan(BgraPixel* dst, const BgraPixel* src, int n) {
                 mixed.alpha = 255;
                 if (!(mixed == dst[x])) {
                     dst[x] = mixed;
-                    changed = true;
+                    changed.add(x, x + 1);
                 }
             }
         }
@@ -65,7 +77,7 @@ bool putSpan(BgraPixel* dst, const BgraPixel* src, int n) {
             putPixels(x, x + kBlock);
         } else if (diff != 0) {
             std::memcpy(static_cast<void*>(dst + x), src + x, bytes(kBlock));
-            changed = true;
+            changed.add(x, x + kBlock);
         }
     }
     putPixels(x, n);
@@ -86,19 +98,28 @@ void putArea(ImageControl& image, const BgraBitmap& bmp, std::span<const PixelRe
              bool changed) {
     const int w = std::min(image.canvas.width(), bmp.width());
     const int h = std::min(image.canvas.height(), bmp.height());
+    // The bounds of the spans that changed.
+    PixelRect bounds{w, h, 0, 0};
     for (const PixelRect& r : area) {
         const int left = std::clamp(r.left, 0, w);
         const int right = std::clamp(r.right, 0, w);
         const int top = std::clamp(r.top, 0, h);
         const int bottom = std::clamp(r.bottom, 0, h);
         for (int y = top; left < right && y < bottom; ++y) {
-            changed =
-                putSpan(image.canvas.scanline(y) + left, bmp.scanline(y) + left, right - left) ||
-                changed;
+            const SpanChange c =
+                putSpan(image.canvas.scanline(y) + left, bmp.scanline(y) + left, right - left);
+            if (c.to > c.from) {
+                bounds = {std::min(bounds.left, left + c.from), std::min(bounds.top, y),
+                          std::max(bounds.right, left + c.to), std::max(bounds.bottom, y + 1)};
+            }
         }
     }
     if (changed) {
+        // Made anew: every pixel is new.
         canvasChanged(image);
+    } else if (!bounds.empty()) {
+        ++image.generation;
+        image.lastChange = bounds;
     }
 }
 
@@ -106,6 +127,7 @@ void putArea(ImageControl& image, const BgraBitmap& bmp, std::span<const PixelRe
 
 void canvasChanged(ImageControl& image) {
     ++image.generation;
+    image.lastChange = {0, 0, image.canvas.width(), image.canvas.height()};
 }
 
 void drawOnImage(ImageControl& image, const BgraBitmap& bmp) {

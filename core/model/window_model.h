@@ -41,6 +41,9 @@ struct ImageControl : Control {
     // Counts the changes of the canvas, so the ui can skip copies and the pass gate can tell a
     // pass that changed nothing shown.
     std::uint64_t generation = 0;
+    // The canvas pixels the change that made this generation could have changed (all of them
+    // when it changed in place): a window that showed the generation before repaints only them.
+    PixelRect lastChange;
 };
 
 // Puts a bitmap onto an image control's canvas at (0, 0), blended by its alpha (not opaque).

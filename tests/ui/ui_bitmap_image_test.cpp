@@ -1,6 +1,8 @@
 // Pictures between the drawing surface and Qt: the byte layouts agree, so a view wraps the
 // bitmap in place; and an image view shows its model's picture once its generation changes.
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include "ui/bitmap_image.h"
 #include "ui/image_view.h"
@@ -53,11 +55,13 @@ TEST(ImageView, ShowsThePictureAfterItsGenerationChanges) {
     parent.resize(40, 30);
     ImageView view(model.canvas, ImageView::Fit::Actual, &parent);
     view.setGeometry(0, 0, 30, 20);
-    view.refresh(++model.generation);
+    canvasChanged(model);
+    view.refresh(model);
     EXPECT_EQ(view.grab().toImage().pixelColor(5, 5), QColor(0, 0, 255));
 
     model.canvas.Fill(BGRA(0, 255, 0));
-    view.refresh(++model.generation);
+    canvasChanged(model);
+    view.refresh(model);
     EXPECT_EQ(view.grab().toImage().pixelColor(19, 9), QColor(0, 255, 0));
 }
 
@@ -66,10 +70,12 @@ class CountingView : public ImageView {
 public:
     using ImageView::ImageView;
     int paints = 0;
+    QRegion painted;
 
 protected:
     void paintEvent(QPaintEvent* event) override {
         ++paints;
+        painted += event->region();
         ImageView::paintEvent(event);
     }
 };
@@ -79,20 +85,87 @@ TEST(ImageView, RepaintsOnlyWhenTheGenerationChanged) {
     model.canvas.recreate(20, 10, BGRA(9, 9, 9));
     CountingView view(model.canvas, ImageView::Fit::Actual, nullptr);
     view.resize(20, 10);
-    view.refresh(++model.generation);
+    canvasChanged(model);
+    view.refresh(model);
     view.show();
     ASSERT_TRUE(test::waitUntil([&] { return view.paints > 0; }, 5000));
     view.paints = 0;
 
     for (int i = 0; i < 5; ++i) {
-        view.refresh(model.generation);
+        view.refresh(model);
     }
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(view.paints, 0);
 
-    view.refresh(++model.generation);
+    canvasChanged(model);
+    view.refresh(model);
     EXPECT_TRUE(test::waitUntil([&] { return view.paints > 0; }, 5000));
+}
+
+// A change that follows the shown generation repaints the pixels it could have changed (and one
+// round them); a change after one the view did not show, a change in place, or a stretched
+// picture repaints the whole view. The view then shows the picture everywhere.
+TEST(ImageView, RepaintsWhereTheLastChangeFell) {
+    struct Case {
+        const char* name;
+        ImageView::Fit fit;
+        int changesBeforeRefresh;  // changes by a put of a bitmap
+        bool inPlace;              // a change in place after them
+        bool partial;              // only about the changed rectangle repainted
+    };
+    const QRegion whole(0, 0, 60, 40);
+    const Case cases[] = {
+        {"one put", ImageView::Fit::Actual, 1, false, true},
+        {"two puts", ImageView::Fit::Actual, 2, false, false},
+        {"in place", ImageView::Fit::Actual, 0, true, false},
+        {"stretched", ImageView::Fit::Stretch, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageControl model;
+        model.width = 60;
+        model.height = 40;
+        BgraBitmap picture(60, 40, BGRA(9, 9, 9));
+        drawOnImage(model, picture);
+        CountingView view(model.canvas, c.fit, nullptr);
+        view.resize(60, 40);
+        view.refresh(model);
+        view.show();
+        ASSERT_TRUE(test::waitUntil([&] { return view.paints > 0; }, 5000));
+        QCoreApplication::processEvents();
+        view.paints = 0;
+        view.painted = QRegion();
+
+        for (int n = 0; n < c.changesBeforeRefresh; ++n) {
+            // The second put changes other pixels: the view must not take only its rectangle.
+            picture.FillRect(n == 0 ? 20 : 2, n == 0 ? 10 : 30, n == 0 ? 30 : 5, n == 0 ? 15 : 33,
+                             BGRA(200, 40, 10));
+            drawOnImage(model, picture);
+        }
+        if (c.inPlace) {
+            model.canvas.setPixel(50, 5, BGRA(1, 2, 3));
+            canvasChanged(model);
+        }
+        view.refresh(model);
+        ASSERT_TRUE(test::waitUntil([&] { return view.paints > 0; }, 5000));
+        const QRegion painted = view.painted.intersected(whole);
+        if (c.partial) {
+            // The changed pixels (20..29, 10..14) and one round, widened at most to whole
+            // blocks of columns: the rows outside stay unpainted.
+            EXPECT_TRUE(painted.contains(QRect(19, 9, 12, 7)));
+            EXPECT_EQ(painted.boundingRect().top(), 9);
+            EXPECT_EQ(painted.boundingRect().bottom(), 15);
+            EXPECT_LT(painted.boundingRect().width(), 60);
+        } else {
+            EXPECT_EQ(painted, whole);
+        }
+        const QImage shown = view.grab().toImage();
+        if (c.fit == ImageView::Fit::Actual && c.changesBeforeRefresh > 0) {
+            EXPECT_EQ(shown.pixelColor(25, 12), QColor(200, 40, 10));
+            EXPECT_EQ(shown.pixelColor(5, 5), QColor(9, 9, 9));
+        }
+    }
 }
 
 TEST(ImageView, StretchFillsTheControl) {

@@ -3,8 +3,10 @@
 // its generation exactly as putting the whole of it does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/model/window_model.h"
@@ -142,4 +144,61 @@ TEST(DrawOnImageArea, ACanvasOfAnotherSizeGetsTheWholeBitmap) {
 }
 
 }  // namespace
+// The change that made a generation says where it fell: every changed pixel inside, the rows
+// without a change outside; a canvas made anew or changed in place is changed everywhere.
+TEST(DrawOnImageArea, TheLastChangeHoldsEveryChangedPixel) {
+    ImageControl image;
+    image.width = 100;
+    image.height = 20;
+    BgraBitmap bmp(100, 20, BGRA(0, 0, 0));
+    drawOnImage(image, bmp);
+    EXPECT_EQ(image.lastChange, (PixelRect{0, 0, 100, 20}));
+
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> pixels;  // changed to a new colour
+        BgraPixel colour;
+    };
+    const Case cases[] = {
+        {"one pixel", {{40, 7}}, BGRA(200, 10, 10)},
+        {"two rows far apart", {{3, 2}, {97, 15}}, BGRA(10, 200, 10)},
+        {"translucent", {{64, 9}}, BGRA(10, 10, 200, 100)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BgraBitmap before = image.canvas;
+        const std::uint64_t generation = image.generation;
+        for (const auto& [x, y] : c.pixels) {
+            bmp.setPixel(x, y, c.colour);
+        }
+        drawOnImage(image, bmp);
+        ASSERT_EQ(image.generation, generation + 1);
+        const PixelRect& r = image.lastChange;
+        int top = 20;
+        int bottom = 0;
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 100; ++x) {
+                if (!(image.canvas.getPixel(x, y) == before.getPixel(x, y))) {
+                    EXPECT_TRUE(x >= r.left && x < r.right && y >= r.top && y < r.bottom)
+                        << x << "," << y;
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y + 1);
+                }
+            }
+        }
+        EXPECT_EQ(r.top, top);
+        EXPECT_EQ(r.bottom, bottom);
+    }
+
+    // A translucent pixel blends again at every put; an opaque picture put twice changes nothing.
+    bmp.setPixel(64, 9, BGRA(10, 10, 200));
+    drawOnImage(image, bmp);
+    const std::uint64_t generation = image.generation;
+    drawOnImage(image, bmp);
+    EXPECT_EQ(image.generation, generation);
+    image.canvas.setPixel(1, 1, BGRA(1, 2, 3));
+    canvasChanged(image);
+    EXPECT_EQ(image.lastChange, (PixelRect{0, 0, 100, 20}));
+}
+
 }  // namespace hueloupe
