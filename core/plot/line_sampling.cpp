@@ -53,6 +53,30 @@ void sampleStep(PlotView& plot, const PlotInputs& in, int n, ConversionMemo& mem
     // The pixel, or black beyond the right or bottom edge.
     std::uint32_t colour = 0;
     const bool inside = readPixel(in.screen, plot.frame.walkX, plot.frame.walkY, colour);
+    const DisplayProfile* profile = in.display.profileAt(static_cast<int>(plot.frame.walkX),
+                                                         static_cast<int>(plot.frame.walkY));
+    const auto i = static_cast<std::size_t>(n);
+    if (inside && memo.held && colour == memo.colour && profile == memo.profile) {
+        // The pixel of the step before: its values, and sampleRecord holds them already.
+        sample.pixelColour = colour;
+        sample.red = cs.red;
+        sample.green = cs.green;
+        sample.blue = cs.blue;
+        sample.luma = memo.luma;
+        sample.chromaCb = memo.chromaCb;
+        sample.chromaCr = memo.chromaCr;
+        sample.saturation = memo.saturation;
+        sample.hue = memo.hue;
+        line.redSamples[i] = sample.red;
+        line.greenSamples[i] = sample.green;
+        line.blueSamples[i] = sample.blue;
+        line.lumaSamples[i] = memo.luma;
+        line.cbSamples[i] = memo.cbSample;
+        line.crSamples[i] = memo.crSample;
+        line.saturationSamples[i] = memo.saturationSample;
+        line.hueSamples[i] = memo.hueSample;
+        return;
+    }
     if (inside) {
         sample.pixelColour = colour;
         cs.red = colorRed(colour);
@@ -65,8 +89,6 @@ void sampleStep(PlotView& plot, const PlotInputs& in, int n, ConversionMemo& mem
     sample.green = cs.green;
     sample.blue = cs.blue;
     // Each colour (on each monitor's profile) is converted once.
-    const DisplayProfile* profile = in.display.profileAt(static_cast<int>(plot.frame.walkX),
-                                                         static_cast<int>(plot.frame.walkY));
     if (inside) {
         memo.recordBehind =
             !plot.colours.convert(cs, colour, in.colourModel, profile, in.display.revision);
@@ -86,7 +108,6 @@ void sampleStep(PlotView& plot, const PlotInputs& in, int n, ConversionMemo& mem
     }
     // Entry n of the line arrays. The hue entry is the chroma angle while the sample is
     // saturated enough and its Cr is positive; otherwise it repeats the previous entry.
-    const auto i = static_cast<std::size_t>(n);
     line.redSamples[i] = sample.red;
     line.greenSamples[i] = sample.green;
     line.blueSamples[i] = sample.blue;
@@ -100,6 +121,17 @@ void sampleStep(PlotView& plot, const PlotInputs& in, int n, ConversionMemo& mem
     } else {
         line.hueSamples[i] = line.hueSamples[i - 1];
     }
+    memo.held = inside;
+    memo.colour = colour;
+    memo.luma = sample.luma;
+    memo.chromaCb = sample.chromaCb;
+    memo.chromaCr = sample.chromaCr;
+    memo.saturation = sample.saturation;
+    memo.hue = sample.hue;
+    memo.cbSample = line.cbSamples[i];
+    memo.crSample = line.crSamples[i];
+    memo.saturationSample = line.saturationSamples[i];
+    memo.hueSample = line.hueSamples[i];
 }
 
 void finishSampling(const PlotInputs& in, ConversionMemo& memo) {

@@ -32,16 +32,28 @@ bool walkTo(PlotFrame& P, double cn);
 // into sampleRecord, sets the current-sample values (red.., luma, chromaCb, chromaCr, saturation,
 // hue, the hue forced to 0 below 4 % saturation) and writes entry n of the line arrays.
 //
-// A sampling pass keeps one ConversionMemo for its steps: a pixel of the colour the step before
-// converted (runs of equal pixels are common on screens) finds sampleRecord already holding its
-// values and is not converted again. Signal values go through the frame's ConvertedColours
-// instead: every colour converted once per frame. Only sampleStep may write sampleRecord during
-// the pass, and finishSampling ends it.
+// A sampling pass keeps one ConversionMemo for its steps. A step on the pixel colour of the step
+// before, through the same profile (runs of equal pixels are common on screens), takes every value
+// that step worked out: sampleRecord still holds that colour's conversion. Other colours go
+// through the frame's ConvertedColours: every colour converted once per frame. Only sampleStep may
+// write sampleRecord during the pass, and finishSampling ends it.
 struct ConversionMemo {
     const DisplayProfile* profile = nullptr;  // the profile the last sample was read through
     // sampleRecord holds only the channels of the last sample's colour, taken from the frame's
     // converted colours.
     bool recordBehind = false;
+    // The last step's pixel lay on the picture: its colour and the values it gave.
+    bool held = false;
+    std::uint32_t colour = 0;
+    std::int32_t luma = 0;
+    double chromaCb = 0;
+    double chromaCr = 0;
+    double saturation = 0;
+    double hue = 0;
+    std::int32_t cbSample = 0;
+    std::int32_t crSample = 0;
+    std::int32_t saturationSample = 0;
+    std::int32_t hueSample = 0;  // its hue entry, the angle's or the one before it repeated
 };
 void sampleStep(PlotView& plot, const PlotInputs& in, int n, ConversionMemo& memo);
 // After the last step: sampleRecord as converting every sample in turn leaves it.

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <string>
 #include <vector>
 
+#include "core/colour/display_profile.h"
 #include "core/plot/line_sampling.h"
 #include "core/plot/line_statistics.h"
 #include "plot_test_support.h"
@@ -254,10 +257,48 @@ bool sameRecord(const ColourReading& a, const ColourReading& b) {
     return a.red == b.red && a.green == b.green && a.blue == b.blue && x == y;
 }
 
+std::shared_ptr<const DisplayProfile> colordProfile(const char* name) {
+    std::string why;
+    auto profile =
+        DisplayProfile::fromFile(std::string("/usr/share/color/icc/colord/") + name, why);
+    EXPECT_NE(profile, nullptr) << name << ": " << why;
+    return profile;
+}
+
+// Every value a step sets, the same in both.
+void expectSameStep(const Loupe& a, const Loupe& b, int n) {
+    const ColourReading& ra = a.st.colours.sampleRecord;
+    const ColourReading& rb = b.st.colours.sampleRecord;
+    ASSERT_TRUE(sameRecord(ra, rb)) << "step " << n;
+    const auto i = static_cast<std::size_t>(n);
+    const LineSamples& la = a.plot.line;
+    const LineSamples& lb = b.plot.line;
+    ASSERT_EQ(la.redSamples[i], lb.redSamples[i]) << n;
+    ASSERT_EQ(la.greenSamples[i], lb.greenSamples[i]) << n;
+    ASSERT_EQ(la.blueSamples[i], lb.blueSamples[i]) << n;
+    ASSERT_EQ(la.lumaSamples[i], lb.lumaSamples[i]) << n;
+    ASSERT_EQ(la.cbSamples[i], lb.cbSamples[i]) << n;
+    ASSERT_EQ(la.crSamples[i], lb.crSamples[i]) << n;
+    ASSERT_EQ(la.saturationSamples[i], lb.saturationSamples[i]) << n;
+    ASSERT_EQ(la.hueSamples[i], lb.hueSamples[i]) << n;
+    const SampleValues& sa = a.st.sample;
+    const SampleValues& sb = b.st.sample;
+    ASSERT_EQ(sa.pixelColour, sb.pixelColour) << n;
+    ASSERT_EQ(sa.red, sb.red) << n;
+    ASSERT_EQ(sa.green, sb.green) << n;
+    ASSERT_EQ(sa.blue, sb.blue) << n;
+    ASSERT_EQ(sa.luma, sb.luma) << n;
+    ASSERT_EQ(sa.chromaCb, sb.chromaCb) << n;
+    ASSERT_EQ(sa.chromaCr, sb.chromaCr) << n;
+    ASSERT_EQ(sa.saturation, sb.saturation) << n;
+    ASSERT_EQ(sa.hue, sb.hue) << n;
+}
+
 TEST(PlotSampling, RunsOfEqualPixelsGiveWhatConvertingEveryPixelGives) {
-    // Stripes of 1 to 6 equal pixels, some repeated after a different colour, in each model:
-    // a pass that skips repeated conversions leaves the record and the arrays exactly as one
-    // that converts every pixel.
+    // Stripes of 1 to 6 equal pixels, some repeated after a different colour, in each model, as
+    // the signal and through two monitors' profiles that split runs: a pass that takes a
+    // repeated pixel's values from the step before leaves the record, the current sample and the
+    // arrays exactly as one that converts every pixel.
     const int width = 120;
     SyntheticScreen screen(width, 3, 0, 0, 0);
     for (int x = 0; x < width; ++x) {
@@ -266,32 +307,49 @@ TEST(PlotSampling, RunsOfEqualPixelsGiveWhatConvertingEveryPixelGives) {
             screen.set(x, y, (run * 37) % 256, (run * 91) % 256, (run * 53 + y) % 256);
         }
     }
-    for (const int model : {0, 1, 2}) {
-        auto memoised = makePlotLoupe(200);
-        auto fresh = makePlotLoupe(200);
-        plot::ConversionMemo memo;
-        for (Loupe* L : {memoised.get(), fresh.get()}) {
-            L->st.views.colourModel = static_cast<ColourModel>(model);
-            attach(*L, screen);
-            L->plot.frame.startX = 0;
-            L->plot.frame.startY = 1;
-            L->plot.frame.segmentAngle = std::numbers::pi / 2;
+    // Greys, reds (Cr > 0) and greens (Cr < 0: the hue entry repeats the one before), in runs
+    // that cross the monitors' border at column 58.
+    for (int x = 40; x < 80; ++x) {
+        const int k = (x - 40) / 7;
+        const int level = 40 + 30 * k;
+        for (int y = 0; y < 3; ++y) {
+            if (k % 3 == 0) {
+                screen.set(x, y, level, level, level);
+            } else if (k % 3 == 1) {
+                screen.set(x, y, 220, level / 4, level / 3);
+            } else {
+                screen.set(x, y, level / 4, 210, level / 5);
+            }
         }
-        for (int n = 1; n < width + 5; ++n) {  // the last steps run off the picture (black)
-            ASSERT_TRUE(plot::walkTo(memoised->plot.frame, n));
-            ASSERT_TRUE(plot::walkTo(fresh->plot.frame, n));
-            plot::sampleStep(memoised->plot, plotInputs(*memoised), n, memo);
-            sampleOnce(*fresh, n);
-            const ColourReading& a = memoised->st.colours.sampleRecord;
-            const ColourReading& b = fresh->st.colours.sampleRecord;
-            ASSERT_TRUE(sameRecord(a, b)) << "model " << model << " step " << n;
-            const auto i = static_cast<std::size_t>(n);
-            ASSERT_EQ(memoised->plot.line.hueSamples[i], fresh->plot.line.hueSamples[i]) << n;
-            ASSERT_EQ(memoised->plot.line.saturationSamples[i],
-                      fresh->plot.line.saturationSamples[i])
-                << n;
-            ASSERT_EQ(memoised->plot.line.lumaSamples[i], fresh->plot.line.lumaSamples[i]) << n;
-            ASSERT_EQ(memoised->st.sample.hue, fresh->st.sample.hue) << n;
+    }
+    const auto adobe = colordProfile("AdobeRGB1998.icc");
+    const auto wide = colordProfile("WideGamutRGB.icc");
+    for (const bool profiles : {false, true}) {
+        for (const int model : {0, 1, 2}) {
+            SCOPED_TRACE(testing::Message() << "model " << model << " profiles " << profiles);
+            auto memoised = makePlotLoupe(200);
+            auto fresh = makePlotLoupe(200);
+            plot::ConversionMemo memo;
+            for (Loupe* L : {memoised.get(), fresh.get()}) {
+                L->st.views.colourModel = static_cast<ColourModel>(model);
+                if (profiles) {
+                    L->display.source = ValueSource::Display;
+                    L->display.monitors.push_back({0, 0, 58, 3, adobe, "Adobe RGB", {}});
+                    L->display.monitors.push_back({58, 0, width - 58, 3, wide, "Wide", {}});
+                }
+                attach(*L, screen);
+                L->plot.frame.startX = 0;
+                L->plot.frame.startY = 1;
+                L->plot.frame.segmentAngle = std::numbers::pi / 2;
+            }
+            // The last steps run off the picture (black).
+            for (int n = 1; n < width + 5; ++n) {
+                ASSERT_TRUE(plot::walkTo(memoised->plot.frame, n));
+                ASSERT_TRUE(plot::walkTo(fresh->plot.frame, n));
+                plot::sampleStep(memoised->plot, plotInputs(*memoised), n, memo);
+                sampleOnce(*fresh, n);
+                expectSameStep(*memoised, *fresh, n);
+            }
         }
     }
 }
