@@ -16,7 +16,10 @@ ImageView::ImageView(const BgraBitmap& picture, Fit fit, QWidget* parent)
 void ImageView::refresh(const ImageControl& image) {
     if (image.generation != shownGeneration_) {
         const PixelRect& r = image.lastChange;
-        if (fit_ == Fit::Actual && image.generation == shownGeneration_ + 1 && !r.empty()) {
+        // A canvas made anew at another size may leave shown pixels outside the new one.
+        const QSize size(picture_.width(), picture_.height());
+        if (fit_ == Fit::Actual && image.generation == shownGeneration_ + 1 && !r.empty() &&
+            size == shownSize_) {
             // A picture pixel is a widget pixel; one more round it keeps a fractional screen
             // scale from leaving an edge unpainted.
             update(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top).adjusted(-1, -1, 1, 1));
@@ -24,6 +27,7 @@ void ImageView::refresh(const ImageControl& image) {
             update();
         }
         shownGeneration_ = image.generation;
+        shownSize_ = size;
     }
     markOpacity();
 }

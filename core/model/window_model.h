@@ -150,7 +150,6 @@ struct WindowModel {
 
     // One-shot requests to the ui, cleared by it when served.
     bool focusMainRequested = false;
-    bool repaintMainRequested = false;
     bool showMainRequested = false;
 };
 

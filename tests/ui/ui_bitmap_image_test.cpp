@@ -104,22 +104,25 @@ TEST(ImageView, RepaintsOnlyWhenTheGenerationChanged) {
 }
 
 // A change that follows the shown generation repaints the pixels it could have changed (and one
-// round them); a change after one the view did not show, a change in place, or a stretched
-// picture repaints the whole view. The view then shows the picture everywhere.
+// round them); a change after one the view did not show, a change in place, a canvas made anew at
+// another size (its old pixels beyond the new one are shown still), or a stretched picture
+// repaints the whole view. The view then shows the picture everywhere.
 TEST(ImageView, RepaintsWhereTheLastChangeFell) {
     struct Case {
         const char* name;
         ImageView::Fit fit;
         int changesBeforeRefresh;  // changes by a put of a bitmap
         bool inPlace;              // a change in place after them
+        bool remadeSmaller;        // the canvas made anew at a smaller size by the put
         bool partial;              // only about the changed rectangle repainted
     };
     const QRegion whole(0, 0, 60, 40);
     const Case cases[] = {
-        {"one put", ImageView::Fit::Actual, 1, false, true},
-        {"two puts", ImageView::Fit::Actual, 2, false, false},
-        {"in place", ImageView::Fit::Actual, 0, true, false},
-        {"stretched", ImageView::Fit::Stretch, 1, false, false},
+        {"one put", ImageView::Fit::Actual, 1, false, false, true},
+        {"two puts", ImageView::Fit::Actual, 2, false, false, false},
+        {"in place", ImageView::Fit::Actual, 0, true, false, false},
+        {"made anew smaller", ImageView::Fit::Actual, 1, false, true, false},
+        {"stretched", ImageView::Fit::Stretch, 1, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,6 +140,10 @@ TEST(ImageView, RepaintsWhereTheLastChangeFell) {
         view.paints = 0;
         view.painted = QRegion();
 
+        if (c.remadeSmaller) {
+            model.width = 40;
+            model.height = 30;
+        }
         for (int n = 0; n < c.changesBeforeRefresh; ++n) {
             // The second put changes other pixels: the view must not take only its rectangle.
             picture.FillRect(n == 0 ? 20 : 2, n == 0 ? 10 : 30, n == 0 ? 30 : 5, n == 0 ? 15 : 33,
