@@ -175,6 +175,38 @@ TEST(ImageView, RepaintsWhereTheLastChangeFell) {
     }
 }
 
+// A curve that moved from one level to another: the view repaints the row it left and the row
+// it reached (and one round them), not the rows between, and then shows the new picture.
+TEST(ImageView, RepaintsOnlyTheBandsThatChanged) {
+    ImageControl model;
+    model.width = 200;
+    model.height = 60;
+    BgraBitmap picture(200, 60, BGRA(0, 0, 0));
+    picture.FillRect(0, 10, 200, 11, BGRA(200, 200, 200));
+    drawOnImage(model, picture);
+    CountingView view(model.canvas, ImageView::Fit::Actual, nullptr);
+    view.resize(200, 60);
+    view.refresh(model);
+    view.show();
+    ASSERT_TRUE(test::waitUntil([&] { return view.paints > 0; }, 5000));
+    QCoreApplication::processEvents();
+    view.paints = 0;
+    view.painted = QRegion();
+
+    picture.FillRect(0, 10, 200, 11, BGRA(0, 0, 0));
+    picture.FillRect(0, 50, 200, 51, BGRA(200, 200, 200));
+    drawOnImage(model, picture);
+    view.refresh(model);
+    ASSERT_TRUE(test::waitUntil([&] { return view.paints > 0; }, 5000));
+    const QRegion painted = view.painted.intersected(QRect(0, 0, 200, 60));
+    EXPECT_TRUE(painted.contains(QRect(0, 9, 200, 3)));
+    EXPECT_TRUE(painted.contains(QRect(0, 49, 200, 3)));
+    EXPECT_FALSE(painted.intersects(QRect(0, 13, 200, 35)));
+    const QImage shown = view.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(100, 10), QColor(0, 0, 0));
+    EXPECT_EQ(shown.pixelColor(100, 50), QColor(200, 200, 200));
+}
+
 TEST(ImageView, StretchFillsTheControl) {
     BgraBitmap picture(2, 2, BGRA(255, 0, 0));
     ImageView view(picture, ImageView::Fit::Stretch, nullptr);
