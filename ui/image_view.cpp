@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QResizeEvent>
 
 #include "core/model/window_model.h"
@@ -15,15 +16,24 @@ ImageView::ImageView(const BgraBitmap& picture, Fit fit, QWidget* parent)
 
 void ImageView::refresh(const ImageControl& image) {
     if (image.generation != shownGeneration_) {
-        const PixelRect& r = image.lastChange;
-        if (fit_ == Fit::Actual && image.generation == shownGeneration_ + 1 && !r.empty()) {
+        const ChangedArea& change = image.lastChange;
+        // A canvas made anew at another size may leave shown pixels outside the new one.
+        const QSize size(picture_.width(), picture_.height());
+        if (fit_ == Fit::Actual && image.generation == shownGeneration_ + 1 && !change.empty() &&
+            size == shownSize_) {
             // A picture pixel is a widget pixel; one more round it keeps a fractional screen
             // scale from leaving an edge unpainted.
-            update(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top).adjusted(-1, -1, 1, 1));
+            QRegion region;
+            for (const PixelRect& r : change.rects()) {
+                region +=
+                    QRect(r.left, r.top, r.right - r.left, r.bottom - r.top).adjusted(-1, -1, 1, 1);
+            }
+            update(region);
         } else {
             update();
         }
         shownGeneration_ = image.generation;
+        shownSize_ = size;
     }
     markOpacity();
 }

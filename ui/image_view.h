@@ -2,6 +2,7 @@
 // pixels, and repaints only when the model says the picture changed.
 #pragma once
 
+#include <QSize>
 #include <QWidget>
 #include <cstdint>
 
@@ -23,7 +24,8 @@ public:
 
     // Schedules a repaint when the image's generation differs from the one last shown: of the
     // pixels its last change could have changed when that change follows the shown generation
-    // and the picture is shown at its own size, else of the whole view.
+    // at the same picture size and the picture is shown at its own size, else of the whole
+    // view.
     void refresh(const ImageControl& image);
     // Schedules a repaint whatever the generation.
     void refresh();
@@ -39,6 +41,8 @@ private:
     const BgraBitmap& picture_;
     Fit fit_;
     std::uint64_t shownGeneration_ = ~std::uint64_t{0};
+    // The picture's size at that generation.
+    QSize shownSize_;
 };
 
 }  // namespace hueloupe

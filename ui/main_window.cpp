@@ -366,17 +366,6 @@ void MainWindow::serveRequests() {
             activateWindow();
         }
     }
-    if (ui.repaintMainRequested) {
-        ui.repaintMainRequested = false;
-        // Every line-mode pass asks for it. Repainting what is shown already changes no pixel
-        // but tells the X server the window changed, and a line across the window would then
-        // bring the pass back on every tick.
-        const std::uint64_t shown = shownDigest(ui, L_.placement);
-        if (shown != shownAtRepaint_) {
-            shownAtRepaint_ = shown;
-            update();
-        }
-    }
 }
 
 // --- window events -------------------------------------------------------------------------

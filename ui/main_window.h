@@ -196,7 +196,6 @@ private:
     bool passFailing_ = false;  // the last pass threw and has been reported
 
     TickScheduler scheduler_;
-    std::uint64_t shownAtRepaint_ = 0;
     std::uint64_t shownChanges_ = 0;
 };
 

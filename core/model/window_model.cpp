@@ -13,28 +13,54 @@ namespace hueloupe {
 
 namespace {
 
-// The pixels from..to-1 of a span that may have changed (none when from >= to).
-struct SpanChange {
-    int from = 0;
-    int to = 0;
+// The pixels of one row that may have changed, added left to right and handed on to the image's
+// changed area as spans: pixels at least kSplitGap apart go to spans of their own, so changes at
+// both ends of a row (a curve's level on either side of a marker that moved) do not mark the
+// pixels between them changed.
+class RowChanges {
+public:
+    RowChanges(ChangedArea& area, int y, int left) : area_(area), y_(y), left_(left) {}
+    RowChanges(const RowChanges&) = delete;
+    RowChanges& operator=(const RowChanges&) = delete;
+    ~RowChanges() { flush(); }
+
     void add(int a, int b) {
-        from = to > from ? std::min(from, a) : a;
-        to = std::max(to, b);
+        if (to_ > from_ && a - to_ >= kSplitGap) {
+            flush();
+        }
+        if (to_ <= from_) {
+            from_ = a;
+        }
+        to_ = std::max(to_, b);
     }
+
+private:
+    static constexpr int kSplitGap = 64;
+
+    void flush() {
+        area_.addSpan(y_, left_ + from_, left_ + to_);
+        from_ = to_ = 0;
+    }
+
+    ChangedArea& area_;
+    int y_;
+    int left_;
+    int from_ = 0;
+    int to_ = 0;
 };
 
-// Pixels x..x+n-1 of one row of the bitmap onto the same pixels of the canvas; returns where
-// they changed (to a block of 32 pixels). Views are drawn over opaque black, so their pixels are
-// nearly always opaque and a shown canvas is opaque: a span the same as the canvas's is left as it
-// is (a pass often draws what is shown already), an opaque block that differs is copied, each block
-// read once. Translucent pixels change the canvas only where the blend does; alpha 0 leaves it.
-SpanChange putSpan(BgraPixel* dst, const BgraPixel* src, int n) {
+// Pixels x..x+n-1 of one row of the bitmap onto the same pixels of the canvas; adds where they
+// changed (to a block of 32 pixels) to `changed`. Views are drawn over opaque black, so their
+// pixels are nearly always opaque and a shown canvas is opaque: a span the same as the canvas's is
+// left as it is (a pass often draws what is shown already), an opaque block that differs is copied,
+// each block read once. Translucent pixels change the canvas only where the blend does; alpha 0
+// leaves it.
+void putSpan(BgraPixel* dst, const BgraPixel* src, int n, RowChanges& changed) {
     const auto bytes = [](int count) {
         return static_cast<std::size_t>(count) * sizeof(BgraPixel);
     };
-    SpanChange changed;
     if (std::memcmp(dst, src, bytes(n)) == 0) {
-        return changed;
+        return;
     }
     // A pixel at a time: opaque ones copied, translucent ones blended.
     auto putPixels = [&](int from, int to) {
@@ -81,7 +107,6 @@ SpanChange putSpan(BgraPixel* dst, const BgraPixel* src, int n) {
         }
     }
     putPixels(x, n);
-    return changed;
 }
 
 // The canvas at the image's size; returns whether it was made anew.
@@ -98,28 +123,24 @@ void putArea(ImageControl& image, const BgraBitmap& bmp, std::span<const PixelRe
              bool changed) {
     const int w = std::min(image.canvas.width(), bmp.width());
     const int h = std::min(image.canvas.height(), bmp.height());
-    // The bounds of the spans that changed.
-    PixelRect bounds{w, h, 0, 0};
+    // Where the spans changed.
+    ChangedArea changes;
     for (const PixelRect& r : area) {
         const int left = std::clamp(r.left, 0, w);
         const int right = std::clamp(r.right, 0, w);
         const int top = std::clamp(r.top, 0, h);
         const int bottom = std::clamp(r.bottom, 0, h);
         for (int y = top; left < right && y < bottom; ++y) {
-            const SpanChange c =
-                putSpan(image.canvas.scanline(y) + left, bmp.scanline(y) + left, right - left);
-            if (c.to > c.from) {
-                bounds = {std::min(bounds.left, left + c.from), std::min(bounds.top, y),
-                          std::max(bounds.right, left + c.to), std::max(bounds.bottom, y + 1)};
-            }
+            RowChanges row(changes, y, left);
+            putSpan(image.canvas.scanline(y) + left, bmp.scanline(y) + left, right - left, row);
         }
     }
     if (changed) {
         // Made anew: every pixel is new.
         canvasChanged(image);
-    } else if (!bounds.empty()) {
+    } else if (!changes.empty()) {
         ++image.generation;
-        image.lastChange = bounds;
+        image.lastChange = changes;
     }
 }
 
@@ -127,7 +148,7 @@ void putArea(ImageControl& image, const BgraBitmap& bmp, std::span<const PixelRe
 
 void canvasChanged(ImageControl& image) {
     ++image.generation;
-    image.lastChange = {0, 0, image.canvas.width(), image.canvas.height()};
+    image.lastChange = ChangedArea({0, 0, image.canvas.width(), image.canvas.height()});
 }
 
 void drawOnImage(ImageControl& image, const BgraBitmap& bmp) {

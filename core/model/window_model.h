@@ -15,6 +15,7 @@
 
 #include "core/model/desktop.h"
 #include "core/raster/bgra_bitmap.h"
+#include "core/raster/changed_area.h"
 
 namespace hueloupe {
 
@@ -43,7 +44,7 @@ struct ImageControl : Control {
     std::uint64_t generation = 0;
     // The canvas pixels the change that made this generation could have changed (all of them
     // when it changed in place): a window that showed the generation before repaints only them.
-    PixelRect lastChange;
+    ChangedArea lastChange;
 };
 
 // Puts a bitmap onto an image control's canvas at (0, 0), blended by its alpha (not opaque).
@@ -150,7 +151,6 @@ struct WindowModel {
 
     // One-shot requests to the ui, cleared by it when served.
     bool focusMainRequested = false;
-    bool repaintMainRequested = false;
     bool showMainRequested = false;
 };
 

@@ -47,10 +47,9 @@ void startPlotFrame(PlotView& plot, const PlotInputs& in) {
     P.endY = pointAt(points.y, points.lineEnd);
     P.segmentDx = P.endX - P.startX;
     P.segmentDy = P.endY - P.startY;
-    // The hue and saturation strips show while hueBox is checked; the window repaints for them.
+    // The hue and saturation strips show while hueBox is checked.
     ui.hueStripView.visible = ui.hueBox.checked;
     ui.saturationStripView.visible = ui.hueBox.checked;
-    ui.repaintMainRequested = true;
     // The plot width leaves room for the saturation strip while it is shown.
     line.plotPixelWidth = ui.mainWindow.width;
     if (ui.saturationStripView.visible) {

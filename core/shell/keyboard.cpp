@@ -35,7 +35,6 @@ void widenForPoints(const Points& points, WindowModel& ui) {
     const int needed = points.count * kPatchColumnWidth + kPatchMargin;
     if (ui.mainWindow.width < needed) {
         setFormWidth(ui.mainWindow, needed);
-        ui.repaintMainRequested = true;
     }
 }
 

@@ -104,22 +104,25 @@ TEST(ImageView, RepaintsOnlyWhenTheGenerationChanged) {
 }
 
 // A change that follows the shown generation repaints the pixels it could have changed (and one
-// round them); a change after one the view did not show, a change in place, or a stretched
-// picture repaints the whole view. The view then shows the picture everywhere.
+// round them); a change after one the view did not show, a change in place, a canvas made anew at
+// another size (its old pixels beyond the new one are shown still), or a stretched picture
+// repaints the whole view. The view then shows the picture everywhere.
 TEST(ImageView, RepaintsWhereTheLastChangeFell) {
     struct Case {
         const char* name;
         ImageView::Fit fit;
         int changesBeforeRefresh;  // changes by a put of a bitmap
         bool inPlace;              // a change in place after them
+        bool remadeSmaller;        // the canvas made anew at a smaller size by the put
         bool partial;              // only about the changed rectangle repainted
     };
     const QRegion whole(0, 0, 60, 40);
     const Case cases[] = {
-        {"one put", ImageView::Fit::Actual, 1, false, true},
-        {"two puts", ImageView::Fit::Actual, 2, false, false},
-        {"in place", ImageView::Fit::Actual, 0, true, false},
-        {"stretched", ImageView::Fit::Stretch, 1, false, false},
+        {"one put", ImageView::Fit::Actual, 1, false, false, true},
+        {"two puts", ImageView::Fit::Actual, 2, false, false, false},
+        {"in place", ImageView::Fit::Actual, 0, true, false, false},
+        {"made anew smaller", ImageView::Fit::Actual, 1, false, true, false},
+        {"stretched", ImageView::Fit::Stretch, 1, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,6 +140,10 @@ TEST(ImageView, RepaintsWhereTheLastChangeFell) {
         view.paints = 0;
         view.painted = QRegion();
 
+        if (c.remadeSmaller) {
+            model.width = 40;
+            model.height = 30;
+        }
         for (int n = 0; n < c.changesBeforeRefresh; ++n) {
             // The second put changes other pixels: the view must not take only its rectangle.
             picture.FillRect(n == 0 ? 20 : 2, n == 0 ? 10 : 30, n == 0 ? 30 : 5, n == 0 ? 15 : 33,
@@ -166,6 +173,38 @@ TEST(ImageView, RepaintsWhereTheLastChangeFell) {
             EXPECT_EQ(shown.pixelColor(5, 5), QColor(9, 9, 9));
         }
     }
+}
+
+// A curve that moved from one level to another: the view repaints the row it left and the row
+// it reached (and one round them), not the rows between, and then shows the new picture.
+TEST(ImageView, RepaintsOnlyTheBandsThatChanged) {
+    ImageControl model;
+    model.width = 200;
+    model.height = 60;
+    BgraBitmap picture(200, 60, BGRA(0, 0, 0));
+    picture.FillRect(0, 10, 200, 11, BGRA(200, 200, 200));
+    drawOnImage(model, picture);
+    CountingView view(model.canvas, ImageView::Fit::Actual, nullptr);
+    view.resize(200, 60);
+    view.refresh(model);
+    view.show();
+    ASSERT_TRUE(test::waitUntil([&] { return view.paints > 0; }, 5000));
+    QCoreApplication::processEvents();
+    view.paints = 0;
+    view.painted = QRegion();
+
+    picture.FillRect(0, 10, 200, 11, BGRA(0, 0, 0));
+    picture.FillRect(0, 50, 200, 51, BGRA(200, 200, 200));
+    drawOnImage(model, picture);
+    view.refresh(model);
+    ASSERT_TRUE(test::waitUntil([&] { return view.paints > 0; }, 5000));
+    const QRegion painted = view.painted.intersected(QRect(0, 0, 200, 60));
+    EXPECT_TRUE(painted.contains(QRect(0, 9, 200, 3)));
+    EXPECT_TRUE(painted.contains(QRect(0, 49, 200, 3)));
+    EXPECT_FALSE(painted.intersects(QRect(0, 13, 200, 35)));
+    const QImage shown = view.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(100, 10), QColor(0, 0, 0));
+    EXPECT_EQ(shown.pixelColor(100, 50), QColor(200, 200, 200));
 }
 
 TEST(ImageView, StretchFillsTheControl) {

@@ -223,7 +223,6 @@ TEST(PlotInit, HueBoxShowsTheStripsAndNarrowsThePlotInTheSameFrame) {
         EXPECT_EQ(L->plot.line.plotPixelWidth, hue ? 1036 : 1052);
         EXPECT_EQ(L->plot.frame.imageHeight, 280);
         EXPECT_DOUBLE_EQ(L->plot.frame.levelScale, 1.0);
-        EXPECT_TRUE(L->ui.repaintMainRequested);
         EXPECT_EQ(L->plot.picture.width(), 1052) << "the plot bitmap keeps the window width";
     }
 }

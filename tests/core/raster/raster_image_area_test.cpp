@@ -144,25 +144,63 @@ TEST(DrawOnImageArea, ACanvasOfAnotherSizeGetsTheWholeBitmap) {
 }
 
 }  // namespace
-// The change that made a generation says where it fell: every changed pixel inside, the rows
-// without a change outside; a canvas made anew or changed in place is changed everywhere.
+// The change that made a generation says where it fell: every changed pixel inside its
+// rectangles; rows without a change, between bands that changed, outside them while there are
+// no more bands than rectangles; a canvas made anew or changed in place is changed everywhere.
 TEST(DrawOnImageArea, TheLastChangeHoldsEveryChangedPixel) {
+    constexpr int kWide = 200;
+    constexpr int kTall = 40;
+    const auto whole = [](const ImageControl& image) {
+        return image.lastChange.rects().size() == 1 &&
+               image.lastChange.rects()[0] == PixelRect{0, 0, kWide, kTall};
+    };
     ImageControl image;
-    image.width = 100;
-    image.height = 20;
-    BgraBitmap bmp(100, 20, BGRA(0, 0, 0));
+    image.width = kWide;
+    image.height = kTall;
+    BgraBitmap bmp(kWide, kTall, BGRA(0, 0, 0));
     drawOnImage(image, bmp);
-    EXPECT_EQ(image.lastChange, (PixelRect{0, 0, 100, 20}));
+    EXPECT_TRUE(whole(image));
 
     struct Case {
         const char* name;
         std::vector<std::pair<int, int>> pixels;  // changed to a new colour
         BgraPixel colour;
+        std::size_t rects;                           // how many rectangles hold them
+        std::vector<std::pair<int, int>> outside{};  // unchanged pixels no rectangle holds
     };
+    // A curve moving from one level to another: the row it left and the row it reached.
+    std::vector<std::pair<int, int>> twoLevels;
+    for (int x = 0; x < kWide; ++x) {
+        twoLevels.emplace_back(x, 5);
+        twoLevels.emplace_back(x, 30);
+    }
+    // A marker that moved in the middle, and the curve's level across it.
+    std::vector<std::pair<int, int>> markerAndLevel;
+    for (int x = 0; x < kWide; ++x) {
+        markerAndLevel.emplace_back(x, 20);
+    }
+    for (int y = 10; y < 31; ++y) {
+        markerAndLevel.emplace_back(100, y);
+    }
+    // Full-width rows 4 apart, more of them than rectangles.
+    std::vector<std::pair<int, int>> manyRows;
+    for (int y = 1; y < kTall; y += 4) {
+        for (int x = 0; x < kWide; ++x) {
+            manyRows.emplace_back(x, y);
+        }
+    }
     const Case cases[] = {
-        {"one pixel", {{40, 7}}, BGRA(200, 10, 10)},
-        {"two rows far apart", {{3, 2}, {97, 15}}, BGRA(10, 200, 10)},
-        {"translucent", {{64, 9}}, BGRA(10, 10, 200, 100)},
+        {"one pixel", {{40, 7}}, BGRA(200, 10, 10), 1},
+        {"two rows far apart", {{3, 2}, {97, 15}}, BGRA(10, 200, 10), 2},
+        {"a curve from one level to another", twoLevels, BGRA(10, 10, 10), 2},
+        {"a band of adjacent rows", {{10, 20}, {11, 21}, {12, 22}, {80, 22}}, BGRA(9, 9, 9), 1},
+        {"a marker and a level across it",
+         markerAndLevel,
+         BGRA(99, 10, 10),
+         2,
+         {{60, 19}, {60, 21}, {160, 25}, {100, 9}}},
+        {"more rows than rectangles", manyRows, BGRA(70, 80, 90), ChangedArea::kMaxRects},
+        {"translucent", {{64, 9}}, BGRA(10, 10, 200, 100), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,21 +211,32 @@ TEST(DrawOnImageArea, TheLastChangeHoldsEveryChangedPixel) {
         }
         drawOnImage(image, bmp);
         ASSERT_EQ(image.generation, generation + 1);
-        const PixelRect& r = image.lastChange;
-        int top = 20;
-        int bottom = 0;
-        for (int y = 0; y < 20; ++y) {
-            for (int x = 0; x < 100; ++x) {
+        const auto rects = image.lastChange.rects();
+        EXPECT_EQ(rects.size(), c.rects);
+        const auto inside = [&](int x, int y) {
+            return std::any_of(rects.begin(), rects.end(), [&](const PixelRect& r) {
+                return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+            });
+        };
+        std::vector<bool> rowChanged(kTall, false);
+        for (int y = 0; y < kTall; ++y) {
+            for (int x = 0; x < kWide; ++x) {
                 if (!(image.canvas.getPixel(x, y) == before.getPixel(x, y))) {
-                    EXPECT_TRUE(x >= r.left && x < r.right && y >= r.top && y < r.bottom)
-                        << x << "," << y;
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y + 1);
+                    EXPECT_TRUE(inside(x, y)) << x << "," << y;
+                    rowChanged[static_cast<std::size_t>(y)] = true;
                 }
             }
         }
-        EXPECT_EQ(r.top, top);
-        EXPECT_EQ(r.bottom, bottom);
+        for (const auto& [x, y] : c.outside) {
+            EXPECT_FALSE(inside(x, y)) << x << "," << y;
+        }
+        if (c.rects < ChangedArea::kMaxRects) {
+            for (const PixelRect& r : rects) {
+                for (int y = r.top; y < r.bottom; ++y) {
+                    EXPECT_TRUE(rowChanged[static_cast<std::size_t>(y)]) << "row " << y;
+                }
+            }
+        }
     }
 
     // A translucent pixel blends again at every put; an opaque picture put twice changes nothing.
@@ -198,7 +247,7 @@ TEST(DrawOnImageArea, TheLastChangeHoldsEveryChangedPixel) {
     EXPECT_EQ(image.generation, generation);
     image.canvas.setPixel(1, 1, BGRA(1, 2, 3));
     canvasChanged(image);
-    EXPECT_EQ(image.lastChange, (PixelRect{0, 0, 100, 20}));
+    EXPECT_TRUE(whole(image));
 }
 
 }  // namespace hueloupe

@@ -120,16 +120,13 @@ TEST_F(MultiPatch, FiftySecondPickOverwritesPointFiftyOne) {
 }
 
 TEST_F(MultiPatch, WindowWidensToHoldEveryPatchColumn) {
-    L.ui.repaintMainRequested = false;
     for (int i = 0; i < 10; ++i) {
         typePick(i, i);
     }
     // 10 points need 270 pixels: the 285-pixel window is wide enough.
     EXPECT_EQ(L.ui.mainWindow.width, 285);
-    EXPECT_FALSE(L.ui.repaintMainRequested);
     typePick(11, 11);
     EXPECT_EQ(L.ui.mainWindow.width, 11 * 24 + 30);
-    EXPECT_TRUE(L.ui.repaintMainRequested);
 
     // A wider window is never narrowed.
     L.ui.mainWindow.width = 900;
