@@ -26,6 +26,27 @@ bool readPixel(const ScreenImage& picture, double xn, double yn, std::uint32_t& 
     return true;
 }
 
+// What a step sets: the current sample and entry i of the line arrays.
+void putStep(const ConversionMemo::StepValues& v, SampleValues& sample, LineSamples& line,
+             std::size_t i) {
+    sample.red = v.red;
+    sample.green = v.green;
+    sample.blue = v.blue;
+    sample.luma = v.luma;
+    sample.chromaCb = v.chromaCb;
+    sample.chromaCr = v.chromaCr;
+    sample.saturation = v.saturation;
+    sample.hue = v.hue;
+    line.redSamples[i] = v.red;
+    line.greenSamples[i] = v.green;
+    line.blueSamples[i] = v.blue;
+    line.lumaSamples[i] = v.luma;
+    line.cbSamples[i] = v.cbEntry;
+    line.crSamples[i] = v.crEntry;
+    line.saturationSamples[i] = v.saturationEntry;
+    line.hueSamples[i] = v.hueEntry;
+}
+
 }  // namespace
 
 WalkDirection walkDirection(const PlotFrame& P) {
@@ -46,48 +67,34 @@ void sampleStep(PlotView& plot, const PlotInputs& in, int n, ConversionMemo& mem
     if (n < 1 || n > kMaxLineIndex) {
         return;  // the passes stop at the bound; never write past the arrays
     }
-    SampleValues& sample = in.sample;
     LineSamples& line = plot.line;
     ColourReading& cs = in.sampleRecord;
+    const auto i = static_cast<std::size_t>(n);
 
     // The pixel, or black beyond the right or bottom edge.
     std::uint32_t colour = 0;
     const bool inside = readPixel(in.screen, plot.frame.walkX, plot.frame.walkY, colour);
     const DisplayProfile* profile = in.display.profileAt(static_cast<int>(plot.frame.walkX),
                                                          static_cast<int>(plot.frame.walkY));
-    const auto i = static_cast<std::size_t>(n);
+    if (inside) {
+        in.sample.pixelColour = colour;
+    }
     if (inside && memo.held && colour == memo.colour && profile == memo.profile) {
         // The pixel of the step before: its values, and sampleRecord holds them already.
-        sample.pixelColour = colour;
-        sample.red = cs.red;
-        sample.green = cs.green;
-        sample.blue = cs.blue;
-        sample.luma = memo.luma;
-        sample.chromaCb = memo.chromaCb;
-        sample.chromaCr = memo.chromaCr;
-        sample.saturation = memo.saturation;
-        sample.hue = memo.hue;
-        line.redSamples[i] = sample.red;
-        line.greenSamples[i] = sample.green;
-        line.blueSamples[i] = sample.blue;
-        line.lumaSamples[i] = memo.luma;
-        line.cbSamples[i] = memo.cbSample;
-        line.crSamples[i] = memo.crSample;
-        line.saturationSamples[i] = memo.saturationSample;
-        line.hueSamples[i] = memo.hueSample;
+        putStep(memo.values, in.sample, line, i);
         return;
     }
     if (inside) {
-        sample.pixelColour = colour;
         cs.red = colorRed(colour);
         cs.green = colorGreen(colour);
         cs.blue = colorBlue(colour);
     } else {
         cs.reset();
     }
-    sample.red = cs.red;
-    sample.green = cs.green;
-    sample.blue = cs.blue;
+    ConversionMemo::StepValues v;
+    v.red = cs.red;
+    v.green = cs.green;
+    v.blue = cs.blue;
     // Each colour (on each monitor's profile) is converted once.
     if (inside) {
         memo.recordBehind =
@@ -97,41 +104,25 @@ void sampleStep(PlotView& plot, const PlotInputs& in, int n, ConversionMemo& mem
         memo.recordBehind = false;
     }
     memo.profile = profile;
+    v.luma = static_cast<int>(255.0 * cs.channelLightness / 100.0);
+    v.chromaCb = cs.channelChromaX;
+    v.chromaCr = cs.channelChromaY;
+    v.saturation = cs.channelChromaRelative;
     // Below saturation 4 the hue is noise, so it counts as 0.
-    sample.luma = static_cast<int>(255.0 * cs.channelLightness / 100.0);
-    sample.chromaCb = cs.channelChromaX;
-    sample.chromaCr = cs.channelChromaY;
-    sample.saturation = cs.channelChromaRelative;
-    sample.hue = cs.channelHue;
-    if (sample.saturation < 4) {
-        sample.hue = 0;
-    }
-    // Entry n of the line arrays. The hue entry is the chroma angle while the sample is
-    // saturated enough and its Cr is positive; otherwise it repeats the previous entry.
-    line.redSamples[i] = sample.red;
-    line.greenSamples[i] = sample.green;
-    line.blueSamples[i] = sample.blue;
-    line.lumaSamples[i] = sample.luma;
-    line.cbSamples[i] = static_cast<int>(std::fabs(sample.chromaCb));
-    line.crSamples[i] = static_cast<int>(std::fabs(sample.chromaCr));
-    line.saturationSamples[i] = static_cast<int>(sample.saturation * 255.0 / 100.0);
-    if (sample.chromaCr > 0 && sample.saturation > 2) {
-        line.hueSamples[i] = static_cast<int>(std::atan(sample.chromaCb / sample.chromaCr) * 180.0 /
-                                              std::numbers::pi);
-    } else {
-        line.hueSamples[i] = line.hueSamples[i - 1];
-    }
+    v.hue = v.saturation < 4 ? 0 : cs.channelHue;
+    v.cbEntry = static_cast<int>(std::fabs(v.chromaCb));
+    v.crEntry = static_cast<int>(std::fabs(v.chromaCr));
+    v.saturationEntry = static_cast<int>(v.saturation * 255.0 / 100.0);
+    // The hue entry is the chroma angle while the sample is saturated enough and its Cr is
+    // positive; otherwise it repeats the previous entry.
+    v.hueEntry =
+        v.chromaCr > 0 && v.saturation > 2
+            ? static_cast<int>(std::atan(v.chromaCb / v.chromaCr) * 180.0 / std::numbers::pi)
+            : line.hueSamples[i - 1];
+    putStep(v, in.sample, line, i);
     memo.held = inside;
     memo.colour = colour;
-    memo.luma = sample.luma;
-    memo.chromaCb = sample.chromaCb;
-    memo.chromaCr = sample.chromaCr;
-    memo.saturation = sample.saturation;
-    memo.hue = sample.hue;
-    memo.cbSample = line.cbSamples[i];
-    memo.crSample = line.crSamples[i];
-    memo.saturationSample = line.saturationSamples[i];
-    memo.hueSample = line.hueSamples[i];
+    memo.values = v;
 }
 
 void finishSampling(const PlotInputs& in, ConversionMemo& memo) {

@@ -42,18 +42,17 @@ struct ConversionMemo {
     // sampleRecord holds only the channels of the last sample's colour, taken from the frame's
     // converted colours.
     bool recordBehind = false;
-    // The last step's pixel lay on the picture: its colour and the values it gave.
+    // The values a step sets: the current sample's and entry n of the line arrays.
+    struct StepValues {
+        std::int32_t red = 0, green = 0, blue = 0, luma = 0;
+        double chromaCb = 0, chromaCr = 0, saturation = 0, hue = 0;
+        std::int32_t cbEntry = 0, crEntry = 0, saturationEntry = 0;
+        std::int32_t hueEntry = 0;  // the chroma angle's, or the entry before it repeated
+    };
+    // The last step's pixel lay on the picture: its colour and the values it set.
     bool held = false;
     std::uint32_t colour = 0;
-    std::int32_t luma = 0;
-    double chromaCb = 0;
-    double chromaCr = 0;
-    double saturation = 0;
-    double hue = 0;
-    std::int32_t cbSample = 0;
-    std::int32_t crSample = 0;
-    std::int32_t saturationSample = 0;
-    std::int32_t hueSample = 0;  // its hue entry, the angle's or the one before it repeated
+    StepValues values;
 };
 void sampleStep(PlotView& plot, const PlotInputs& in, int n, ConversionMemo& memo);
 // After the last step: sampleRecord as converting every sample in turn leaves it.

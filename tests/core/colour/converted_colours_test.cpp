@@ -11,17 +11,12 @@
 #include "core/colour/display_profile.h"
 #include "core/model/converted_colours.h"
 #include "core/model/display_values.h"
+#include "support/colord_profile.h"
 
 namespace hueloupe {
 namespace {
 
-std::shared_ptr<const DisplayProfile> colordProfile(const char* name) {
-    std::string why;
-    auto profile =
-        DisplayProfile::fromFile(std::string("/usr/share/color/icc/colord/") + name, why);
-    EXPECT_NE(profile, nullptr) << name << ": " << why;
-    return profile;
-}
+using test::colordProfile;
 
 ColourReading withComponents(std::uint32_t colour) {
     ColourReading cs;

@@ -2,15 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <numbers>
-#include <string>
 #include <vector>
 
-#include "core/colour/display_profile.h"
 #include "core/plot/line_sampling.h"
 #include "core/plot/line_statistics.h"
 #include "plot_test_support.h"
+#include "support/colord_profile.h"
 
 namespace hueloupe {
 namespace {
@@ -19,6 +17,7 @@ using plot_test::attach;
 using plot_test::makePlotLoupe;
 using plot_test::setSegment;
 using plot_test::SyntheticScreen;
+using test::colordProfile;
 
 // A screen whose red tells the column and whose green tells the row (both + 1, so that no
 // sample on the picture reads 0).
@@ -255,14 +254,6 @@ bool sameRecord(const ColourReading& a, const ColourReading& b) {
                                    b.saturation,
                                    b.luminance};
     return a.red == b.red && a.green == b.green && a.blue == b.blue && x == y;
-}
-
-std::shared_ptr<const DisplayProfile> colordProfile(const char* name) {
-    std::string why;
-    auto profile =
-        DisplayProfile::fromFile(std::string("/usr/share/color/icc/colord/") + name, why);
-    EXPECT_NE(profile, nullptr) << name << ": " << why;
-    return profile;
 }
 
 // Every value a step sets, the same in both.

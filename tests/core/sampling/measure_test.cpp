@@ -16,11 +16,13 @@
 #include "core/model/measuring_state.h"
 #include "core/sampling/magnifier_view.h"
 #include "core/sampling/measure.h"
+#include "support/colord_profile.h"
 #include "support/synthetic_screen.h"
 
 namespace hueloupe {
 namespace {
 
+using test::colordProfile;
 using test::SyntheticScreen;
 
 // A frame, the points on it and what measuring them needs, as one pass holds them.
@@ -264,14 +266,6 @@ TEST(Measure, ReadsThePixelsOfThePatchReadRectangle) {
             EXPECT_EQ(p.neighbourDistance > 0, cornerWhite) << zoom;
         }
     }
-}
-
-std::shared_ptr<const DisplayProfile> colordProfile(const char* name) {
-    std::string why;
-    auto profile =
-        DisplayProfile::fromFile(std::string("/usr/share/color/icc/colord/") + name, why);
-    EXPECT_NE(profile, nullptr) << name << ": " << why;
-    return profile;
 }
 
 void expectSameMeasurement(const Measurement& a, const Measurement& b) {
