@@ -78,8 +78,13 @@ void ImageView::paintEvent(QPaintEvent* event) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     switch (fit_) {
         case Fit::Actual:
-            painter.setClipRegion(event->region());
-            painter.drawImage(0, 0, image);
+            // One rectangle at a time: under a clip of several rectangles Qt blends the picture
+            // span by span and hands the spans to its thread pool; under one rectangle it copies
+            // the rows.
+            for (const QRect& r : event->region()) {
+                painter.setClipRect(r);
+                painter.drawImage(r.topLeft(), image, r);
+            }
             break;
         case Fit::Stretch:
             painter.drawImage(rect(), image);

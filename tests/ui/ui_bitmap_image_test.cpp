@@ -3,6 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QScreen>
 
 #include "ui/bitmap_image.h"
 #include "ui/image_view.h"
@@ -205,6 +206,53 @@ TEST(ImageView, RepaintsOnlyTheBandsThatChanged) {
     const QImage shown = view.grab().toImage();
     EXPECT_EQ(shown.pixelColor(100, 10), QColor(0, 0, 0));
     EXPECT_EQ(shown.pixelColor(100, 50), QColor(200, 200, 200));
+}
+
+// Changes in several places at once (two rows far apart, blocks side by side in other rows):
+// the window, as the repaints left it, shows the picture exactly, pixel for pixel.
+TEST(ImageView, TheWindowShowsThePictureAfterRepaintingSeveralRectangles) {
+    ImageControl model;
+    model.width = 240;
+    model.height = 120;
+    // Every pixel its own colour, so a rectangle painted from another place shows.
+    BgraBitmap picture(240, 120, BGRA(0, 0, 0));
+    for (int y = 0; y < 120; ++y) {
+        for (int x = 0; x < 240; ++x) {
+            picture.setPixel(x, y, BGRA(x, 2 * y, (x * 7 + y * 3) % 256));
+        }
+    }
+    drawOnImage(model, picture);
+    CountingView view(model.canvas, ImageView::Fit::Actual, nullptr);
+    view.resize(240, 120);
+    view.refresh(model);
+    view.show();
+    ASSERT_TRUE(test::waitUntil([&] { return view.paints > 0; }, 5000));
+    QCoreApplication::processEvents();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        view.paints = 0;
+        view.painted = QRegion();
+        const int k = 40 * round;
+        picture.FillRect(0, 5 + round, 240, 6 + round, BGRA(255, k, 0));
+        picture.FillRect(0, 100 - round, 240, 101 - round, BGRA(0, 255, k));
+        picture.FillRect(10 + k, 40, 30 + k, 60, BGRA(k, 0, 255));
+        picture.FillRect(190 - k, 45, 220 - k, 70, BGRA(90, k, 90));
+        drawOnImage(model, picture);
+        view.refresh(model);
+        ASSERT_TRUE(test::waitUntil([&] { return view.paints > 0; }, 5000));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        QCoreApplication::processEvents();
+        EXPECT_GT(view.painted.intersected(QRect(0, 0, 240, 120)).rectCount(), 2);
+        const QImage shown =
+            view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), QSize(240, 120));
+        for (int y = 0; y < 120; ++y) {
+            for (int x = 0; x < 240; ++x) {
+                const BgraPixel p = picture.getPixel(x, y);
+                ASSERT_EQ(shown.pixel(x, y), qRgb(p.red, p.green, p.blue)) << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST(ImageView, StretchFillsTheControl) {
