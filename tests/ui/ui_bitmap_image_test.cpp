@@ -73,6 +73,27 @@ public:
     int paints = 0;
     QRegion painted;
 
+    // Shown at this size with the model's picture: true once its first paint is done; the
+    // counts then start again.
+    bool showSettled(const ImageControl& model, int width, int height) {
+        resize(width, height);
+        refresh(model);
+        show();
+        const bool firstPaint = test::waitUntil([&] { return paints > 0; }, 5000);
+        QCoreApplication::processEvents();
+        forgetPaints();
+        return firstPaint;
+    }
+    void forgetPaints() {
+        paints = 0;
+        painted = QRegion();
+    }
+    // True once the model's change is repainted.
+    bool repaintFrom(const ImageControl& model) {
+        refresh(model);
+        return test::waitUntil([&] { return paints > 0; }, 5000);
+    }
+
 protected:
     void paintEvent(QPaintEvent* event) override {
         ++paints;
@@ -133,13 +154,7 @@ TEST(ImageView, RepaintsWhereTheLastChangeFell) {
         BgraBitmap picture(60, 40, BGRA(9, 9, 9));
         drawOnImage(model, picture);
         CountingView view(model.canvas, c.fit, nullptr);
-        view.resize(60, 40);
-        view.refresh(model);
-        view.show();
-        ASSERT_TRUE(test::waitUntil([&] { return view.paints > 0; }, 5000));
-        QCoreApplication::processEvents();
-        view.paints = 0;
-        view.painted = QRegion();
+        ASSERT_TRUE(view.showSettled(model, 60, 40));
 
         if (c.remadeSmaller) {
             model.width = 40;
@@ -155,8 +170,7 @@ TEST(ImageView, RepaintsWhereTheLastChangeFell) {
             model.canvas.setPixel(50, 5, BGRA(1, 2, 3));
             canvasChanged(model);
         }
-        view.refresh(model);
-        ASSERT_TRUE(test::waitUntil([&] { return view.paints > 0; }, 5000));
+        ASSERT_TRUE(view.repaintFrom(model));
         const QRegion painted = view.painted.intersected(whole);
         if (c.partial) {
             // The changed pixels (20..29, 10..14) and one round, widened at most to whole
@@ -186,19 +200,12 @@ TEST(ImageView, RepaintsOnlyTheBandsThatChanged) {
     picture.FillRect(0, 10, 200, 11, BGRA(200, 200, 200));
     drawOnImage(model, picture);
     CountingView view(model.canvas, ImageView::Fit::Actual, nullptr);
-    view.resize(200, 60);
-    view.refresh(model);
-    view.show();
-    ASSERT_TRUE(test::waitUntil([&] { return view.paints > 0; }, 5000));
-    QCoreApplication::processEvents();
-    view.paints = 0;
-    view.painted = QRegion();
+    ASSERT_TRUE(view.showSettled(model, 200, 60));
 
     picture.FillRect(0, 10, 200, 11, BGRA(0, 0, 0));
     picture.FillRect(0, 50, 200, 51, BGRA(200, 200, 200));
     drawOnImage(model, picture);
-    view.refresh(model);
-    ASSERT_TRUE(test::waitUntil([&] { return view.paints > 0; }, 5000));
+    ASSERT_TRUE(view.repaintFrom(model));
     const QRegion painted = view.painted.intersected(QRect(0, 0, 200, 60));
     EXPECT_TRUE(painted.contains(QRect(0, 9, 200, 3)));
     EXPECT_TRUE(painted.contains(QRect(0, 49, 200, 3)));
@@ -223,23 +230,17 @@ TEST(ImageView, TheWindowShowsThePictureAfterRepaintingSeveralRectangles) {
     }
     drawOnImage(model, picture);
     CountingView view(model.canvas, ImageView::Fit::Actual, nullptr);
-    view.resize(240, 120);
-    view.refresh(model);
-    view.show();
-    ASSERT_TRUE(test::waitUntil([&] { return view.paints > 0; }, 5000));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(view.showSettled(model, 240, 120));
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        view.paints = 0;
-        view.painted = QRegion();
+        view.forgetPaints();
         const int k = 40 * round;
         picture.FillRect(0, 5 + round, 240, 6 + round, BGRA(255, k, 0));
         picture.FillRect(0, 100 - round, 240, 101 - round, BGRA(0, 255, k));
         picture.FillRect(10 + k, 40, 30 + k, 60, BGRA(k, 0, 255));
         picture.FillRect(190 - k, 45, 220 - k, 70, BGRA(90, k, 90));
         drawOnImage(model, picture);
-        view.refresh(model);
-        ASSERT_TRUE(test::waitUntil([&] { return view.paints > 0; }, 5000));
+        ASSERT_TRUE(view.repaintFrom(model));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         QCoreApplication::processEvents();
         EXPECT_GT(view.painted.intersected(QRect(0, 0, 240, 120)).rectCount(), 2);
